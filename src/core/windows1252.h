@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+// Windows-1252 ("ANSI" on Spanish Windows), the encoding of text files written by the Windows programs.
+// Qt 6 has no converter for it, so this small table-based one is used instead.
+
+QString decodeWindows1252(QByteArrayView bytes);
+
+// Characters that Windows-1252 cannot represent become '?', as Windows itself does.
+QByteArray encodeWindows1252(QStringView text);

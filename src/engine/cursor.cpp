@@ -1,0 +1,429 @@
+#include "engine/cursor.h"
+
+#include "engine/collation.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+constexpr int kPageBefore = 10;
+constexpr int kPageSize = 50;
+constexpr int kCacheLimit = 4000;
+} // namespace
+
+QVariant RowView::value(const QString& field) const
+{
+    for (const Field& f : m_fields)
+        if (f.name().compare(field, Qt::CaseInsensitive) == 0)
+            return f.index() < m_values.size() ? m_values[f.index()] : QVariant();
+    throw DbError(ErrorCode::UnknownField, QStringLiteral("Campo '%1' no encontrado").arg(field));
+}
+
+Cursor::~Cursor() = default;
+
+void Cursor::setFieldDefs(const QVector<FieldDef>& defs)
+{
+    m_fields.clear();
+    for (int i = 0; i < defs.size(); ++i)
+        m_fields.emplace_back(this, i, defs[i]);
+    m_emptyRecord = Record(defs.size());
+}
+
+int Cursor::fieldIndexOf(const QString& name) const
+{
+    for (const Field& f : m_fields)
+        if (f.name().compare(name, Qt::CaseInsensitive) == 0)
+            return f.index();
+    return -1;
+}
+
+Field* Cursor::findField(const QString& name)
+{
+    const int i = fieldIndexOf(name);
+    return i < 0 ? nullptr : &m_fields[static_cast<size_t>(i)];
+}
+
+Field& Cursor::field(const QString& name)
+{
+    if (Field* f = findField(name))
+        return *f;
+    throw DbError(ErrorCode::UnknownField, QStringLiteral("Campo '%1' no encontrado").arg(name));
+}
+
+QStringList Cursor::fieldNames() const
+{
+    QStringList names;
+    for (const Field& f : m_fields)
+        names << f.name();
+    return names;
+}
+
+void Cursor::activate()
+{
+    m_state = State::Browse;
+    m_viewValid = false;
+    m_currentId = -1;
+    m_pos = -1;
+    m_cache.clear();
+    first();
+}
+
+void Cursor::deactivate()
+{
+    m_state = State::Inactive;
+    m_rows.clear();
+    m_cache.clear();
+    m_viewValid = false;
+    m_currentId = -1;
+    m_pos = -1;
+    m_bof = m_eof = true;
+    m_buffer.clear();
+    m_modified = false;
+}
+
+void Cursor::close() { deactivate(); }
+
+void Cursor::databaseClosing() { deactivate(); }
+
+void Cursor::invalidateView()
+{
+    m_viewValid = false;
+    m_cache.clear();
+}
+
+void Cursor::checkBrowseMode()
+{
+    if (m_state == State::Inactive)
+        throw DbError(ErrorCode::General, QStringLiteral("No se puede realizar esta operación en un conjunto de datos cerrado"));
+}
+
+bool Cursor::rowPassesFilter(const Record& record)
+{
+    return !m_filtered || !m_filter || m_filter(RowView(m_fields, record));
+}
+
+void Cursor::ensureView()
+{
+    if (m_viewValid)
+        return;
+    std::vector<RowId> rows = loadView();
+    if (m_filtered && m_filter) {
+        QHash<RowId, Record> all;
+        loadRows(rows, all);
+        std::vector<RowId> kept;
+        kept.reserve(rows.size());
+        for (RowId id : rows) {
+            auto it = all.constFind(id);
+            if (it != all.constEnd() && m_filter(RowView(m_fields, *it)))
+                kept.push_back(id);
+        }
+        rows.swap(kept);
+    }
+    m_rows.swap(rows);
+    m_viewValid = true;
+    const int n = static_cast<int>(m_rows.size());
+    if (n == 0) {
+        m_pos = -1;
+        m_currentId = -1;
+        return;
+    }
+    const int found = m_currentId >= 0 ? positionOf(m_currentId) : -1;
+    if (found >= 0) {
+        m_pos = found;
+    } else {
+        m_pos = std::clamp(m_pos, 0, n - 1);
+        m_currentId = m_rows[static_cast<size_t>(m_pos)];
+    }
+}
+
+int Cursor::positionOf(RowId id)
+{
+    const auto it = std::find(m_rows.begin(), m_rows.end(), id);
+    return it == m_rows.end() ? -1 : static_cast<int>(it - m_rows.begin());
+}
+
+void Cursor::setPosition(int position)
+{
+    m_pos = position;
+    m_currentId = position >= 0 ? m_rows[static_cast<size_t>(position)] : -1;
+}
+
+void Cursor::moveToId(RowId id)
+{
+    m_currentId = id;
+    if (m_viewValid) {
+        const int pos = positionOf(id);
+        if (pos >= 0)
+            m_pos = pos;
+        else
+            m_viewValid = false;
+    }
+    m_bof = m_eof = false;
+}
+
+void Cursor::removeCurrentFromView()
+{
+    ensureView();
+    const int n = static_cast<int>(m_rows.size());
+    if (m_pos < 0 || m_pos >= n)
+        return;
+    const bool wasLast = m_pos == n - 1;
+    m_rows.erase(m_rows.begin() + m_pos);
+    m_cache.remove(m_currentId);
+    if (m_rows.empty()) {
+        setPosition(-1);
+        m_bof = m_eof = true;
+        return;
+    }
+    setPosition(std::min(m_pos, static_cast<int>(m_rows.size()) - 1));
+    m_bof = false;
+    m_eof = wasLast;
+}
+
+void Cursor::first()
+{
+    checkBrowseMode();
+    ensureView();
+    setPosition(m_rows.empty() ? -1 : 0);
+    m_bof = true;
+    m_eof = m_rows.empty();
+}
+
+void Cursor::last()
+{
+    checkBrowseMode();
+    ensureView();
+    setPosition(static_cast<int>(m_rows.size()) - 1);
+    m_eof = true;
+    m_bof = m_rows.empty();
+}
+
+void Cursor::next()
+{
+    moveBy(1);
+}
+
+void Cursor::prior()
+{
+    moveBy(-1);
+}
+
+int Cursor::moveBy(int distance)
+{
+    checkBrowseMode();
+    ensureView();
+    const int n = static_cast<int>(m_rows.size());
+    if (n == 0) {
+        m_bof = m_eof = true;
+        return 0;
+    }
+    if (distance == 0)
+        return 0;
+    int target = m_pos + distance;
+    bool bof = false, eof = false;
+    if (target >= n) {
+        target = n - 1;
+        eof = true;
+    } else if (target < 0) {
+        target = 0;
+        bof = true;
+    }
+    const int moved = target - m_pos;
+    setPosition(target);
+    m_bof = bof;
+    m_eof = eof;
+    return moved;
+}
+
+bool Cursor::isEmpty()
+{
+    return recordCount() == 0;
+}
+
+int Cursor::recordCount()
+{
+    if (m_state == State::Inactive)
+        return 0;
+    ensureView();
+    return static_cast<int>(m_rows.size());
+}
+
+int Cursor::recNo()
+{
+    if (m_state != State::Browse && m_state != State::Edit)
+        return 0;
+    ensureView();
+    return m_pos + 1;
+}
+
+void Cursor::setRecNo(int recNo)
+{
+    checkBrowseMode();
+    ensureView();
+    if (m_rows.empty())
+        return;
+    setPosition(std::clamp(recNo - 1, 0, static_cast<int>(m_rows.size()) - 1));
+    m_bof = m_eof = false;
+}
+
+const Record& Cursor::recordOf(RowId id, int positionHint)
+{
+    if (id < 0)
+        return m_emptyRecord;
+    if (m_cacheGeneration != sourceGeneration()) {
+        m_cache.clear();
+        m_cacheGeneration = sourceGeneration();
+    }
+    auto it = m_cache.constFind(id);
+    if (it != m_cache.constEnd())
+        return *it;
+    if (m_cache.size() > kCacheLimit)
+        m_cache.clear();
+    std::vector<RowId> ids;
+    if (m_viewValid && positionHint >= 0 && positionHint < static_cast<int>(m_rows.size()) &&
+        m_rows[static_cast<size_t>(positionHint)] == id) {
+        const int from = std::max(0, positionHint - kPageBefore);
+        const int to = std::min(static_cast<int>(m_rows.size()), from + kPageSize);
+        for (int i = from; i < to; ++i)
+            if (!m_cache.contains(m_rows[static_cast<size_t>(i)]))
+                ids.push_back(m_rows[static_cast<size_t>(i)]);
+    } else {
+        ids.push_back(id);
+    }
+    loadRows(ids, m_cache);
+    it = m_cache.constFind(id);
+    if (it == m_cache.constEnd())
+        return m_emptyRecord; // deleted by someone else since the view was read
+    return *it;
+}
+
+const Record& Cursor::currentRecord()
+{
+    return recordOf(m_currentId, m_viewValid ? m_pos : -1);
+}
+
+QVariant Cursor::currentValue(int index)
+{
+    if (m_state == State::Edit || m_state == State::Insert)
+        return m_buffer.value(index);
+    if (m_state == State::Inactive)
+        return {};
+    return currentRecord().value(index);
+}
+
+QVariant Cursor::valueAt(int position, int fieldIndex)
+{
+    ensureView();
+    if (position < 0 || position >= static_cast<int>(m_rows.size()))
+        return {};
+    if (isEditing() && position == m_pos && m_state == State::Edit)
+        return m_buffer.value(fieldIndex);
+    return recordOf(m_rows[static_cast<size_t>(position)], position).value(fieldIndex);
+}
+
+void Cursor::setFieldValue(int, const QVariant&)
+{
+    throw DbError(ErrorCode::NotEditing, QStringLiteral("El conjunto de datos no está en modo de edición"));
+}
+
+Bookmark Cursor::bookmark() const
+{
+    return Bookmark{m_currentId};
+}
+
+bool Cursor::gotoBookmark(const Bookmark& bookmark)
+{
+    checkBrowseMode();
+    ensureView();
+    const int pos = bookmark.isValid() ? positionOf(bookmark.id) : -1;
+    if (pos < 0)
+        return false;
+    setPosition(pos);
+    m_bof = m_eof = false;
+    return true;
+}
+
+RowId Cursor::findFirst(const QStringList& fields, const QVariantList& values, LocateOptions options)
+{
+    QVector<int> indexes;
+    for (const QString& name : fields)
+        indexes << field(name).index();
+    ensureView();
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const Record& r = recordOf(m_rows[i], static_cast<int>(i));
+        bool match = true;
+        for (int k = 0; k < indexes.size() && match; ++k) {
+            const Field& f = m_fields[static_cast<size_t>(indexes[k])];
+            const QVariant& have = r.value(indexes[k]);
+            const QVariant want = values.value(k);
+            if (isTextKind(f.kind()) || have.typeId() == QMetaType::QString) {
+                const QString a = variantToText(have), b = variantToText(want);
+                if (options.partialKey)
+                    match = options.caseInsensitive ? startsWithIgnoringCase(a, b) : a.startsWith(b);
+                else
+                    match = options.caseInsensitive ? equalIgnoringCase(a, b) : a == b;
+            } else {
+                match = compareValues(f.kind(), have, toFieldValue(f.def(), want), false) == 0;
+            }
+        }
+        if (match)
+            return m_rows[i];
+    }
+    return -1;
+}
+
+bool Cursor::locate(const QStringList& fields, const QVariantList& values, LocateOptions options)
+{
+    checkBrowseMode();
+    const RowId id = findFirst(fields, values, options);
+    if (id < 0)
+        return false;
+    ensureView();
+    const int pos = positionOf(id);
+    if (pos < 0)
+        return false;
+    setPosition(pos);
+    m_bof = m_eof = false;
+    return true;
+}
+
+QVariant Cursor::lookup(const QStringList& fields, const QVariantList& values, const QString& resultField)
+{
+    const int result = field(resultField).index();
+    const RowId id = findFirst(fields, values, {});
+    if (id < 0)
+        return {};
+    return recordOf(id, -1).value(result);
+}
+
+void Cursor::refresh()
+{
+    checkBrowseMode();
+    invalidateView();
+    ensureView();
+    if (m_rows.empty())
+        m_bof = m_eof = true;
+}
+
+void Cursor::setFilter(RowFilter filter)
+{
+    m_filter = std::move(filter);
+    if (m_filtered && active()) {
+        invalidateView();
+        first();
+    }
+}
+
+void Cursor::setFiltered(bool filtered)
+{
+    if (m_filtered == filtered)
+        return;
+    m_filtered = filtered;
+    if (active()) {
+        invalidateView();
+        first();
+    }
+}
+
+} // namespace engine

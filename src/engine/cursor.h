@@ -1,0 +1,166 @@
+#pragma once
+
+#include "engine/errors.h"
+#include "engine/field.h"
+#include "engine/values.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class Database;
+
+using RowId = qint64;
+
+// A token for a row, valid across refresh while the row exists.
+struct Bookmark {
+    RowId id = -1;
+    bool isValid() const { return id >= 0; }
+    bool operator==(const Bookmark&) const = default;
+};
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    bool partialKey = false;
+};
+
+// Field values of one row by name, handed to filters and calculated fields.
+class RowView {
+public:
+    RowView(const std::deque<Field>& fields, const Record& values) : m_fields(fields), m_values(values) {}
+    QVariant value(const QString& field) const;
+    QString asString(const QString& field) const { return variantToText(value(field)); }
+    double asFloat(const QString& field) const { return variantToDouble(value(field)); }
+    qlonglong asInteger(const QString& field) const { return variantToInteger(value(field)); }
+    bool asBoolean(const QString& field) const { return variantToBool(value(field)); }
+    QDate asDate(const QString& field) const { return variantToDate(value(field)); }
+
+private:
+    const std::deque<Field>& m_fields;
+    const Record& m_values;
+};
+
+using RowFilter = std::function<bool(const RowView&)>;
+
+// A navigational cursor: an ordered view of rows, a current row, Bof/Eof, fields by name and
+// rows read lazily in small pages. Tables and query results share it.
+class Cursor {
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    virtual ~Cursor();
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    State state() const { return m_state; }
+    bool active() const { return m_state != State::Inactive; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    virtual void close();
+
+    // Navigation. Leaving an edited row posts it when modified and cancels it otherwise.
+    void first();
+    void last();
+    void next();
+    void prior();
+    int moveBy(int distance); // the distance actually moved
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    bool isEmpty();
+    int recordCount();
+    int recNo(); // 1-based position of the current row; 0 when there is none
+    void setRecNo(int recNo);
+
+    // Fields.
+    int fieldCount() const { return static_cast<int>(m_fields.size()); }
+    Field& field(int index) { return m_fields.at(static_cast<size_t>(index)); }
+    Field& field(const QString& name); // throws UnknownField
+    Field* findField(const QString& name);
+    Field& operator[](const QString& name) { return field(name); }
+    QStringList fieldNames() const;
+
+    // Any row of the view without moving the cursor (grids, reports).
+    QVariant valueAt(int position, int fieldIndex);
+
+    Bookmark bookmark() const;
+    bool gotoBookmark(const Bookmark& bookmark);
+
+    // First row in the current order whose fields match the values; moves to it.
+    bool locate(const QStringList& fields, const QVariantList& values, LocateOptions options = {});
+    bool locate(const QString& field, const QVariant& value, LocateOptions options = {})
+    {
+        return locate(QStringList{field}, QVariantList{value}, options);
+    }
+    // The value of resultField in the first matching row, without moving; null when none matches.
+    QVariant lookup(const QStringList& fields, const QVariantList& values, const QString& resultField);
+
+    // Re-reads the view, staying on the same row, or the next one when it was deleted.
+    virtual void refresh();
+    // Filters: a predicate on the row; the view follows it while filtered.
+    void setFilter(RowFilter filter);
+    void setFiltered(bool filtered);
+    bool filtered() const { return m_filtered; }
+
+    // Edit state (tables only; a query result refuses).
+    bool modified() const { return m_modified; }
+    virtual void setFieldValue(int index, const QVariant& value);
+    QVariant currentValue(int index);
+
+    // Called by the database: its rows changed under the view (rollback, schema change).
+    void invalidateView();
+    virtual void databaseClosing();
+
+protected:
+    Cursor() = default;
+
+    // The ordered row ids of the view (without the filter), and rows by id.
+    virtual std::vector<RowId> loadView() = 0;
+    virtual void loadRows(const std::vector<RowId>& ids, QHash<RowId, Record>& out) = 0;
+    // Write generation of the source: cached rows are dropped when it moves.
+    virtual quint64 sourceGeneration() const { return 0; }
+    // Finds the first matching row id in view order, or -1. The default scans the view.
+    virtual RowId findFirst(const QStringList& fields, const QVariantList& values, LocateOptions options);
+    virtual void checkBrowseMode();
+
+    void setFieldDefs(const QVector<FieldDef>& defs);
+    void activate();      // state Browse, view built, first row
+    void deactivate();
+    void ensureView();
+    const Record& currentRecord();
+    const Record& recordOf(RowId id, int positionHint);
+    void moveToId(RowId id); // the cursor stands on the row (view rebuilt lazily)
+    void setFlags(bool bof, bool eof) { m_bof = bof; m_eof = eof; }
+    int positionOf(RowId id);
+    RowId currentId() const { return m_currentId; }
+    const std::vector<RowId>& view() { ensureView(); return m_rows; }
+    bool rowPassesFilter(const Record& record);
+    void dropCachedRows() { m_cache.clear(); }
+    void removeCurrentFromView(); // after the current row was deleted
+    int fieldIndexOf(const QString& name) const;
+
+    State m_state = State::Inactive;
+    Record m_buffer; // the row being edited or inserted
+    bool m_modified = false;
+    std::deque<Field> m_fields;
+
+private:
+    void setPosition(int position);
+
+    std::vector<RowId> m_rows;
+    bool m_viewValid = false;
+    int m_pos = -1;
+    RowId m_currentId = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    QHash<RowId, Record> m_cache;
+    quint64 m_cacheGeneration = 0;
+    Record m_emptyRecord;
+    RowFilter m_filter;
+    bool m_filtered = false;
+};
+
+} // namespace engine

@@ -1,0 +1,363 @@
+#include "engine/database.h"
+
+#include "engine/cursor.h"
+#include "engine/sqlite_backend.h"
+#include "engine/values.h"
+
+#include <QAtomicInteger>
+#include <QDir>
+#include <QSqlError>
+
+namespace engine {
+
+namespace {
+
+QString nextConnectionName()
+{
+    static QAtomicInteger<int> counter;
+    return QStringLiteral("engine-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+const QString kDefinitions = QStringLiteral("_tablas");
+const QString kHighest = QStringLiteral("_maximos");
+const QString kChanges = QStringLiteral("_cambios");
+
+// Fields whose highest value is kept: a single numeric primary key field and autoincrement fields.
+QStringList trackedFields(const TableDef& def)
+{
+    QStringList out;
+    if (def.primaryKey.size() == 1) {
+        const int i = def.fieldIndex(def.primaryKey.first());
+        if (i >= 0 && isNumericKind(def.fields[i].kind))
+            out << def.fields[i].name;
+    }
+    for (const auto& f : def.fields)
+        if (f.kind == FieldKind::AutoInc && !out.contains(f.name, Qt::CaseInsensitive))
+            out << f.name;
+    return out;
+}
+
+} // namespace
+
+Database::Database(const QString& alias, const QStringList& aliasParams)
+    : m_alias(alias), m_params(aliasParams)
+{
+    m_backend = makeBackend(aliasParam(aliasParams, QStringLiteral("DRIVER")));
+    if (!m_backend)
+        throw DbError(ErrorCode::UnknownAlias,
+                      QStringLiteral("Controlador de base de datos desconocido: %1")
+                          .arg(aliasParam(aliasParams, QStringLiteral("DRIVER"))));
+    m_connectionName = nextConnectionName();
+    m_db = QSqlDatabase::addDatabase(m_backend->qtDriver(), m_connectionName);
+    try {
+        m_backend->open(m_db, aliasParams);
+        ensureSystemTables();
+    } catch (...) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+        throw;
+    }
+}
+
+Database::~Database()
+{
+    for (Cursor* cursor : QSet<Cursor*>(m_cursors))
+        cursor->databaseClosing();
+    if (m_transactionDepth > 0)
+        m_db.rollback();
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+std::unique_ptr<Database> Database::openFolder(const QString& folder)
+{
+    return std::make_unique<Database>(QString(), QStringList{QStringLiteral("PATH=") + folder});
+}
+
+QString Database::folder() const { return aliasParam(m_params, QStringLiteral("PATH")); }
+
+QSqlQuery Database::run(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(m_backend->translate(q.lastError(), sql));
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!q.exec())
+        throw DbError(m_backend->translate(q.lastError(), sql));
+    return q;
+}
+
+QSqlQuery Database::runNamed(const QString& sql, const QVariantMap& values)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(m_backend->translate(q.lastError(), sql));
+    for (auto it = values.begin(); it != values.end(); ++it)
+        q.bindValue(QLatin1Char(':') + it.key(), bindableValue(it.value()));
+    if (!q.exec())
+        throw DbError(m_backend->translate(q.lastError(), sql));
+    return q;
+}
+
+void Database::ensureSystemTables()
+{
+    run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (nombre VARCHAR(80) PRIMARY KEY, definicion TEXT)")
+            .arg(quoteName(kDefinitions)));
+    run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (tabla VARCHAR(80), campo VARCHAR(80), valor DOUBLE, "
+                       "PRIMARY KEY (tabla, campo))")
+            .arg(quoteName(kHighest)));
+    run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (tabla VARCHAR(80) PRIMARY KEY, secuencia INTEGER)")
+            .arg(quoteName(kChanges)));
+}
+
+void Database::loadDefinitions() const
+{
+    if (m_definitionsLoaded)
+        return;
+    QSqlQuery q = const_cast<Database*>(this)->run(
+        QStringLiteral("SELECT definicion FROM %1 ORDER BY nombre").arg(quoteName(kDefinitions)));
+    while (q.next()) {
+        TableDef def = TableDef::fromJson(q.value(0).toByteArray());
+        m_definitions.insert(tableKey(def.name), def);
+    }
+    m_definitionsLoaded = true;
+}
+
+QStringList Database::tableNames() const
+{
+    loadDefinitions();
+    QStringList names;
+    for (const auto& def : m_definitions)
+        names << def.name;
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+bool Database::hasTable(const QString& name) const
+{
+    loadDefinitions();
+    return m_definitions.contains(tableKey(name));
+}
+
+const TableDef& Database::tableDef(const QString& name) const
+{
+    loadDefinitions();
+    auto it = m_definitions.constFind(tableKey(name));
+    if (it == m_definitions.constEnd())
+        throw DbError(ErrorCode::UnknownTable, QStringLiteral("La tabla %1 no existe").arg(name));
+    return *it;
+}
+
+void Database::storeDefinition(const TableDef& def)
+{
+    run(QStringLiteral("DELETE FROM %1 WHERE nombre = ?").arg(quoteName(kDefinitions)), {tableKey(def.name)});
+    run(QStringLiteral("INSERT INTO %1 (nombre, definicion) VALUES (?, ?)").arg(quoteName(kDefinitions)),
+        {tableKey(def.name), QString::fromUtf8(def.toJson())});
+    m_definitions.insert(tableKey(def.name), def);
+}
+
+QString Database::indexSqlName(const TableDef& def, const IndexDef& index) const
+{
+    return quoteName(tableKey(def.name) + QStringLiteral("__") + index.name.toLower());
+}
+
+QString Database::indexColumns(const TableDef& def, const QStringList& fields, bool caseless,
+                               bool descending) const
+{
+    QStringList parts;
+    for (const QString& name : fields) {
+        const int i = def.fieldIndex(name);
+        if (i < 0)
+            throw DbError(ErrorCode::UnknownField,
+                          QStringLiteral("El índice de %1 nombra un campo que no existe: %2").arg(def.name, name));
+        QString part = quoteName(def.fields[i].name);
+        if (isTextKind(def.fields[i].kind))
+            part += m_backend->collate(caseless ? Collation::Names : Collation::Exact);
+        if (descending)
+            part += QStringLiteral(" DESC");
+        parts << part;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+void Database::createIndexes(const TableDef& def)
+{
+    for (const auto& index : def.indexes) {
+        run(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+                .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), indexSqlName(def, index),
+                     sqlTable(def.name), indexColumns(def, index.fields, index.caseInsensitive, index.descending)));
+    }
+}
+
+void Database::createTriggers(const TableDef& def)
+{
+    const QString table = tableKey(def.name);
+    const QString quotedTable = sqlTable(def.name);
+    run(QStringLiteral("INSERT OR IGNORE INTO %1 (tabla, secuencia) VALUES (?, 0)").arg(quoteName(kChanges)),
+        {table});
+    static const char* events[] = {"INSERT", "UPDATE", "DELETE"};
+    for (const char* event : events) {
+        const QString name = quoteName(table + QStringLiteral("__cambio_") + QString::fromLatin1(event).toLower());
+        run(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 BEGIN "
+                           "UPDATE %4 SET secuencia = secuencia + 1 WHERE tabla = '%5'; END")
+                .arg(name, QString::fromLatin1(event), quotedTable, quoteName(kChanges), table));
+    }
+    for (const QString& field : trackedFields(def)) {
+        run(QStringLiteral("INSERT OR IGNORE INTO %1 (tabla, campo, valor) VALUES (?, ?, 0)").arg(quoteName(kHighest)),
+            {table, field.toLower()});
+        const QString name = quoteName(table + QStringLiteral("__maximo_") + field.toLower());
+        run(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 "
+                           "WHEN NEW.%3 > (SELECT valor FROM %4 WHERE tabla = '%5' AND campo = '%6') BEGIN "
+                           "UPDATE %4 SET valor = NEW.%3 WHERE tabla = '%5' AND campo = '%6'; END")
+                .arg(name, quotedTable, quoteName(field), quoteName(kHighest), table, field.toLower()));
+    }
+}
+
+void Database::createTable(const TableDef& def)
+{
+    if (hasTable(def.name))
+        throw DbError(ErrorCode::General, QStringLiteral("La tabla %1 ya existe").arg(def.name));
+    QStringList columns;
+    for (const auto& f : def.fields)
+        columns << quoteName(f.name) + QLatin1Char(' ') + m_backend->columnType(f);
+    if (!def.primaryKey.isEmpty())
+        columns << QStringLiteral("PRIMARY KEY (%1)").arg(indexColumns(def, def.primaryKey, false, false));
+    TransactionGuard guard(*this);
+    run(QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlTable(def.name), columns.join(QStringLiteral(", "))));
+    createIndexes(def);
+    createTriggers(def);
+    storeDefinition(def);
+    guard.commit();
+}
+
+void Database::upgradeTable(const TableDef& existing, const TableDef& wanted)
+{
+    TableDef merged = existing;
+    for (const auto& f : wanted.fields) {
+        if (merged.fieldIndex(f.name) >= 0)
+            continue;
+        run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                .arg(sqlTable(existing.name), quoteName(f.name), m_backend->columnType(f)));
+        merged.fields << f;
+    }
+    for (const auto& index : wanted.indexes)
+        if (!merged.findIndex(index.name))
+            merged.indexes << index;
+    createIndexes(merged);
+    createTriggers(merged);
+    if (!(merged.fields == existing.fields) || !(merged.indexes == existing.indexes))
+        storeDefinition(merged);
+}
+
+void Database::createOrUpgradeTable(const TableDef& def)
+{
+    if (!hasTable(def.name)) {
+        createTable(def);
+        return;
+    }
+    TransactionGuard guard(*this);
+    upgradeTable(tableDef(def.name), def);
+    guard.commit();
+    invalidateCursors();
+}
+
+void Database::dropTable(const QString& name)
+{
+    const TableDef def = tableDef(name);
+    TransactionGuard guard(*this);
+    run(QStringLiteral("DROP TABLE %1").arg(sqlTable(name)));
+    run(QStringLiteral("DELETE FROM %1 WHERE nombre = ?").arg(quoteName(kDefinitions)), {tableKey(name)});
+    run(QStringLiteral("DELETE FROM %1 WHERE tabla = ?").arg(quoteName(kHighest)), {tableKey(name)});
+    run(QStringLiteral("DELETE FROM %1 WHERE tabla = ?").arg(quoteName(kChanges)), {tableKey(name)});
+    guard.commit();
+    m_definitions.remove(tableKey(name));
+    noteWrite();
+}
+
+void Database::emptyTable(const QString& name)
+{
+    tableDef(name);
+    run(QStringLiteral("DELETE FROM %1").arg(sqlTable(name)));
+    noteWrite();
+    invalidateCursors();
+}
+
+double Database::highestKeyEver(const QString& table, const QString& field) const
+{
+    QSqlQuery q = const_cast<Database*>(this)->run(
+        QStringLiteral("SELECT valor FROM %1 WHERE tabla = ? AND campo = ?").arg(quoteName(kHighest)),
+        {tableKey(table), field.toLower()});
+    double highest = q.next() ? q.value(0).toDouble() : 0;
+    const TableDef& def = tableDef(table);
+    const int i = def.fieldIndex(field);
+    if (i >= 0) {
+        QSqlQuery m = const_cast<Database*>(this)->run(
+            QStringLiteral("SELECT MAX(%1) FROM %2").arg(quoteName(def.fields[i].name), sqlTable(table)));
+        if (m.next() && !m.value(0).isNull())
+            highest = std::max(highest, m.value(0).toDouble());
+    }
+    return highest;
+}
+
+qint64 Database::changeSequence(const QString& table) const
+{
+    QSqlQuery q = const_cast<Database*>(this)->run(
+        QStringLiteral("SELECT secuencia FROM %1 WHERE tabla = ?").arg(quoteName(kChanges)), {tableKey(table)});
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+void Database::startTransaction()
+{
+    if (m_transactionDepth == 0) {
+        if (!m_db.transaction())
+            throw DbError(m_backend->translate(m_db.lastError(), QStringLiteral("BEGIN")));
+    } else {
+        run(QStringLiteral("SAVEPOINT nivel%1").arg(m_transactionDepth));
+    }
+    ++m_transactionDepth;
+}
+
+void Database::commit()
+{
+    if (m_transactionDepth == 0)
+        throw DbError(ErrorCode::General, QStringLiteral("No hay ninguna transacción activa"));
+    if (m_transactionDepth == 1) {
+        if (!m_db.commit())
+            throw DbError(m_backend->translate(m_db.lastError(), QStringLiteral("COMMIT")));
+    } else {
+        run(QStringLiteral("RELEASE SAVEPOINT nivel%1").arg(m_transactionDepth - 1));
+    }
+    --m_transactionDepth;
+}
+
+void Database::rollback()
+{
+    if (m_transactionDepth == 0)
+        throw DbError(ErrorCode::General, QStringLiteral("No hay ninguna transacción activa"));
+    --m_transactionDepth;
+    if (m_transactionDepth == 0) {
+        if (!m_db.rollback())
+            throw DbError(m_backend->translate(m_db.lastError(), QStringLiteral("ROLLBACK")));
+    } else {
+        run(QStringLiteral("ROLLBACK TO SAVEPOINT nivel%1").arg(m_transactionDepth));
+        run(QStringLiteral("RELEASE SAVEPOINT nivel%1").arg(m_transactionDepth));
+    }
+    // Definitions may have been rolled back with the rest.
+    m_definitions.clear();
+    m_definitionsLoaded = false;
+    noteWrite();
+    invalidateCursors();
+}
+
+void Database::invalidateCursors()
+{
+    for (Cursor* cursor : m_cursors)
+        cursor->invalidateView();
+}
+
+} // namespace engine

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "engine/backend.h"
+#include "engine/schema.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariantList>
+
+#include <memory>
+
+namespace engine {
+
+class Cursor;
+
+// One database: the tables of one alias (a course folder, the shared folder), one connection.
+// Every cursor of the process on it shares the connection, so each sees the running
+// transaction's rows.
+class Database {
+public:
+    Database(const QString& alias, const QStringList& aliasParams);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // A database by folder, without an alias (tools and tests).
+    static std::unique_ptr<Database> openFolder(const QString& folder);
+
+    const QString& alias() const { return m_alias; }
+    const QStringList& params() const { return m_params; }
+    QString folder() const;
+    const Backend& backend() const { return *m_backend; }
+
+    // Schema.
+    QStringList tableNames() const; // in the case they were created with
+    bool hasTable(const QString& name) const;
+    const TableDef& tableDef(const QString& name) const; // throws UnknownTable
+    void createTable(const TableDef& def);               // throws when it exists
+    // Creates the table, or adds the fields and indexes it lacks, keeping its rows.
+    void createOrUpgradeTable(const TableDef& def);
+    void dropTable(const QString& name);
+    void emptyTable(const QString& name);
+    // The highest value a table's numeric key (or autoincrement field) has ever had, deleted rows
+    // included; 0 when none.
+    double highestKeyEver(const QString& table, const QString& field) const;
+    // The change sequence number of a table: raised by every insert, update and delete.
+    qint64 changeSequence(const QString& table) const;
+
+    // Transactions. Nested starts become savepoints.
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_transactionDepth > 0; }
+
+    // Statements. Values are always bound. Throws DbError on failure.
+    QSqlQuery run(const QString& sql, const QVariantList& values = {});
+    QSqlQuery runNamed(const QString& sql, const QVariantMap& values);
+
+    // Raised on every write through this connection: cursors drop cached rows when it moves.
+    quint64 writeGeneration() const { return m_writeGeneration; }
+    void noteWrite() { ++m_writeGeneration; }
+
+    QSqlDatabase& connection() { return m_db; }
+
+    void attachCursor(Cursor* cursor) { m_cursors.insert(cursor); }
+    void detachCursor(Cursor* cursor) { m_cursors.remove(cursor); }
+    const QSet<Cursor*>& cursors() const { return m_cursors; }
+
+private:
+    void ensureSystemTables();
+    void loadDefinitions() const;
+    void createIndexes(const TableDef& def);
+    void createTriggers(const TableDef& def);
+    void storeDefinition(const TableDef& def);
+    void upgradeTable(const TableDef& existing, const TableDef& wanted);
+    QString indexSqlName(const TableDef& def, const IndexDef& index) const;
+    QString indexColumns(const TableDef& def, const QStringList& fields, bool caseless, bool descending) const;
+    QString sqlTable(const QString& name) const { return quoteName(tableKey(name)); }
+    void invalidateCursors();
+
+    QString m_alias;
+    QStringList m_params;
+    std::unique_ptr<Backend> m_backend;
+    QString m_connectionName;
+    QSqlDatabase m_db;
+    mutable QHash<QString, TableDef> m_definitions; // by tableKey
+    mutable bool m_definitionsLoaded = false;
+    int m_transactionDepth = 0;
+    quint64 m_writeGeneration = 0;
+    QSet<Cursor*> m_cursors;
+};
+
+// Rolls the transaction back when it leaves scope without commit().
+class TransactionGuard {
+public:
+    explicit TransactionGuard(Database& db) : m_db(db) { m_db.startTransaction(); }
+    ~TransactionGuard()
+    {
+        if (!m_done) {
+            try {
+                m_db.rollback();
+            } catch (...) {
+            }
+        }
+    }
+    void commit()
+    {
+        m_db.commit();
+        m_done = true;
+    }
+    TransactionGuard(const TransactionGuard&) = delete;
+    TransactionGuard& operator=(const TransactionGuard&) = delete;
+
+private:
+    Database& m_db;
+    bool m_done = false;
+};
+
+} // namespace engine

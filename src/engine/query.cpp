@@ -1,0 +1,178 @@
+#include "engine/query.h"
+
+#include "engine/database.h"
+#include "engine/session.h"
+
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace engine {
+
+namespace {
+
+FieldKind kindOf(const QSqlField& field)
+{
+    switch (field.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return FieldKind::LongInt;
+    case QMetaType::Double:
+        return FieldKind::Number;
+    case QMetaType::Bool:
+        return FieldKind::Logical;
+    case QMetaType::QByteArray:
+        return FieldKind::Blob;
+    default:
+        return FieldKind::Alpha;
+    }
+}
+
+bool isSelect(const QString& sql)
+{
+    static const QRegularExpression select(QStringLiteral("^\\s*(SELECT|WITH)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return select.match(sql).hasMatch();
+}
+
+} // namespace
+
+QString rewriteTableNames(const QString& sql)
+{
+    static const QRegularExpression fileName(
+        QStringLiteral("\"([A-Za-z_][A-Za-z0-9_]*)\\.(db|dbf)\"|\\b([A-Za-z_][A-Za-z0-9_]*)\\.(db|dbf)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    out.reserve(sql.size());
+    int i = 0;
+    while (i < sql.size()) {
+        if (sql[i] == QLatin1Char('\'')) {
+            // Copy a quoted text as it stands ('' inside stays).
+            int j = i + 1;
+            while (j < sql.size()) {
+                if (sql[j] == QLatin1Char('\'')) {
+                    if (j + 1 < sql.size() && sql[j + 1] == QLatin1Char('\'')) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out += sql.mid(i, j - i + 1);
+            i = j + 1;
+            continue;
+        }
+        int next = sql.indexOf(QLatin1Char('\''), i);
+        if (next < 0)
+            next = static_cast<int>(sql.size());
+        QString chunk = sql.mid(i, next - i);
+        chunk.replace(fileName, QStringLiteral("\"\\1\\3\""));
+        out += chunk;
+        i = next;
+    }
+    return out;
+}
+
+Query::Query(Database& database) : m_database(&database) {}
+
+Query::Query(const QString& alias) : m_alias(alias) {}
+
+Query::~Query()
+{
+    if (active())
+        close();
+}
+
+Database& Query::database()
+{
+    if (!m_database)
+        m_database = &Session::require().database(m_alias);
+    return *m_database;
+}
+
+QString Query::preparedSql() const { return rewriteTableNames(m_sql); }
+
+QVariantMap Query::boundParams(const QString& sql) const
+{
+    // Only the parameters the statement names are bound.
+    static const QRegularExpression param(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    QVariantMap bound;
+    auto it = param.globalMatch(sql);
+    while (it.hasNext()) {
+        const QString name = it.next().captured(1);
+        for (auto p = m_params.constBegin(); p != m_params.constEnd(); ++p)
+            if (p.key().compare(name, Qt::CaseInsensitive) == 0)
+                bound.insert(name, p.value());
+        if (!bound.contains(name))
+            throw DbError(ErrorCode::General, QStringLiteral("Falta el valor del parámetro %1").arg(name));
+    }
+    return bound;
+}
+
+void Query::open()
+{
+    if (active())
+        close();
+    const QString sql = preparedSql();
+    if (!isSelect(sql))
+        throw DbError(ErrorCode::General, QStringLiteral("La consulta no devuelve filas"), sql);
+    Database& db = database();
+    QSqlQuery q = db.runNamed(sql, boundParams(sql));
+    const QSqlRecord record = q.record();
+    QVector<FieldDef> defs;
+    for (int i = 0; i < record.count(); ++i)
+        defs << FieldDef{record.fieldName(i), kindOf(record.field(i)), 0};
+    setFieldDefs(defs);
+    m_rows.clear();
+    while (q.next()) {
+        Record r(record.count());
+        for (int i = 0; i < record.count(); ++i) {
+            const QVariant v = q.value(i);
+            r[i] = (v.typeId() == QMetaType::QString && v.toString().isEmpty()) ? QVariant() : v;
+        }
+        m_rows.push_back(std::move(r));
+    }
+    db.attachCursor(this);
+    activate();
+}
+
+int Query::execSql()
+{
+    const QString sql = preparedSql();
+    Database& db = database();
+    QSqlQuery q = db.runNamed(sql, boundParams(sql));
+    db.noteWrite();
+    for (Cursor* cursor : db.cursors())
+        if (cursor != this)
+            cursor->invalidateView();
+    return q.numRowsAffected();
+}
+
+void Query::close()
+{
+    if (m_database)
+        m_database->detachCursor(this);
+    m_rows.clear();
+    deactivate();
+}
+
+std::vector<RowId> Query::loadView()
+{
+    std::vector<RowId> ids(m_rows.size());
+    for (size_t i = 0; i < ids.size(); ++i)
+        ids[i] = static_cast<RowId>(i);
+    return ids;
+}
+
+void Query::loadRows(const std::vector<RowId>& ids, QHash<RowId, Record>& out)
+{
+    for (RowId id : ids)
+        if (id >= 0 && id < static_cast<RowId>(m_rows.size()))
+            out.insert(id, m_rows[static_cast<size_t>(id)]);
+}
+
+} // namespace engine

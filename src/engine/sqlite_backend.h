@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/backend.h"
+
+namespace engine {
+
+// One folder, one SQLite file holding every table of the folder.
+class SqliteBackend : public Backend {
+public:
+    static QString databaseFileName() { return QStringLiteral("datos.sqlite"); }
+
+    QString driverName() const override { return QStringLiteral("SQLITE"); }
+    QString qtDriver() const override { return QStringLiteral("QSQLITE"); }
+    void open(QSqlDatabase& db, const QStringList& aliasParams) const override;
+    QString columnType(const FieldDef& field) const override;
+    QString collate(Collation collation) const override;
+    QString rowIdColumn() const override { return QStringLiteral("rowid"); }
+    Error translate(const QSqlError& error, const QString& sql) const override;
+};
+
+} // namespace engine

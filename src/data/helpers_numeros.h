@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Rounds to n decimals (n limited to 0..4) half away from zero, as a person does on the number as written:
+// the decimal text of x is rounded, not its binary value, so 2.675 gives 2.68 and 1.005 gives 1.01.
+double redondea(double x, int n);
+
+// Remainder modulo 97 of a number of any length given as its digits (0 for the empty text, -1 when a
+// character is not a digit), taken six digits at a time.
+int modulo97(const QString &digitos);
+
+// A random whole number from a to b, both included.
+int aleatorio(int a, int b);

@@ -1,0 +1,22 @@
+#include "data/helpers_texto.h"
+
+#include <algorithm>
+
+bool esnumerico(const QString &texto) {
+    return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+QString rellenaceros(const QString &texto, int longitud) {
+    return texto.size() >= longitud ? texto : QString(longitud - texto.size(), u'0') + texto;
+}
+
+QString letrasanumeros(const QString &texto) {
+    QString numeros;
+    for (QChar c : texto) {
+        if (c >= u'A' && c <= u'Z')
+            numeros += QString::number(c.unicode() - u'A' + 10);
+        else
+            numeros += c;
+    }
+    return numeros;
+}

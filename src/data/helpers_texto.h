@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// True when every character is a digit 0-9 (also for the empty text).
+bool esnumerico(const QString &texto);
+
+// Pads on the left with "0" up to the length; a longer text is never shortened.
+QString rellenaceros(const QString &texto, int longitud);
+
+// Each capital letter A-Z becomes its number 10-35, as IBAN check digits need ("ES" -> "1428").
+QString letrasanumeros(const QString &texto);

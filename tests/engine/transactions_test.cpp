@@ -1,0 +1,152 @@
+// Transactions: what cursors of this connection and of a second connection see; change numbers.
+
+#include "engine_fixture.h"
+
+#include <functional>
+
+namespace enginetest {
+namespace {
+
+class Transactions : public EngineTest {
+protected:
+    void SetUp() override { createStudents(); }
+
+    // Codes of the students through a cursor opened now on `database`.
+    static QStringList codesIn(engine::Database &database) {
+        engine::Table table(database, "alumnos.db");
+        table.open();
+        return walk(table, "Codigo");
+    }
+    // The sample codes, plus `added`.
+    static QStringList sampleCodes(const QStringList &added = {}) {
+        QStringList codes;
+        for (const Student &s : sampleStudents())
+            codes << QString::number(s.codigo);
+        return codes + added;
+    }
+};
+
+TEST_F(Transactions, RolledBackChangesLeaveNothingVisible) {
+    auto table = openTable("alumnos.db", "INOMBRE");
+    auto watcher = openTable();
+    table->findKey({"Carlos"});
+
+    db().startTransaction();
+    EXPECT_TRUE(db().inTransaction());
+    appendRow(*table, {{"Codigo", 130}, {"Nombre", "Temporal"}});
+    ASSERT_TRUE(table->findKey({"Beatriz"}));
+    table->edit();
+    table->field("Curso").setValue("9Z");
+    table->post();
+    ASSERT_TRUE(table->findKey({"Ciro"}));
+    table->deleteRecord();
+    watcher->refresh();
+    EXPECT_EQ(watcher->recordCount(), 12) << "another cursor of the process sees the running transaction";
+    EXPECT_EQ(watcher->lookup({"Codigo"}, {130}, "Nombre").toString(), "Temporal");
+
+    db().rollback();
+    EXPECT_FALSE(db().inTransaction());
+    for (engine::Table *cursor : {table.get(), watcher.get()}) {
+        cursor->first();
+        EXPECT_EQ(cursor->recordCount(), 12);
+        EXPECT_TRUE(cursor->lookup({"Codigo"}, {130}, "Nombre").isNull());
+        EXPECT_EQ(cursor->lookup({"Codigo"}, {80}, "Curso").toString(), "2A");
+        EXPECT_EQ(cursor->lookup({"Codigo"}, {100}, "Nombre").toString(), "Ciro");
+        EXPECT_FALSE(cursor->locate("Nombre", "Temporal"));
+    }
+    EXPECT_EQ(codesIn(db()), sampleCodes());
+    EXPECT_EQ(codesIn(*connect()), sampleCodes());
+}
+
+TEST_F(Transactions, SecondConnectionSeesOnlyCommittedRows) {
+    auto second = connect();
+    engine::Table remote(*second, "alumnos.db");
+    remote.open();
+
+    db().startTransaction();
+    auto table = openTable();
+    appendRow(*table, {{"Codigo", 130}, {"Nombre", "Nueva"}});
+    remote.refresh();
+    EXPECT_EQ(remote.recordCount(), 12);
+    EXPECT_TRUE(remote.lookup({"Codigo"}, {130}, "Nombre").isNull());
+    db().commit();
+
+    remote.refresh();
+    EXPECT_EQ(remote.recordCount(), 13);
+    EXPECT_EQ(remote.lookup({"Codigo"}, {130}, "Nombre").toString(), "Nueva");
+    EXPECT_EQ(codesIn(*connect()), sampleCodes({"130"}));
+}
+
+TEST_F(Transactions, GuardRollsBackUnlessCommitted) {
+    auto table = openTable();
+    {
+        engine::TransactionGuard guard(db());
+        appendRow(*table, {{"Codigo", 130}, {"Nombre", "Descartada"}});
+    }
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(codesIn(db()), sampleCodes());
+    {
+        engine::TransactionGuard guard(db());
+        appendRow(*table, {{"Codigo", 140}, {"Nombre", "Guardada"}});
+        guard.commit();
+    }
+    EXPECT_EQ(codesIn(*connect()), sampleCodes({"140"}));
+}
+
+TEST_F(Transactions, NestedStartIsASavepoint) {
+    auto table = openTable();
+    db().startTransaction();
+    appendRow(*table, {{"Codigo", 130}, {"Nombre", "Exterior"}});
+    db().startTransaction();
+    appendRow(*table, {{"Codigo", 140}, {"Nombre", "Interior"}});
+    db().rollback();
+    EXPECT_TRUE(db().inTransaction());
+    table->first();
+    EXPECT_EQ(table->lookup({"Codigo"}, {130}, "Nombre").toString(), "Exterior");
+    EXPECT_TRUE(table->lookup({"Codigo"}, {140}, "Nombre").isNull());
+    db().commit();
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(codesIn(*connect()), sampleCodes({"130"}));
+
+    db().startTransaction();
+    appendRow(*table, {{"Codigo", 150}, {"Nombre", "Exterior 2"}});
+    db().startTransaction();
+    appendRow(*table, {{"Codigo", 160}, {"Nombre", "Interior 2"}});
+    db().commit();
+    db().rollback(); // the outer rollback undoes the committed savepoint too
+    EXPECT_EQ(codesIn(db()), sampleCodes({"130"}));
+}
+
+TEST_F(Transactions, ChangeSequenceRisesWithEveryWriteFromAnyConnection) {
+    auto second = connect();
+    engine::Table remote(*second, "alumnos.db");
+    remote.open();
+    auto table = openTable();
+
+    const std::pair<const char *, std::function<void()>> writes[] = {
+        {"insert here", [&] { appendRow(*table, {{"Codigo", 130}}); }},
+        {"update here", [&] { table->edit(); table->field("Curso").setValue("9Z"); table->post(); }},
+        {"delete here", [&] { table->deleteRecord(); }},
+        {"insert there", [&] { appendRow(remote, {{"Codigo", 140}}); }},
+        {"update there", [&] { remote.edit(); remote.field("Curso").setValue("8Y"); remote.post(); }},
+        {"delete there", [&] { remote.deleteRecord(); }},
+        {"sql update", [&] {
+             engine::Query q(*second);
+             q.setSql("UPDATE alumnos.db SET Cuota = 1 WHERE Codigo = 10");
+             q.execSql();
+         }},
+    };
+    qint64 last = db().changeSequence("alumnos.db");
+    for (const auto &[name, write] : writes) {
+        write();
+        const qint64 now = db().changeSequence("Alumnos");
+        EXPECT_GT(now, last) << name;
+        EXPECT_EQ(second->changeSequence("alumnos"), now) << name;
+        last = now;
+    }
+    table->first();
+    EXPECT_EQ(db().changeSequence("alumnos"), last) << "reading does not count";
+}
+
+} // namespace
+} // namespace enginetest

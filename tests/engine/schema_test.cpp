@@ -1,0 +1,140 @@
+// Tables: names from file names, creation, definitions, upgrade keeping rows, drop and empty.
+
+#include "engine_fixture.h"
+
+namespace enginetest {
+namespace {
+
+TEST(TableNames, TableIsTheFileNameBeforeTheFirstDot) {
+    struct Case {
+        QString file, name, key;
+    };
+    const Case cases[] = {
+        {"recibos.db", "recibos", "recibos"},
+        {"Recibos.DB", "Recibos", "recibos"},
+        {"caixa", "caixa", "caixa"},
+        {"alumnos.db.bak", "alumnos", "alumnos"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(engine::tableNameFromFile(c.file), c.name) << c.file.toStdString();
+        EXPECT_EQ(engine::tableKey(c.file), c.key) << c.file.toStdString();
+    }
+}
+
+TEST(TableNames, FieldsAreFoundWithoutCase) {
+    const engine::TableDef def = studentsDef();
+    EXPECT_EQ(def.fieldIndex("NOMBRE"), 1);
+    EXPECT_EQ(def.fieldIndex("cuota"), 4);
+    EXPECT_EQ(def.fieldIndex("Apellidos"), -1);
+}
+
+using Schema = EngineTest;
+
+TEST_F(Schema, ATableIsOneWhateverTheCaseAndExtensionOfItsName) {
+    db().createTable(studentsDef("Recibos"));
+    db().createTable(studentsDef("caixa"));
+
+    EXPECT_TRUE(db().tableNames().contains("Recibos"));
+    EXPECT_TRUE(db().tableNames().contains("caixa"));
+    for (const QString &name : QStringList{"recibos", "recibos.db", "RECIBOS.DB", "Recibos.Db"})
+        EXPECT_TRUE(db().hasTable(name)) << name.toStdString();
+    EXPECT_FALSE(db().hasTable("recibo"));
+    EXPECT_EQ(db().tableDef("recibos.DB").fields, studentsDef().fields);
+    EXPECT_EQ(db().tableDef("RECIBOS").primaryKey, QStringList{"Codigo"});
+    EXPECT_EQ(db().tableDef("recibos").indexes.size(), 3);
+    EXPECT_THROW(db().createTable(studentsDef("recibos.DB")), DbError);
+    EXPECT_THROW(db().tableDef("nada"), DbError);
+
+    auto lower = openTable("recibos.db");
+    appendStudent(*lower, sampleStudents().front());
+    auto upper = openTable("RECIBOS.DB");
+    EXPECT_EQ(walk(*upper), QStringList{"Carlos"});
+    EXPECT_TRUE(connect()->hasTable("Recibos.db"));
+}
+
+TEST_F(Schema, CursorFieldsAreFoundWithoutCase) {
+    createStudents();
+    auto table = openTable();
+    EXPECT_EQ(table->field("nOMBRE").name(), "Nombre");
+    EXPECT_EQ(table->fieldNames(), (QStringList{"Codigo", "Nombre", "Curso", "Alta", "Cuota", "Activo"}));
+    EXPECT_EQ(table->findField("Apellidos"), nullptr);
+    EXPECT_EQ(errorCodeOf([&] { table->field("Apellidos"); }), static_cast<int>(ErrorCode::UnknownField));
+}
+
+TEST_F(Schema, UpgradeAddsMissingFieldsAndIndexesKeepingTheRows) {
+    createStudents();
+    engine::TableDef wanted = studentsDef();
+    wanted.fields[1].name = "NOMBRE"; // the same field in another case is not added again
+    wanted.fields.append({"Telefono", FieldKind::Alpha, 15});
+    wanted.fields.append({"Saldo", FieldKind::Money, 0});
+    engine::IndexDef bySaldo;
+    bySaldo.name = "ISALDO";
+    bySaldo.fields = {"Saldo", "Codigo"};
+    wanted.indexes.append(bySaldo);
+
+    db().createOrUpgradeTable(wanted);
+    db().createOrUpgradeTable(wanted); // a second run changes nothing
+
+    auto second = connect();
+    for (engine::Database *database : {&db(), second.get()}) {
+        SCOPED_TRACE(database == second.get() ? "second connection" : "same connection");
+        const engine::TableDef def = database->tableDef("alumnos");
+        EXPECT_EQ(def.fields.size(), 8);
+        EXPECT_EQ(def.fieldIndex("Telefono"), 6);
+        EXPECT_NE(def.findIndex("ISALDO"), nullptr);
+
+        engine::Table table(*database, "alumnos.db");
+        table.setIndexName("INOMBRE");
+        table.open();
+        EXPECT_EQ(table.recordCount(), 12);
+        EXPECT_EQ(walk(table).mid(0, 3), (QStringList{"álvaro", "Beatriz", "Carlos"}));
+        table.first();
+        EXPECT_TRUE(table.field("Telefono").isNull());
+        EXPECT_EQ(table.field("Alta").asDate(), QDate(2022, 9, 1));
+    }
+
+    auto table = openTable();
+    ASSERT_TRUE(table->findKey({90}));
+    table->edit();
+    table->field("Telefono").setValue("600123456");
+    table->field("Saldo").setValue(-5);
+    table->post();
+    table->setIndexName("ISALDO");
+    ASSERT_TRUE(table->findKey({-5}));
+    EXPECT_EQ(table->field("Telefono").asString(), "600123456");
+    EXPECT_EQ(table->field("Nombre").asString(), "Chus");
+}
+
+TEST_F(Schema, UpgradeOfAMissingTableCreatesIt) {
+    db().createOrUpgradeTable(studentsDef("nuevos"));
+    EXPECT_TRUE(db().hasTable("nuevos.db"));
+    EXPECT_EQ(db().tableDef("nuevos").fields, studentsDef().fields);
+}
+
+TEST_F(Schema, EmptyTableRemovesTheRowsAndDropTableTheTable) {
+    createStudents();
+    db().createTable(studentsDef("otros"));
+    auto others = openTable("otros");
+    appendStudent(*others, sampleStudents().front());
+
+    db().emptyTable("alumnos.db");
+    EXPECT_TRUE(db().hasTable("alumnos"));
+    auto table = openTable();
+    EXPECT_EQ(table->recordCount(), 0);
+    EXPECT_TRUE(table->eof());
+    appendStudent(*table, sampleStudents().back());
+    EXPECT_EQ(walk(*table), QStringList{"Cesar"});
+    table->close();
+
+    db().dropTable("ALUMNOS.DB");
+    EXPECT_FALSE(db().hasTable("alumnos"));
+    EXPECT_FALSE(db().tableNames().contains("alumnos", Qt::CaseInsensitive));
+    EXPECT_THROW(openTable(), DbError);
+    EXPECT_EQ(walk(*openTable("otros")), QStringList{"Carlos"});
+
+    db().createTable(studentsDef()); // the name is free again
+    EXPECT_EQ(openTable()->recordCount(), 0);
+}
+
+} // namespace
+} // namespace enginetest

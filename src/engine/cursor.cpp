@@ -26,8 +26,14 @@ void Cursor::setFieldDefs(const QVector<FieldDef>& defs)
 {
     m_fields.clear();
     for (int i = 0; i < defs.size(); ++i)
-        m_fields.emplace_back(this, i, defs[i]);
+        m_fields.emplace_back(this, i, defs[i], FieldRole::Data);
     m_emptyRecord = Record(defs.size());
+}
+
+void Cursor::addField(const FieldDef& def, FieldRole role)
+{
+    m_fields.emplace_back(this, static_cast<int>(m_fields.size()), def, role);
+    m_emptyRecord = Record(static_cast<qsizetype>(m_fields.size()));
 }
 
 int Cursor::fieldIndexOf(const QString& name) const
@@ -65,12 +71,15 @@ void Cursor::activate()
     m_viewValid = false;
     m_currentId = -1;
     m_pos = -1;
+    m_announcedId = -1;
     m_cache.clear();
     first();
+    notify(DataEvent::Opened);
 }
 
 void Cursor::deactivate()
 {
+    const bool wasActive = m_state != State::Inactive;
     m_state = State::Inactive;
     m_rows.clear();
     m_cache.clear();
@@ -80,9 +89,62 @@ void Cursor::deactivate()
     m_bof = m_eof = true;
     m_buffer.clear();
     m_modified = false;
+    m_announcedId = -1;
+    if (wasActive)
+        notify(DataEvent::Closed);
 }
 
 void Cursor::close() { deactivate(); }
+
+void Cursor::addObserver(DataObserver* observer)
+{
+    if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        m_observers.push_back(observer);
+}
+
+void Cursor::removeObserver(DataObserver* observer)
+{
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+}
+
+void Cursor::enableControls()
+{
+    if (m_disabledControls == 0 || --m_disabledControls > 0)
+        return;
+    if (m_controlsMissedChange) {
+        m_controlsMissedChange = false;
+        for (DataObserver* observer : std::vector<DataObserver*>(m_observers))
+            if (observer->isControl())
+                observer->dataEvent(*this, DataEvent::DataChanged, -1);
+    }
+}
+
+void Cursor::notify(DataEvent event, int field)
+{
+    if (event == DataEvent::Scrolled || event == DataEvent::DataChanged || event == DataEvent::Opened)
+        m_announcedId = m_currentId;
+    for (DataObserver* observer : std::vector<DataObserver*>(m_observers)) {
+        if (observer->isControl() && m_disabledControls > 0) {
+            m_controlsMissedChange = true;
+            continue;
+        }
+        observer->dataEvent(*this, event, field);
+    }
+}
+
+void Cursor::announceMove()
+{
+    if (m_state != State::Inactive && m_currentId != m_announcedId)
+        notify(DataEvent::Scrolled);
+}
+
+void Cursor::setState(State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    notify(DataEvent::StateChanged);
+}
 
 void Cursor::databaseClosing() { deactivate(); }
 
@@ -114,8 +176,11 @@ void Cursor::ensureView()
         std::vector<RowId> kept;
         kept.reserve(rows.size());
         for (RowId id : rows) {
-            auto it = all.constFind(id);
-            if (it != all.constEnd() && m_filter(RowView(m_fields, *it)))
+            auto it = all.find(id);
+            if (it == all.end())
+                continue;
+            completeRecord(*it);
+            if (m_filter(RowView(m_fields, *it)))
                 kept.push_back(id);
         }
         rows.swap(kept);
@@ -188,6 +253,7 @@ void Cursor::first()
     setPosition(m_rows.empty() ? -1 : 0);
     m_bof = true;
     m_eof = m_rows.empty();
+    announceMove();
 }
 
 void Cursor::last()
@@ -197,6 +263,7 @@ void Cursor::last()
     setPosition(static_cast<int>(m_rows.size()) - 1);
     m_eof = true;
     m_bof = m_rows.empty();
+    announceMove();
 }
 
 void Cursor::next()
@@ -233,6 +300,7 @@ int Cursor::moveBy(int distance)
     setPosition(target);
     m_bof = bof;
     m_eof = eof;
+    announceMove();
     return moved;
 }
 
@@ -265,6 +333,7 @@ void Cursor::setRecNo(int recNo)
         return;
     setPosition(std::clamp(recNo - 1, 0, static_cast<int>(m_rows.size()) - 1));
     m_bof = m_eof = false;
+    announceMove();
 }
 
 const Record& Cursor::recordOf(RowId id, int positionHint)
@@ -291,7 +360,12 @@ const Record& Cursor::recordOf(RowId id, int positionHint)
     } else {
         ids.push_back(id);
     }
-    loadRows(ids, m_cache);
+    QHash<RowId, Record> loaded;
+    loadRows(ids, loaded);
+    for (auto row = loaded.begin(); row != loaded.end(); ++row) {
+        completeRecord(row.value());
+        m_cache.insert(row.key(), std::move(row.value()));
+    }
     it = m_cache.constFind(id);
     if (it == m_cache.constEnd())
         return m_emptyRecord; // deleted by someone else since the view was read
@@ -341,6 +415,7 @@ bool Cursor::gotoBookmark(const Bookmark& bookmark)
         return false;
     setPosition(pos);
     m_bof = m_eof = false;
+    announceMove();
     return true;
 }
 
@@ -385,6 +460,7 @@ bool Cursor::locate(const QStringList& fields, const QVariantList& values, Locat
         return false;
     setPosition(pos);
     m_bof = m_eof = false;
+    announceMove();
     return true;
 }
 
@@ -404,6 +480,7 @@ void Cursor::refresh()
     ensureView();
     if (m_rows.empty())
         m_bof = m_eof = true;
+    notify(DataEvent::DataChanged);
 }
 
 void Cursor::setFilter(RowFilter filter)
@@ -412,6 +489,7 @@ void Cursor::setFilter(RowFilter filter)
     if (m_filtered && active()) {
         invalidateView();
         first();
+        notify(DataEvent::DataChanged);
     }
 }
 
@@ -423,6 +501,7 @@ void Cursor::setFiltered(bool filtered)
     if (active()) {
         invalidateView();
         first();
+        notify(DataEvent::DataChanged);
     }
 }
 

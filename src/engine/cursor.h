@@ -47,10 +47,30 @@ private:
 
 using RowFilter = std::function<bool(const RowView&)>;
 
+// What a cursor tells the controls, data sources and detail links that watch it.
+enum class DataEvent {
+    Opened,
+    Closed,
+    Scrolled,     // the current row is another one
+    DataChanged,  // the view was read again (refresh, order, range, filter, link)
+    StateChanged, // browse / edit / insert
+    FieldChanged, // a field of the row being edited was written (field index given)
+};
+
+class DataObserver {
+public:
+    virtual ~DataObserver() = default;
+    virtual void dataEvent(Cursor& cursor, DataEvent event, int field) = 0;
+    // Controls (grids, edits) stay quiet while the cursor's controls are disabled; links do not.
+    virtual bool isControl() const { return true; }
+};
+
 // A navigational cursor: an ordered view of rows, a current row, Bof/Eof, fields by name and
 // rows read lazily in small pages. Tables and query results share it.
 class Cursor {
 public:
+    friend class Field;
+
     enum class State { Inactive, Browse, Edit, Insert };
 
     virtual ~Cursor();
@@ -114,6 +134,13 @@ public:
     void invalidateView();
     virtual void databaseClosing();
 
+    // Watchers. Disabling controls nests; the last enable tells the controls the data changed.
+    void addObserver(DataObserver* observer);
+    void removeObserver(DataObserver* observer);
+    void disableControls() { ++m_disabledControls; }
+    void enableControls();
+    bool controlsDisabled() const { return m_disabledControls > 0; }
+
 protected:
     Cursor() = default;
 
@@ -125,8 +152,15 @@ protected:
     // Finds the first matching row id in view order, or -1. The default scans the view.
     virtual RowId findFirst(const QStringList& fields, const QVariantList& values, LocateOptions options);
     virtual void checkBrowseMode();
+    // Fills the fields that are not stored (lookups, calculations) of a row just read or edited.
+    virtual void completeRecord(Record& record) { Q_UNUSED(record); }
+    // Tells the watchers; a move is announced once, whatever moved the cursor.
+    void notify(DataEvent event, int field = -1);
+    void announceMove();
+    void setState(State state);
 
     void setFieldDefs(const QVector<FieldDef>& defs);
+    void addField(const FieldDef& def, FieldRole role);
     void activate();      // state Browse, view built, first row
     void deactivate();
     void ensureView();
@@ -161,6 +195,10 @@ private:
     Record m_emptyRecord;
     RowFilter m_filter;
     bool m_filtered = false;
+    std::vector<DataObserver*> m_observers;
+    int m_disabledControls = 0;
+    bool m_controlsMissedChange = false;
+    RowId m_announcedId = -1;
 };
 
 } // namespace engine

@@ -39,7 +39,15 @@ QStringList trackedFields(const TableDef& def)
 
 } // namespace
 
-Database::Database(const QString& alias, const QStringList& aliasParams)
+namespace {
+QAtomicInteger<quint64> g_writeGeneration{1};
+}
+
+quint64 Database::writeGeneration() { return g_writeGeneration.loadRelaxed(); }
+
+void Database::noteWrite() { g_writeGeneration.fetchAndAddRelaxed(1); }
+
+Database::Database(const QString& alias, const QStringList& aliasParams, const SessionIdentity& identity)
     : m_alias(alias), m_params(aliasParams)
 {
     m_backend = makeBackend(aliasParam(aliasParams, QStringLiteral("DRIVER")));
@@ -52,6 +60,8 @@ Database::Database(const QString& alias, const QStringList& aliasParams)
     try {
         m_backend->open(m_db, aliasParams);
         ensureSystemTables();
+        m_locks = std::make_unique<RecordLocks>(folder(), identity);
+        pollChanges(); // the baseline: later polls report what changes from now on
     } catch (...) {
         m_db.close();
         m_db = QSqlDatabase();
@@ -66,6 +76,7 @@ Database::~Database()
         cursor->databaseClosing();
     if (m_transactionDepth > 0)
         m_db.rollback();
+    m_locks.reset();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -358,6 +369,38 @@ void Database::invalidateCursors()
 {
     for (Cursor* cursor : m_cursors)
         cursor->invalidateView();
+}
+
+} // namespace engine
+
+namespace engine {
+
+QStringList Database::pollChanges()
+{
+    // PRAGMA data_version moves when another connection commits; our own writes move the
+    // process-wide write generation. When neither moved, nothing changed.
+    QSqlQuery version = run(QStringLiteral("PRAGMA data_version"));
+    const qint64 dataVersion = version.next() ? version.value(0).toLongLong() : -1;
+    const quint64 generation = writeGeneration();
+    if (dataVersion == m_dataVersion && generation == m_polledGeneration)
+        return {};
+    m_dataVersion = dataVersion;
+    m_polledGeneration = generation;
+    QSqlQuery q = run(QStringLiteral("SELECT tabla, secuencia FROM %1").arg(quoteName(kChanges)));
+    QStringList changed;
+    while (q.next()) {
+        const QString table = q.value(0).toString();
+        const qint64 sequence = q.value(1).toLongLong();
+        auto seen = m_seenSequences.find(table);
+        if (seen == m_seenSequences.end()) {
+            m_seenSequences.insert(table, sequence);
+            changed << table;
+        } else if (*seen != sequence) {
+            *seen = sequence;
+            changed << table;
+        }
+    }
+    return changed;
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/backend.h"
+#include "engine/record_locks.h"
 #include "engine/schema.h"
 
 #include <QHash>
@@ -21,7 +22,8 @@ class Cursor;
 // transaction's rows.
 class Database {
 public:
-    Database(const QString& alias, const QStringList& aliasParams);
+    Database(const QString& alias, const QStringList& aliasParams,
+             const SessionIdentity& identity = SessionIdentity::ofThisProcess());
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -59,9 +61,16 @@ public:
     QSqlQuery run(const QString& sql, const QVariantList& values = {});
     QSqlQuery runNamed(const QString& sql, const QVariantMap& values);
 
-    // Raised on every write through this connection: cursors drop cached rows when it moves.
-    quint64 writeGeneration() const { return m_writeGeneration; }
-    void noteWrite() { ++m_writeGeneration; }
+    // Raised on every write through any connection of this process: cursors drop cached rows
+    // (and lookups their cached answers) when it moves.
+    static quint64 writeGeneration();
+    void noteWrite();
+
+    RecordLocks& locks() { return *m_locks; }
+
+    // The tables changed since the last call, by this or any other connection (their change
+    // sequence numbers moved). Cheap when nothing changed. Table keys (lower-case names).
+    QStringList pollChanges();
 
     QSqlDatabase& connection() { return m_db; }
 
@@ -89,7 +98,10 @@ private:
     mutable QHash<QString, TableDef> m_definitions; // by tableKey
     mutable bool m_definitionsLoaded = false;
     int m_transactionDepth = 0;
-    quint64 m_writeGeneration = 0;
+    std::unique_ptr<RecordLocks> m_locks;
+    qint64 m_dataVersion = -1;
+    quint64 m_polledGeneration = 0;
+    QHash<QString, qint64> m_seenSequences;
     QSet<Cursor*> m_cursors;
 };
 

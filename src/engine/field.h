@@ -12,17 +12,25 @@ namespace engine {
 
 class Cursor;
 
+// Where a field's value comes from: the stored row, another dataset, or a calculation.
+enum class FieldRole { Data, Lookup, Calculated };
+
 // A field of a cursor's current row (or of the row being edited). Reading a null gives "", 0,
 // false or an empty date; isNull() tells them apart.
 class Field {
 public:
-    Field(Cursor* owner, int index, const FieldDef& def) : m_owner(owner), m_index(index), m_def(def) {}
+    Field(Cursor* owner, int index, const FieldDef& def, FieldRole role = FieldRole::Data)
+        : m_owner(owner), m_index(index), m_def(def), m_role(role)
+    {
+    }
 
     const QString& name() const { return m_def.name; }
     FieldKind kind() const { return m_def.kind; }
     int size() const { return m_def.size; }
     int index() const { return m_index; }
     const FieldDef& def() const { return m_def; }
+    FieldRole role() const { return m_role; }
+    bool isStored() const { return m_role == FieldRole::Data; }
 
     QVariant value() const;
     bool isNull() const { return value().isNull(); }
@@ -44,6 +52,7 @@ private:
     Cursor* m_owner;
     int m_index;
     FieldDef m_def;
+    FieldRole m_role;
 };
 
 } // namespace engine

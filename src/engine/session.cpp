@@ -26,9 +26,7 @@ QString Session::defaultConfigPath()
 
 Session::Session(const QString& configPath) : m_configPath(configPath)
 {
-    m_identity.user = qEnvironmentVariable("USER");
-    m_identity.host = QSysInfo::machineHostName();
-    m_identity.processId = QCoreApplication::applicationPid();
+    m_identity = SessionIdentity::ofThisProcess();
     loadConfig();
 }
 
@@ -142,7 +140,7 @@ Database& Session::database(const QString& alias)
     const Alias* a = findAlias(alias);
     if (!a)
         throw DbError(ErrorCode::UnknownAlias, QStringLiteral("El alias %1 no existe").arg(alias));
-    auto db = std::make_unique<Database>(a->name, a->params);
+    auto db = std::make_unique<Database>(a->name, a->params, m_identity);
     Database& ref = *db;
     m_databases.emplace(key, std::move(db));
     return ref;
@@ -153,5 +151,13 @@ bool Session::isOpen(const QString& alias) const { return m_databases.count(alia
 void Session::closeDatabase(const QString& alias) { m_databases.erase(alias.toLower()); }
 
 void Session::closeAll() { m_databases.clear(); }
+
+QList<Database*> Session::openDatabases() const
+{
+    QList<Database*> out;
+    for (const auto& entry : m_databases)
+        out << entry.second.get();
+    return out;
+}
 
 } // namespace engine

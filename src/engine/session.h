@@ -11,13 +11,6 @@
 
 namespace engine {
 
-// Who holds a record lock: the user, the machine and the process.
-struct SessionIdentity {
-    QString user;
-    QString host;
-    qint64 processId = 0;
-};
-
 // The engine's session: the alias configuration and the open databases. One is current for the
 // process (set by the program at start); tests make their own.
 class Session {
@@ -54,6 +47,7 @@ public:
     Database& database(const QString& alias);
     bool isOpen(const QString& alias) const;
     void closeDatabase(const QString& alias);
+    QList<Database*> openDatabases() const;
     void closeAll();
 
     const SessionIdentity& identity() const { return m_identity; }

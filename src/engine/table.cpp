@@ -2,24 +2,13 @@
 
 #include "engine/database.h"
 #include "engine/session.h"
+#include "engine/sql_table_storage.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QFileInfo>
 
 namespace engine {
 
 namespace {
-
-constexpr int kRowsPerStatement = 200;
-
-QString placeholders(int count)
-{
-    QString out;
-    out.reserve(count * 3);
-    for (int i = 0; i < count; ++i)
-        out += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
-    return out;
-}
 
 QStringList splitFieldList(const QString& fields)
 {
@@ -39,7 +28,55 @@ bool sameFields(const QStringList& a, const QStringList& b)
     return true;
 }
 
+QString lookupCacheKey(int field, const QVariantList& values)
+{
+    QString key = QString::number(field);
+    for (const QVariant& v : values)
+        key += QChar(0x1F) + (v.isNull() ? QStringLiteral("\x01") : v.toString());
+    return key;
+}
+
 } // namespace
+
+void CalcRow::setValue(const QString& field, const QVariant& value)
+{
+    for (const Field& f : m_fields) {
+        if (f.name().compare(field, Qt::CaseInsensitive) != 0)
+            continue;
+        if (f.role() != FieldRole::Calculated)
+            throw DbError(ErrorCode::General, QStringLiteral("El campo %1 no es calculado").arg(field));
+        m_values[f.index()] = toFieldValue(f.def(), value);
+        return;
+    }
+    throw DbError(ErrorCode::UnknownField, QStringLiteral("Campo '%1' no encontrado").arg(field));
+}
+
+// Watches the master and makes the detail follow its current row.
+class Table::MasterLink : public DataObserver {
+public:
+    explicit MasterLink(Table& detail) : m_detail(detail) {}
+    bool isControl() const override { return false; }
+    void dataEvent(Cursor&, DataEvent event, int) override
+    {
+        switch (event) {
+        case DataEvent::Scrolled:
+        case DataEvent::Opened:
+        case DataEvent::Closed:
+            m_detail.relink(false);
+            break;
+        case DataEvent::DataChanged:
+            m_detail.relink(true);
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    Table& m_detail;
+};
+
+Table::Table() = default;
 
 Table::Table(const QString& alias, const QString& tableName) : m_alias(alias), m_tableName(tableName) {}
 
@@ -47,8 +84,14 @@ Table::Table(Database& database, const QString& tableName) : m_tableName(tableNa
 
 Table::~Table()
 {
-    if (active())
-        close();
+    if (m_master && m_masterLink)
+        m_master->removeObserver(m_masterLink.get());
+    if (active()) {
+        try {
+            close();
+        } catch (...) {
+        }
+    }
 }
 
 Database& Table::database() const
@@ -58,23 +101,49 @@ Database& Table::database() const
     return *m_database;
 }
 
-void Table::resolveDatabase()
+void Table::addCalculatedField(const QString& name, FieldKind kind, int size)
 {
-    if (m_database && !m_databaseFromAlias)
-        return;
-    m_database = &Session::require().database(m_alias);
-    m_databaseFromAlias = true;
+    m_extraFields << FieldDef{name, kind, size};
+    m_extraRoles << FieldRole::Calculated;
 }
 
-QString Table::sqlName() const { return quoteName(tableKey(m_tableName)); }
+void Table::addLookupField(const QString& name, FieldKind kind, int size, const QString& keyFields, Cursor* dataset,
+                           const QString& lookupKeyFields, const QString& resultField)
+{
+    m_extraFields << FieldDef{name, kind, size};
+    m_extraRoles << FieldRole::Lookup;
+    m_lookups << Lookup{-1, splitFieldList(keyFields), dataset, splitFieldList(lookupKeyFields), resultField};
+}
+
+void Table::resolveStorage()
+{
+    if (!m_database || m_databaseFromAlias) {
+        m_database = &Session::require().database(m_alias);
+        m_databaseFromAlias = true;
+    }
+    m_storage = std::make_unique<SqlTableStorage>(*m_database, m_tableName);
+}
+
+void Table::fire(const TableEvent& event)
+{
+    if (event)
+        event(*this);
+}
 
 void Table::open()
 {
     if (active())
         return;
-    resolveDatabase();
-    m_def = m_database->tableDef(m_tableName);
+    fire(events.beforeOpen);
+    resolveStorage();
+    m_def = m_storage->definition();
     setFieldDefs(m_def.fields);
+    int lookup = 0;
+    for (int i = 0; i < m_extraFields.size(); ++i) {
+        addField(m_extraFields[i], m_extraRoles[i]);
+        if (m_extraRoles[i] == FieldRole::Lookup)
+            m_lookups[lookup++].field = dataFieldCount() + i;
+    }
     m_database->attachCursor(this);
     applyOrder(m_def.primaryKey, nullptr, true);
     const QString pendingIndex = m_indexName;
@@ -87,28 +156,46 @@ void Table::open()
             setIndexFieldNames(pendingFields);
         else if (!pendingIndex.isEmpty())
             setIndexName(pendingIndex);
+        m_link = masterValues();
+        m_linkEmpty = m_master && !m_link;
     } catch (...) {
         close();
         throw;
     }
     activate();
+    opened();
+    fire(events.afterOpen);
 }
 
 void Table::close()
 {
+    if (active()) {
+        fire(events.beforeClose);
+        closing();
+    }
+    if (isEditing())
+        cancel();
+    releaseLock();
     if (m_database)
         m_database->detachCursor(this);
+    const bool wasActive = active();
     deactivate();
     m_range.reset();
+    m_storage.reset();
+    m_lookupCache.clear();
     if (m_databaseFromAlias) {
         m_database = nullptr;
         m_databaseFromAlias = false;
     }
+    if (wasActive)
+        fire(events.afterClose);
 }
 
 void Table::databaseClosing()
 {
+    m_lockedRow = -1;
     Cursor::databaseClosing();
+    m_storage.reset();
     m_database = nullptr;
     m_databaseFromAlias = false;
 }
@@ -131,23 +218,17 @@ void Table::checkBrowseMode()
     }
 }
 
-void Table::requireBrowse() { checkBrowseMode(); }
-
 void Table::applyOrder(const QStringList& fields, const IndexDef* index, bool primary)
 {
-    m_key.clear();
+    QVector<KeyPart> key;
     for (const QString& name : fields) {
         const int i = m_def.fieldIndex(name);
         if (i < 0)
             throw DbError(ErrorCode::UnknownField, QStringLiteral("Campo '%1' no encontrado").arg(name));
-        const FieldDef& f = m_def.fields[i];
-        QString sql = quoteName(f.name);
-        if (isTextKind(f.kind)) {
-            const bool names = !primary && index && index->caseInsensitive;
-            sql += m_database->backend().collate(names ? Collation::Names : Collation::Exact);
-        }
-        m_key.push_back(KeyPart{i, quoteName(f.name), sql, index && index->descending});
+        const bool names = !primary && index && index->caseInsensitive;
+        key.push_back(KeyPart{i, names ? Collation::Names : Collation::Exact, index && index->descending});
     }
+    m_key = key;
 }
 
 void Table::setIndexName(const QString& name)
@@ -157,7 +238,7 @@ void Table::setIndexName(const QString& name)
         m_pendingIndexFields.clear();
         return;
     }
-    requireBrowse();
+    checkBrowseMode();
     if (name.isEmpty()) {
         m_indexName.clear();
         applyOrder(m_def.primaryKey, nullptr, true);
@@ -171,6 +252,7 @@ void Table::setIndexName(const QString& name)
     m_range.reset();
     invalidateView();
     ensureView();
+    notify(DataEvent::DataChanged);
 }
 
 void Table::setIndexFieldNames(const QString& fields)
@@ -180,7 +262,7 @@ void Table::setIndexFieldNames(const QString& fields)
         m_indexName.clear();
         return;
     }
-    requireBrowse();
+    checkBrowseMode();
     const QStringList list = splitFieldList(fields);
     m_indexName.clear();
     if (list.isEmpty() || sameFields(list, m_def.primaryKey)) {
@@ -195,6 +277,7 @@ void Table::setIndexFieldNames(const QString& fields)
     m_range.reset();
     invalidateView();
     ensureView();
+    notify(DataEvent::DataChanged);
 }
 
 QStringList Table::indexFields() const
@@ -213,138 +296,133 @@ QStringList Table::indexNames() const
     return out;
 }
 
-QString Table::orderBy() const
+void Table::setMaster(Table* master, const QString& masterFields)
 {
-    QStringList parts;
-    for (const KeyPart& part : m_key)
-        parts << part.sql + (part.descending ? QStringLiteral(" DESC") : QString());
-    const bool descending = !m_key.isEmpty() && m_key.first().descending;
-    parts << database().backend().rowIdColumn() + (descending ? QStringLiteral(" DESC") : QString());
-    return parts.join(QStringLiteral(", "));
+    if (m_master && m_masterLink)
+        m_master->removeObserver(m_masterLink.get());
+    m_master = master;
+    m_masterFields = splitFieldList(masterFields);
+    if (!m_masterLink)
+        m_masterLink = std::make_unique<MasterLink>(*this);
+    if (m_master)
+        m_master->addObserver(m_masterLink.get());
+    if (active())
+        relink(true);
+}
+
+bool Table::isLinkedTo(const Table* table) const
+{
+    for (const Table* m = m_master; m; m = m->m_master)
+        if (m == table)
+            return true;
+    return false;
+}
+
+std::optional<QVariantList> Table::masterValues() const
+{
+    if (!m_master || !m_master->active() || (m_master->isEmpty() && m_master->state() != State::Insert))
+        return std::nullopt;
+    QVariantList values;
+    for (const QString& name : m_masterFields)
+        values << m_master->field(name).value();
+    return values;
+}
+
+void Table::relink(bool force)
+{
+    if (!active())
+        return;
+    const std::optional<QVariantList> values = masterValues();
+    const bool empty = m_master && !values;
+    if (!force && empty == m_linkEmpty && values == m_link)
+        return;
+    checkBrowseMode();
+    m_link = values;
+    m_linkEmpty = empty;
+    invalidateView();
+    first();
+    notify(DataEvent::DataChanged);
+}
+
+ViewSpec Table::viewSpec() const
+{
+    ViewSpec spec;
+    spec.key = m_key;
+    if (m_master && m_link)
+        spec.link = *m_link;
+    spec.range = m_range;
+    return spec;
+}
+
+std::vector<RowId> Table::loadView()
+{
+    if (m_linkEmpty)
+        return {};
+    return m_storage->view(viewSpec());
+}
+
+void Table::loadRows(const std::vector<RowId>& ids, QHash<RowId, Record>& out) { m_storage->rows(ids, out); }
+
+quint64 Table::sourceGeneration() const { return m_storage ? m_storage->generation() : 0; }
+
+void Table::completeRecord(Record& record)
+{
+    if (m_extraFields.isEmpty())
+        return;
+    record.resize(fieldCount());
+    if (!m_lookups.isEmpty() && m_lookupGeneration != sourceGeneration()) {
+        m_lookupCache.clear();
+        m_lookupGeneration = sourceGeneration();
+    }
+    for (const Lookup& lookup : m_lookups) {
+        QVariantList keys;
+        bool allNull = true;
+        for (const QString& name : lookup.keyFields) {
+            const int i = fieldIndexOf(name);
+            keys << (i >= 0 ? record.value(i) : QVariant());
+            allNull = allNull && keys.last().isNull();
+        }
+        if (allNull || !lookup.dataset || !lookup.dataset->active()) {
+            record[lookup.field] = QVariant();
+            continue;
+        }
+        const QString cacheKey = lookupCacheKey(lookup.field, keys);
+        auto cached = m_lookupCache.constFind(cacheKey);
+        if (cached == m_lookupCache.constEnd())
+            cached = m_lookupCache.insert(cacheKey, lookup.dataset->lookup(lookup.lookupKeyFields, keys, lookup.resultField));
+        record[lookup.field] = *cached;
+    }
+    if (events.onCalcFields) {
+        CalcRow row(m_fields, record);
+        events.onCalcFields(row);
+    }
 }
 
 bool Table::keyValues(const QVariantList& values, QVariantList* converted) const
 {
     converted->clear();
-    const int n = std::min<int>(values.size(), m_key.size());
+    const qsizetype n = std::min(values.size(), m_key.size());
     try {
-        for (int i = 0; i < n; ++i) {
-            const FieldDef& f = m_def.fields[m_key[i].field];
-            converted->append(toStorage(f.kind, toFieldValue(f, values[i])));
-        }
+        for (qsizetype i = 0; i < n; ++i)
+            converted->append(toFieldValue(m_def.fields[m_key[i].field], values[i]));
     } catch (const DbError&) {
         return false;
     }
     return true;
 }
 
-// Rows at or after (op ">=") or at or before (op "<=") the key values in index order, compared
-// lexicographically on the leading fields given. Nulls come first in ascending order.
-void Table::keyComparison(const QVariantList& values, const QString& op, QStringList& conditions,
-                          QVariantList& binds) const
+RowId Table::firstMatch(const RowTest& test)
 {
-    if (values.isEmpty())
-        return;
-    const bool after = op == QLatin1String(">=");
-    QString expr;
-    QVariantList exprBinds;
-    for (int i = static_cast<int>(values.size()) - 1; i >= 0; --i) {
-        const KeyPart& part = m_key[i];
-        const QVariant& v = values[i];
-        const bool greaterSide = after != part.descending;
-        QString strictSql, equalSql;
-        QVariantList partBinds;
-        if (v.isNull()) {
-            strictSql = greaterSide ? part.column + QStringLiteral(" IS NOT NULL") : QStringLiteral("0 = 1");
-            equalSql = part.column + QStringLiteral(" IS NULL");
-        } else {
-            strictSql = greaterSide ? part.sql + QStringLiteral(" > ?")
-                                    : QStringLiteral("(%1 < ? OR %2 IS NULL)").arg(part.sql, part.column);
-            equalSql = part.sql + QStringLiteral(" = ?");
-            partBinds << v << v;
-        }
-        if (expr.isEmpty()) {
-            expr = QStringLiteral("(%1 OR %2)").arg(strictSql, equalSql); // the last field given: inclusive
-            exprBinds = partBinds;
-        } else {
-            expr = QStringLiteral("(%1 OR (%2 AND %3))").arg(strictSql, equalSql, expr);
-            exprBinds = partBinds + exprBinds;
-        }
+    if (m_linkEmpty)
+        return -1;
+    if (!filtered()) {
+        const std::vector<RowId> ids = m_storage->find(viewSpec(), test, 1);
+        return ids.empty() ? -1 : ids.front();
     }
-    conditions << expr;
-    binds << exprBinds;
-}
-
-void Table::viewConditions(QStringList& conditions, QVariantList& binds) const
-{
-    if (m_range) {
-        keyComparison(m_range->low, QStringLiteral(">="), conditions, binds);
-        keyComparison(m_range->high, QStringLiteral("<="), conditions, binds);
-    }
-}
-
-std::vector<RowId> Table::loadView()
-{
-    QStringList conditions;
-    QVariantList binds;
-    viewConditions(conditions, binds);
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(database().backend().rowIdColumn(), sqlName());
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY ") + orderBy();
-    QSqlQuery q = database().run(sql, binds);
-    std::vector<RowId> rows;
-    while (q.next())
-        rows.push_back(q.value(0).toLongLong());
-    return rows;
-}
-
-void Table::loadRows(const std::vector<RowId>& ids, QHash<RowId, Record>& out)
-{
-    QStringList columns;
-    for (const auto& f : m_def.fields)
-        columns << quoteName(f.name);
-    const QString rowId = database().backend().rowIdColumn();
-    const QString select = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (")
-                               .arg(rowId, columns.join(QStringLiteral(", ")), sqlName());
-    for (size_t from = 0; from < ids.size(); from += kRowsPerStatement) {
-        const size_t to = std::min(ids.size(), from + kRowsPerStatement);
-        QVariantList binds;
-        binds.reserve(static_cast<qsizetype>(to - from));
-        for (size_t i = from; i < to; ++i)
-            binds << ids[i];
-        QSqlQuery q = database().run(select + placeholders(static_cast<int>(binds.size())) + QLatin1Char(')'), binds);
-        const int n = m_def.fields.size();
-        while (q.next()) {
-            Record r(n);
-            for (int i = 0; i < n; ++i)
-                r[i] = fromStorage(m_def.fields[i].kind, q.value(i + 1));
-            out.insert(q.value(0).toLongLong(), std::move(r));
-        }
-    }
-}
-
-quint64 Table::sourceGeneration() const { return m_database ? m_database->writeGeneration() : 0; }
-
-RowId Table::firstIdWhere(const QStringList& extraConditions, const QVariantList& extraBinds)
-{
-    QStringList conditions;
-    QVariantList binds;
-    viewConditions(conditions, binds);
-    conditions << extraConditions;
-    binds << extraBinds;
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(database().backend().rowIdColumn(), sqlName());
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY ") + orderBy();
-    if (!filtered())
-        sql += QStringLiteral(" LIMIT 1");
-    QSqlQuery q = database().run(sql, binds);
-    while (q.next()) {
-        const RowId id = q.value(0).toLongLong();
-        if (!filtered() || positionOf(id) >= 0)
+    ensureView();
+    for (RowId id : m_storage->find(viewSpec(), test, 0))
+        if (positionOf(id) >= 0)
             return id;
-    }
     return -1;
 }
 
@@ -356,42 +434,26 @@ bool Table::moveToFound(RowId id)
     if (positionOf(id) < 0)
         return false;
     moveToId(id);
+    announceMove();
     return true;
 }
 
 bool Table::findKey(const QVariantList& values)
 {
-    requireBrowse();
+    checkBrowseMode();
     QVariantList key;
     if (!keyValues(values, &key) || key.isEmpty())
         return false;
-    if (filtered())
-        ensureView();
-    QStringList conditions;
-    QVariantList binds;
-    for (int i = 0; i < key.size(); ++i) {
-        if (key[i].isNull()) {
-            conditions << m_key[i].column + QStringLiteral(" IS NULL");
-        } else {
-            conditions << m_key[i].sql + QStringLiteral(" = ?");
-            binds << key[i];
-        }
-    }
-    return moveToFound(firstIdWhere(conditions, binds));
+    return moveToFound(firstMatch(RowTest{RowTest::Kind::KeyEquals, key, {}, {}}));
 }
 
 bool Table::findNearest(const QVariantList& values)
 {
-    requireBrowse();
+    checkBrowseMode();
     QVariantList key;
     if (!keyValues(values, &key))
         return false;
-    if (filtered())
-        ensureView();
-    QStringList conditions;
-    QVariantList binds;
-    keyComparison(key, QStringLiteral(">="), conditions, binds);
-    const RowId id = firstIdWhere(conditions, binds);
+    const RowId id = firstMatch(RowTest{RowTest::Kind::KeyAtOrAfter, key, {}, {}});
     if (id >= 0)
         return moveToFound(id);
     if (!isEmpty())
@@ -401,67 +463,94 @@ bool Table::findNearest(const QVariantList& values)
 
 void Table::setRange(const QVariantList& low, const QVariantList& high)
 {
-    requireBrowse();
+    checkBrowseMode();
     QVariantList lowKey, highKey;
     if (!keyValues(low, &lowKey) || !keyValues(high, &highKey))
         throw DbError(ErrorCode::General, QStringLiteral("Valor de rango no válido para el índice de %1").arg(m_tableName));
-    m_range = Range{lowKey, highKey};
+    m_range = std::make_pair(lowKey, highKey);
     invalidateView();
     first();
+    notify(DataEvent::DataChanged);
 }
 
 void Table::cancelRange()
 {
     if (!m_range)
         return;
-    requireBrowse();
+    checkBrowseMode();
     m_range.reset();
     invalidateView();
     ensureView();
+    notify(DataEvent::DataChanged);
 }
 
 RowId Table::findFirst(const QStringList& fields, const QVariantList& values, LocateOptions options)
 {
-    requireBrowse();
-    if (filtered())
-        ensureView();
-    QStringList conditions;
-    QVariantList binds;
+    checkBrowseMode();
+    RowTest test{RowTest::Kind::FieldsMatch, {}, {}, options};
     for (int k = 0; k < fields.size(); ++k) {
-        const int i = m_def.fieldIndex(fields[k]);
+        const int i = fieldIndexOf(fields[k]);
         if (i < 0)
             throw DbError(ErrorCode::UnknownField, QStringLiteral("Campo '%1' no encontrado").arg(fields[k]));
-        const FieldDef& f = m_def.fields[i];
-        const QString column = quoteName(f.name);
-        QVariant value;
+        if (i >= dataFieldCount())
+            return Cursor::findFirst(fields, values, options); // a lookup or calculated field: scan the view
         try {
-            value = toStorage(f.kind, toFieldValue(f, values.value(k)));
+            test.values << toFieldValue(m_def.fields[i], values.value(k));
         } catch (const DbError&) {
             return -1;
         }
-        if (value.isNull()) {
-            conditions << column + QStringLiteral(" IS NULL");
-        } else if (isTextKind(f.kind)) {
-            conditions << QStringLiteral("es_match(%1, ?, %2, %3)")
-                              .arg(column, options.caseInsensitive ? QStringLiteral("1") : QStringLiteral("0"),
-                                   options.partialKey ? QStringLiteral("1") : QStringLiteral("0"));
-            binds << value;
-        } else {
-            conditions << column + QStringLiteral(" = ?");
-            binds << value;
+        test.fields << i;
+    }
+    return firstMatch(test);
+}
+
+void Table::refresh()
+{
+    checkBrowseMode();
+    fire(events.beforeRefresh);
+    m_lookupCache.clear();
+    Cursor::refresh();
+    fire(events.afterRefresh);
+}
+
+template <typename Operation>
+void Table::withErrorEvent(const TableErrorEvent& handler, Operation operation)
+{
+    for (;;) {
+        try {
+            operation();
+            return;
+        } catch (const DbError& error) {
+            if (!handler)
+                throw;
+            switch (handler(*this, error)) {
+            case ErrorAction::Fail:
+                throw;
+            case ErrorAction::Abort:
+                throw Abort();
+            case ErrorAction::Retry:
+                break;
+            }
         }
     }
-    return firstIdWhere(conditions, binds);
 }
 
 void Table::append()
 {
-    requireBrowse();
+    checkBrowseMode();
+    fire(events.beforeInsert);
     m_idBeforeInsert = currentId();
-    m_buffer = Record(m_def.fields.size());
+    m_buffer = Record(fieldCount());
+    if (m_master && m_link) {
+        const QStringList keyFields = indexFields();
+        for (int i = 0; i < m_link->size() && i < keyFields.size(); ++i)
+            m_buffer[fieldIndexOf(keyFields[i])] = toFieldValue(m_def.fields[m_key[i].field], m_link->at(i));
+    }
     m_original = m_buffer;
+    completeRecord(m_buffer);
     m_modified = false;
-    m_state = State::Insert;
+    setState(State::Insert);
+    fire(events.afterInsert);
 }
 
 void Table::insert() { append(); }
@@ -475,10 +564,33 @@ void Table::edit()
         append();
         return;
     }
+    fire(events.beforeEdit);
+    withErrorEvent(events.onEditError, [this] { doEdit(); });
+    fire(events.afterEdit);
+}
+
+void Table::doEdit()
+{
+    const RowId id = currentId();
+    if (m_storage->supportsLocks())
+        m_database->locks().acquire(m_def.name, id);
+    m_lockedRow = id;
+    // Read the row again: another desktop may have changed it since the view was read.
+    dropCachedRows();
     m_buffer = currentRecord();
     m_original = m_buffer;
     m_modified = false;
-    m_state = State::Edit;
+    setState(State::Edit);
+}
+
+void Table::releaseLock()
+{
+    if (m_lockedRow < 0)
+        return;
+    const RowId id = m_lockedRow;
+    m_lockedRow = -1;
+    if (m_database && m_storage && m_storage->supportsLocks())
+        m_database->locks().release(m_def.name, id);
 }
 
 void Table::setFieldValue(int index, const QVariant& value)
@@ -486,26 +598,22 @@ void Table::setFieldValue(int index, const QVariant& value)
     if (!isEditing())
         throw DbError(ErrorCode::NotEditing,
                       QStringLiteral("La tabla %1 no está en modo de edición").arg(tableNameFromFile(m_tableName)));
+    if (index >= dataFieldCount())
+        throw DbError(ErrorCode::General,
+                      QStringLiteral("El campo %1 no se puede modificar").arg(field(index).name()));
     m_buffer[index] = toFieldValue(m_def.fields[index], value);
     m_modified = true;
+    completeRecord(m_buffer);
+    notify(DataEvent::FieldChanged, index);
 }
 
 void Table::validateBuffer() const
 {
-    for (int i = 0; i < m_def.fields.size(); ++i) {
+    for (int i = 0; i < dataFieldCount(); ++i) {
         const FieldDef& f = m_def.fields[i];
         if (f.kind == FieldKind::Alpha && f.size > 0 && m_buffer[i].toString().size() > f.size)
             throw DbError(ErrorCode::FieldTooLong,
                           QStringLiteral("El campo %1 admite como máximo %2 caracteres").arg(f.name).arg(f.size));
-    }
-}
-
-void Table::fillAutoIncrements()
-{
-    for (int i = 0; i < m_def.fields.size(); ++i) {
-        const FieldDef& f = m_def.fields[i];
-        if (f.kind == FieldKind::AutoInc && m_buffer[i].isNull())
-            m_buffer[i] = static_cast<qlonglong>(database().highestKeyEver(m_tableName, f.name)) + 1;
     }
 }
 
@@ -524,66 +632,42 @@ void Table::post()
     requireActive();
     if (!isEditing())
         return;
+    fire(events.beforePost);
+    withErrorEvent(events.onPostError, [this] { doPost(); });
+    fire(events.afterPost);
+}
+
+void Table::doPost()
+{
     validateBuffer();
-    Database& db = database();
+    Record stored = m_buffer.mid(0, dataFieldCount());
     RowId id = currentId();
     bool reorder = false;
     if (m_state == State::Insert) {
-        Record buffer = m_buffer;
-        fillAutoIncrements();
-        QStringList columns;
-        QVariantList binds;
-        for (int i = 0; i < m_def.fields.size(); ++i) {
-            const QVariant stored = toStorage(m_def.fields[i].kind, m_buffer[i]);
-            if (stored.isNull())
-                continue;
-            columns << quoteName(m_def.fields[i].name);
-            binds << stored;
-        }
-        const QString sql = columns.isEmpty()
-                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sqlName())
-                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(sqlName(), columns.join(QStringLiteral(", ")),
-                                           placeholders(static_cast<int>(binds.size())));
-        try {
-            QSqlQuery q = db.run(sql, binds);
-            id = q.lastInsertId().toLongLong();
-        } catch (const DbError&) {
-            m_buffer = buffer; // an automatic number given for the failed try is not kept
-            throw;
-        }
+        for (int i = 0; i < dataFieldCount(); ++i)
+            if (m_def.fields[i].kind == FieldKind::AutoInc && stored[i].isNull())
+                stored[i] = m_storage->nextAutoIncrement(i);
+        id = m_storage->insert(stored);
+        for (int i = 0; i < dataFieldCount(); ++i)
+            m_buffer[i] = stored[i];
         reorder = true;
     } else {
-        QStringList assignments;
-        QVariantList binds;
         QVector<int> changed;
-        for (int i = 0; i < m_def.fields.size(); ++i) {
-            if (m_buffer[i] == m_original[i] && m_buffer[i].isNull() == m_original[i].isNull())
-                continue;
-            changed << i;
-            assignments << quoteName(m_def.fields[i].name) + QStringLiteral(" = ?");
-            binds << toStorage(m_def.fields[i].kind, m_buffer[i]);
-        }
-        if (!assignments.isEmpty()) {
-            binds << id;
-            QSqlQuery q = db.run(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                     .arg(sqlName(), assignments.join(QStringLiteral(", ")),
-                                          db.backend().rowIdColumn()),
-                                 binds);
-            if (q.numRowsAffected() == 0)
-                throw DbError(ErrorCode::General,
-                              QStringLiteral("El registro de %1 ha sido borrado por otro usuario").arg(m_tableName));
-        }
+        for (int i = 0; i < dataFieldCount(); ++i)
+            if (m_buffer[i] != m_original[i] || m_buffer[i].isNull() != m_original[i].isNull())
+                changed << i;
+        m_storage->update(id, stored, changed);
         reorder = viewDependsOn(changed);
     }
-    db.noteWrite();
-    m_state = State::Browse;
+    releaseLock();
     m_modified = false;
     m_buffer.clear();
     m_original.clear();
     if (reorder)
         invalidateView();
     moveToId(id);
+    setState(State::Browse);
+    notify(DataEvent::DataChanged);
 }
 
 void Table::cancel()
@@ -591,13 +675,17 @@ void Table::cancel()
     if (!isEditing())
         return;
     const bool wasInsert = m_state == State::Insert;
-    m_state = State::Browse;
+    releaseLock();
     m_modified = false;
     m_buffer.clear();
     m_original.clear();
+    m_state = State::Browse;
     if (wasInsert && m_idBeforeInsert >= 0)
         moveToId(m_idBeforeInsert);
     setFlags(isEmpty(), isEmpty());
+    notify(DataEvent::StateChanged);
+    announceMove();
+    fire(events.afterCancel);
 }
 
 void Table::deleteRecord()
@@ -612,10 +700,28 @@ void Table::deleteRecord()
     ensureView();
     if (isEmpty())
         throw DbError(ErrorCode::EmptyTable, QStringLiteral("No se puede borrar: la tabla %1 está vacía").arg(m_tableName));
-    Database& db = database();
-    db.run(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(sqlName(), db.backend().rowIdColumn()), {currentId()});
-    db.noteWrite();
+    fire(events.beforeDelete);
+    withErrorEvent(events.onDeleteError, [this] { doDelete(); });
+    fire(events.afterDelete);
+}
+
+void Table::doDelete()
+{
+    const RowId id = currentId();
+    const bool locks = m_storage->supportsLocks();
+    if (locks)
+        m_database->locks().acquire(m_def.name, id);
+    try {
+        m_storage->remove(id);
+    } catch (...) {
+        if (locks)
+            m_database->locks().release(m_def.name, id);
+        throw;
+    }
+    if (locks)
+        m_database->locks().release(m_def.name, id);
     removeCurrentFromView();
+    notify(DataEvent::DataChanged);
 }
 
 } // namespace engine

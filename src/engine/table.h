@@ -1,19 +1,52 @@
 #pragma once
 
 #include "engine/cursor.h"
-#include "engine/schema.h"
+#include "engine/table_storage.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace engine {
 
 class Database;
+class Table;
 
-// A cursor over one table: an index gives the order; ranges, filters, exact and nearest key
-// searches; append, insert, edit, post, cancel and delete.
+// What an error event answers: show the error, stop silently, or run the operation again.
+enum class ErrorAction { Fail, Abort, Retry };
+
+using TableEvent = std::function<void(Table&)>;
+using TableErrorEvent = std::function<ErrorAction(Table&, const DbError&)>;
+
+// The row handed to a calculation: read any field, write the calculated ones.
+class CalcRow : public RowView {
+public:
+    CalcRow(const std::deque<Field>& fields, Record& values) : RowView(fields, values), m_fields(fields), m_values(values) {}
+    void setValue(const QString& field, const QVariant& value);
+
+private:
+    const std::deque<Field>& m_fields;
+    Record& m_values;
+};
+
+using CalcFieldsEvent = std::function<void(CalcRow&)>;
+
+// The dataset events, as the data modules bind them.
+struct TableEvents {
+    TableEvent beforeOpen, afterOpen, beforeClose, afterClose;
+    TableEvent beforePost, afterPost, beforeDelete, afterDelete;
+    TableEvent beforeEdit, afterEdit, beforeInsert, afterInsert, afterCancel;
+    TableEvent afterScroll, beforeRefresh, afterRefresh;
+    TableErrorEvent onPostError, onEditError, onDeleteError;
+    CalcFieldsEvent onCalcFields;
+};
+
+// A dataset over one table: an index gives the order; ranges, filters, exact and nearest key
+// searches; append, insert, edit, post, cancel and delete with record locks; lookup and
+// calculated fields; a master link that makes it follow another dataset's current row.
 class Table : public Cursor {
 public:
-    Table() = default;
+    Table();
     // A table of an alias of the current session, or of a database directly.
     Table(const QString& alias, const QString& tableName);
     Table(Database& database, const QString& tableName);
@@ -27,8 +60,16 @@ public:
     Database& database() const;
     const TableDef& definition() const { return m_def; }
 
+    // Declared before open: fields that are not stored.
+    void addCalculatedField(const QString& name, FieldKind kind, int size = 0);
+    void addLookupField(const QString& name, FieldKind kind, int size, const QString& keyFields, Cursor* dataset,
+                        const QString& lookupKeyFields, const QString& resultField);
+
+    TableEvents events;
+
     void open();
     void close() override;
+    bool isOpen() const { return active(); }
 
     // Order: "" or the primary index; a named index; or a field list "Cliente;Fecha".
     void setIndexName(const QString& name);
@@ -36,6 +77,13 @@ public:
     void setIndexFieldNames(const QString& fields);
     QStringList indexFields() const; // fields of the current order
     QStringList indexNames() const;  // the named secondary indexes
+
+    // Master link: this table shows the rows whose leading index fields equal the master's
+    // fields ("Codigo", "Serie;Factura") on the master's current row, and follows it.
+    void setMaster(Table* master, const QString& masterFields);
+    Table* master() const { return m_master; }
+    // True when `table` is this table's master, or its master's master, and so on.
+    bool isLinkedTo(const Table* table) const;
 
     // Exact key on the leading fields of the current order; false leaves the cursor in place.
     bool findKey(const QVariantList& values);
@@ -55,53 +103,74 @@ public:
     void cancel();
     void deleteRecord();
     void setFieldValue(int index, const QVariant& value) override;
+    void refresh() override;
     void databaseClosing() override;
 
 protected:
+    // Called once the cursor is open, before the afterOpen event; and before it closes.
+    virtual void opened() {}
+    virtual void closing() {}
+
     std::vector<RowId> loadView() override;
     void loadRows(const std::vector<RowId>& ids, QHash<RowId, Record>& out) override;
     quint64 sourceGeneration() const override;
     RowId findFirst(const QStringList& fields, const QVariantList& values, LocateOptions options) override;
     void checkBrowseMode() override;
+    void completeRecord(Record& record) override;
 
 private:
-    struct KeyPart {
-        int field;      // index in the table definition
-        QString column; // quoted column
-        QString sql;    // quoted column with its collation
-        bool descending;
+    struct Lookup {
+        int field;
+        QStringList keyFields;
+        Cursor* dataset;
+        QStringList lookupKeyFields;
+        QString resultField;
     };
-    struct Range {
-        QVariantList low, high;
-    };
+    class MasterLink;
 
-    void resolveDatabase();
+    void resolveStorage();
     void applyOrder(const QStringList& fields, const IndexDef* index, bool primary);
-    QString orderBy() const;
-    void viewConditions(QStringList& conditions, QVariantList& binds) const;
-    void keyComparison(const QVariantList& values, const QString& op, QStringList& conditions,
-                       QVariantList& binds) const;
+    ViewSpec viewSpec() const;
     bool keyValues(const QVariantList& values, QVariantList* converted) const;
-    RowId firstIdWhere(const QStringList& extraConditions, const QVariantList& extraBinds);
+    RowId firstMatch(const RowTest& test);
     bool moveToFound(RowId id);
     void requireActive() const;
-    void requireBrowse();
     void validateBuffer() const;
-    void fillAutoIncrements();
     bool viewDependsOn(const QVector<int>& changedFields) const;
-    QString sqlName() const;
+    void relink(bool force);
+    std::optional<QVariantList> masterValues() const;
+    void fire(const TableEvent& event);
+    template <typename Operation>
+    void withErrorEvent(const TableErrorEvent& handler, Operation operation);
+    void doPost();
+    void doEdit();
+    void doDelete();
+    void releaseLock();
+    int dataFieldCount() const { return m_def.fields.size(); }
 
     QString m_alias;
     QString m_tableName;
     Database* m_database = nullptr;
     bool m_databaseFromAlias = false;
+    std::unique_ptr<TableStorage> m_storage;
     TableDef m_def;
+    QVector<FieldDef> m_extraFields;
+    QVector<FieldRole> m_extraRoles;
+    QVector<Lookup> m_lookups;
+    QHash<QString, QVariant> m_lookupCache;
+    quint64 m_lookupGeneration = 0;
     QString m_indexName;
     QString m_pendingIndexFields; // a field-list order asked for before open
     QVector<KeyPart> m_key;
-    std::optional<Range> m_range;
+    std::optional<std::pair<QVariantList, QVariantList>> m_range;
+    Table* m_master = nullptr;
+    QStringList m_masterFields;
+    std::unique_ptr<MasterLink> m_masterLink;
+    std::optional<QVariantList> m_link; // the master's values the view shows; nullopt: no master
+    bool m_linkEmpty = false;           // the master has no current row: nothing to show
     Record m_original;
     RowId m_idBeforeInsert = -1;
+    RowId m_lockedRow = -1;
 };
 
 } // namespace engine

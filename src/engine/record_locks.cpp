@@ -1,0 +1,182 @@
+#include "engine/record_locks.h"
+
+#include "engine/errors.h"
+
+#include <QAtomicInteger>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <csignal>
+
+namespace engine {
+
+namespace {
+
+QString heldKey(const QString& table, RowId row) { return table + QLatin1Char('/') + QString::number(row); }
+
+bool processRuns(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+QString now() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
+
+} // namespace
+
+SessionIdentity SessionIdentity::ofThisProcess(const QString& user)
+{
+    return SessionIdentity{user.isEmpty() ? qEnvironmentVariable("USER") : user, QSysInfo::machineHostName(),
+                           QCoreApplication::applicationPid()};
+}
+
+RecordLocks::RecordLocks(const QString& folder, const SessionIdentity& identity) : m_identity(identity)
+{
+    static QAtomicInteger<int> counter;
+    const int serial = counter.fetchAndAddRelaxed(1);
+    m_sessionId = QStringLiteral("%1:%2:%3").arg(identity.host).arg(identity.processId).arg(serial);
+    m_connectionName = QStringLiteral("bloqueos-%1").arg(serial);
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    m_db.setDatabaseName(QDir(folder).filePath(fileName()));
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!m_db.open())
+        throw DbError(ErrorCode::General, QStringLiteral("No se pueden abrir los bloqueos: %1").arg(m_db.lastError().text()));
+    QSqlQuery q(m_db);
+    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS sesiones (sesion TEXT PRIMARY KEY, usuario TEXT, "
+                          "maquina TEXT, proceso INTEGER, latido TEXT)"));
+    q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS bloqueos (tabla TEXT, fila INTEGER, sesion TEXT, "
+                          "PRIMARY KEY (tabla, fila))"));
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO sesiones VALUES (?, ?, ?, ?, ?)"));
+    q.addBindValue(m_sessionId);
+    q.addBindValue(identity.user);
+    q.addBindValue(identity.host);
+    q.addBindValue(identity.processId);
+    q.addBindValue(now());
+    if (!q.exec())
+        throw DbError(ErrorCode::General, QStringLiteral("No se pueden abrir los bloqueos: %1").arg(q.lastError().text()));
+    removeStale();
+}
+
+RecordLocks::~RecordLocks()
+{
+    removeSession(m_sessionId);
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void RecordLocks::removeSession(const QString& sessionId)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("DELETE FROM bloqueos WHERE sesion = ?"));
+    q.addBindValue(sessionId);
+    q.exec();
+    q.prepare(QStringLiteral("DELETE FROM sesiones WHERE sesion = ?"));
+    q.addBindValue(sessionId);
+    q.exec();
+}
+
+bool RecordLocks::isStale(const QString& host, qint64 processId, const QString& heartbeat) const
+{
+    if (host == m_identity.host)
+        return !processRuns(processId);
+    const QDateTime beat = QDateTime::fromString(heartbeat, Qt::ISODate);
+    return !beat.isValid() || beat.secsTo(QDateTime::currentDateTimeUtc()) > kHeartbeatLimitSeconds;
+}
+
+int RecordLocks::removeStale()
+{
+    QSqlQuery q(m_db);
+    q.exec(QStringLiteral("SELECT sesion, maquina, proceso, latido FROM sesiones"));
+    QStringList stale;
+    while (q.next()) {
+        const QString id = q.value(0).toString();
+        if (id != m_sessionId && isStale(q.value(1).toString(), q.value(2).toLongLong(), q.value(3).toString()))
+            stale << id;
+    }
+    q.finish();
+    // Locks whose session row is missing belong to nobody.
+    q.exec(QStringLiteral("DELETE FROM bloqueos WHERE sesion NOT IN (SELECT sesion FROM sesiones)"));
+    for (const QString& id : stale)
+        removeSession(id);
+    return static_cast<int>(stale.size());
+}
+
+QString RecordLocks::holderOf(const QString& table, RowId row)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT sesion FROM bloqueos WHERE tabla = ? AND fila = ?"));
+    q.addBindValue(table);
+    q.addBindValue(row);
+    q.exec();
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+void RecordLocks::acquire(const QString& table, RowId row)
+{
+    const QString key = heldKey(table.toLower(), row);
+    auto held = m_held.find(key);
+    if (held != m_held.end()) {
+        ++*held;
+        return;
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("INSERT OR IGNORE INTO bloqueos (tabla, fila, sesion) VALUES (?, ?, ?)"));
+        q.addBindValue(table.toLower());
+        q.addBindValue(row);
+        q.addBindValue(m_sessionId);
+        if (!q.exec())
+            throw DbError(ErrorCode::General, QStringLiteral("No se puede bloquear el registro: %1").arg(q.lastError().text()));
+        const QString holder = holderOf(table.toLower(), row);
+        if (holder == m_sessionId) {
+            m_held.insert(key, 1);
+            return;
+        }
+        if (attempt == 0 && removeStale() > 0)
+            continue;
+        break;
+    }
+    throw DbError(ErrorCode::RecordLocked, QStringLiteral("Registro bloqueado por otro usuario"));
+}
+
+void RecordLocks::release(const QString& table, RowId row)
+{
+    const QString key = heldKey(table.toLower(), row);
+    auto held = m_held.find(key);
+    if (held == m_held.end())
+        return;
+    if (--*held > 0)
+        return;
+    m_held.erase(held);
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("DELETE FROM bloqueos WHERE tabla = ? AND fila = ? AND sesion = ?"));
+    q.addBindValue(table.toLower());
+    q.addBindValue(row);
+    q.addBindValue(m_sessionId);
+    q.exec();
+}
+
+bool RecordLocks::lockedByOther(const QString& table, RowId row)
+{
+    const QString holder = holderOf(table.toLower(), row);
+    return !holder.isEmpty() && holder != m_sessionId;
+}
+
+void RecordLocks::heartbeat()
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("UPDATE sesiones SET latido = ? WHERE sesion = ?"));
+    q.addBindValue(now());
+    q.addBindValue(m_sessionId);
+    q.exec();
+}
+
+} // namespace engine

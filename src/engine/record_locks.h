@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/cursor.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace engine {
+
+// Who holds a record lock: the user, the machine and the process.
+struct SessionIdentity {
+    QString user;
+    QString host;
+    qint64 processId = 0;
+
+    static SessionIdentity ofThisProcess(const QString& user = {});
+};
+
+// Record locks of one database, shared by every desktop that opens it. They live in a small
+// database of their own beside the data, written outside any data transaction, so that another
+// desktop sees a lock at once. Each holder is a session (one open database of one process) with a
+// heartbeat; the locks of sessions whose process is gone (same machine) or whose heartbeat is too
+// old (another machine) are removed when the database opens and when they stand in the way.
+class RecordLocks {
+public:
+    static QString fileName() { return QStringLiteral("bloqueos.sqlite"); }
+    static constexpr int kHeartbeatLimitSeconds = 120;
+
+    RecordLocks(const QString& folder, const SessionIdentity& identity);
+    ~RecordLocks();
+    RecordLocks(const RecordLocks&) = delete;
+    RecordLocks& operator=(const RecordLocks&) = delete;
+
+    // Takes the lock of a row for this session; DbError 10241 when another session holds it.
+    void acquire(const QString& table, RowId row);
+    void release(const QString& table, RowId row);
+    // True when another session holds the row's lock.
+    bool lockedByOther(const QString& table, RowId row);
+    // Marks this session alive.
+    void heartbeat();
+    // Removes the locks of sessions that no longer run; the number of sessions removed.
+    int removeStale();
+    const QString& sessionId() const { return m_sessionId; }
+
+private:
+    bool isStale(const QString& host, qint64 processId, const QString& heartbeat) const;
+    void removeSession(const QString& sessionId);
+    QString holderOf(const QString& table, RowId row);
+
+    SessionIdentity m_identity;
+    QString m_sessionId;
+    QString m_connectionName;
+    QSqlDatabase m_db;
+    QHash<QString, int> m_held; // "table/row" -> times taken by this session
+};
+
+} // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/table_storage.h"
+
+namespace engine {
+
+class Database;
+
+// A table of an SQL database: the view is one SELECT of row ids ordered by the key, which an SQL
+// index answers; searches are SELECTs over the same conditions; every value is bound.
+class SqlTableStorage : public TableStorage {
+public:
+    SqlTableStorage(Database& database, const QString& tableName);
+
+    const TableDef& definition() const override { return m_def; }
+    std::vector<RowId> view(const ViewSpec& spec) override;
+    void rows(const std::vector<RowId>& ids, QHash<RowId, Record>& out) override;
+    std::vector<RowId> find(const ViewSpec& spec, const RowTest& test, int limit) override;
+    RowId insert(const Record& record) override;
+    void update(RowId id, const Record& record, const QVector<int>& changedFields) override;
+    void remove(RowId id) override;
+    qlonglong nextAutoIncrement(int field) override;
+    quint64 generation() const override;
+    bool supportsLocks() const override { return true; }
+
+private:
+    struct Statement {
+        QStringList conditions;
+        QVariantList binds;
+    };
+    QString column(int field) const;
+    QString keySql(const KeyPart& part) const;
+    QVariant bindable(int field, const QVariant& value) const;
+    void keyComparison(const QVector<KeyPart>& key, const QVariantList& values, bool atOrAfter,
+                       Statement& st) const;
+    void keyEquality(const QVector<KeyPart>& key, const QVariantList& values, Statement& st) const;
+    Statement viewStatement(const ViewSpec& spec) const;
+    QString orderBy(const ViewSpec& spec) const;
+    std::vector<RowId> selectIds(const ViewSpec& spec, const Statement& st, int limit);
+
+    Database& m_db;
+    TableDef m_def;
+    QString m_sqlName;
+};
+
+} // namespace engine

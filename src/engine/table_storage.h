@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/collation.h"
+#include "engine/cursor.h"
+#include "engine/schema.h"
+
+#include <optional>
+
+namespace engine {
+
+// One part of a table's order.
+struct KeyPart {
+    int field;           // index in the table definition
+    Collation collation; // for text fields
+    bool descending = false;
+};
+
+// What a table cursor shows: its order, the master link (equality on the leading key fields) and
+// the range (both ends included, on the leading key fields). Values are field values.
+struct ViewSpec {
+    QVector<KeyPart> key;
+    std::optional<QVariantList> link;
+    std::optional<std::pair<QVariantList, QVariantList>> range;
+};
+
+// A search over the view.
+struct RowTest {
+    enum class Kind { KeyEquals, KeyAtOrAfter, FieldsMatch };
+    Kind kind = Kind::KeyEquals;
+    QVariantList values;     // field values
+    QVector<int> fields;     // FieldsMatch: the fields compared
+    LocateOptions options;   // FieldsMatch: case and prefix
+};
+
+// Where a table's rows live: an SQL database, or a dBase file. The cursor logic above is shared.
+class TableStorage {
+public:
+    virtual ~TableStorage() = default;
+
+    virtual const TableDef& definition() const = 0;
+    // The row ids of the view, in order.
+    virtual std::vector<RowId> view(const ViewSpec& spec) = 0;
+    virtual void rows(const std::vector<RowId>& ids, QHash<RowId, Record>& out) = 0;
+    // Row ids of the view that pass the test, in view order; at most `limit` (0: all).
+    virtual std::vector<RowId> find(const ViewSpec& spec, const RowTest& test, int limit) = 0;
+
+    virtual RowId insert(const Record& record) = 0;
+    virtual void update(RowId id, const Record& record, const QVector<int>& changedFields) = 0;
+    virtual void remove(RowId id) = 0;
+    // The next value for an empty autoincrement field.
+    virtual qlonglong nextAutoIncrement(int field) = 0;
+
+    // Moves on every write: cached rows are dropped when it changes.
+    virtual quint64 generation() const = 0;
+    // Whether edits and deletes take record locks in the database.
+    virtual bool supportsLocks() const { return false; }
+};
+
+} // namespace engine

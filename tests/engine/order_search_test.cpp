@@ -111,6 +111,7 @@ TEST_F(IndexOrder, FindNearestLandsOnTheFirstKeyNotBelowTheValues) {
         {"Cuota;Codigo", {"x"}, ""},
         {"Cuota;Codigo", {200}, "Peña"},
         {"Alta;Codigo", {QDate(2023, 9, 2)}, "Nuñez"},
+        {"Alta;Codigo", {"abc"}, ""},
         {"ICURSO", {"1B"}, "álvaro"},
         {"ICURSO", {"1b", "O"}, "Penalva"},
         {"ICURSO", {"1C"}, "Beatriz"},
@@ -143,6 +144,13 @@ TEST_F(TextPrimaryKey, TellsCaseAndAccentsApart) {
     def.name = "claves";
     def.fields = {{"Clave", FieldKind::Alpha, 10}, {"Nombre", FieldKind::Alpha, 20}};
     def.primaryKey = {"Clave"};
+    engine::IndexDef byName;
+    byName.name = "INOMBRE";
+    byName.fields = {"Nombre"};
+    engine::IndexDef byNameExact = byName;
+    byNameExact.name = "INOMBREEXACTO";
+    byNameExact.caseInsensitive = false;
+    def.indexes = {byName, byNameExact};
     db().createTable(def);
     auto table = openTable("claves.db");
     appendRow(*table, {{"Clave", "JOSE"}, {"Nombre", "mayúsculas"}});
@@ -158,6 +166,14 @@ TEST_F(TextPrimaryKey, TellsCaseAndAccentsApart) {
     EXPECT_EQ(table->field("Nombre").asString(), "mayúsculas");
     EXPECT_EQ(errorCodeOf([&] { appendRow(*table, {{"Clave", "José"}}); }),
               static_cast<int>(ErrorCode::KeyViolation));
+    table->cancel();
+
+    // A name index ignores case and accents unless it is declared exact.
+    table->setIndexName("INOMBRE");
+    EXPECT_TRUE(table->findKey({"MAYUSCULAS"}));
+    table->setIndexName("INOMBREEXACTO");
+    EXPECT_FALSE(table->findKey({"MAYUSCULAS"}));
+    EXPECT_TRUE(table->findKey({"mayúsculas"}));
 }
 
 } // namespace

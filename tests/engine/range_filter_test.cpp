@@ -101,8 +101,16 @@ TEST_F(RangeAndFilter, FilterHidesRowsAndWorksTogetherWithARange) {
     table->setRange({"1A"}, {"1B"});
     expectView(*table, {"charo", "Chus", "Nuñez", "Nunoz"});
 
+    ASSERT_TRUE(table->locate("Nombre", "Nuñez"));
+    table->deleteRecord(); // the next row of the view: álvaro is filtered out
+    EXPECT_EQ(table->field("Nombre").asString(), "Nunoz");
+    table->deleteRecord(); // the last row of the view
+    EXPECT_EQ(table->field("Nombre").asString(), "Chus");
+    EXPECT_TRUE(table->eof());
+    expectView(*table, {"charo", "Chus"});
+
     table->setFiltered(false);
-    expectView(*table, {"charo", "Chus", "Nuñez", "álvaro", "Nunoz", "Penalva"});
+    expectView(*table, {"charo", "Chus", "álvaro", "Penalva"});
 }
 
 TEST_F(RangeAndFilter, FilterLettingNothingThroughIsAnEmptyView) {

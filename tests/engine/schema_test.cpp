@@ -61,6 +61,18 @@ TEST_F(Schema, CursorFieldsAreFoundWithoutCase) {
     EXPECT_EQ(errorCodeOf([&] { table->field("Apellidos"); }), static_cast<int>(ErrorCode::UnknownField));
 }
 
+TEST_F(Schema, KeyAndIndexFieldsAreMatchedWithoutCase) {
+    engine::TableDef def = studentsDef();
+    def.primaryKey = {"CODIGO"};
+    def.indexes[0].fields = {"nombre"};
+    db().createTable(def);
+    auto table = openTable("alumnos.db", "INOMBRE");
+    for (const Student &s : sampleStudents())
+        appendStudent(*table, s);
+    EXPECT_EQ(walk(*table).mid(0, 4), (QStringList{"álvaro", "Beatriz", "Carlos", "Cesar"}));
+    EXPECT_EQ(errorCodeOf([&] { appendRow(*table, {{"codigo", 10}}); }), 9729);
+}
+
 TEST_F(Schema, UpgradeAddsMissingFieldsAndIndexesKeepingTheRows) {
     createStudents();
     engine::TableDef wanted = studentsDef();

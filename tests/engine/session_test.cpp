@@ -19,6 +19,10 @@ TEST_F(Sessions, OnlyPersistentAliasesAreSavedAndReadBack) {
         EXPECT_TRUE(session.aliasParams("nada").isEmpty());
         EXPECT_TRUE(session.saveConfig());
     }
+    const QString saved = QString::fromUtf8(m_folder.readFile("alias.ini"));
+    EXPECT_TRUE(saved.contains("[curso2024]", Qt::CaseInsensitive)) << saved.toStdString();
+    EXPECT_FALSE(saved.contains("temporal", Qt::CaseInsensitive)) << saved.toStdString();
+
     engine::Session reread(config);
     EXPECT_TRUE(reread.aliasExists("curso2024"));
     EXPECT_EQ(reread.aliasParams("curso2024").value(0), "PATH=" + m_folder.path());

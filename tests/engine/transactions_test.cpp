@@ -44,8 +44,12 @@ TEST_F(Transactions, RolledBackChangesLeaveNothingVisible) {
     EXPECT_EQ(watcher->recordCount(), 12) << "another cursor of the process sees the running transaction";
     EXPECT_EQ(watcher->lookup({"Codigo"}, {130}, "Nombre").toString(), "Temporal");
 
+    ASSERT_TRUE(watcher->findKey({130}));
+
     db().rollback();
     EXPECT_FALSE(db().inTransaction());
+    watcher->next();
+    EXPECT_NE(watcher->field("Codigo").asInteger(), 130);
     for (engine::Table *cursor : {table.get(), watcher.get()}) {
         cursor->first();
         EXPECT_EQ(cursor->recordCount(), 12);
@@ -75,6 +79,29 @@ TEST_F(Transactions, SecondConnectionSeesOnlyCommittedRows) {
     EXPECT_EQ(remote.recordCount(), 13);
     EXPECT_EQ(remote.lookup({"Codigo"}, {130}, "Nombre").toString(), "Nueva");
     EXPECT_EQ(codesIn(*connect()), sampleCodes({"130"}));
+}
+
+TEST_F(Transactions, RefreshShowsWhatAnotherConnectionChanged) {
+    auto second = connect();
+    engine::Table remote(*second, "alumnos.db");
+    remote.setIndexName("INOMBRE");
+    remote.open();
+    ASSERT_TRUE(remote.findKey({"Carlos"}));
+    ASSERT_EQ(remote.field("Curso").asString(), "2A");
+
+    auto table = openTable();
+    ASSERT_TRUE(table->findKey({10}));
+    table->edit();
+    table->field("Curso").setValue("9Z");
+    table->post();
+    remote.refresh();
+    EXPECT_EQ(remote.field("Nombre").asString(), "Carlos");
+    EXPECT_EQ(remote.field("Curso").asString(), "9Z");
+
+    table->deleteRecord();
+    remote.refresh();
+    EXPECT_EQ(remote.field("Nombre").asString(), "Cesar");
+    EXPECT_EQ(remote.recordCount(), 11);
 }
 
 TEST_F(Transactions, GuardRollsBackUnlessCommitted) {

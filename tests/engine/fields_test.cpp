@@ -2,8 +2,6 @@
 
 #include "engine_fixture.h"
 
-#include <cmath>
-
 namespace enginetest {
 namespace {
 

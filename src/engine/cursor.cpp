@@ -169,6 +169,10 @@ void Cursor::ensureView()
 {
     if (m_viewValid)
         return;
+    // The rows that followed the current one, in case it is gone from the new view.
+    std::vector<RowId> followers;
+    if (m_pos >= 0 && m_pos < static_cast<int>(m_rows.size()) && m_rows[static_cast<size_t>(m_pos)] == m_currentId)
+        followers.assign(m_rows.begin() + m_pos + 1, m_rows.end());
     std::vector<RowId> rows = loadView();
     if (m_filtered && m_filter) {
         QHash<RowId, Record> all;
@@ -196,10 +200,25 @@ void Cursor::ensureView()
     const int found = m_currentId >= 0 ? positionOf(m_currentId) : -1;
     if (found >= 0) {
         m_pos = found;
-    } else {
-        m_pos = std::clamp(m_pos, 0, n - 1);
-        m_currentId = m_rows[static_cast<size_t>(m_pos)];
+        return;
     }
+    // The current row is gone: stand on the next row of the old order that is still there.
+    if (!followers.empty()) {
+        QHash<RowId, int> positions;
+        positions.reserve(n);
+        for (int i = 0; i < n; ++i)
+            positions.insert(m_rows[static_cast<size_t>(i)], i);
+        for (RowId id : followers) {
+            const auto it = positions.constFind(id);
+            if (it != positions.constEnd()) {
+                setPosition(*it);
+                return;
+            }
+        }
+        setPosition(n - 1);
+        return;
+    }
+    setPosition(std::clamp(m_pos, 0, n - 1));
 }
 
 int Cursor::positionOf(RowId id)

@@ -131,8 +131,6 @@ TEST_F(BookmarkAndRefresh, RefreshStaysOnTheRowOrGoesToTheNextWhenItWasDeleted) 
 }
 
 TEST_F(BookmarkAndRefresh, RefreshGoesToTheNextRowInOrderWhenRowsBeforeItWentToo) {
-    GTEST_SKIP() << "engine fault: refresh() after the current row was deleted keeps its old position "
-                    "instead of moving to the next row in the order";
     auto table = openTable("alumnos.db", "INOMBRE");
     ASSERT_TRUE(table->findKey({"Chus"}));
     auto other = openTable();

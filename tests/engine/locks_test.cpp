@@ -1,0 +1,87 @@
+// Record locks between sessions: two connections of this process, and a second process.
+
+#include "engine_fixture.h"
+
+#include <QProcess>
+
+#include <csignal>
+
+namespace enginetest {
+namespace {
+
+class RecordLocks : public EngineTest {
+protected:
+    void SetUp() override { createStudents(); }
+
+    // The same table opened through another connection: another desktop.
+    std::pair<std::unique_ptr<engine::Database>, std::unique_ptr<engine::Table>> otherDesktop() {
+        auto connection = connect();
+        auto table = std::make_unique<engine::Table>(*connection, "alumnos.db");
+        table->open();
+        return {std::move(connection), std::move(table)};
+    }
+};
+
+TEST_F(RecordLocks, AnEditedRowIsLockedForOtherSessionsUntilPostOrCancel) {
+    auto mine = openTable();
+    auto [connection, theirs] = otherDesktop();
+    ASSERT_TRUE(mine->findKey({40}));
+    ASSERT_TRUE(theirs->findKey({40}));
+
+    mine->edit();
+    EXPECT_EQ(errorCodeOf([&] { theirs->edit(); }), 10241);
+    EXPECT_EQ(theirs->state(), engine::Cursor::State::Browse);
+    EXPECT_EQ(errorCodeOf([&] { theirs->deleteRecord(); }), 10241);
+    EXPECT_EQ(theirs->recordCount(), 12);
+    theirs->next(); // another row is free
+    EXPECT_EQ(errorCodeOf([&] { theirs->edit(); }), 0);
+    theirs->cancel();
+    theirs->prior();
+
+    mine->field("Cuota").setValue(60);
+    mine->post();
+    theirs->edit();
+    EXPECT_DOUBLE_EQ(theirs->field("Cuota").asFloat(), 60.0); // edit reads the row again
+    EXPECT_EQ(errorCodeOf([&] { mine->edit(); }), 10241);
+    theirs->cancel();
+    EXPECT_EQ(errorCodeOf([&] { mine->edit(); }), 0);
+    mine->cancel();
+}
+
+TEST_F(RecordLocks, TheEditErrorEventSeesTheLockedRecord) {
+    auto mine = openTable();
+    auto [connection, theirs] = otherDesktop();
+    mine->edit();
+    QString seen;
+    theirs->events.onEditError = [&](engine::Table &, const DbError &e) {
+        seen = e.error().message;
+        return engine::ErrorAction::Abort;
+    };
+    EXPECT_THROW(theirs->edit(), engine::Abort);
+    EXPECT_EQ(seen, "Registro bloqueado por otro usuario");
+}
+
+TEST_F(RecordLocks, ALockOfADeadProcessIsRemoved) {
+    auto mine = openTable();
+    ASSERT_TRUE(mine->findKey({70}));
+    const QString row = QString::number(mine->bookmark().id);
+
+    QProcess holder;
+    holder.start(LOCK_HOLDER, {aliasParams().first().mid(5), "alumnos", row});
+    ASSERT_TRUE(holder.waitForReadyRead(10000)) << holder.readAllStandardError().toStdString();
+    ASSERT_EQ(holder.readAllStandardOutput().trimmed(), "bloqueado");
+
+    EXPECT_EQ(errorCodeOf([&] { mine->edit(); }), 10241);
+    ::kill(static_cast<pid_t>(holder.processId()), SIGKILL);
+    ASSERT_TRUE(holder.waitForFinished(10000));
+
+    // A desktop opening the database now finds no lock of the dead process.
+    auto later = connect();
+    EXPECT_FALSE(later->locks().lockedByOther("alumnos", mine->bookmark().id));
+    // And the session that was refused can edit at once.
+    EXPECT_EQ(errorCodeOf([&] { mine->edit(); }), 0);
+    mine->cancel();
+}
+
+} // namespace
+} // namespace enginetest

@@ -87,16 +87,15 @@ QVector<CatalogueEntry> shellTables()
         .number("P4");
     tables << params.build();
 
-    // The template row of the shared folder keeps only the fields from CODIGO to Fichero.
-    tables << TableSpec("Params.DB", TableScope::Shared)
-                  .number("CODIGO")
-                  .number("Re1")
-                  .number("Re2")
-                  .number("Re3")
-                  .number("Recibo")
-                  .number("Reciboa")
-                  .alpha("Fichero", 12)
-                  .build();
+    // The shared folder's template row: the course row without the contract terms (Curso to P4),
+    // so that a course made from it has every other parameter.
+    CatalogueEntry shared = params.build();
+    shared.fileName = QStringLiteral("Params.DB");
+    shared.scope = TableScope::Shared;
+    shared.def.fields.removeIf([](const engine::FieldDef& f) {
+        return QStringList{"Curso", "P1", "H1", "P2", "H2", "P3", "P4"}.contains(f.name);
+    });
+    tables << shared;
 
     tables << TableSpec("listados.DB", TableScope::Shared)
                   .alpha("Informe", 100)

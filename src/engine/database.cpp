@@ -74,6 +74,7 @@ Database::~Database()
 {
     for (Cursor* cursor : QSet<Cursor*>(m_cursors))
         cursor->databaseClosing();
+    m_statements.clear();
     if (m_transactionDepth > 0)
         m_db.rollback();
     m_locks.reset();
@@ -100,6 +101,31 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& values)
     if (!q.exec())
         throw DbError(m_backend->translate(q.lastError(), sql));
     return q;
+}
+
+QSqlQuery Database::runCached(const QString& sql, const QVariantList& values)
+{
+    constexpr int kMaxStatements = 128;
+    auto it = m_statements.find(sql);
+    if (it != m_statements.end() && it->isActive())
+        return run(sql, values); // still being read by someone: use a statement of its own
+    if (it == m_statements.end()) {
+        if (m_statements.size() >= kMaxStatements)
+            m_statements.clear();
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            throw DbError(m_backend->translate(q.lastError(), sql));
+        it = m_statements.insert(sql, q);
+    }
+    for (int i = 0; i < values.size(); ++i)
+        it->bindValue(i, values[i]);
+    if (!it->exec()) {
+        const Error error = m_backend->translate(it->lastError(), sql);
+        it->finish();
+        throw DbError(error);
+    }
+    return *it;
 }
 
 QSqlQuery Database::runNamed(const QString& sql, const QVariantMap& values)
@@ -238,6 +264,7 @@ void Database::createTable(const TableDef& def)
         columns << quoteName(f.name) + QLatin1Char(' ') + m_backend->columnType(f);
     if (!def.primaryKey.isEmpty())
         columns << QStringLiteral("PRIMARY KEY (%1)").arg(indexColumns(def, def.primaryKey, false, false));
+    m_statements.clear();
     TransactionGuard guard(*this);
     run(QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlTable(def.name), columns.join(QStringLiteral(", "))));
     createIndexes(def);
@@ -271,6 +298,7 @@ void Database::createOrUpgradeTable(const TableDef& def)
         createTable(def);
         return;
     }
+    m_statements.clear();
     TransactionGuard guard(*this);
     upgradeTable(tableDef(def.name), def);
     guard.commit();
@@ -280,6 +308,7 @@ void Database::createOrUpgradeTable(const TableDef& def)
 void Database::dropTable(const QString& name)
 {
     const TableDef def = tableDef(name);
+    m_statements.clear();
     TransactionGuard guard(*this);
     run(QStringLiteral("DROP TABLE %1").arg(sqlTable(name)));
     run(QStringLiteral("DELETE FROM %1 WHERE nombre = ?").arg(quoteName(kDefinitions)), {tableKey(name)});

@@ -60,6 +60,9 @@ public:
     // Statements. Values are always bound. Throws DbError on failure.
     QSqlQuery run(const QString& sql, const QVariantList& values = {});
     QSqlQuery runNamed(const QString& sql, const QVariantMap& values);
+    // The same through a statement prepared once and kept: for the statements cursors repeat.
+    // The caller reads the result at once and calls finish() on it.
+    QSqlQuery runCached(const QString& sql, const QVariantList& values = {});
 
     // Raised on every write through any connection of this process: cursors drop cached rows
     // (and lookups their cached answers) when it moves.
@@ -103,6 +106,7 @@ private:
     quint64 m_polledGeneration = 0;
     QHash<QString, qint64> m_seenSequences;
     QSet<Cursor*> m_cursors;
+    QHash<QString, QSqlQuery> m_statements;
 };
 
 // Rolls the transaction back when it leaves scope without commit().

@@ -42,42 +42,58 @@ QVariant SqlTableStorage::bindable(int field, const QVariant& value) const
 }
 
 // Rows at or after (or at or before) the key values in index order, compared lexicographically on
-// the leading fields given. Nulls come first in ascending order.
+// the leading fields given. Nulls come first in ascending order. The last field compares
+// inclusively and, with several fields, the first field's inclusive bound is repeated outside the
+// nesting, so that the database seeks on its index instead of sorting every row after the key.
 void SqlTableStorage::keyComparison(const QVector<KeyPart>& key, const QVariantList& values, bool atOrAfter,
                                    Statement& st) const
 {
     const qsizetype n = std::min(values.size(), key.size());
     if (n == 0)
         return;
-    QString expr;
-    QVariantList exprBinds;
-    for (qsizetype i = n - 1; i >= 0; --i) {
+    struct Part {
+        QString sql;
+        QVariantList binds;
+    };
+    const auto compare = [&](qsizetype i, bool inclusive) {
         const KeyPart& part = key[i];
         const QString plain = column(part.field);
         const QString sql = keySql(part);
         const QVariant v = bindable(part.field, values[i]);
         const bool greaterSide = atOrAfter != part.descending;
-        QString strictSql, equalSql;
-        QVariantList partBinds;
+        Part out;
         if (v.isNull()) {
-            strictSql = greaterSide ? plain + QStringLiteral(" IS NOT NULL") : QStringLiteral("0 = 1");
-            equalSql = plain + QStringLiteral(" IS NULL");
-        } else {
-            strictSql = greaterSide ? sql + QStringLiteral(" > ?")
-                                    : QStringLiteral("(%1 < ? OR %2 IS NULL)").arg(sql, plain);
-            equalSql = sql + QStringLiteral(" = ?");
-            partBinds << v << v;
+            if (greaterSide)
+                out.sql = inclusive ? QStringLiteral("1 = 1") : plain + QStringLiteral(" IS NOT NULL");
+            else
+                out.sql = inclusive ? plain + QStringLiteral(" IS NULL") : QStringLiteral("0 = 1");
+            return out;
         }
-        if (expr.isEmpty()) {
-            expr = QStringLiteral("(%1 OR %2)").arg(strictSql, equalSql); // the last field given: inclusive
-            exprBinds = partBinds;
-        } else {
-            expr = QStringLiteral("(%1 OR (%2 AND %3))").arg(strictSql, equalSql, expr);
-            exprBinds = partBinds + exprBinds;
-        }
+        const QString op = greaterSide ? (inclusive ? QStringLiteral(" >= ?") : QStringLiteral(" > ?"))
+                                       : (inclusive ? QStringLiteral(" <= ?") : QStringLiteral(" < ?"));
+        out.sql = greaterSide ? sql + op : QStringLiteral("(%1%2 OR %3 IS NULL)").arg(sql, op, plain);
+        out.binds << v;
+        return out;
+    };
+    const auto equal = [&](qsizetype i) {
+        const QVariant v = bindable(key[i].field, values[i]);
+        if (v.isNull())
+            return Part{column(key[i].field) + QStringLiteral(" IS NULL"), {}};
+        return Part{keySql(key[i]) + QStringLiteral(" = ?"), {v}};
+    };
+    Part expr = compare(n - 1, true);
+    for (qsizetype i = n - 2; i >= 0; --i) {
+        const Part strict = compare(i, false);
+        const Part same = equal(i);
+        expr = Part{QStringLiteral("(%1 OR (%2 AND %3))").arg(strict.sql, same.sql, expr.sql),
+                    strict.binds + same.binds + expr.binds};
     }
-    st.conditions << expr;
-    st.binds << exprBinds;
+    if (n > 1) {
+        const Part first = compare(0, true);
+        expr = Part{first.sql + QStringLiteral(" AND ") + expr.sql, first.binds + expr.binds};
+    }
+    st.conditions << expr.sql;
+    st.binds << expr.binds;
 }
 
 void SqlTableStorage::keyEquality(const QVector<KeyPart>& key, const QVariantList& values, Statement& st) const
@@ -124,10 +140,11 @@ std::vector<RowId> SqlTableStorage::selectIds(const ViewSpec& spec, const Statem
     sql += QStringLiteral(" ORDER BY ") + orderBy(spec);
     if (limit > 0)
         sql += QStringLiteral(" LIMIT %1").arg(limit);
-    QSqlQuery q = m_db.run(sql, st.binds);
+    QSqlQuery q = m_db.runCached(sql, st.binds);
     std::vector<RowId> ids;
     while (q.next())
         ids.push_back(q.value(0).toLongLong());
+    q.finish();
     return ids;
 }
 
@@ -151,13 +168,14 @@ void SqlTableStorage::rows(const std::vector<RowId>& ids, QHash<RowId, Record>& 
         binds.reserve(static_cast<qsizetype>(to - from));
         for (size_t i = from; i < to; ++i)
             binds << ids[i];
-        QSqlQuery q = m_db.run(select + placeholders(binds.size()) + QLatin1Char(')'), binds);
+        QSqlQuery q = m_db.runCached(select + placeholders(binds.size()) + QLatin1Char(')'), binds);
         while (q.next()) {
             Record r(n);
             for (int i = 0; i < n; ++i)
                 r[i] = fromStorage(m_def.fields[i].kind, q.value(i + 1));
             out.insert(q.value(0).toLongLong(), std::move(r));
         }
+        q.finish();
     }
 }
 
@@ -207,9 +225,11 @@ RowId SqlTableStorage::insert(const Record& record)
                             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_sqlName)
                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                   .arg(m_sqlName, columns.join(QStringLiteral(", ")), placeholders(binds.size()));
-    QSqlQuery q = m_db.run(sql, binds);
+    QSqlQuery q = m_db.runCached(sql, binds);
+    const RowId id = q.lastInsertId().toLongLong();
+    q.finish();
     m_db.noteWrite();
-    return q.lastInsertId().toLongLong();
+    return id;
 }
 
 void SqlTableStorage::update(RowId id, const Record& record, const QVector<int>& changedFields)
@@ -223,18 +243,21 @@ void SqlTableStorage::update(RowId id, const Record& record, const QVector<int>&
         binds << bindable(field, record.value(field));
     }
     binds << id;
-    QSqlQuery q = m_db.run(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                               .arg(m_sqlName, assignments.join(QStringLiteral(", ")), m_db.backend().rowIdColumn()),
-                           binds);
+    QSqlQuery q = m_db.runCached(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                     .arg(m_sqlName, assignments.join(QStringLiteral(", ")), m_db.backend().rowIdColumn()),
+                                 binds);
+    const int affected = q.numRowsAffected();
+    q.finish();
     m_db.noteWrite();
-    if (q.numRowsAffected() == 0)
+    if (affected == 0)
         throw DbError(ErrorCode::General,
                       QStringLiteral("El registro de %1 ha sido borrado por otro usuario").arg(m_def.name));
 }
 
 void SqlTableStorage::remove(RowId id)
 {
-    m_db.run(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_sqlName, m_db.backend().rowIdColumn()), {id});
+    m_db.runCached(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_sqlName, m_db.backend().rowIdColumn()), {id})
+        .finish();
     m_db.noteWrite();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/table.h"
 
 #include "engine/database.h"
+#include "engine/dbf_table_storage.h"
 #include "engine/session.h"
 #include "engine/sql_table_storage.h"
 
@@ -121,7 +122,10 @@ void Table::resolveStorage()
         m_database = &Session::require().database(m_alias);
         m_databaseFromAlias = true;
     }
-    m_storage = std::make_unique<SqlTableStorage>(*m_database, m_tableName);
+    if (isDbaseFileName(m_tableName))
+        m_storage = std::make_unique<DbfTableStorage>(*m_database, findDbaseFile(m_database->folder(), m_tableName));
+    else
+        m_storage = std::make_unique<SqlTableStorage>(*m_database, m_tableName);
 }
 
 void Table::fire(const TableEvent& event)
@@ -251,7 +255,6 @@ void Table::setIndexName(const QString& name)
     }
     m_range.reset();
     invalidateView();
-    ensureView();
     notify(DataEvent::DataChanged);
 }
 
@@ -276,7 +279,6 @@ void Table::setIndexFieldNames(const QString& fields)
     }
     m_range.reset();
     invalidateView();
-    ensureView();
     notify(DataEvent::DataChanged);
 }
 
@@ -480,7 +482,6 @@ void Table::cancelRange()
     checkBrowseMode();
     m_range.reset();
     invalidateView();
-    ensureView();
     notify(DataEvent::DataChanged);
 }
 

@@ -1,0 +1,649 @@
+#include "engine/dbf_file.h"
+
+#include "core/windows1252.h"
+#include "engine/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+constexpr int kFileHeaderSize = 32;
+constexpr int kDescriptorSize = 32;
+constexpr char kHeaderEnd = 0x0D;
+constexpr char kFileEnd = 0x1A;
+constexpr int kMaxFields = 128;         // dBase III
+constexpr int kMaxRecordLength = 4000; // dBase III
+constexpr int kMaxNumericWidth = 19;
+
+// Bytes 0x80-0xFF of the two DOS code pages.
+constexpr std::array<char16_t, 128> kDos437 = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
+    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
+    0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
+    0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
+    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514,
+    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+    0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C,
+    0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
+    0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+constexpr std::array<char16_t, 128> kDos850 = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
+    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
+    0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
+    0x00BA, 0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
+    0x2524, 0x00C1, 0x00C2, 0x00C0, 0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510, 0x2514,
+    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+    0x256C, 0x00A4, 0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE, 0x00CF, 0x2518, 0x250C,
+    0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580, 0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE,
+    0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4, 0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6,
+    0x00A7, 0x00F7, 0x00B8, 0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
+};
+
+const std::array<char16_t, 128>* dosTable(quint8 codePage)
+{
+    switch (codePage) {
+    case quint8(DbfCodePage::Dos437):
+        return &kDos437;
+    case quint8(DbfCodePage::Dos850):
+        return &kDos850;
+    default:
+        return nullptr; // Windows ANSI 1252
+    }
+}
+
+QString decodeText(quint8 codePage, QByteArrayView bytes)
+{
+    const auto* table = dosTable(codePage);
+    if (!table)
+        return decodeWindows1252(bytes);
+    QString text;
+    text.reserve(bytes.size());
+    for (char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        text.append(b < 0x80 ? QChar(b) : QChar((*table)[b - 0x80]));
+    }
+    return text;
+}
+
+QByteArray encodeText(quint8 codePage, const QString& text)
+{
+    const auto* table = dosTable(codePage);
+    if (!table)
+        return encodeWindows1252(text);
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (char32_t c : text.toUcs4()) {
+        char out = '?';
+        if (c < 0x80) {
+            out = static_cast<char>(c);
+        } else {
+            for (size_t i = 0; i < table->size(); ++i)
+                if ((*table)[i] == c) {
+                    out = static_cast<char>(0x80 + i);
+                    break;
+                }
+        }
+        bytes.append(out);
+    }
+    return bytes;
+}
+
+quint16 readU16(const char* p)
+{
+    return static_cast<quint16>(static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8));
+}
+
+quint32 readU32(const char* p)
+{
+    quint32 v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(p[i]);
+    return v;
+}
+
+void writeU16(char* p, quint16 v)
+{
+    p[0] = static_cast<char>(v & 0xFF);
+    p[1] = static_cast<char>(v >> 8);
+}
+
+void writeU32(char* p, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// The last-update date: the year since 1900 (as dBase III writes it), month, day.
+void writeDate(char* p, const QDate& date)
+{
+    p[0] = static_cast<char>(std::clamp(date.year() - 1900, 0, 255));
+    p[1] = static_cast<char>(date.month());
+    p[2] = static_cast<char>(date.day());
+}
+
+// Blanks and NULs at the end of a field.
+QByteArrayView trimmedRight(QByteArrayView bytes)
+{
+    qsizetype n = bytes.size();
+    while (n > 0 && (bytes[n - 1] == ' ' || bytes[n - 1] == '\0'))
+        --n;
+    return bytes.first(n);
+}
+
+QByteArrayView trimmed(QByteArrayView bytes)
+{
+    bytes = trimmedRight(bytes);
+    qsizetype start = 0;
+    while (start < bytes.size() && bytes[start] == ' ')
+        ++start;
+    return bytes.sliced(start);
+}
+
+// A number given to an N field: numbers as they are; text with a point or a comma.
+bool numberOf(const QVariant& value, double* out)
+{
+    bool ok = false;
+    if (value.typeId() == QMetaType::QString) {
+        QString t = value.toString().trimmed();
+        *out = t.toDouble(&ok);
+        if (!ok)
+            *out = t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        return ok;
+    }
+    *out = value.toDouble(&ok);
+    return ok;
+}
+
+bool validFieldName(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 10 || !name.front().isLetter())
+        return false;
+    for (QChar c : name)
+        if (c.unicode() >= 0x80 || !(c.isLetterOrNumber() || c == QLatin1Char('_')))
+            return false;
+    return true;
+}
+
+} // namespace
+
+DbfFile::DbfFile(const QString& path) : m_path(path)
+{
+    QFile file(path);
+    if (!file.exists())
+        throw DbError(ErrorCode::UnknownTable, QStringLiteral("La tabla %1 no existe").arg(path));
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("no se puede abrir: %1").arg(file.errorString()));
+    const QByteArray head = file.read(kFileHeaderSize);
+    if (head.size() < kFileHeaderSize)
+        fail(QStringLiteral("la cabecera está incompleta"));
+    m_version = static_cast<quint8>(head[0]);
+    if ((m_version & 0x07) != 0x03)
+        fail(QStringLiteral("no es un archivo dBase III (versión 0x%1)").arg(m_version, 2, 16, QLatin1Char('0')));
+    m_headerLength = readU16(head.constData() + 8);
+    m_recordLength = readU16(head.constData() + 10);
+    m_codePage = static_cast<quint8>(head[29]);
+    if (m_headerLength < kFileHeaderSize + 1 || m_recordLength < 1)
+        fail(QStringLiteral("la cabecera no es válida"));
+    const QByteArray descriptors = file.read(m_headerLength - kFileHeaderSize);
+    if (descriptors.size() < m_headerLength - kFileHeaderSize)
+        fail(QStringLiteral("la cabecera está incompleta"));
+
+    m_def.name = tableNameFromFile(path);
+    int offset = 1;
+    for (qsizetype pos = 0; pos + kDescriptorSize <= descriptors.size() && descriptors[pos] != kHeaderEnd;
+         pos += kDescriptorSize) {
+        const char* d = descriptors.constData() + pos;
+        DbfField f;
+        f.name = QString::fromLatin1(d, qsizetype(qstrnlen(d, 11))).trimmed();
+        f.type = static_cast<char>(QChar::toUpper(static_cast<unsigned char>(d[11])));
+        f.length = static_cast<unsigned char>(d[16]);
+        f.decimals = static_cast<unsigned char>(d[17]);
+        f.offset = offset;
+        offset += f.length;
+        FieldDef def{f.name, FieldKind::Alpha, 0};
+        switch (f.type) {
+        case 'C':
+            def.size = f.length;
+            break;
+        case 'F':
+            f.type = 'N';
+            [[fallthrough]];
+        case 'N':
+            def.kind = f.decimals == 0 ? FieldKind::LongInt : FieldKind::Number;
+            break;
+        case 'D':
+            def.kind = FieldKind::Date;
+            break;
+        case 'L':
+            def.kind = FieldKind::Logical;
+            break;
+        default:
+            fail(QStringLiteral("el campo %1 es de tipo '%2', que no se puede leer")
+                     .arg(f.name, QString(QLatin1Char(f.type))));
+        }
+        if (f.length == 0)
+            fail(QStringLiteral("el campo %1 tiene longitud 0").arg(f.name));
+        m_fields << f;
+        m_def.fields << def;
+    }
+    if (m_fields.isEmpty())
+        fail(QStringLiteral("no tiene campos"));
+    if (offset > m_recordLength)
+        fail(QStringLiteral("la longitud de registro (%1) no cubre los campos (%2)").arg(m_recordLength).arg(offset));
+}
+
+void DbfFile::fail(const QString& what) const
+{
+    throw DbError(ErrorCode::General, QStringLiteral("Archivo dBase %1: %2").arg(m_path, what));
+}
+
+namespace {
+
+// How many whole records the file holds: the header count, unless the file is shorter.
+int storedCount(QFile& file, int headerLength, int recordLength)
+{
+    file.seek(4);
+    char count[4];
+    if (file.read(count, 4) != 4)
+        return 0;
+    const qint64 available = std::max<qint64>(0, (file.size() - headerLength) / recordLength);
+    return static_cast<int>(std::min<qint64>(readU32(count), available));
+}
+
+} // namespace
+
+int DbfFile::recordCount() const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("no se puede abrir: %1").arg(file.errorString()));
+    return storedCount(file, m_headerLength, m_recordLength);
+}
+
+QDate DbfFile::lastUpdate() const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("no se puede abrir: %1").arg(file.errorString()));
+    const QByteArray head = file.read(4);
+    if (head.size() < 4)
+        return {};
+    const int yy = static_cast<unsigned char>(head[1]);
+    return QDate(yy < 80 ? 2000 + yy : 1900 + yy, static_cast<unsigned char>(head[2]),
+                 static_cast<unsigned char>(head[3]));
+}
+
+std::vector<DbfRecord> DbfFile::readAll() const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("no se puede abrir: %1").arg(file.errorString()));
+    const int count = storedCount(file, m_headerLength, m_recordLength);
+    file.seek(m_headerLength);
+    const QByteArray data = file.read(qint64(count) * m_recordLength);
+    if (data.size() < qint64(count) * m_recordLength)
+        fail(QStringLiteral("no se pueden leer los registros: %1").arg(file.errorString()));
+    std::vector<DbfRecord> out;
+    out.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const QByteArrayView bytes(data.constData() + qsizetype(i) * m_recordLength, m_recordLength);
+        out.push_back(DbfRecord{decodeRecord(bytes), bytes[0] == '*'});
+    }
+    return out;
+}
+
+void DbfFile::checkRecNo(int recNo, int count) const
+{
+    if (recNo < 1 || recNo > count)
+        fail(QStringLiteral("el registro %1 no existe").arg(recNo));
+}
+
+DbfRecord DbfFile::read(int recNo) const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("no se puede abrir: %1").arg(file.errorString()));
+    checkRecNo(recNo, storedCount(file, m_headerLength, m_recordLength));
+    file.seek(m_headerLength + qint64(recNo - 1) * m_recordLength);
+    const QByteArray bytes = file.read(m_recordLength);
+    if (bytes.size() < m_recordLength)
+        fail(QStringLiteral("no se puede leer el registro %1").arg(recNo));
+    return DbfRecord{decodeRecord(bytes), bytes[0] == '*'};
+}
+
+namespace {
+
+// Writes the bytes at the position, or throws.
+void writeAt(QFile& file, qint64 pos, QByteArrayView bytes, const DbfFile& dbf)
+{
+    if (!file.seek(pos) || file.write(bytes.data(), bytes.size()) != bytes.size())
+        throw DbError(ErrorCode::General, QStringLiteral("Archivo dBase %1: no se puede escribir: %2")
+                                              .arg(dbf.path(), file.errorString()));
+}
+
+// The last-update date in the header: today.
+void stampDate(QFile& file, const DbfFile& dbf)
+{
+    char date[3];
+    writeDate(date, QDate::currentDate());
+    writeAt(file, 1, QByteArrayView(date, 3), dbf);
+}
+
+} // namespace
+
+int DbfFile::append(const Record& values)
+{
+    QByteArray bytes = encodeRecord(values);
+    bytes.append(kFileEnd);
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadWrite))
+        fail(QStringLiteral("no se puede abrir para escribir: %1").arg(file.errorString()));
+    const int count = storedCount(file, m_headerLength, m_recordLength);
+    writeAt(file, m_headerLength + qint64(count) * m_recordLength, bytes, *this);
+    char header[7];
+    writeDate(header, QDate::currentDate());
+    writeU32(header + 3, static_cast<quint32>(count + 1));
+    writeAt(file, 1, QByteArrayView(header, 7), *this);
+    if (!file.flush())
+        fail(QStringLiteral("no se puede escribir: %1").arg(file.errorString()));
+    return count + 1;
+}
+
+void DbfFile::write(int recNo, const Record& values, const QVector<int>& fields)
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadWrite))
+        fail(QStringLiteral("no se puede abrir para escribir: %1").arg(file.errorString()));
+    checkRecNo(recNo, storedCount(file, m_headerLength, m_recordLength));
+    const qint64 pos = m_headerLength + qint64(recNo - 1) * m_recordLength;
+    file.seek(pos);
+    QByteArray bytes = file.read(m_recordLength);
+    if (bytes.size() < m_recordLength)
+        fail(QStringLiteral("no se puede leer el registro %1").arg(recNo));
+    if (bytes[0] == '*')
+        throw DbError(ErrorCode::General,
+                      QStringLiteral("El registro %1 de %2 ha sido borrado").arg(recNo).arg(m_def.name));
+    if (fields.isEmpty()) {
+        for (int i = 0; i < m_fields.size(); ++i)
+            encodeField(i, values.value(i), bytes.data() + m_fields[i].offset);
+    } else {
+        for (int i : fields)
+            encodeField(i, values.value(i), bytes.data() + m_fields[i].offset);
+    }
+    writeAt(file, pos, bytes, *this);
+    stampDate(file, *this);
+}
+
+void DbfFile::setDeleted(int recNo, bool deleted)
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadWrite))
+        fail(QStringLiteral("no se puede abrir para escribir: %1").arg(file.errorString()));
+    checkRecNo(recNo, storedCount(file, m_headerLength, m_recordLength));
+    const char flag = deleted ? '*' : ' ';
+    writeAt(file, m_headerLength + qint64(recNo - 1) * m_recordLength, QByteArrayView(&flag, 1), *this);
+    stampDate(file, *this);
+}
+
+QByteArray DbfFile::encodeRecord(const Record& values) const
+{
+    QByteArray bytes(m_recordLength, ' ');
+    for (int i = 0; i < m_fields.size(); ++i)
+        encodeField(i, values.value(i), bytes.data() + m_fields[i].offset);
+    return bytes;
+}
+
+Record DbfFile::decodeRecord(QByteArrayView bytes) const
+{
+    Record values(m_fields.size());
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const DbfField& f = m_fields[i];
+        if (f.offset + f.length <= bytes.size())
+            values[i] = decodeField(i, bytes.sliced(f.offset, f.length));
+    }
+    return values;
+}
+
+void DbfFile::encodeField(int field, const QVariant& value, char* out) const
+{
+    const DbfField& f = m_fields.at(field);
+    const auto tooLarge = [&](const QString& text) {
+        throw DbError(ErrorCode::General, QStringLiteral("El valor %1 no cabe en el campo %2 (N %3,%4) de %5")
+                                              .arg(text, f.name)
+                                              .arg(f.length)
+                                              .arg(f.decimals)
+                                              .arg(m_def.name));
+    };
+    const auto invalid = [&](const char* what) {
+        throw DbError(ErrorCode::General, QStringLiteral("'%1' no es un %2 válido para el campo %3")
+                                              .arg(value.toString(), QString::fromUtf8(what), f.name));
+    };
+    std::memset(out, ' ', static_cast<size_t>(f.length));
+    const bool null = value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+    switch (f.type) {
+    case 'C': {
+        if (null)
+            return;
+        const QString text = variantToText(value);
+        const QByteArray bytes = encodeText(m_codePage, text);
+        if (bytes.size() > f.length)
+            throw DbError(ErrorCode::FieldTooLong, QStringLiteral("El campo %1 admite como máximo %2 caracteres")
+                                                       .arg(f.name)
+                                                       .arg(f.length));
+        std::memcpy(out, bytes.constData(), static_cast<size_t>(bytes.size()));
+        return;
+    }
+    case 'N': {
+        if (null)
+            return;
+        QString text;
+        const bool whole = value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int ||
+                           value.typeId() == QMetaType::UInt || value.typeId() == QMetaType::ULongLong;
+        if (whole && f.decimals == 0) {
+            text = QString::number(value.toLongLong());
+        } else {
+            double d = 0;
+            if (!numberOf(value, &d))
+                invalid("número");
+            if (!std::isfinite(d))
+                tooLarge(QString::number(d));
+            text = QString::number(d, 'f', f.decimals); // always a decimal point
+            if (text.startsWith(QLatin1Char('-')) && text.toDouble() == 0.0)
+                text.remove(0, 1); // "-0.00"
+        }
+        if (text.size() > f.length)
+            tooLarge(text);
+        const QByteArray bytes = text.toLatin1();
+        std::memcpy(out + (f.length - bytes.size()), bytes.constData(), static_cast<size_t>(bytes.size()));
+        return;
+    }
+    case 'D': {
+        if (null)
+            return;
+        const QDate d = variantToDate(value);
+        if (!d.isValid() || d.year() < 1 || d.year() > 9999)
+            invalid("fecha");
+        const QByteArray bytes = QByteArray::number(d.year()).rightJustified(4, '0') +
+                                 QByteArray::number(d.month()).rightJustified(2, '0') +
+                                 QByteArray::number(d.day()).rightJustified(2, '0');
+        std::memcpy(out, bytes.constData(), std::min<size_t>(8, static_cast<size_t>(f.length)));
+        return;
+    }
+    case 'L':
+        *out = null ? '?' : (variantToBool(value) ? 'T' : 'F');
+        return;
+    }
+}
+
+QVariant DbfFile::decodeField(int field, QByteArrayView bytes) const
+{
+    const DbfField& f = m_fields.at(field);
+    switch (f.type) {
+    case 'C': {
+        const QByteArrayView text = trimmedRight(bytes);
+        if (text.isEmpty())
+            return {};
+        return decodeText(m_codePage, text);
+    }
+    case 'N': {
+        QString text = QString::fromLatin1(trimmed(bytes));
+        if (text.isEmpty())
+            return {};
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        if (f.decimals == 0) {
+            const qlonglong whole = text.toLongLong(&ok);
+            if (ok)
+                return whole;
+            const double d = text.toDouble(&ok);
+            return ok && std::isfinite(d) ? QVariant(static_cast<qlonglong>(std::llround(d))) : QVariant();
+        }
+        const double d = text.toDouble(&ok);
+        return ok ? QVariant(d) : QVariant(); // "*****" (an overflow written by another program): null
+    }
+    case 'D': {
+        const QByteArrayView text = trimmed(bytes);
+        if (text.size() != 8)
+            return {};
+        int parts[3] = {0, 0, 0};
+        const int widths[3] = {4, 2, 2};
+        int pos = 0;
+        for (int p = 0; p < 3; ++p) {
+            for (int k = 0; k < widths[p]; ++k, ++pos) {
+                const char c = text[pos];
+                if (c < '0' || c > '9')
+                    return {};
+                parts[p] = parts[p] * 10 + (c - '0');
+            }
+        }
+        const QDate d(parts[0], parts[1], parts[2]);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case 'L':
+        switch (bytes.isEmpty() ? ' ' : bytes[0]) {
+        case 'T':
+        case 't':
+        case 'Y':
+        case 'y':
+            return true;
+        case 'F':
+        case 'f':
+        case 'N':
+        case 'n':
+            return false;
+        default:
+            return {}; // '?' or blank
+        }
+    }
+    return {};
+}
+
+void createDbaseFile(const QString& path, const TableDef& def)
+{
+    const auto refuse = [&](const QString& why) {
+        throw DbError(ErrorCode::General, QStringLiteral("No se puede crear el archivo dBase %1: %2").arg(path, why));
+    };
+    if (def.fields.isEmpty())
+        refuse(QStringLiteral("la tabla no tiene campos"));
+    if (def.fields.size() > kMaxFields)
+        refuse(QStringLiteral("tiene %1 campos y dBase III admite %2").arg(def.fields.size()).arg(kMaxFields));
+
+    QByteArray descriptors;
+    QStringList names;
+    int recordLength = 1;
+    for (const FieldDef& field : def.fields) {
+        const QString name = field.name.toUpper();
+        if (!validFieldName(name))
+            refuse(QStringLiteral("el nombre de campo '%1' no es válido (de 1 a 10 letras sin acentos, cifras o '_', "
+                                  "empezando por una letra)")
+                       .arg(field.name));
+        if (names.contains(name))
+            refuse(QStringLiteral("el campo %1 está repetido").arg(name));
+        names << name;
+        char type = 'N';
+        int length = 0, decimals = 0;
+        switch (field.kind) {
+        case FieldKind::Alpha:
+            type = 'C';
+            length = field.size;
+            if (length < 1 || length > 254)
+                refuse(QStringLiteral("el campo %1 debe tener de 1 a 254 caracteres").arg(field.name));
+            break;
+        case FieldKind::Number:
+        case FieldKind::Money:
+            length = std::max(15, field.size);
+            decimals = field.kind == FieldKind::Money ? 2 : 4;
+            if (length > kMaxNumericWidth)
+                refuse(QStringLiteral("el campo %1 admite como máximo %2 cifras").arg(field.name).arg(kMaxNumericWidth));
+            break;
+        case FieldKind::Short:
+        case FieldKind::LongInt:
+            length = 11;
+            break;
+        case FieldKind::Date:
+            type = 'D';
+            length = 8;
+            break;
+        case FieldKind::Logical:
+            type = 'L';
+            length = 1;
+            break;
+        default:
+            refuse(QStringLiteral("el campo %1 es de tipo %2, que un archivo dBase no admite")
+                       .arg(field.name, fieldKindName(field.kind)));
+        }
+        QByteArray d(kDescriptorSize, '\0');
+        const QByteArray latin = name.toLatin1();
+        std::memcpy(d.data(), latin.constData(), static_cast<size_t>(latin.size()));
+        d[11] = type;
+        d[16] = static_cast<char>(length);
+        d[17] = static_cast<char>(decimals);
+        descriptors += d;
+        recordLength += length;
+    }
+    if (recordLength > kMaxRecordLength)
+        refuse(QStringLiteral("los registros ocuparían %1 bytes y dBase III admite %2").arg(recordLength).arg(kMaxRecordLength));
+
+    const int headerLength = kFileHeaderSize + int(descriptors.size()) + 1;
+    QByteArray header(kFileHeaderSize, '\0');
+    header[0] = 0x03;
+    writeDate(header.data() + 1, QDate::currentDate());
+    writeU32(header.data() + 4, 0);
+    writeU16(header.data() + 8, static_cast<quint16>(headerLength));
+    writeU16(header.data() + 10, static_cast<quint16>(recordLength));
+    header[29] = static_cast<char>(DbfCodePage::Windows1252);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        refuse(file.errorString());
+    file.write(header + descriptors + kHeaderEnd + kFileEnd);
+    if (!file.commit())
+        refuse(file.errorString());
+}
+
+QString findDbaseFile(const QString& folder, const QString& fileName)
+{
+    const QString path = QDir(folder).filePath(fileName);
+    const QFileInfo info(path);
+    if (info.exists())
+        return path;
+    const QDir dir = info.dir();
+    const QString wanted = info.fileName();
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden))
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    return path;
+}
+
+} // namespace engine

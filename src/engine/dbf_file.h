@@ -1,0 +1,115 @@
+#pragma once
+
+#include "engine/schema.h"
+#include "engine/values.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+#include <vector>
+
+namespace engine {
+
+// Code page bytes (offset 29 of the header, the "language driver") that the driver understands.
+// Any other byte, 0 included, reads as Windows ANSI 1252.
+enum class DbfCodePage : quint8 {
+    Dos437 = 0x01,
+    Dos850 = 0x02,
+    Windows1252 = 0x03, // the default for files created here
+    Windows1252Alt = 0x57,
+};
+
+// One field descriptor of a dBase file.
+struct DbfField {
+    QString name;    // as stored in the file (usually upper case, at most 10 characters)
+    char type = 'C'; // 'C', 'N' ('F' reads as 'N'), 'D' or 'L'
+    int length = 0;
+    int decimals = 0;
+    int offset = 0; // of the field in the record; the deletion flag is byte 0
+};
+
+// One record as read: the values in field order and the deletion flag ('*').
+struct DbfRecord {
+    Record values;
+    bool deleted = false;
+};
+
+// A dBase III file (.DBF), read and written directly: every write goes to the file at once (the
+// record rewritten in place, or appended with the header count, the update date and the 0x1A end
+// mark), so other programs see it. No memo fields, no index files, no transactions.
+//
+// Values are the engine's field values: C -> QString (trailing spaces dropped, blank = null),
+// N -> double (qlonglong when the field has no decimals), D -> QDate, L -> bool; blanks are null.
+// Numbers are written with a decimal point and dates as YYYYMMDD, whatever the locale; a value
+// that does not fit its field is an error, never cut. Text goes through the file's code page;
+// characters the code page lacks are written as '?'.
+//
+// The object opens the file for each operation and keeps no handle between them. Throws DbError.
+class DbfFile {
+public:
+    // Reads the header and field descriptors of an existing file.
+    explicit DbfFile(const QString& path);
+
+    const QString& path() const { return m_path; }
+    quint8 version() const { return m_version; }
+    quint8 codePageByte() const { return m_codePage; }
+    int headerLength() const { return m_headerLength; }
+    int recordLength() const { return m_recordLength; }
+    const QVector<DbfField>& fields() const { return m_fields; }
+    // The table as the engine sees it: name from the file name, fields from the descriptors
+    // (C -> Alpha of the width, N without decimals -> LongInt, N with decimals -> Number,
+    // D -> Date, L -> Logical), no primary key (rows in record order), no indexes.
+    const TableDef& definition() const { return m_def; }
+
+    // The record count and the last-update date, as the header on disk says now.
+    int recordCount() const;
+    QDate lastUpdate() const;
+
+    // All records, deleted ones included (record n is element n - 1).
+    std::vector<DbfRecord> readAll() const;
+    // Record n (1-based).
+    DbfRecord read(int recNo) const;
+    // Appends a record; returns its number.
+    int append(const Record& values);
+    // Rewrites the given fields of record n (all fields when `fields` is empty), keeping the
+    // bytes of the others as they are on disk. Fails when the record is deleted.
+    void write(int recNo, const Record& values, const QVector<int>& fields = {});
+    void setDeleted(int recNo, bool deleted);
+
+    // The bytes of one record (deletion flag ' ') and their values back: no file access.
+    QByteArray encodeRecord(const Record& values) const;
+    Record decodeRecord(QByteArrayView bytes) const;
+
+private:
+    void encodeField(int field, const QVariant& value, char* out) const;
+    QVariant decodeField(int field, QByteArrayView bytes) const;
+    [[noreturn]] void fail(const QString& what) const;
+    void checkRecNo(int recNo, int count) const;
+
+    QString m_path;
+    quint8 m_version = 0x03;
+    quint8 m_codePage = 0x03;
+    int m_headerLength = 0;
+    int m_recordLength = 0;
+    QVector<DbfField> m_fields;
+    TableDef m_def;
+};
+
+// Creates (or replaces, as a table creation does) a dBase III file for the table: version 0x03,
+// code page byte 0x03 (Windows ANSI 1252), no records. Field names are stored in upper case and
+// must be 1-10 ASCII letters, digits or '_'. Kinds:
+//   Alpha   -> C, width = size (1-254)
+//   Number  -> N, width 15 with 4 decimals (a larger `size` widens it, up to 19)
+//   Money   -> N, width 15 with 2 decimals (likewise)
+//   Short, LongInt -> N, width 11, no decimals
+//   Date    -> D;  Logical -> L
+// Any other kind is refused with a DbError.
+void createDbaseFile(const QString& path, const TableDef& def);
+
+// The path of a dBase table of a folder: the name as given; when no such file exists, a file of
+// the folder whose name differs only in case (file systems that tell case apart).
+QString findDbaseFile(const QString& folder, const QString& fileName);
+
+} // namespace engine

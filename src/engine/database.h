@@ -67,7 +67,7 @@ public:
     // Raised on every write through any connection of this process: cursors drop cached rows
     // (and lookups their cached answers) when it moves.
     static quint64 writeGeneration();
-    void noteWrite();
+    static void noteWrite();
 
     RecordLocks& locks() { return *m_locks; }
 

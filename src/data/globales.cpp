@@ -1,0 +1,7 @@
+#include "data/globales.h"
+
+EstadoSesion& sesion()
+{
+    static EstadoSesion state;
+    return state;
+}

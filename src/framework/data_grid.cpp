@@ -1,0 +1,106 @@
+#include "framework/data_grid.h"
+
+#include "core/message_service.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
+{
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->hide();
+    horizontalHeader()->setHighlightSections(false);
+    setAlternatingRowColors(false);
+    setStyleSheet(QStringLiteral("QTableView { background-color: #ffffe1; }"));
+}
+
+void DataGrid::setTableModel(TableModel* model)
+{
+    m_model = model;
+    setModel(model);
+    connect(model, &TableModel::currentRowChanged, this, &DataGrid::followDataset);
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { applyColumnWidths(); });
+    applyColumnWidths();
+    followDataset(model->currentRow());
+}
+
+void DataGrid::applyColumnWidths()
+{
+    if (!m_model)
+        return;
+    const GridLayout& layout = m_model->gridLayout();
+    for (int i = 0; i < layout.size(); ++i) {
+        setColumnWidth(i, layout[i].width);
+        setColumnHidden(i, !layout[i].visible);
+    }
+}
+
+GridLayout DataGrid::currentLayout() const
+{
+    GridLayout layout = m_model ? m_model->gridLayout() : GridLayout();
+    for (int i = 0; i < layout.size(); ++i)
+        if (!isColumnHidden(i))
+            layout[i].width = columnWidth(i);
+    return layout;
+}
+
+void DataGrid::followDataset(int row)
+{
+    m_following = true;
+    if (row < 0) {
+        clearSelection();
+        setCurrentIndex(QModelIndex());
+    } else {
+        const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+        const QModelIndex target = m_model->index(row, std::max(column, 0));
+        setCurrentIndex(target);
+        scrollTo(target);
+    }
+    m_following = false;
+}
+
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_following || !current.isValid() || !m_model || current.row() == previous.row())
+        return;
+    engine::Cursor* cursor = m_model->dataset();
+    if (!cursor || !cursor->active())
+        return;
+    try {
+        cursor->setRecNo(current.row() + 1);
+    } catch (const engine::Abort&) {
+    } catch (const engine::DbError& error) {
+        mensajeError(error.error().displayText());
+    }
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Q_EMIT openRequested();
+        return;
+    case Qt::Key_Plus:
+        Q_EMIT insertRequested();
+        return;
+    case Qt::Key_Minus:
+        Q_EMIT deleteRequested();
+        return;
+    default:
+        QTableView::keyPressEvent(event);
+    }
+}
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (indexAt(event->position().toPoint()).isValid())
+        Q_EMIT openRequested();
+}

@@ -1,0 +1,61 @@
+#include "framework/openers.h"
+
+#include <QPointer>
+
+namespace {
+QPointer<QMdiArea> g_area;
+}
+
+QMdiArea* areaMdi() { return g_area.data(); }
+
+void setAreaMdi(QMdiArea* area) { g_area = area; }
+
+namespace openers_detail {
+
+QMdiSubWindow* subventana(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
+
+void aFrente(QWidget* w)
+{
+    QWidget* frame = subventana(w) ? static_cast<QWidget*>(subventana(w)) : w;
+    if (frame->isMinimized())
+        frame->showNormal();
+    if (QMdiSubWindow* sub = subventana(w); sub && areaMdi())
+        areaMdi()->setActiveSubWindow(sub);
+    frame->raise();
+    frame->activateWindow();
+}
+
+void cierra(QWidget* w)
+{
+    if (QMdiSubWindow* sub = subventana(w))
+        sub->close();
+    else
+        w->close();
+}
+
+void muestraSeleccion(QWidget* w)
+{
+    QDialog host(QApplication::activeWindow());
+    host.setWindowTitle(w->windowTitle());
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    layout->addWidget(w);
+    host.resize(w->size());
+    host.exec();
+    delete w;
+}
+
+void muestraEnArea(QWidget* w)
+{
+    if (QMdiArea* area = areaMdi()) {
+        QMdiSubWindow* sub = area->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+        w->setFocus();
+        return;
+    }
+    w->show();
+}
+
+} // namespace openers_detail

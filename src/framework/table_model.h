@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/data_source.h"
+#include "engine/table.h"
+#include "framework/grid_layout.h"
+
+#include <QAbstractTableModel>
+
+// A grid's rows over a dataset, in the dataset's order: the view asks only for the rows it shows,
+// and the dataset reads them in pages. Columns come from a grid layout (field, title, width,
+// format); lookup and calculated fields show like any other. The model follows the dataset's
+// changes through its data source and tells the grid which row is current.
+class TableModel : public QAbstractTableModel, public engine::DataObserver {
+    Q_OBJECT
+public:
+    explicit TableModel(engine::DataSource* source, QObject* parent = nullptr);
+    ~TableModel() override;
+
+    engine::DataSource* dataSource() const { return m_source; }
+    engine::Cursor* dataset() const { return m_source ? m_source->dataSet() : nullptr; }
+
+    // Every field of the dataset when the layout is empty.
+    void setLayout(const GridLayout& layout);
+    const GridLayout& gridLayout() const { return m_layout; }
+    // Columns whose cells are check boxes writing these values (editable grids).
+    void setCheckColumn(const QString& field, const QString& checkedValue = QStringLiteral("S"),
+                        const QString& uncheckedValue = QStringLiteral("N"));
+    void setEditable(bool editable) { m_editable = editable; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    // The dataset's current row as a model row (-1 when none).
+    int currentRow() const;
+    int fieldIndexOfColumn(int column) const;
+    // Colours the title of one column (the indexed one), the rest with the normal title colour.
+    void setHighlightedField(const QString& field);
+
+    void dataEvent(engine::Cursor& cursor, engine::DataEvent event, int field) override;
+
+Q_SIGNALS:
+    void currentRowChanged(int row);
+
+private:
+    struct CheckColumn {
+        QString field;
+        QString checked;
+        QString unchecked;
+    };
+    void resolveColumns();
+    const CheckColumn* checkColumn(int column) const;
+
+    engine::DataSource* m_source;
+    GridLayout m_layout;
+    QVector<int> m_fieldIndexes; // per column
+    QVector<CheckColumn> m_checkColumns;
+    QString m_highlighted;
+    bool m_editable = false;
+    int m_rows = 0;
+};

@@ -1,0 +1,106 @@
+#include "framework/code_lookup.h"
+
+#include "core/message_service.h"
+#include "data/globales.h"
+#include "engine/values.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+
+CodeLookup::CodeLookup(QLineEdit* edit, Options options) : QObject(edit), m_edit(edit), m_options(std::move(options))
+{
+    edit->installEventFilter(this);
+}
+
+QToolButton* CodeLookup::searchButton(QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    button->setToolTip(QStringLiteral("Buscar"));
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QToolButton::clicked, this, &CodeLookup::openPicker);
+    return button;
+}
+
+void CodeLookup::setCode(const QVariant& code)
+{
+    if (!m_edit)
+        return;
+    const QString text = engine::variantToText(code);
+    m_edit->setText(text);
+    Q_EMIT m_edit->textEdited(text); // data-aware edits write the field on user edits
+}
+
+void CodeLookup::openPicker()
+{
+    if (!m_options.pick || !m_edit)
+        return;
+    const QVariant code = m_options.pick();
+    if (!code.isNull() && !(m_options.numeric && engine::variantToDouble(code) == 0))
+        setCode(code);
+    m_edit->setFocus();
+}
+
+bool CodeLookup::check()
+{
+    if (!m_edit || !m_options.entity)
+        return true;
+    const QString text = m_edit->text().trimmed();
+    if (text.isEmpty() || (m_options.numeric && engine::variantToDouble(text) == 0))
+        return true;
+    bool found = false;
+    try {
+        found = m_options.entity->locate(m_options.codeField, text);
+    } catch (const engine::DbError&) {
+        found = false;
+    }
+    if (!found) {
+        mensajeError(m_options.entityName + QStringLiteral(" no válido"));
+        return false;
+    }
+    const QString stored = m_options.entity->field(m_options.codeField).asString();
+    if (stored != m_edit->text())
+        setCode(stored);
+    return true;
+}
+
+bool CodeLookup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_edit)
+        return false;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        sesion().pulsadoenter = false;
+        break;
+    case QEvent::FocusOut: {
+        QWidget* next = QApplication::focusWidget();
+        if (next && next->objectName() == QLatin1String("cancelar"))
+            break;
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason ||
+            static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+            break;
+        if (!check()) {
+            QPointer<QLineEdit> edit = m_edit;
+            QTimer::singleShot(0, edit, [edit] {
+                if (edit)
+                    edit->setFocus();
+            });
+        }
+        break;
+    }
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+            openPicker();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/table.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QLineEdit;
+class QToolButton;
+
+// A record dialog's edit that holds the code of another entity (teacher, activity, group...):
+// leaving it looks the code up in the entity's table; an unknown code says "<entity> no válido"
+// and keeps the focus; F2 or the search button opens the entity's browser to pick one. Leaving
+// it for the "cancelar" button checks nothing.
+class CodeLookup : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        engine::Table* entity = nullptr; // the entity's dataset, searched with Locate
+        QString entityName;              // "Profesor" -> "Profesor no válido"
+        QString codeField = QStringLiteral("codigo");
+        bool numeric = false;            // 0 counts as empty
+        // Opens the picker (clearing the selection variable first) and gives the picked code, or
+        // a null value when nothing was picked.
+        std::function<QVariant()> pick;
+    };
+
+    CodeLookup(QLineEdit* edit, Options options);
+    // A small search button beside the edit that opens the picker.
+    QToolButton* searchButton(QWidget* parent);
+
+    void openPicker();
+    // The check done on leaving; true when the code is empty or known.
+    bool check();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setCode(const QVariant& code);
+
+    QPointer<QLineEdit> m_edit;
+    Options m_options;
+};

@@ -1,0 +1,185 @@
+// Keyboard conventions, record dialogs' close rule and code-lookup edits.
+
+#include "data/globales.h"
+#include "framework/code_lookup.h"
+#include "framework/key_conventions.h"
+#include "framework/record_dialog.h"
+#include "framework/record_rules.h"
+#include "framework/window_settings.h"
+#include "support/course_fixture.h"
+#include "support/gui_application.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+class Form : public QDialog {
+public:
+    Form() {
+        auto* layout = new QVBoxLayout(this);
+        for (QWidget* w : std::initializer_list<QWidget*>{first = new QLineEdit(this), check = new QCheckBox(this),
+                                                          second = new QLineEdit(this), memo = new QPlainTextEdit(this)})
+            layout->addWidget(w);
+        show();
+        activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(this));
+        first->setFocus();
+    }
+    QLineEdit* first;
+    QCheckBox* check;
+    QLineEdit* second;
+    QPlainTextEdit* memo;
+};
+
+class Keys : public testing::Test {
+protected:
+    void SetUp() override {
+        guiApplication();
+        KeyConventions::install();
+    }
+};
+
+TEST_F(Keys, EnterMovesExactlyOneControlAndMemosKeepIt) {
+    Form form;
+    QTest::keyClick(form.first, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form.check);
+    EXPECT_TRUE(sesion().pulsadoenter);
+    QTest::keyClick(form.check, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form.second);
+    QTest::keyClick(form.second, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), form.check);
+    form.memo->setFocus();
+    QTest::keyClicks(form.memo, "a");
+    QTest::keyClick(form.memo, Qt::Key_Return);
+    QTest::keyClicks(form.memo, "b");
+    EXPECT_EQ(form.memo->toPlainText(), "a\nb");
+    EXPECT_EQ(QApplication::focusWidget(), form.memo);
+}
+
+TEST_F(Keys, TheKeypadDecimalKeyTypesAComma) {
+    Form form;
+    QTest::keyClicks(form.first, "12");
+    QTest::keyClick(form.first, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClicks(form.first, "5");
+    EXPECT_EQ(form.first->text(), "12,5");
+    QTest::keyClick(form.first, Qt::Key_Period); // the main keyboard's point stays a point
+    EXPECT_EQ(form.first->text(), "12,5.");
+}
+
+class RecordDialogs : public CourseFixture {
+protected:
+    void SetUp() override {
+        guiApplication();
+        KeyConventions::install();
+        CourseFixture::SetUp();
+    }
+};
+
+TEST_F(RecordDialogs, EscAsksTheCloseQuestionOnceAndNoKeepsTheEdit) {
+    engine::Table& pro = dm1()->dataset("pro");
+    pro.append();
+    pro.field("CODIGO").setValue(1);
+    TWndDatos dialog;
+    dialog.setTable(&pro);
+    auto* edit = new QLineEdit(&dialog);
+    dialog.body()->addWidget(edit);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    edit->setFocus();
+
+    user.service.queueAnswer(MessageButton::No);
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(user.service.messages().size(), 1u);
+    EXPECT_EQ(user.service.messages()[0].text, "¿ Cancelar edición ?");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(pro.state(), engine::Cursor::State::Insert);
+
+    user.service.queueAnswer(MessageButton::Yes);
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(user.service.messages().size(), 2u);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(pro.state(), engine::Cursor::State::Browse);
+    EXPECT_TRUE(pro.isEmpty());
+}
+
+TEST_F(RecordDialogs, OkPostsAndAFailedPostKeepsTheDialogOpen) {
+    engine::Table& pro = dm1()->dataset("pro");
+    add(pro, {{"CODIGO", 1}, {"NOMBRE", "UNO"}});
+    pro.append();
+    pro.field("CODIGO").setValue(1); // exists: the table's error event says so
+    TWndDatos dialog;
+    dialog.setTable(&pro);
+    dialog.show();
+    dialog.aceptar()->click();
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(user.service.messages().size(), 1u);
+    EXPECT_EQ(user.service.messages()[0].text, "Error en la tabla PROVEEDO\nCódigo ya existe");
+    pro.field("CODIGO").setValue(2);
+    dialog.aceptar()->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(pro.recordCount(), 2);
+}
+
+TEST_F(RecordDialogs, ACodeEditChecksItsCodeUnlessLeftForCancelar) {
+    engine::Table& prof = dm1()->dataset("prof");
+    add(prof, {{"CODIGO", 3}, {"NOMBRE", "MARTA"}});
+    TWndDatos dialog;
+    auto* code = new QLineEdit(&dialog);
+    auto* other = new QLineEdit(&dialog);
+    dialog.body()->addWidget(code);
+    dialog.body()->addWidget(other);
+    CodeLookup lookup(code, {&prof, "Profesor", "CODIGO", true, [] { return QVariant(3); }});
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+    code->setFocus();
+    QTest::keyClicks(code, "9");
+    dialog.cancelar()->setFocus();
+    EXPECT_TRUE(user.service.messages().empty()); // leaving for "cancelar" checks nothing
+
+    code->setFocus();
+    other->setFocus();
+    ASSERT_EQ(user.service.messages().size(), 1u);
+    EXPECT_EQ(user.service.messages()[0].text, "Profesor no válido");
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), code);
+
+    code->clear();
+    QTest::keyClicks(code, "3");
+    other->setFocus();
+    EXPECT_EQ(user.service.messages().size(), 1u);
+
+    code->setFocus();
+    code->clear();
+    QTest::keyClick(code, Qt::Key_F2);
+    EXPECT_EQ(code->text(), "3");
+    dialog.reject();
+}
+
+TEST_F(RecordDialogs, WindowPlacementAndGridLayoutAreKeptPerWindow) {
+    const GridLayout designed = {{"CODIGO", "Código", 60, true, {}}, {"NOMBRE", "Nombre", 200, true, {}},
+                                 {"CIF", "CIF", 80, true, {}}};
+    GridLayout changed = {designed[1], designed[0]};
+    changed[0].width = 321;
+    changed[1].visible = false;
+    window_settings::saveGrid("Tbrwprov", changed);
+    window_settings::saveGeometry("Tbrwprov", QByteArray("\x01\x02geometry", 10));
+    const GridLayout loaded = window_settings::loadGrid("Tbrwprov", designed);
+    ASSERT_EQ(loaded.size(), 3); // the stored two in their order, then the one the store lacked
+    EXPECT_EQ(loaded[0].field, "NOMBRE");
+    EXPECT_EQ(loaded[0].width, 321);
+    EXPECT_FALSE(loaded[1].visible);
+    EXPECT_EQ(loaded[2].field, "CIF");
+    EXPECT_EQ(window_settings::loadGeometry("Tbrwprov"), QByteArray("\x01\x02geometry", 10));
+    EXPECT_TRUE(window_settings::loadGrid("Tbrwotra", designed) == designed);
+}
+
+} // namespace

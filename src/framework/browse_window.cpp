@@ -5,6 +5,7 @@
 #include "data/globales.h"
 #include "data/helpers_dialogos.h"
 #include "framework/record_rules.h"
+#include "framework/margin_menu.h"
 #include "framework/window_settings.h"
 
 #include <QAction>
@@ -62,7 +63,7 @@ Twndbrowers::Twndbrowers(const OpcionesVentana& opciones, QWidget* parent) : QWi
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    RxPopupMenu1 = new QMenu(this);
+    RxPopupMenu1 = new MarginMenu(QStringLiteral("Pumbrel"), this);
     RxPopupMenu1->addAction(QStringLiteral("Nuevo"), this, &Twndbrowers::nuevoClick);
     RxPopupMenu1->addAction(QStringLiteral("Editar"), this, &Twndbrowers::editarClick);
     RxPopupMenu1->addAction(QStringLiteral("Suprimir"), this, &Twndbrowers::borrarClick);

@@ -9,7 +9,7 @@
 class QAction;
 class QComboBox;
 class QLineEdit;
-class QMenu;
+class MarginMenu;
 class QToolBar;
 
 // How a window was opened: the option title whose rights its commands check (empty: none), and
@@ -52,7 +52,7 @@ public:
     QAction* editar = nullptr;
     QAction* borrar = nullptr;
     QAction* salir = nullptr;
-    QMenu* RxPopupMenu1 = nullptr;
+    MarginMenu* RxPopupMenu1 = nullptr;
 
     // The commands, each behind its right.
     void nuevoClick();

@@ -1,6 +1,7 @@
 #include "framework/std_browse_window.h"
 
 #include "framework/grid_setup_dialog.h"
+#include "framework/margin_menu.h"
 
 #include <QStyle>
 #include <QToolBar>
@@ -16,6 +17,7 @@ Tbrwstd::Tbrwstd(const OpcionesVentana& opciones, QWidget* parent) : Twndbrowers
     DBGrid1->setAlternatingRowColors(true);
     DBGrid1->setStyleSheet(QStringLiteral("QTableView { background-color: #ffffff; alternate-background-color: #e4e4cd; }"));
     connect(bperso, &QToolButton::clicked, this, &Tbrwstd::personaliza);
+    RxPopupMenu1->setProduct(QStringLiteral("Pumbrel 2012"));
 }
 
 void Tbrwstd::personaliza()

@@ -1,0 +1,51 @@
+#include "framework/db_date_edit.h"
+
+#include "engine/field.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QStyle>
+
+DbDateEdit::DbDateEdit(engine::DataSource* source, const QString& fieldName, QWidget* parent)
+    : DbEdit(nullptr, {}, parent),
+      m_calendarAction(addAction(style()->standardIcon(QStyle::SP_ArrowDown), TrailingPosition)),
+      m_calendar(new QCalendarWidget(this))
+{
+    m_calendarAction->setToolTip(QStringLiteral("Calendario"));
+    m_calendar->setWindowFlags(Qt::Popup);
+    m_calendar->setFirstDayOfWeek(Qt::Monday);
+    m_calendar->setGridVisible(true);
+    m_calendar->hide();
+    connect(m_calendarAction, &QAction::triggered, this, &DbDateEdit::showCalendar);
+    connect(m_calendar, &QCalendarWidget::clicked, this, &DbDateEdit::pick);
+    connect(m_calendar, &QCalendarWidget::activated, this, &DbDateEdit::pick);
+    setDataSource(source, fieldName);
+}
+
+void DbDateEdit::showCalendar()
+{
+    const engine::Field* bound = field();
+    const QDate shown = bound ? bound->asDate() : QDate::fromString(text(), QStringLiteral("dd/MM/yyyy"));
+    m_calendar->setSelectedDate(shown.isValid() ? shown : QDate::currentDate());
+    m_calendar->move(mapToGlobal(rect().bottomLeft()));
+    m_calendar->show();
+    m_calendar->setFocus(Qt::PopupFocusReason);
+}
+
+void DbDateEdit::pick(const QDate& date)
+{
+    m_calendar->hide();
+    if (!dataSource()) {
+        setText(date.toString(QStringLiteral("dd/MM/yyyy")));
+        return;
+    }
+    writeValue(date);
+    setModified(false);
+    refresh();
+}
+
+void DbDateEdit::applyReadOnly(bool readOnly)
+{
+    DbEdit::applyReadOnly(readOnly);
+    m_calendarAction->setEnabled(!readOnly);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "framework/db_edit.h"
+
+#include <QDate>
+
+class QAction;
+class QCalendarWidget;
+
+// A date field: typed as dd/MM/yyyy (an empty text stores null), or picked from a calendar that
+// the small button inside the edit opens.
+class DbDateEdit : public DbEdit {
+    Q_OBJECT
+public:
+    explicit DbDateEdit(engine::DataSource* source = nullptr, const QString& fieldName = {},
+                        QWidget* parent = nullptr);
+
+    // Opens the calendar on the field's date (today when it has none).
+    void showCalendar();
+    QCalendarWidget* calendar() const { return m_calendar; }
+    QAction* calendarAction() const { return m_calendarAction; }
+
+protected:
+    void applyReadOnly(bool readOnly) override;
+
+private:
+    void pick(const QDate& date);
+
+    QAction* m_calendarAction;
+    QCalendarWidget* m_calendar;
+};

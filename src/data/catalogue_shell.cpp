@@ -24,7 +24,8 @@ QVector<CatalogueEntry> shellTables()
     // Keyed on the option number: derechos.DB rows refer to it.
     tables << TableSpec("opciones.db", TableScope::Shared)
                   .number("Opcion")
-                  .alpha("Titulo", 30)
+                  // 40, not 30: the title "Preparar remesa domiciliaciones" is 31 characters long
+                  .alpha("Titulo", 40)
                   .key({"Opcion"})
                   .index("titol", {"Titulo"})
                   .build();

@@ -320,7 +320,7 @@ Tdm3::Tdm3() : DataModule(QStringLiteral("dm3"))
     declare(QStringLiteral("usuarios"), Kind::Plain, kAliasComun, QStringLiteral("usuarios.db"));
     engine::Table& opciones = declare(QStringLiteral("opciones"), Kind::Plain, kAliasComun, QStringLiteral("opciones.db"));
     engine::Table& derechos = declare(QStringLiteral("derechos"), Kind::Plain, kAliasComun, QStringLiteral("derechos.DB"));
-    derechos.addLookupField(QStringLiteral("TITULO"), engine::FieldKind::Alpha, 35, QStringLiteral("Opcion"), &opciones,
+    derechos.addLookupField(QStringLiteral("TITULO"), engine::FieldKind::Alpha, 40, QStringLiteral("Opcion"), &opciones,
                             QStringLiteral("Opcion"), QStringLiteral("Titulo"));
     openAll({});
 }

@@ -509,6 +509,8 @@ void Table::refresh()
 {
     checkBrowseMode();
     fire(events.beforeRefresh);
+    // What this table shows may feed other datasets' lookups and calculations: they read again.
+    Database::noteWrite();
     m_lookupCache.clear();
     Cursor::refresh();
     fire(events.afterRefresh);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "data/ajustes_impresion.h"
+
+#include <QLockFile>
+#include <QString>
+
+#include <memory>
+
+namespace engine {
+class Session;
+}
+
+// The start of the main program, step by step, without windows: one instance per user session,
+// the folders, the engine's session and aliases, the shared data, and the desktop settings.
+class Arranque {
+public:
+    enum class Instancia { Unica, YaEjecutandose, Error };
+
+    Arranque();
+    ~Arranque();
+
+    // Holds the single-instance lock "pumbrel" (in the user's runtime folder) while this object
+    // lives. The messages: "Pumbrel ya está ejecutándose", "Error creando variable de entorno".
+    Instancia tomaInstancia();
+    static QString mensajeInstancia(Instancia result);
+
+    // The folders, from the program's own folder (see raizDatos). Throws std::runtime_error.
+    void preparaRutas(const QString& carpetaPrograma);
+    // The engine's session with the shared alias "pumbrel_ini" (saved in its configuration file)
+    // and the user's work alias; current for the process.
+    engine::Session& preparaMotor();
+    // The shared and work databases made whole; true on a first run (ADMIN just created).
+    bool preparaDatos();
+    // Whether the data root lies on a network file system, where several desktops need the
+    // server database instead.
+    bool datosEnRed() const;
+    static QString avisoRed();
+    // The print settings of the desktop settings file, into ajustesimpresion().
+    void cargaAjustesImpresion();
+
+    engine::Session* session() const { return m_session.get(); }
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<engine::Session> m_session;
+};

@@ -1,0 +1,111 @@
+// The start of the program without windows: one instance, the data root, the first run.
+
+#include "core/ini_file.h"
+#include "core/password_hash.h"
+#include "data/ajustes_impresion.h"
+#include "data/modules.h"
+#include "data/opciones_programa.h"
+#include "data/rutas.h"
+#include "engine/session.h"
+#include "engine/table.h"
+#include "shell/arranque.h"
+#include "support/scoped_environment.h"
+#include "support/temp_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StartUp : public testing::Test {
+protected:
+    TempFolder folder;
+    ScopedEnvironment root{"PUMBREL_DIR", folder.filePath("datos")};
+    ScopedEnvironment config{"PUMBREL_CONFIG_DIR", folder.filePath("config")};
+    ScopedEnvironment temp{"PUMBREL_TEMP_DIR", folder.filePath("usuario")};
+    ScopedEnvironment runtime{"XDG_RUNTIME_DIR", folder.path()};
+};
+
+TEST_F(StartUp, OnlyOneInstanceRuns) {
+    Arranque first;
+    ASSERT_EQ(first.tomaInstancia(), Arranque::Instancia::Unica);
+    Arranque second;
+    const Arranque::Instancia result = second.tomaInstancia();
+    EXPECT_EQ(result, Arranque::Instancia::YaEjecutandose);
+    EXPECT_EQ(Arranque::mensajeInstancia(result), "Pumbrel ya está ejecutándose");
+}
+
+TEST_F(StartUp, AFirstRunCreatesTheSharedDataWithAdminAndEveryOption) {
+    Arranque start;
+    start.preparaRutas(QString());
+    EXPECT_EQ(rutas().dirprograma, QDir(folder.filePath("datos")).absolutePath());
+    start.preparaMotor();
+    EXPECT_TRUE(start.preparaDatos());
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("datos/db/datos.sqlite")));
+    EXPECT_TRUE(QDir(rutas().dirtemporal).exists());
+    for (const char* sub : {"fotos", "word", "remesas", "REPORT", "exportar"})
+        EXPECT_TRUE(QDir(folder.filePath("datos")).exists(sub)) << sub;
+
+    engine::Database& shared = start.session()->database(kAliasComun);
+    engine::Table usuarios(shared, "usuarios.db");
+    usuarios.open();
+    ASSERT_EQ(usuarios.recordCount(), 1);
+    EXPECT_EQ(usuarios.field("Usuario").asString(), "ADMIN");
+    EXPECT_TRUE(isPasswordHash(usuarios.field("Clave").asString()));
+    EXPECT_TRUE(verifyPassword(usuarios.field("Clave").asString(), ""));
+
+    engine::Table opciones(shared, "opciones.db");
+    opciones.open();
+    EXPECT_EQ(opciones.recordCount(), opcionesPrograma().size());
+    engine::Table derechos(shared, "derechos.DB");
+    derechos.open();
+    EXPECT_EQ(derechos.recordCount(), opcionesPrograma().size());
+    int granted = 0;
+    for (derechos.first(); !derechos.eof(); derechos.next())
+        granted += derechos.field("B").asString() == "S" && derechos.field("V").asString() == "S";
+    EXPECT_EQ(granted, opcionesPrograma().size());
+
+    // The alias of the shared folder is kept in the engine's configuration file.
+    engine::Session later;
+    EXPECT_EQ(later.aliasParams(kAliasComun).value(0), "PATH=" + rutas().carpetaComun());
+
+    // A second start changes nothing.
+    EXPECT_FALSE(start.preparaDatos());
+    usuarios.refresh();
+    opciones.refresh();
+    EXPECT_EQ(usuarios.recordCount(), 1);
+    EXPECT_EQ(opciones.recordCount(), opcionesPrograma().size());
+}
+
+TEST_F(StartUp, TheDataRootIsTheVariableThenAPortableFolderThenTheUsersData) {
+    EXPECT_EQ(raizDatos("/opt/pumbrel"), QDir(folder.filePath("datos")).absolutePath());
+    ScopedEnvironment none("PUMBREL_DIR", std::nullopt);
+    ScopedEnvironment data("XDG_DATA_HOME", folder.filePath("share"));
+    QDir().mkpath(folder.filePath("portable/db"));
+    EXPECT_EQ(raizDatos(folder.filePath("portable")), QDir(folder.filePath("portable")).absolutePath());
+    EXPECT_EQ(raizDatos(folder.filePath("instalado")), folder.filePath("share") + "/pumbrel");
+}
+
+TEST_F(StartUp, PrintSettingsReadTheirDefaultsAndCustomPaperOnlyWhenChosen) {
+    IniFile ini(ficheroIniEscritorio());
+    ini.writeString("Listados", "Ancho", "200");
+    ini.writeString("Listados", "Alto", "280");
+    ini.writeString("Impresoras", "Listados", "HP LaserJet");
+    ASSERT_TRUE(ini.save());
+    Arranque start;
+    start.cargaAjustesImpresion();
+    EXPECT_EQ(ajustesimpresion().papel, 0);
+    EXPECT_EQ(ajustesimpresion().ancho, 0); // custom sizes count only with paper kind 2
+    EXPECT_TRUE(ajustesimpresion().visualizar);
+    EXPECT_FALSE(ajustesimpresion().borrador);
+    EXPECT_EQ(ajustesimpresion().impresoraListados, "HP LaserJet");
+    ini.writeString("Listados", "Papel", "2");
+    ASSERT_TRUE(ini.save());
+    start.cargaAjustesImpresion();
+    EXPECT_EQ(ajustesimpresion().ancho, 200);
+    EXPECT_EQ(ajustesimpresion().alto, 280);
+}
+
+} // namespace

@@ -9,15 +9,15 @@
 class DbCheckBox : public QCheckBox, public DataControl {
     Q_OBJECT
 public:
-    explicit DbCheckBox(const QString& text, engine::DataSource* source = nullptr, const QString& fieldName = {},
-                        QWidget* parent = nullptr);
+    explicit DbCheckBox(const QString &text, engine::DataSource *source = nullptr,
+                        const QString &fieldName = {}, QWidget *parent = nullptr);
 
-    void setStoredValues(const QString& checked, const QString& unchecked);
-    const QString& checkedValue() const { return m_checkedValue; }
-    const QString& uncheckedValue() const { return m_uncheckedValue; }
+    void setStoredValues(const QString &checked, const QString &unchecked);
+    const QString &checkedValue() const { return m_checkedValue; }
+    const QString &uncheckedValue() const { return m_uncheckedValue; }
 
 protected:
-    void showField(const engine::Field* field) override;
+    void showField(const engine::Field *field) override;
 
 private:
     void userClicked(bool checked);

@@ -4,8 +4,7 @@
 #include "engine/field.h"
 #include "engine/values.h"
 
-int findChoice(const QVector<DbChoice>& choices, const engine::Field& field)
-{
+int findChoice(const QVector<DbChoice> &choices, const engine::Field &field) {
     const QVariant current = field.value();
     if (current.isNull())
         return -1;
@@ -13,7 +12,7 @@ int findChoice(const QVector<DbChoice>& choices, const engine::Field& field)
         try {
             if (engine::toFieldValue(field.def(), choices[i].value) == current)
                 return i;
-        } catch (const engine::DbError&) {
+        } catch (const engine::DbError &) {
             // A choice that is not a value of the field's kind matches nothing.
         }
     }

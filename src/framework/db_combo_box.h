@@ -10,13 +10,14 @@
 class DbComboBox : public QComboBox, public DataControl {
     Q_OBJECT
 public:
-    explicit DbComboBox(engine::DataSource* source = nullptr, const QString& fieldName = {}, QWidget* parent = nullptr);
+    explicit DbComboBox(engine::DataSource *source = nullptr, const QString &fieldName = {},
+                        QWidget *parent = nullptr);
 
-    void setChoices(const QVector<DbChoice>& choices);
-    const QVector<DbChoice>& choices() const { return m_choices; }
+    void setChoices(const QVector<DbChoice> &choices);
+    const QVector<DbChoice> &choices() const { return m_choices; }
 
 protected:
-    void showField(const engine::Field* field) override;
+    void showField(const engine::Field *field) override;
 
 private:
     void userPicked(int index);

@@ -7,14 +7,12 @@
 #include <QScopedValueRollback>
 #include <QWidget>
 
-DataControl::~DataControl()
-{
+DataControl::~DataControl() {
     if (m_source)
         m_source->removeLink(this);
 }
 
-void DataControl::setDataSource(engine::DataSource* source, const QString& fieldName)
-{
+void DataControl::setDataSource(engine::DataSource *source, const QString &fieldName) {
     if (m_source != source) {
         if (m_source)
             m_source->removeLink(this);
@@ -26,78 +24,70 @@ void DataControl::setDataSource(engine::DataSource* source, const QString& field
     refresh();
 }
 
-engine::Field* DataControl::field() const
-{
+engine::Field *DataControl::field() const {
     if (!m_source || !m_source->dataSet() || !m_source->dataSet()->active())
         return nullptr;
     return m_source->dataSet()->findField(m_fieldName);
 }
 
-engine::Table* DataControl::table() const
-{
-    return m_source ? dynamic_cast<engine::Table*>(m_source->dataSet()) : nullptr;
+engine::Table *DataControl::table() const {
+    return m_source ? dynamic_cast<engine::Table *>(m_source->dataSet()) : nullptr;
 }
 
-void DataControl::setReadOnly(bool readOnly)
-{
+void DataControl::setReadOnly(bool readOnly) {
     m_readOnly = readOnly;
     refresh();
 }
 
-bool DataControl::canModify() const
-{
-    const engine::Field* bound = field();
+bool DataControl::canModify() const {
+    const engine::Field *bound = field();
     return !m_readOnly && bound && bound->isStored() && table();
 }
 
-void DataControl::refresh()
-{
-    const engine::Cursor* dataset = m_source ? m_source->dataSet() : nullptr;
+void DataControl::refresh() {
+    const engine::Cursor *dataset = m_source ? m_source->dataSet() : nullptr;
     m_widget->setEnabled(!m_source || (dataset && dataset->active()));
     applyReadOnly(m_source ? !canModify() : m_readOnly);
     showField(field());
 }
 
-void DataControl::dataEvent(engine::Cursor&, engine::DataEvent event, int fieldIndex)
-{
+void DataControl::dataEvent(engine::Cursor &, engine::DataEvent event, int fieldIndex) {
     if (m_writing)
         return;
     if (event == engine::DataEvent::FieldChanged && fieldIndex >= 0) {
         // Another field was written: only calculated and lookup fields follow it.
-        const engine::Field* bound = field();
+        const engine::Field *bound = field();
         if (bound && bound->index() != fieldIndex && bound->isStored())
             return;
     }
     refresh();
 }
 
-bool DataControl::startEditing()
-{
+bool DataControl::startEditing() {
     if (!canModify())
         return false;
-    engine::Table* dataset = table();
+    engine::Table *dataset = table();
     if (dataset->isEditing())
         return true;
     const QScopedValueRollback writing(m_writing, true);
     try {
         dataset->edit();
-    } catch (const engine::DbError& error) {
+    } catch (const engine::DbError &error) {
         mensajeError(error.error().displayText());
         return false;
-    } catch (const engine::Abort&) {
+    } catch (const engine::Abort &) {
         return false;
     }
     return dataset->isEditing();
 }
 
-bool DataControl::writeValue(const QVariant& value)
-{
+bool DataControl::writeValue(const QVariant &value) {
     if (!startEditing())
         return false;
     const QScopedValueRollback writing(m_writing, true);
     try {
         field()->setValue(value);
-    } catch (const engine::DbError& error) {
+    } catch (const engine::DbError &error) {
         mensajeError(error.error().displayText());
         return false;
     }

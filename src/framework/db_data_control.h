@@ -24,14 +24,14 @@ class Table;
 class DataControl : public engine::DataObserver {
 public:
     ~DataControl() override;
-    DataControl(const DataControl&) = delete;
-    DataControl& operator=(const DataControl&) = delete;
+    DataControl(const DataControl &) = delete;
+    DataControl &operator=(const DataControl &) = delete;
 
-    void setDataSource(engine::DataSource* source, const QString& fieldName);
-    engine::DataSource* dataSource() const { return m_source; }
-    const QString& fieldName() const { return m_fieldName; }
+    void setDataSource(engine::DataSource *source, const QString &fieldName);
+    engine::DataSource *dataSource() const { return m_source; }
+    const QString &fieldName() const { return m_fieldName; }
     // The bound field of the open dataset; null when unbound, closed or there is no such field.
-    engine::Field* field() const;
+    engine::Field *field() const;
 
     // A read-only control shows the field and never writes it. Calculated and lookup fields, and
     // query results, are read-only whatever this says.
@@ -43,13 +43,13 @@ public:
     // Shows the field again and updates the enabled and read-only states.
     void refresh();
 
-    void dataEvent(engine::Cursor& cursor, engine::DataEvent event, int fieldIndex) override;
+    void dataEvent(engine::Cursor &cursor, engine::DataEvent event, int fieldIndex) override;
 
 protected:
-    explicit DataControl(QWidget* widget) : m_widget(widget) {}
+    explicit DataControl(QWidget *widget) : m_widget(widget) {}
 
     // Shows the field's value; null: nothing to show (unbound, closed, unknown field).
-    virtual void showField(const engine::Field* field) = 0;
+    virtual void showField(const engine::Field *field) = 0;
     // The widget's own read-only mode, for widgets that have one.
     virtual void applyReadOnly(bool readOnly) { Q_UNUSED(readOnly); }
 
@@ -58,13 +58,13 @@ protected:
     // field again.
     bool startEditing();
     // startEditing() and then the value into the field. False when nothing was written.
-    bool writeValue(const QVariant& value);
+    bool writeValue(const QVariant &value);
 
 private:
-    engine::Table* table() const;
+    engine::Table *table() const;
 
-    QWidget* m_widget;
-    engine::DataSource* m_source = nullptr;
+    QWidget *m_widget;
+    engine::DataSource *m_source = nullptr;
     QString m_fieldName;
     bool m_readOnly = false;
     bool m_writing = false; // the dataset's events caused by our own write are not shown back

@@ -6,11 +6,10 @@
 #include <QCalendarWidget>
 #include <QStyle>
 
-DbDateEdit::DbDateEdit(engine::DataSource* source, const QString& fieldName, QWidget* parent)
+DbDateEdit::DbDateEdit(engine::DataSource *source, const QString &fieldName, QWidget *parent)
     : DbEdit(nullptr, {}, parent),
       m_calendarAction(addAction(style()->standardIcon(QStyle::SP_ArrowDown), TrailingPosition)),
-      m_calendar(new QCalendarWidget(this))
-{
+      m_calendar(new QCalendarWidget(this)) {
     m_calendarAction->setToolTip(QStringLiteral("Calendario"));
     m_calendar->setWindowFlags(Qt::Popup);
     m_calendar->setFirstDayOfWeek(Qt::Monday);
@@ -22,9 +21,8 @@ DbDateEdit::DbDateEdit(engine::DataSource* source, const QString& fieldName, QWi
     setDataSource(source, fieldName);
 }
 
-void DbDateEdit::showCalendar()
-{
-    const engine::Field* bound = field();
+void DbDateEdit::showCalendar() {
+    const engine::Field *bound = field();
     const QDate shown = bound ? bound->asDate() : QDate::fromString(text(), QStringLiteral("dd/MM/yyyy"));
     m_calendar->setSelectedDate(shown.isValid() ? shown : QDate::currentDate());
     m_calendar->move(mapToGlobal(rect().bottomLeft()));
@@ -32,8 +30,7 @@ void DbDateEdit::showCalendar()
     m_calendar->setFocus(Qt::PopupFocusReason);
 }
 
-void DbDateEdit::pick(const QDate& date)
-{
+void DbDateEdit::pick(const QDate &date) {
     m_calendar->hide();
     if (!dataSource()) {
         setText(date.toString(QStringLiteral("dd/MM/yyyy")));
@@ -44,8 +41,7 @@ void DbDateEdit::pick(const QDate& date)
     refresh();
 }
 
-void DbDateEdit::applyReadOnly(bool readOnly)
-{
+void DbDateEdit::applyReadOnly(bool readOnly) {
     DbEdit::applyReadOnly(readOnly);
     m_calendarAction->setEnabled(!readOnly);
 }

@@ -12,20 +12,20 @@ class QCalendarWidget;
 class DbDateEdit : public DbEdit {
     Q_OBJECT
 public:
-    explicit DbDateEdit(engine::DataSource* source = nullptr, const QString& fieldName = {},
-                        QWidget* parent = nullptr);
+    explicit DbDateEdit(engine::DataSource *source = nullptr, const QString &fieldName = {},
+                        QWidget *parent = nullptr);
 
     // Opens the calendar on the field's date (today when it has none).
     void showCalendar();
-    QCalendarWidget* calendar() const { return m_calendar; }
-    QAction* calendarAction() const { return m_calendarAction; }
+    QCalendarWidget *calendar() const { return m_calendar; }
+    QAction *calendarAction() const { return m_calendarAction; }
 
 protected:
     void applyReadOnly(bool readOnly) override;
 
 private:
-    void pick(const QDate& date);
+    void pick(const QDate &date);
 
-    QAction* m_calendarAction;
-    QCalendarWidget* m_calendar;
+    QAction *m_calendarAction;
+    QCalendarWidget *m_calendar;
 };

@@ -14,66 +14,59 @@ namespace {
 class UpperCaseValidator final : public QValidator {
 public:
     using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
+    State validate(QString &input, int &) const override {
         input = input.toUpper();
         return Acceptable;
     }
 };
 
 // Leaving for a popup (the date picker) or another window is not leaving the edit.
-bool leavesTheEdit(Qt::FocusReason reason)
-{
+bool leavesTheEdit(Qt::FocusReason reason) {
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
 
 } // namespace
 
-DbEdit::DbEdit(engine::DataSource* source, const QString& fieldName, QWidget* parent)
-    : QLineEdit(parent), DataControl(this)
-{
+DbEdit::DbEdit(engine::DataSource *source, const QString &fieldName, QWidget *parent)
+    : QLineEdit(parent), DataControl(this) {
     connect(this, &QLineEdit::textEdited, this, &DbEdit::userEdited);
     setDataSource(source, fieldName);
 }
 
-void DbEdit::setUpperCase(bool upperCase)
-{
+void DbEdit::setUpperCase(bool upperCase) {
     m_upperCase = upperCase;
     if (upperCase && !m_upperCaseValidator)
         m_upperCaseValidator = new UpperCaseValidator(this);
     setValidator(upperCase ? m_upperCaseValidator : nullptr);
 }
 
-void DbEdit::setLengthLimit(int limit)
-{
+void DbEdit::setLengthLimit(int limit) {
     m_lengthLimit = limit;
     refresh();
 }
 
-void DbEdit::setPasswordMode(bool password) { setEchoMode(password ? Password : Normal); }
+void DbEdit::setPasswordMode(bool password) {
+    setEchoMode(password ? Password : Normal);
+}
 
-void DbEdit::setDisplayFormat(const QString& format)
-{
+void DbEdit::setDisplayFormat(const QString &format) {
     m_displayFormat = format;
     refresh();
 }
 
-bool DbEdit::hasValidText() const
-{
-    const engine::Field* bound = field();
+bool DbEdit::hasValidText() const {
+    const engine::Field *bound = field();
     return !bound || valueFromText(bound->kind(), text()).has_value();
 }
 
-void DbEdit::applyLengthLimit(const engine::Field* field)
-{
+void DbEdit::applyLengthLimit(const engine::Field *field) {
     int limit = m_lengthLimit > 0 ? m_lengthLimit : 32767;
     if (field && field->kind() == engine::FieldKind::Alpha && field->size() > 0)
         limit = std::min(limit, field->size());
     setMaxLength(limit);
 }
 
-void DbEdit::showField(const engine::Field* field)
-{
+void DbEdit::showField(const engine::Field *field) {
     applyLengthLimit(field);
     if (!field) {
         setText({});
@@ -83,10 +76,11 @@ void DbEdit::showField(const engine::Field* field)
                        : formatValue(field->value(), field->kind(), m_displayFormat));
 }
 
-void DbEdit::applyReadOnly(bool readOnly) { QLineEdit::setReadOnly(readOnly); }
+void DbEdit::applyReadOnly(bool readOnly) {
+    QLineEdit::setReadOnly(readOnly);
+}
 
-void DbEdit::userEdited(const QString& text)
-{
+void DbEdit::userEdited(const QString &text) {
     if (!dataSource())
         return;
     if (!startEditing()) {
@@ -97,8 +91,7 @@ void DbEdit::userEdited(const QString& text)
         writeValue(*value);
 }
 
-bool DbEdit::acceptLeaving()
-{
+bool DbEdit::acceptLeaving() {
     if (!isModified() || hasValidText())
         return true;
     const QScopedValueRollback reporting(m_reporting, true);
@@ -106,16 +99,14 @@ bool DbEdit::acceptLeaving()
     return false;
 }
 
-void DbEdit::focusInEvent(QFocusEvent* event)
-{
+void DbEdit::focusInEvent(QFocusEvent *event) {
     // Before the base class selects the text on a Tab.
     if (!isModified())
         showField(field());
     QLineEdit::focusInEvent(event);
 }
 
-void DbEdit::focusOutEvent(QFocusEvent* event)
-{
+void DbEdit::focusOutEvent(QFocusEvent *event) {
     QLineEdit::focusOutEvent(event);
     if (m_reporting || !leavesTheEdit(event->reason()))
         return;

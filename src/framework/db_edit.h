@@ -12,7 +12,8 @@
 class DbEdit : public QLineEdit, public DataControl {
     Q_OBJECT
 public:
-    explicit DbEdit(engine::DataSource* source = nullptr, const QString& fieldName = {}, QWidget* parent = nullptr);
+    explicit DbEdit(engine::DataSource *source = nullptr, const QString &fieldName = {},
+                    QWidget *parent = nullptr);
 
     // Typed text turns upper case as it is typed.
     void setUpperCase(bool upperCase);
@@ -22,7 +23,7 @@ public:
     int lengthLimit() const { return m_lengthLimit; }
     void setPasswordMode(bool password);
     // How the value shows without the focus ("#,0.00", "dd/MM/yyyy"); empty: as its kind shows.
-    void setDisplayFormat(const QString& format);
+    void setDisplayFormat(const QString &format);
 
     void setReadOnly(bool readOnly) { DataControl::setReadOnly(readOnly); }
     bool isReadOnly() const { return DataControl::isReadOnly(); }
@@ -31,19 +32,19 @@ public:
     bool hasValidText() const;
 
 protected:
-    void showField(const engine::Field* field) override;
+    void showField(const engine::Field *field) override;
     void applyReadOnly(bool readOnly) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void userEdited(const QString& text);
+    void userEdited(const QString &text);
     // Reports a text that is not a value of the field's kind; false when it was reported.
     bool acceptLeaving();
-    void applyLengthLimit(const engine::Field* field);
+    void applyLengthLimit(const engine::Field *field);
 
     bool m_upperCase = false;
-    QValidator* m_upperCaseValidator = nullptr;
+    QValidator *m_upperCaseValidator = nullptr;
     int m_lengthLimit = 0;
     QString m_displayFormat;
     bool m_reporting = false;

@@ -11,8 +11,7 @@
 
 namespace {
 
-std::optional<QVariant> number(const QString& text)
-{
+std::optional<QVariant> number(const QString &text) {
     QString plain = text;
     plain.replace(QLatin1Char(','), QLatin1Char('.'));
     QLocale c = QLocale::c();
@@ -24,15 +23,13 @@ std::optional<QVariant> number(const QString& text)
     return value;
 }
 
-std::optional<QVariant> wholeNumber(const QString& text)
-{
+std::optional<QVariant> wholeNumber(const QString &text) {
     bool ok = false;
     const qlonglong value = text.toLongLong(&ok);
     return ok ? std::optional<QVariant>(value) : std::nullopt;
 }
 
-std::optional<QVariant> truthValue(const QString& text)
-{
+std::optional<QVariant> truthValue(const QString &text) {
     static const QStringList yes = {"S", "SI", u"SÍ"_qs, "T", "TRUE", "1"};
     static const QStringList no = {"N", "NO", "F", "FALSE", "0"};
     const QString upper = text.toUpper();
@@ -45,9 +42,8 @@ std::optional<QVariant> truthValue(const QString& text)
 
 // The first of the formats that reads the text as a valid value.
 template <typename Value>
-std::optional<QVariant> firstValid(const QString& text, std::initializer_list<const char*> formats)
-{
-    for (const char* format : formats) {
+std::optional<QVariant> firstValid(const QString &text, std::initializer_list<const char *> formats) {
+    for (const char *format : formats) {
         const Value value = Value::fromString(text, QLatin1String(format));
         if (value.isValid())
             return value;
@@ -57,8 +53,7 @@ std::optional<QVariant> firstValid(const QString& text, std::initializer_list<co
 
 } // namespace
 
-std::optional<QVariant> valueFromText(engine::FieldKind kind, const QString& text)
-{
+std::optional<QVariant> valueFromText(engine::FieldKind kind, const QString &text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return QVariant();
@@ -88,8 +83,7 @@ std::optional<QVariant> valueFromText(engine::FieldKind kind, const QString& tex
     return std::nullopt;
 }
 
-QString editText(const QVariant& value, engine::FieldKind kind)
-{
+QString editText(const QVariant &value, engine::FieldKind kind) {
     if (kind == engine::FieldKind::Money)
         return formatValue(value, kind, QStringLiteral("0.00"));
     return formatValue(value, kind);

@@ -10,7 +10,7 @@
 // What the user typed in an edit, read as a value of the field's kind: a null value for an empty
 // text, nothing when the text is not a value of that kind. Numbers take a decimal comma or point
 // and no thousands separators; dates are dd/MM/yyyy (d/M/yyyy too); truth values S/N.
-std::optional<QVariant> valueFromText(engine::FieldKind kind, const QString& text);
+std::optional<QVariant> valueFromText(engine::FieldKind kind, const QString &text);
 
 // A value as the user edits it: as formatValue shows it, but amounts without thousands separators.
-QString editText(const QVariant& value, engine::FieldKind kind);
+QString editText(const QVariant &value, engine::FieldKind kind);

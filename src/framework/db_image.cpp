@@ -11,15 +11,13 @@
 
 namespace {
 
-bool isStorableFormat(const QByteArray& format)
-{
+bool isStorableFormat(const QByteArray &format) {
     static const QList<QByteArray> formats = {"gif", "bmp", "ico", "png", "jpeg", "jpg"};
     return formats.contains(format.toLower());
 }
 
 // The file's bytes when they are a picture of a storable format; empty otherwise.
-QByteArray readPictureFile(const QString& path)
-{
+QByteArray readPictureFile(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -33,9 +31,8 @@ QByteArray readPictureFile(const QString& path)
 
 } // namespace
 
-DbImage::DbImage(engine::DataSource* source, const QString& fieldName, QWidget* parent)
-    : QLabel(parent), DataControl(this)
-{
+DbImage::DbImage(engine::DataSource *source, const QString &fieldName, QWidget *parent)
+    : QLabel(parent), DataControl(this) {
     setAlignment(Qt::AlignCenter);
     // The picture follows the label's size, not the other way round.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
@@ -43,8 +40,7 @@ DbImage::DbImage(engine::DataSource* source, const QString& fieldName, QWidget* 
     setDataSource(source, fieldName);
 }
 
-bool DbImage::loadFromFile(const QString& path)
-{
+bool DbImage::loadFromFile(const QString &path) {
     if (!canModify())
         return false;
     const QByteArray bytes = readPictureFile(path);
@@ -57,8 +53,7 @@ bool DbImage::loadFromFile(const QString& path)
     return written;
 }
 
-bool DbImage::pasteFromClipboard()
-{
+bool DbImage::pasteFromClipboard() {
     if (!canModify())
         return false;
     const QImage image = QGuiApplication::clipboard()->image();
@@ -73,16 +68,14 @@ bool DbImage::pasteFromClipboard()
     return written;
 }
 
-bool DbImage::clear()
-{
+bool DbImage::clear() {
     const bool written = writeValue(QVariant());
     refresh();
     return written;
 }
 
-bool DbImage::saveToFile(const QString& path)
-{
-    const engine::Field* bound = field();
+bool DbImage::saveToFile(const QString &path) {
+    const engine::Field *bound = field();
     const QByteArray bytes = bound ? bound->asBytes() : QByteArray();
     if (bytes.isEmpty())
         return false;
@@ -94,22 +87,19 @@ bool DbImage::saveToFile(const QString& path)
     return true;
 }
 
-void DbImage::showField(const engine::Field* field)
-{
+void DbImage::showField(const engine::Field *field) {
     m_picture = QPixmap();
     if (field && !field->isNull())
         m_picture.loadFromData(field->asBytes());
     showScaled();
 }
 
-void DbImage::resizeEvent(QResizeEvent* event)
-{
+void DbImage::resizeEvent(QResizeEvent *event) {
     QLabel::resizeEvent(event);
     showScaled();
 }
 
-void DbImage::showScaled()
-{
+void DbImage::showScaled() {
     if (m_picture.isNull()) {
         QLabel::clear();
         return;

@@ -16,26 +16,26 @@ class Table;
 class DbLookupCombo : public QComboBox, public DataControl {
     Q_OBJECT
 public:
-    DbLookupCombo(engine::DataSource* source, const QString& fieldName, engine::Table* list, const QString& keyField,
-                  const QString& listField, QWidget* parent = nullptr);
+    DbLookupCombo(engine::DataSource *source, const QString &fieldName, engine::Table *list,
+                  const QString &keyField, const QString &listField, QWidget *parent = nullptr);
 
-    void setLookup(engine::Table* list, const QString& keyField, const QString& listField);
+    void setLookup(engine::Table *list, const QString &keyField, const QString &listField);
     void showPopup() override;
     // The rows read for the list, in order; only the current one until the list is read.
-    const QVector<DbChoice>& choices() const { return m_choices; }
+    const QVector<DbChoice> &choices() const { return m_choices; }
 
 protected:
-    void showField(const engine::Field* field) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
+    void showField(const engine::Field *field) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void readList();
-    void showOnly(const engine::Field* field);
-    void setChoiceItems(const QVector<DbChoice>& choices);
+    void showOnly(const engine::Field *field);
+    void setChoiceItems(const QVector<DbChoice> &choices);
     void userPicked(int index);
 
-    engine::Table* m_list = nullptr;
+    engine::Table *m_list = nullptr;
     QString m_keyField;
     QString m_listField;
     QVector<DbChoice> m_choices;

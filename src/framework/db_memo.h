@@ -9,13 +9,14 @@
 class DbMemo : public QPlainTextEdit, public DataControl {
     Q_OBJECT
 public:
-    explicit DbMemo(engine::DataSource* source = nullptr, const QString& fieldName = {}, QWidget* parent = nullptr);
+    explicit DbMemo(engine::DataSource *source = nullptr, const QString &fieldName = {},
+                    QWidget *parent = nullptr);
 
     void setReadOnly(bool readOnly) { DataControl::setReadOnly(readOnly); }
     bool isReadOnly() const { return DataControl::isReadOnly(); }
 
 protected:
-    void showField(const engine::Field* field) override;
+    void showField(const engine::Field *field) override;
     void applyReadOnly(bool readOnly) override;
 
 private:

@@ -5,34 +5,33 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-DbRadioGroup::DbRadioGroup(const QString& title, engine::DataSource* source, const QString& fieldName,
-                           QWidget* parent)
-    : QGroupBox(title, parent), DataControl(this)
-{
+DbRadioGroup::DbRadioGroup(const QString &title, engine::DataSource *source, const QString &fieldName,
+                           QWidget *parent)
+    : QGroupBox(title, parent), DataControl(this) {
     new QVBoxLayout(this);
     connect(&m_buttons, &QButtonGroup::idClicked, this, &DbRadioGroup::userClicked);
     setDataSource(source, fieldName);
 }
 
-void DbRadioGroup::setChoices(const QVector<DbChoice>& choices)
-{
-    for (QAbstractButton* old : m_buttons.buttons()) {
+void DbRadioGroup::setChoices(const QVector<DbChoice> &choices) {
+    for (QAbstractButton *old : m_buttons.buttons()) {
         m_buttons.removeButton(old);
         delete old;
     }
     m_choices = choices;
     for (int i = 0; i < choices.size(); ++i) {
-        auto* radio = new QRadioButton(choices[i].text, this);
+        auto *radio = new QRadioButton(choices[i].text, this);
         layout()->addWidget(radio);
         m_buttons.addButton(radio, i);
     }
     refresh();
 }
 
-QRadioButton* DbRadioGroup::button(int index) const { return qobject_cast<QRadioButton*>(m_buttons.button(index)); }
+QRadioButton *DbRadioGroup::button(int index) const {
+    return qobject_cast<QRadioButton *>(m_buttons.button(index));
+}
 
-void DbRadioGroup::showField(const engine::Field* field)
-{
+void DbRadioGroup::showField(const engine::Field *field) {
     const int index = field ? findChoice(m_choices, *field) : -1;
     if (index >= 0) {
         m_buttons.button(index)->setChecked(true);
@@ -40,13 +39,12 @@ void DbRadioGroup::showField(const engine::Field* field)
     }
     // An exclusive group never lets its last checked button go.
     m_buttons.setExclusive(false);
-    for (QAbstractButton* radio : m_buttons.buttons())
+    for (QAbstractButton *radio : m_buttons.buttons())
         radio->setChecked(false);
     m_buttons.setExclusive(true);
 }
 
-void DbRadioGroup::userClicked(int index)
-{
+void DbRadioGroup::userClicked(int index) {
     if (!dataSource() || index < 0 || index >= m_choices.size())
         return;
     if (!writeValue(m_choices[index].value))

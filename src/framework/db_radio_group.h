@@ -13,17 +13,17 @@ class QRadioButton;
 class DbRadioGroup : public QGroupBox, public DataControl {
     Q_OBJECT
 public:
-    explicit DbRadioGroup(const QString& title, engine::DataSource* source = nullptr, const QString& fieldName = {},
-                          QWidget* parent = nullptr);
+    explicit DbRadioGroup(const QString &title, engine::DataSource *source = nullptr,
+                          const QString &fieldName = {}, QWidget *parent = nullptr);
 
-    void setChoices(const QVector<DbChoice>& choices);
-    const QVector<DbChoice>& choices() const { return m_choices; }
-    QRadioButton* button(int index) const;
+    void setChoices(const QVector<DbChoice> &choices);
+    const QVector<DbChoice> &choices() const { return m_choices; }
+    QRadioButton *button(int index) const;
     // The checked button's position; -1 when none is.
     int checkedIndex() const { return m_buttons.checkedId(); }
 
 protected:
-    void showField(const engine::Field* field) override;
+    void showField(const engine::Field *field) override;
 
 private:
     void userClicked(int index);

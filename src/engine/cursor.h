@@ -63,6 +63,8 @@ public:
     virtual void dataEvent(Cursor& cursor, DataEvent event, int field) = 0;
     // Controls (grids, edits) stay quiet while the cursor's controls are disabled; links do not.
     virtual bool isControl() const { return true; }
+    // The data source this watcher is linked to is going away: forget it.
+    virtual void sourceDestroyed(class DataSource& source) { Q_UNUSED(source); }
 };
 
 // A navigational cursor: an ordered view of rows, a current row, Bof/Eof, fields by name and

@@ -10,6 +10,8 @@ DataSource::~DataSource()
 {
     if (m_dataset)
         m_dataset->removeObserver(this);
+    for (DataObserver* link : std::vector<DataObserver*>(m_links))
+        link->sourceDestroyed(*this);
 }
 
 void DataSource::setDataSet(Cursor* dataset)
@@ -18,11 +20,12 @@ void DataSource::setDataSet(Cursor* dataset)
         return;
     if (m_dataset)
         m_dataset->removeObserver(this);
+    Cursor* previous = m_dataset;
     m_dataset = dataset;
     if (m_dataset)
         m_dataset->addObserver(this);
-    if (m_dataset && m_enabled)
-        dataEvent(*m_dataset, DataEvent::DataChanged, -1);
+    if (m_enabled && (m_dataset || previous))
+        dataEvent(m_dataset ? *m_dataset : *previous, DataEvent::DataChanged, -1);
 }
 
 void DataSource::setEnabled(bool enabled)

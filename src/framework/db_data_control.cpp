@@ -93,3 +93,10 @@ bool DataControl::writeValue(const QVariant &value) {
     }
     return true;
 }
+
+void DataControl::sourceDestroyed(engine::DataSource &source) {
+    if (m_source == &source) {
+        m_source = nullptr;
+        refresh();
+    }
+}

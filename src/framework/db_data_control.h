@@ -44,6 +44,7 @@ public:
     void refresh();
 
     void dataEvent(engine::Cursor &cursor, engine::DataEvent event, int fieldIndex) override;
+    void sourceDestroyed(engine::DataSource &source) override;
 
 protected:
     explicit DataControl(QWidget *widget) : m_widget(widget) {}

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace {
 
@@ -13,15 +14,25 @@ const QLocale& spanish()
     return locale;
 }
 
-// "#,0.00" and friends: thousands separators when there is a ",", decimals after the ".".
+// "#,0.00" and friends: thousands separators (".") when there is a ",", decimals (after a ",")
+// as many as follow the "." of the format. Grouped from four digits, as the desktop did.
 QString formatNumber(double value, const QString& format)
 {
     const int point = format.indexOf(QLatin1Char('.'));
     const int decimals = point < 0 ? 0 : static_cast<int>(format.size()) - point - 1;
-    QString text = spanish().toString(value, 'f', decimals);
-    if (!format.contains(QLatin1Char(',')))
-        text.remove(spanish().groupSeparator());
-    return text;
+    QString text = QString::number(value, 'f', decimals);
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative)
+        text.remove(0, 1);
+    QString whole = text.section(QLatin1Char('.'), 0, 0);
+    const QString fraction = text.section(QLatin1Char('.'), 1);
+    if (format.contains(QLatin1Char(',')))
+        for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3)
+            whole.insert(i, QLatin1Char('.'));
+    QString out = fraction.isEmpty() ? whole : whole + QLatin1Char(',') + fraction;
+    if (negative && out.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+        out.prepend(QLatin1Char('-'));
+    return out;
 }
 
 } // namespace

@@ -182,3 +182,14 @@ void TableModel::dataEvent(engine::Cursor&, engine::DataEvent event, int field)
     }
     }
 }
+
+void TableModel::sourceDestroyed(engine::DataSource& source)
+{
+    if (m_source != &source)
+        return;
+    beginResetModel();
+    m_source = nullptr;
+    m_rows = 0;
+    m_fieldIndexes.clear();
+    endResetModel();
+}

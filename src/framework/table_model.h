@@ -41,6 +41,7 @@ public:
     void setHighlightedField(const QString& field);
 
     void dataEvent(engine::Cursor& cursor, engine::DataEvent event, int field) override;
+    void sourceDestroyed(engine::DataSource& source) override;
 
 Q_SIGNALS:
     void currentRowChanged(int row);

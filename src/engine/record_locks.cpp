@@ -109,6 +109,16 @@ int RecordLocks::removeStale()
     return static_cast<int>(stale.size());
 }
 
+int RecordLocks::otherLiveSessions()
+{
+    removeStale();
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM sesiones WHERE sesion <> ?"));
+    q.addBindValue(m_sessionId);
+    q.exec();
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
 QString RecordLocks::holderOf(const QString& table, RowId row)
 {
     QSqlQuery q(m_db);

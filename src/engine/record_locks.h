@@ -41,6 +41,8 @@ public:
     void heartbeat();
     // Removes the locks of sessions that no longer run; the number of sessions removed.
     int removeStale();
+    // Sessions of other processes or connections that have the database open now.
+    int otherLiveSessions();
     const QString& sessionId() const { return m_sessionId; }
 
 private:

@@ -425,17 +425,24 @@ Bookmark Cursor::bookmark() const
     return Bookmark{m_currentId};
 }
 
-bool Cursor::gotoBookmark(const Bookmark& bookmark)
+bool Cursor::moveToRow(RowId id)
 {
-    checkBrowseMode();
+    if (id < 0)
+        return false;
     ensureView();
-    const int pos = bookmark.isValid() ? positionOf(bookmark.id) : -1;
+    const int pos = positionOf(id);
     if (pos < 0)
         return false;
     setPosition(pos);
     m_bof = m_eof = false;
     announceMove();
     return true;
+}
+
+bool Cursor::gotoBookmark(const Bookmark& bookmark)
+{
+    checkBrowseMode();
+    return moveToRow(bookmark.id);
 }
 
 RowId Cursor::findFirst(const QStringList& fields, const QVariantList& values, LocateOptions options)
@@ -470,17 +477,7 @@ RowId Cursor::findFirst(const QStringList& fields, const QVariantList& values, L
 bool Cursor::locate(const QStringList& fields, const QVariantList& values, LocateOptions options)
 {
     checkBrowseMode();
-    const RowId id = findFirst(fields, values, options);
-    if (id < 0)
-        return false;
-    ensureView();
-    const int pos = positionOf(id);
-    if (pos < 0)
-        return false;
-    setPosition(pos);
-    m_bof = m_eof = false;
-    announceMove();
-    return true;
+    return moveToRow(findFirst(fields, values, options));
 }
 
 QVariant Cursor::lookup(const QStringList& fields, const QVariantList& values, const QString& resultField)

@@ -169,6 +169,8 @@ protected:
     const Record& currentRecord();
     const Record& recordOf(RowId id, int positionHint);
     void moveToId(RowId id); // the cursor stands on the row (view rebuilt lazily)
+    // Moves to a row of the view and announces the move; false when the row is not in view.
+    bool moveToRow(RowId id);
     void setFlags(bool bof, bool eof) { m_bof = bof; m_eof = eof; }
     int positionOf(RowId id);
     RowId currentId() const { return m_currentId; }

@@ -428,17 +428,6 @@ RowId Table::firstMatch(const RowTest& test)
     return -1;
 }
 
-bool Table::moveToFound(RowId id)
-{
-    if (id < 0)
-        return false;
-    ensureView();
-    if (positionOf(id) < 0)
-        return false;
-    moveToId(id);
-    announceMove();
-    return true;
-}
 
 bool Table::findKey(const QVariantList& values)
 {
@@ -446,7 +435,7 @@ bool Table::findKey(const QVariantList& values)
     QVariantList key;
     if (!keyValues(values, &key) || key.isEmpty())
         return false;
-    return moveToFound(firstMatch(RowTest{RowTest::Kind::KeyEquals, key, {}, {}}));
+    return moveToRow(firstMatch(RowTest{RowTest::Kind::KeyEquals, key, {}, {}}));
 }
 
 bool Table::findNearest(const QVariantList& values)
@@ -457,7 +446,7 @@ bool Table::findNearest(const QVariantList& values)
         return false;
     const RowId id = firstMatch(RowTest{RowTest::Kind::KeyAtOrAfter, key, {}, {}});
     if (id >= 0)
-        return moveToFound(id);
+        return moveToRow(id);
     if (!isEmpty())
         last();
     return true;

@@ -133,7 +133,6 @@ private:
     ViewSpec viewSpec() const;
     bool keyValues(const QVariantList& values, QVariantList* converted) const;
     RowId firstMatch(const RowTest& test);
-    bool moveToFound(RowId id);
     void requireActive() const;
     void validateBuffer() const;
     bool viewDependsOn(const QVector<int>& changedFields) const;

@@ -3,15 +3,8 @@
 // fields read the student, ledger-account and parameter datasets.
 
 #include "data/calc_rules.h"
-#include "data/database_setup.h"
-#include "data/modules.h"
-#include "engine/database.h"
-#include "engine/session.h"
+#include "support/course_fixture.h"
 #include "support/qt_printers.h"
-#include "support/scripted_messages.h"
-#include "support/temp_folder.h"
-
-#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -19,33 +12,11 @@ namespace {
 
 using Valores = std::vector<std::pair<QString, QVariant>>;
 
-class CalcRules : public testing::Test {
+class CalcRules : public CourseFixture {
 protected:
     void SetUp() override {
-        for (const char *folder : {"db", "db2014", "tmp"})
-            QDir().mkpath(root.filePath(folder));
-        session.setAlias(kAliasComun, {"PATH=" + root.filePath("db")}, false);
-        session.setAlias(kAliasCurso, {"PATH=" + root.filePath("db2014")}, false);
-        session.setAlias(kAliasTrabajo, {"PATH=" + root.filePath("tmp")}, false);
-        engine::Session::setCurrent(&session);
-        createSharedDatabase(session.database(kAliasComun));
-        createCourseDatabase(session.database(kAliasCurso));
-        createWorkDatabase(session.database(kAliasTrabajo));
-        createSharedModules();
-        createCourseModule();
+        CourseFixture::SetUp();
         registerCalcRules();
-    }
-    void TearDown() override {
-        freeCourseModule();
-        freeSharedModules();
-        engine::Session::setCurrent(nullptr);
-    }
-
-    static void add(engine::Table &table, const Valores &values) {
-        table.append();
-        for (const auto &[field, value] : values)
-            table.field(field).setValue(value);
-        table.post();
     }
     static void change(engine::Table &table, const QString &key, const QVariant &code,
                        const Valores &values) {
@@ -89,10 +60,6 @@ protected:
                       {"Cant01", 2},
                       {"Pr01", 1.0625}});
     }
-
-    TempFolder root;
-    engine::Session session{root.filePath("motor.ini")};
-    ScriptedMessages user;
 };
 
 TEST_F(CalcRules, TheFeeFollowsThePriceListsWithoutMovingTheirCursors) {

@@ -6,8 +6,7 @@
 #include "data/modules.h"
 #include "engine/database.h"
 #include "engine/session.h"
-#include "support/scripted_messages.h"
-#include "support/temp_folder.h"
+#include "support/course_fixture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,38 +15,7 @@
 
 namespace {
 
-class DataModules : public testing::Test {
-protected:
-    void SetUp() override {
-        for (const char* folder : {"db", "db2014", "tmp"})
-            QDir().mkpath(root.filePath(folder));
-        session.setAlias(kAliasComun, {"PATH=" + root.filePath("db")}, false);
-        session.setAlias(kAliasCurso, {"PATH=" + root.filePath("db2014")}, false);
-        session.setAlias(kAliasTrabajo, {"PATH=" + root.filePath("tmp")}, false);
-        engine::Session::setCurrent(&session);
-        createSharedDatabase(session.database(kAliasComun));
-        createCourseDatabase(session.database(kAliasCurso));
-        createWorkDatabase(session.database(kAliasTrabajo));
-        createSharedModules();
-        createCourseModule();
-    }
-    void TearDown() override {
-        freeCourseModule();
-        freeSharedModules();
-        engine::Session::setCurrent(nullptr);
-    }
-
-    static void add(engine::Table &table, const std::vector<std::pair<QString, QVariant>> &values) {
-        table.append();
-        for (const auto &[field, value] : values)
-            table.field(field).setValue(value);
-        table.post();
-    }
-
-    TempFolder root;
-    engine::Session session{root.filePath("motor.ini")};
-    ScriptedMessages user;
-};
+class DataModules : public CourseFixture {};
 
 TEST_F(DataModules, ACourseDatabaseHoldsEveryCourseTableWithItsFieldsAndIndexes) {
     engine::Database &course = session.database(kAliasCurso);

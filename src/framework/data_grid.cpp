@@ -56,8 +56,9 @@ void DataGrid::followDataset(int row)
         clearSelection();
         setCurrentIndex(QModelIndex());
     } else {
-        const int column = currentIndex().isValid() ? currentIndex().column() : 0;
-        const QModelIndex target = m_model->index(row, std::max(column, 0));
+        // A reset forgets the current cell: keep the column the user was in.
+        const int column = currentIndex().isValid() ? currentIndex().column() : m_lastColumn;
+        const QModelIndex target = m_model->index(row, std::clamp(column, 0, std::max(m_model->columnCount() - 1, 0)));
         setCurrentIndex(target);
         scrollTo(target);
     }
@@ -67,6 +68,8 @@ void DataGrid::followDataset(int row)
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        m_lastColumn = current.column();
     if (m_following || !current.isValid() || !m_model || current.row() == previous.row())
         return;
     engine::Cursor* cursor = m_model->dataset();

@@ -32,4 +32,5 @@ private:
 
     TableModel* m_model = nullptr;
     bool m_following = false;
+    int m_lastColumn = 0;
 };

@@ -51,16 +51,17 @@ bool CodeLookup::check()
     if (!m_edit || !m_options.entity)
         return true;
     const QString text = m_edit->text().trimmed();
-    if (text.isEmpty() || (m_options.numeric && engine::variantToDouble(text) == 0))
+    const bool empty = text.isEmpty() || (m_options.numeric && engine::variantToDouble(text) == 0);
+    if (empty && !m_refusesEmpty)
         return true;
     bool found = false;
     try {
-        found = m_options.entity->locate(m_options.codeField, text);
+        found = !empty && m_options.entity->locate(m_options.codeField, text);
     } catch (const engine::DbError&) {
         found = false;
     }
     if (!found) {
-        mensajeError(m_options.entityName + QStringLiteral(" no válido"));
+        mensajeError(m_message.isEmpty() ? m_options.entityName + QStringLiteral(" no válido") : m_message);
         return false;
     }
     const QString stored = m_options.entity->field(m_options.codeField).asString();

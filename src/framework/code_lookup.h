@@ -32,8 +32,13 @@ public:
     QToolButton* searchButton(QWidget* parent);
 
     void openPicker();
-    // The check done on leaving; true when the code is empty or known.
+    // The check done on leaving; true when the code is known, or empty and empty is allowed.
     bool check();
+
+    // The whole message for an unknown code, when it is not "<entity> no válido".
+    void setMessage(const QString& message) { m_message = message; }
+    // An empty code (0 for numeric codes) is refused too, as an unknown one.
+    void setRefusesEmpty(bool refuses) { m_refusesEmpty = refuses; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,4 +48,6 @@ private:
 
     QPointer<QLineEdit> m_edit;
     Options m_options;
+    QString m_message;
+    bool m_refusesEmpty = false;
 };

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "framework/record_dialog.h"
+
+class DbEdit;
+
+// A record dialog over a table whose code the user types (activities, price lists). A new row's
+// code edit is enabled and focused; an existing row's is disabled, its code being its key, and
+// the name is focused. An empty code says "Código no válido" when its edit is left (except for
+// "cancelar") and again on OK, keeping the dialog open with the focus on the code.
+class FichaCodigoTecleado : public TWndDatos {
+    Q_OBJECT
+protected:
+    FichaCodigoTecleado(const QString& dataset, QWidget* parent);
+
+    // Called once the edits exist.
+    void preparaCodigo(DbEdit* codigo, QWidget* nombre);
+    // The edit whose value stops OK (after saying why), or nullptr; the default checks the code.
+    virtual QWidget* campoRechazado();
+
+    void showEvent(QShowEvent* event) override; // FormShow
+    bool FormCloseQuery(bool aceptado) override;
+    void focusAfterRefusal() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    bool nuevo() const { return m_nuevo; }
+
+private:
+    bool codigoValido() const;
+
+    DbEdit* m_codigo = nullptr;
+    QWidget* m_nombre = nullptr;
+    QWidget* m_rechazado = nullptr;
+    bool m_nuevo = false;
+};

@@ -1,0 +1,27 @@
+#include "academic/ui/registro_academico.h"
+
+#include "academic/ui/brwacti.h"
+#include "academic/ui/brwhorasprof.h"
+#include "academic/ui/brwprec.h"
+#include "academic/ui/brwprof.h"
+#include "framework/openers.h"
+#include "framework/window_registry.h"
+
+namespace {
+
+template <typename W>
+void registraBrowse(const QString& clase)
+{
+    ventanas::registra(clase, [] { abrirbrowse<W>(); });
+    ventanas::registraSeleccion(clase, [] { abrirbrowse<W>(true); });
+}
+
+} // namespace
+
+void registraVentanasAcademicas()
+{
+    registraBrowse<Tbrwprof>(QStringLiteral("Tbrwprof"));
+    registraBrowse<Tbrwacti>(QStringLiteral("Tbrwacti"));
+    registraBrowse<Tbrwprec>(QStringLiteral("Tbrwprec"));
+    ventanas::registra(QStringLiteral("Tbrwhorasprof"), [] { abrirventanamodal<Tbrwhorasprof>(false); });
+}

@@ -1,5 +1,6 @@
 // pumbrel: the academy's management program.
 
+#include "academic/ui/registro_academico.h"
 #include "core/message_service.h"
 #include "data/calc_rules.h"
 #include "data/modules.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
         arranque.preparaDatos();
         arranque.cargaAjustesImpresion();
         registerCalcRules();
+        registraVentanasAcademicas();
         KeyConventions::install();
         ventana = std::make_unique<Twndprincipal>();
         createSharedModules();

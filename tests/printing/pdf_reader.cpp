@@ -1,0 +1,51 @@
+#include "pdf_reader.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " falló: " << process.readAllStandardError().toStdString();
+        return false;
+    }
+    if (output)
+        *output = process.readAllStandardOutput();
+    return true;
+}
+
+} // namespace
+
+PdfText readPdfText(const QString& pdf)
+{
+    PdfText text;
+    QByteArray output;
+    if (!run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                           QStringLiteral("-")},
+             &output))
+        return text;
+    // pdftotext ends every page with a form feed.
+    text.pages = QString::fromUtf8(output).split(QLatin1Char('\f'));
+    if (!text.pages.isEmpty() && text.pages.last().trimmed().isEmpty())
+        text.pages.removeLast();
+    return text;
+}
+
+QImage renderPdfPage(const QString& pdf, int page, int dotsPerInch)
+{
+    QTemporaryDir dir;
+    const QString prefix = QDir(dir.path()).filePath(QStringLiteral("pagina"));
+    const QString number = QString::number(page);
+    if (!run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dotsPerInch),
+                                          QStringLiteral("-f"), number, QStringLiteral("-l"), number,
+                                          QStringLiteral("-singlefile"), pdf, prefix}))
+        return {};
+    return QImage(prefix + QStringLiteral(".png"));
+}

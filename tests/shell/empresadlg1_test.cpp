@@ -1,0 +1,274 @@
+// " Parametros empresa ": the course's parameters row, the listings' paper and the logo.
+
+#include "data/ajustes_impresion.h"
+#include "data/modules.h"
+#include "engine/database.h"
+#include "engine/table.h"
+#include "framework/data_grid.h"
+#include "framework/db_edit.h"
+#include "framework/db_image.h"
+#include "shell/arranque.h"
+#include "shell/ini_bytes.h"
+#include "shell/ui/empresadlg1.h"
+#include "support/course_fixture.h"
+#include "support/gui_application.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+QStringList textos(const ScriptedMessages &messages) {
+    QStringList texts;
+    for (const MessageRequest &message : messages.service.messages())
+        texts << message.text;
+    return texts;
+}
+
+class ParametrosEmpresa : public CourseFixture {
+protected:
+    void SetUp() override {
+        guiApplication();
+        CourseFixture::SetUp();
+        ajustesimpresion() = AjustesImpresion{};
+    }
+
+    QString ini() const { return root.filePath("config/pumbrel.ini"); }
+
+    // As the main window opens it: the parameters row in edit, then the dialog.
+    std::unique_ptr<Tempresadlg1> abre() {
+        dm1()->dataset("params").edit();
+        auto dialog = std::make_unique<Tempresadlg1>();
+        dialog->show();
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        return dialog;
+    }
+
+    static void pulsaEntrada(Tempresadlg1 &dialog, int entrada) {
+        QTreeWidget *tree = dialog.JvTreeView1;
+        const QRect rect = tree->visualItemRect(tree->topLevelItem(entrada));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    // With the arrow keys, as a user goes through the list.
+    static void eligePapel(Tempresadlg1 &dialog, int papel) {
+        pulsaEntrada(dialog, 2);
+        while (dialog.papell->currentIndex() < papel)
+            QTest::keyClick(dialog.papell, Qt::Key_Down);
+        while (dialog.papell->currentIndex() > papel)
+            QTest::keyClick(dialog.papell, Qt::Key_Up);
+    }
+
+    static void escribe(QLineEdit *edit, const QString &text) {
+        edit->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+    }
+
+    // The course's parameters as another connection reads them: only what was posted.
+    std::unique_ptr<engine::Database> leeCurso() const {
+        return engine::Database::openFolder(root.filePath("db2014"));
+    }
+};
+
+TEST_F(ParametrosEmpresa, LetterIsWhatTheNextStartReads) {
+    auto dialog = abre();
+    eligePapel(*dialog, PapelListados::Carta);
+    EXPECT_EQ(dialog->anchol->text(), "279");
+    EXPECT_EQ(dialog->altol->text(), "216");
+    EXPECT_FALSE(dialog->anchol->isEnabled());
+    EXPECT_FALSE(dialog->altol->isEnabled());
+    dialog->aceptar()->click();
+    ASSERT_FALSE(dialog->isVisible());
+
+    const auto listados = seccionIni(ini(), "Listados");
+    EXPECT_EQ(listados.value("Papel"), "1");
+    EXPECT_FALSE(listados.contains("Ancho"));
+    EXPECT_FALSE(listados.contains("Alto"));
+
+    ajustesimpresion() = AjustesImpresion{};
+    Arranque().cargaAjustesImpresion();
+    EXPECT_EQ(ajustesimpresion().papel, 1);
+}
+
+TEST_F(ParametrosEmpresa, CustomMeasuresStayStoredWhenA4IsChosenAfterwards) {
+    auto dialog = abre();
+    eligePapel(*dialog, PapelListados::Personalizado);
+    EXPECT_TRUE(dialog->anchol->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), dialog->anchol);
+    escribe(dialog->anchol, "200");
+    escribe(dialog->altol, "280");
+    dialog->aceptar()->click();
+    ASSERT_FALSE(dialog->isVisible());
+    auto listados = seccionIni(ini(), "Listados");
+    EXPECT_EQ(listados.value("Papel"), "2");
+    EXPECT_EQ(listados.value("Ancho"), "200");
+    EXPECT_EQ(listados.value("Alto"), "280");
+    EXPECT_EQ(ajustesimpresion().papel, 2);
+    EXPECT_EQ(ajustesimpresion().ancho, 200);
+    EXPECT_EQ(ajustesimpresion().alto, 280);
+
+    dialog = abre();
+    EXPECT_EQ(dialog->papell->currentIndex(), PapelListados::Personalizado);
+    EXPECT_EQ(dialog->anchol->text(), "200");
+    EXPECT_EQ(dialog->altol->text(), "280");
+    eligePapel(*dialog, PapelListados::A4);
+    EXPECT_EQ(dialog->anchol->text(), "210");
+    EXPECT_EQ(dialog->altol->text(), "297");
+    EXPECT_FALSE(dialog->anchol->isEnabled());
+    dialog->aceptar()->click();
+    ASSERT_FALSE(dialog->isVisible());
+    listados = seccionIni(ini(), "Listados");
+    EXPECT_EQ(listados.value("Papel"), "0");
+    EXPECT_EQ(listados.value("Ancho"), "200");
+    EXPECT_EQ(listados.value("Alto"), "280");
+    EXPECT_EQ(ajustesimpresion().papel, 0);
+}
+
+TEST_F(ParametrosEmpresa, AMissingWidthKeepsTheRowUnpostedAndTheFocusOnNombre) {
+    auto dialog = abre();
+    EXPECT_EQ(QApplication::focusWidget(), dialog->edit("NOMBRE"));
+    escribe(dialog->edit("NOMBRE"), "ACADEMIA SOL");
+    pulsaEntrada(*dialog, 4);
+    escribe(dialog->edit("IVAN"), "21");
+    eligePapel(*dialog, PapelListados::Personalizado);
+    escribe(dialog->anchol, "");
+    dialog->aceptar()->click();
+
+    EXPECT_EQ(textos(user), QStringList{"Ancho o alto de papel no válido"});
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dm1()->dataset("params").isEditing());
+    EXPECT_EQ(dialog->pc->currentWidget(), dialog->p1);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->edit("NOMBRE"));
+    {
+        auto curso = leeCurso();
+        engine::Table params(*curso, "PARAMS.DB");
+        params.open();
+        EXPECT_TRUE(params.isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(ini()));
+
+    escribe(dialog->anchol, "150");
+    dialog->aceptar()->click();
+    EXPECT_FALSE(dialog->isVisible());
+    auto curso = leeCurso();
+    engine::Table params(*curso, "PARAMS.DB");
+    params.open();
+    ASSERT_FALSE(params.isEmpty());
+    EXPECT_EQ(params.field("NOMBRE").asString(), "ACADEMIA SOL");
+    EXPECT_EQ(params.field("IVAN").asFloat(), 21.0);
+    EXPECT_EQ(seccionIni(ini(), "Listados").value("Ancho"), "150");
+}
+
+TEST_F(ParametrosEmpresa, EachTreeEntryShowsItsPageAndFocusesItsFirstControl) {
+    auto dialog = abre();
+    struct Caso {
+        int entrada;
+        QWidget *pagina;
+        QWidget *foco;
+    };
+    const Caso casos[] = {
+        {1, dialog->p2, dialog->edit("Reciboa")}, {2, dialog->p3, dialog->edit("Precibo")},
+        {3, dialog->p4, dialog->bancos},          {4, dialog->p5, dialog->edit("IVAN")},
+        {0, dialog->p1, dialog->edit("NOMBRE")},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.entrada);
+        pulsaEntrada(*dialog, caso.entrada);
+        EXPECT_EQ(dialog->pc->currentWidget(), caso.pagina);
+        EXPECT_EQ(QApplication::focusWidget(), caso.foco);
+    }
+}
+
+TEST_F(ParametrosEmpresa, TheBankPageListsTheBanksWithoutEditingThem) {
+    add(dm1()->dataset("bancosb"), {{"Entidad", "2100"}, {"Nombre", "CAIXABANK"}});
+    auto dialog = abre();
+    pulsaEntrada(*dialog, 3);
+    QAbstractItemModel *bancos = dialog->bancos->model();
+    ASSERT_EQ(bancos->rowCount(), 1);
+    EXPECT_EQ(bancos->index(0, 0).data().toString(), "2100");
+    EXPECT_EQ(bancos->index(0, 1).data().toString(), "CAIXABANK");
+    EXPECT_FALSE(bancos->flags(bancos->index(0, 1)) & Qt::ItemIsEditable);
+}
+
+TEST_F(ParametrosEmpresa, TheTemplateButtonsWaitForTheReportLibrary) {
+    auto dialog = abre();
+    const std::pair<const char *, const char *> botones[] = {
+        {"Precibo", "Recibo"},
+        {"Palmacen", "Carne"},
+        {"Precibo1", "Recibo diario"},
+        {"Palbaran", "Albarán"},
+        {"PfacturaA", "Factura - Albaranes"},
+        {"PfacturaB", "Contrato"},
+    };
+    for (const auto &[campo, titulo] : botones) {
+        SCOPED_TRACE(campo);
+        QPushButton *boton = dialog->plantillas.value(campo);
+        ASSERT_NE(boton, nullptr);
+        EXPECT_EQ(boton->text(), QString::fromUtf8(titulo));
+        EXPECT_FALSE(boton->isEnabled());
+        EXPECT_NE(dialog->edit(campo), nullptr);
+    }
+}
+
+QByteArray imagen(const char *formato) {
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, formato);
+    return bytes;
+}
+
+TEST_F(ParametrosEmpresa, TheLogoTakesReadablePicturesOnlyAndCanBeRemoved) {
+    auto dialog = abre();
+    EXPECT_EQ(dialog->LOGO->actions(), (QList<QAction *>{dialog->Cargaimagen1, dialog->Eliminarimagen1}));
+    EXPECT_EQ(dialog->Cargaimagen1->text(), "Cargar imagen");
+    EXPECT_EQ(dialog->Eliminarimagen1->text(), "Eliminar imagen");
+
+    struct Caso {
+        const char *fichero;
+        QByteArray bytes;
+        bool cargada;
+    };
+    // A placeable metafile header and an enhanced metafile record: real starts of such files.
+    const Caso casos[] = {
+        {"logo.png", imagen("PNG"), true},
+        {"logo.wmf", QByteArray::fromHex("d7cdc69a0000000000000004000300000000"), false},
+        {"logo.emf", QByteArray::fromHex("0100000084000000") + QByteArray(124, '\0') + " EMF", false},
+        {"texto.jpg", "no es una imagen", false},
+        {"logo.bmp", imagen("BMP"), true},
+    };
+    engine::Field &logo = dm1()->dataset("params").field("LOGO");
+    QByteArray guardada;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.fichero);
+        const QString path = root.writeFile(caso.fichero, caso.bytes);
+        dialog->eligeImagen = [&](QWidget *) { return path; };
+        ScriptedMessages avisos;
+        dialog->Cargaimagen1->trigger();
+        if (caso.cargada)
+            guardada = caso.bytes;
+        EXPECT_EQ(textos(avisos), caso.cargada ? QStringList() : QStringList{"Error al cargar imagen"});
+        EXPECT_EQ(logo.asBytes(), guardada);
+    }
+    EXPECT_FALSE(dialog->LOGO->picture().isNull());
+
+    dialog->Eliminarimagen1->trigger();
+    EXPECT_TRUE(logo.isNull());
+    EXPECT_TRUE(dialog->LOGO->picture().isNull());
+}
+
+} // namespace

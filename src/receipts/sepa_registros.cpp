@@ -1,0 +1,195 @@
+#include "receipts/sepa_registros.h"
+
+#include "data/helpers_texto.h"
+#include "receipts/sepa_acreedor.h"
+#include "receipts/sepa_texto.h"
+
+namespace {
+
+constexpr int kLongitudRegistro = 600;
+constexpr int kConceptosPorAdeudo = 5;
+
+// One record built field after field, each at its width, then padded with spaces.
+class Registro {
+public:
+    Registro &texto(const QString &valor, int ancho) {
+        m_linea += campoTexto(valor, ancho);
+        return *this;
+    }
+    Registro &numero(qint64 valor, int ancho) {
+        m_linea += campoNumero(valor, ancho);
+        return *this;
+    }
+    Registro &fecha(const QDate &valor) { return texto(valor.toString(QStringLiteral("yyyyMMdd")), 8); }
+    Registro &blancos(int ancho) { return texto({}, ancho); }
+    QByteArray linea() const { return campoTexto(m_linea, kLongitudRegistro).toLatin1() + "\r\n"; }
+
+private:
+    QString m_linea;
+};
+
+// Names and addresses: file characters without "." or ",".
+QString nombreOSenas(const QString &texto) {
+    return textoSepa(sinPuntosNiComas(texto));
+}
+
+// The descriptions joined by one space; blank ones are left out so they leave no run of spaces.
+QString conceptoAdeudo(const QStringList &conceptos) {
+    QStringList partes;
+    for (const QString &concepto : conceptos.mid(0, kConceptosPorAdeudo)) {
+        if (!concepto.trimmed().isEmpty())
+            partes << textoSepa(concepto.trimmed());
+    }
+    return partes.join(u' ');
+}
+
+QString compruebaAcreedor(const RemesaSepa &remesa, const IdentificadorAcreedor &identificador) {
+    if (!identificador.valido())
+        return identificador.error;
+    if (remesa.acreedor.nombre.trimmed().isEmpty())
+        return QStringLiteral("Falta el nombre del acreedor");
+    if (ibanCuenta(remesa.acreedor.cuenta).isEmpty())
+        return QStringLiteral("Los datos bancarios del acreedor no son correctos");
+    if (!remesa.fechaCargo.isValid())
+        return QStringLiteral("Falta la fecha de cargo");
+    if (remesa.adeudos.isEmpty())
+        return QStringLiteral("No hay adeudos en la remesa");
+    for (const AdeudoSepa &adeudo : remesa.adeudos) {
+        const QString problema = compruebaAdeudo(adeudo);
+        if (!problema.isEmpty())
+            return QStringLiteral("Alumno %1: %2").arg(adeudo.codigoAlumno.trimmed(), problema);
+    }
+    return {};
+}
+
+class Escritor {
+public:
+    Escritor(const RemesaSepa &remesa, const QString &identificador, const QDateTime &momento)
+        : m_remesa(remesa), m_acreedor(remesa.acreedor), m_identificador(identificador),
+          m_version(versionCuaderno(remesa.esquema)), m_momento(momento) {}
+
+    QByteArray fichero() {
+        QByteArray bytes = presentador() + acreedorYFechaCargo();
+        for (const AdeudoSepa &adeudo : m_remesa.adeudos)
+            bytes += individual(adeudo);
+        return bytes + totalesFechaCargo() + totalesAcreedor() + totalesFichero();
+    }
+
+private:
+    QString nombreAcreedor() const { return campoTexto(nombreOSenas(m_acreedor.nombre), 35); }
+
+    QByteArray presentador() const {
+        const QString identificacionFichero = QStringLiteral("PRE") +
+                                              m_momento.toString(QStringLiteral("yyyyMMddhhmmss")) +
+                                              campoNumero(m_momento.time().msec(), 5) +
+                                              campoTexto(m_identificador.mid(4), 13); // suffix and NIF
+        return Registro()
+            .texto(QStringLiteral("01"), 2)
+            .texto(m_version, 5)
+            .texto(QStringLiteral("001"), 3)
+            .texto(m_identificador, 35)
+            .texto(nombreAcreedor(), 70)
+            .fecha(m_momento.date())
+            .texto(identificacionFichero, 35)
+            .texto(rellenaceros(m_acreedor.cuenta.entidad.trimmed(), 4), 4)
+            .texto(rellenaceros(m_acreedor.cuenta.oficina.trimmed(), 4), 4)
+            .linea();
+    }
+
+    QByteArray acreedorYFechaCargo() const {
+        const QString direccion2 = campoTexto(textoSepa(m_acreedor.codigoPostal.trimmed()), 5) + u' ' +
+                                   nombreOSenas(m_acreedor.poblacion);
+        return Registro()
+            .texto(QStringLiteral("02"), 2)
+            .texto(m_version, 5)
+            .texto(QStringLiteral("002"), 3)
+            .texto(m_identificador, 35)
+            .fecha(m_remesa.fechaCargo)
+            .texto(nombreAcreedor(), 70)
+            .texto(campoTexto(nombreOSenas(m_acreedor.direccion), 35), 50)
+            .texto(campoTexto(direccion2, 41), 50)
+            .texto(campoTexto(nombreOSenas(m_acreedor.provincia), 20), 40)
+            .texto(QStringLiteral("ES"), 2)
+            .texto(ibanCuenta(m_acreedor.cuenta), 34)
+            .linea();
+    }
+
+    QByteArray individual(const AdeudoSepa &adeudo) {
+        ++m_adeudos;
+        m_totalCentimos += adeudo.importeCentimos;
+        const QString referenciaAdeudo =
+            m_momento.toString(QStringLiteral("yyyyMMdd-hhmmsszzz-")) + campoNumero(m_adeudos, 16);
+        const QString titular =
+            adeudo.titularCuenta.trimmed().isEmpty() ? adeudo.nombreAlumno : adeudo.titularCuenta;
+        return Registro()
+            .texto(QStringLiteral("03"), 2)
+            .texto(m_version, 5)
+            .texto(QStringLiteral("003"), 3)
+            .texto(referenciaAdeudo, 35)
+            .texto(referenciaMandato(adeudo.codigoAlumno), 35)
+            .texto(QStringLiteral("RCUR"), 4)
+            .blancos(4) // category purpose
+            .numero(adeudo.importeCentimos, 11)
+            .fecha(fechaFirmaMandato(adeudo.fechaAlta))
+            .blancos(11) // BIC: the IBAN alone identifies a Spanish account
+            .texto(campoTexto(nombreOSenas(titular.trimmed()), 35), 70)
+            .texto(nombreOSenas(adeudo.domicilio.trimmed()), 50)
+            .blancos(90) // address lines 2 and 3
+            .texto(QStringLiteral("ES"), 2)
+            .blancos(72)                   // debtor type and identification
+            .texto(QStringLiteral("A"), 1) // the account is an IBAN
+            .texto(ibanCuenta(adeudo.cuenta), 34)
+            .blancos(4) // purpose
+            .texto(conceptoAdeudo(adeudo.conceptos), 140)
+            .linea();
+    }
+
+    QByteArray totalesFechaCargo() const {
+        return Registro()
+            .texto(QStringLiteral("04"), 2)
+            .texto(m_identificador, 35)
+            .fecha(m_remesa.fechaCargo)
+            .numero(m_totalCentimos, 17)
+            .numero(m_adeudos, 8)
+            .numero(m_adeudos + 2, 10) // with its 02 and this 04
+            .linea();
+    }
+
+    QByteArray totalesAcreedor() const {
+        return Registro()
+            .texto(QStringLiteral("05"), 2)
+            .texto(m_identificador, 35)
+            .numero(m_totalCentimos, 17)
+            .numero(m_adeudos, 8)
+            .numero(m_adeudos + 3, 10) // with 02, 04 and this 05
+            .linea();
+    }
+
+    QByteArray totalesFichero() const {
+        return Registro()
+            .texto(QStringLiteral("99"), 2)
+            .numero(m_totalCentimos, 17)
+            .numero(m_adeudos, 8)
+            .numero(m_adeudos + 5, 10) // every record, 01 and this 99 included
+            .linea();
+    }
+
+    const RemesaSepa &m_remesa;
+    const AcreedorSepa &m_acreedor;
+    const QString m_identificador;
+    const QString m_version;
+    const QDateTime m_momento;
+    qint64 m_adeudos = 0;
+    qint64 m_totalCentimos = 0;
+};
+
+} // namespace
+
+ContenidoSepa contenidoSepa1914(const RemesaSepa &remesa, const QDateTime &momento) {
+    const IdentificadorAcreedor identificador =
+        identificadorAcreedor(remesa.acreedor.nif, remesa.acreedor.sufijo);
+    const QString problema = compruebaAcreedor(remesa, identificador);
+    if (!problema.isEmpty())
+        return {{}, problema};
+    return {Escritor(remesa, identificador.identificador, momento).fichero(), {}};
+}

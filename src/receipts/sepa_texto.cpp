@@ -1,0 +1,45 @@
+#include "receipts/sepa_texto.h"
+
+#include "data/helpers_texto.h"
+
+#include <QList>
+
+#include <string_view>
+
+namespace {
+
+bool permitidoEnSepa(char32_t c) {
+    return (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') ||
+           std::u32string_view(U" /-?:().,'+").find(c) != std::u32string_view::npos;
+}
+
+} // namespace
+
+QString textoSepa(const QString &texto) {
+    QString mayusculas = texto;
+    // The ordinal indicators are letters of their own that decomposition keeps, so they go first.
+    mayusculas.replace(u'º', u'O').replace(u'ª', u'A');
+    mayusculas = mayusculas.toUpper().normalized(QString::NormalizationForm_D);
+    QString resultado;
+    resultado.reserve(mayusculas.size());
+    // By code point, so that a character outside the basic plane becomes one space, not two.
+    for (char32_t c : mayusculas.toUcs4()) {
+        if (QChar::category(c) == QChar::Mark_NonSpacing)
+            continue;
+        resultado += permitidoEnSepa(c) ? QChar(c) : QChar(u' ');
+    }
+    return resultado;
+}
+
+QString sinPuntosNiComas(const QString &texto) {
+    QString resultado = texto;
+    return resultado.remove(u'.').remove(u',');
+}
+
+QString campoTexto(const QString &texto, int ancho) {
+    return texto.left(ancho).leftJustified(ancho, u' ');
+}
+
+QString campoNumero(qint64 numero, int ancho) {
+    return rellenaceros(QString::number(numero), ancho);
+}

@@ -79,6 +79,7 @@ std::shared_ptr<const RenderedDocument> Informe::prepara()
         data.bind(nombre, cursor);
     try {
         std::optional<RenderedDocument> document = layoutReport(m_plantilla, data, antesDeBanda, m_carpeta, &m_error);
+        m_camposDesconocidos = data.unknownFields();
         if (!document)
             return nullptr;
         return std::make_shared<const RenderedDocument>(std::move(*document));

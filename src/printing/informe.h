@@ -34,6 +34,8 @@ public:
     bool carga(const QString& fichero);
     bool cargado() const { return m_cargado; }
     const QString& error() const { return m_error; }
+    // The fields the last layout named that do not exist ("alumnos.Nombrex"): they print empty.
+    const QStringList& camposDesconocidos() const { return m_camposDesconocidos; }
 
     ReportTemplate& plantilla() { return m_plantilla; }
     Band* banda(const QString& nombre) { return m_plantilla.findBand(nombre); }
@@ -68,6 +70,7 @@ private:
     QString m_carpeta; // relative picture files are looked for here
     QString m_impresora;
     QString m_error;
+    QStringList m_camposDesconocidos;
     bool m_cargado = false;
     std::vector<std::pair<QString, engine::Cursor*>> m_enlaces;
 };

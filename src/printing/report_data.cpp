@@ -67,6 +67,8 @@ int ReportData::slotOf(const QString& dataset, const QString& field)
     const int slot = f ? static_cast<int>(m_slots.size()) : -1;
     if (f)
         m_slots.push_back({c, f->index()});
+    else
+        m_unknownFields << dataset + QLatin1Char('.') + field;
     m_slotByName.insert(key, slot);
     return slot;
 }

@@ -37,6 +37,8 @@ public:
     int slotOf(const QString& dataset, const QString& field);
     QVariant value(int slot) const;
     engine::FieldKind kind(int slot) const;
+    // "dataset.field" of every field asked for that does not exist: they print empty.
+    const QStringList& unknownFields() const { return m_unknownFields; }
 
     // A cursor about to be walked: its position is put back, and its controls enabled again, by
     // restorePositions(). The template's own queries are left as they are.
@@ -65,6 +67,7 @@ private:
     std::vector<OwnedQuery> m_queries;
     std::vector<Slot> m_slots;
     QHash<QString, int> m_slotByName;
+    QStringList m_unknownFields;
     std::vector<Remembered> m_remembered;
 };
 

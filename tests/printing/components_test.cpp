@@ -109,8 +109,9 @@ TEST_P(StretchingText, GrowsTheBandOrKeepsTheLinesThatFit)
 
     EXPECT_TRUE(text.contains(QStringLiteral("palabra1 ")));
     EXPECT_EQ(text.contains(QStringLiteral("FINAL")), GetParam().lastWordShown) << text.toStdString();
-    if (GetParam().lastWordShown)
+    if (GetParam().lastWordShown) {
         EXPECT_LT(text.indexOf(QStringLiteral("FINAL")), text.indexOf(QStringLiteral("Siguiente banda")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StretchingText,

@@ -9,6 +9,7 @@
 #include "framework/window_settings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
@@ -92,6 +93,11 @@ Twndbrowers::Twndbrowers(const OpcionesVentana& opciones, QWidget* parent) : QWi
         claveChange(clave->text());
     });
     connect(clave, &QLineEdit::returnPressed, this, [this] { DBGrid1->setFocus(); });
+    // Entering the search box from elsewhere in the window starts a new search.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now == clave && old && isAncestorOf(old))
+            clave->clear();
+    });
     connect(indice, &QComboBox::activated, this, &Twndbrowers::seleccionaIndice);
     connect(DBGrid1, &DataGrid::openRequested, this, &Twndbrowers::onOpenRequested);
     connect(DBGrid1, &DataGrid::insertRequested, this, &Twndbrowers::nuevoClick);

@@ -46,7 +46,13 @@ bool DataControl::canModify() const {
 
 void DataControl::refresh() {
     const engine::Cursor *dataset = m_source ? m_source->dataSet() : nullptr;
-    m_widget->setEnabled(!m_source || (dataset && dataset->active()));
+    // Only the dataset opening or closing changes the enabled state, so a control its window
+    // disabled stays disabled while the rows change.
+    const int active = !m_source || (dataset && dataset->active()) ? 1 : 0;
+    if (active != m_activeShown) {
+        m_activeShown = active;
+        m_widget->setEnabled(active == 1);
+    }
     applyReadOnly(m_source ? !canModify() : m_readOnly);
     showField(field());
 }

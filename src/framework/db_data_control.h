@@ -12,8 +12,9 @@ class Table;
 }
 
 // What every data-aware control shares: it follows one field of one data source, is disabled
-// while the dataset is closed, shows the field again whenever the row, the state or the field
-// changes, and writes what the user chose (putting a browsing dataset in edit first).
+// while the dataset is closed (and enabled when it opens; in between its window decides), shows
+// the field again whenever the row, the state or the field changes, and writes what the user
+// chose (putting a browsing dataset in edit first).
 //
 // The control derives from its Qt widget first and from DataControl second, binds in its own
 // constructor, and says how it shows a field through showField(). The field is looked up by
@@ -69,4 +70,5 @@ private:
     QString m_fieldName;
     bool m_readOnly = false;
     bool m_writing = false; // the dataset's events caused by our own write are not shown back
+    int m_activeShown = -1; // whether the dataset was open at the last refresh; -1 before the first
 };

@@ -126,6 +126,22 @@ TEST_F(BrowseWindows, TypingACodeLandsOnItOrTheNextHigherAndF5Wraps) {
     EXPECT_EQ(pro.indexName(), "");
 }
 
+TEST_F(BrowseWindows, EnteringTheSearchBoxFromTheWindowEmptiesIt) {
+    area->show();
+    abrirbrowse<TestBrowse>();
+    TestBrowse* w = open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+    w->seleccionaIndice(1); // the name order, focused on the search box
+    QTest::keyClicks(w->clave, "LIB");
+    ASSERT_EQ(w->table()->field("NOMBRE").asString(), "LIBRERIA");
+    w->DBGrid1->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w->clave->text(), "LIB");
+    w->clave->setFocus(Qt::BacktabFocusReason);
+    EXPECT_TRUE(w->clave->text().isEmpty());
+    EXPECT_EQ(w->table()->field("NOMBRE").asString(), "LIBRERIA");
+}
+
 TEST_F(BrowseWindows, DeleteWithoutTheRightShowsAccessDeniedAndDeletesNothing) {
     abrirbrowse<TestBrowse>();
     TestBrowse* w = open();

@@ -245,6 +245,23 @@ TEST_F(DbEdits, WritingThroughTheTableShowsInTheEdit) {
     EXPECT_EQ(nombre->text(), "Eva");
 }
 
+TEST_F(DbEdits, AnEditItsWindowDisabledStaysDisabledUntilTheTableClosesAndOpens) {
+    DbEdit *nombre = edit("Nombre");
+    DbEdit *horas = edit("Horas");
+    nombre->setEnabled(false);
+    students->next();
+    students->edit();
+    students->field("Nombre").setValue("Eva");
+    students->post();
+    EXPECT_FALSE(nombre->isEnabled());
+    EXPECT_TRUE(horas->isEnabled());
+    students->close();
+    EXPECT_FALSE(horas->isEnabled());
+    students->open();
+    EXPECT_TRUE(nombre->isEnabled());
+    EXPECT_TRUE(horas->isEnabled());
+}
+
 TEST_F(DbEdits, DateEditStoresNullForAnEmptyText) {
     showWindow();
     auto *alta = place(new DbDateEdit(&source, "Alta"));

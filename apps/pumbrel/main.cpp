@@ -6,6 +6,7 @@
 #include "data/modules.h"
 #include "framework/key_conventions.h"
 #include "framework/qt_message_service.h"
+#include "receipts/ui/registro_cobros.h"
 #include "shell/arranque.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/primer_inicio.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
         arranque.cargaAjustesImpresion();
         registerCalcRules();
         registraVentanasAcademicas();
+        registraVentanasCobros();
         KeyConventions::install();
         ventana = std::make_unique<Twndprincipal>();
         createSharedModules();

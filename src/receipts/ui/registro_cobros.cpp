@@ -1,0 +1,25 @@
+#include "receipts/ui/registro_cobros.h"
+
+#include "framework/openers.h"
+#include "framework/window_registry.h"
+#include "receipts/ui/brwbancb.h"
+#include "receipts/ui/brwcuent.h"
+#include "receipts/ui/brwfpag.h"
+
+namespace {
+
+template <typename W>
+void registraBrowse(const QString& clase)
+{
+    ventanas::registra(clase, [] { abrirbrowse<W>(); });
+    ventanas::registraSeleccion(clase, [] { abrirbrowse<W>(true); });
+}
+
+} // namespace
+
+void registraVentanasCobros()
+{
+    registraBrowse<Tbrwfpag>(QStringLiteral("Tbrwfpag"));
+    registraBrowse<Tbrwcuent>(QStringLiteral("Tbrwcuent"));
+    registraBrowse<Tbrwbancb>(QStringLiteral("Tbrwbancb"));
+}

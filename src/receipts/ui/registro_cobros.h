@@ -1,0 +1,7 @@
+#pragma once
+
+// Registers the browsers of payment methods, ledger accounts and the academy's banks by class
+// name, for the main window's commands and for picking. Dialogs that ask for a bank clear
+// bancoseleccionado, open "Tbrwbancb" to pick and read entidadseleccionada and
+// bancoseleccionado afterwards.
+void registraVentanasCobros();

@@ -103,3 +103,32 @@ TEST_F(ListingLayout, GroupsPrintHeadersFootersAndTotals)
 }
 
 } // namespace
+
+namespace {
+
+class WritingQuery : public ListingLayout, public testing::WithParamInterface<const char*> {};
+
+TEST_P(WritingQuery, IsRefusedAndChangesNothing)
+{
+    addStudent(1, QStringLiteral("ANA"));
+    ReportTemplate report = build::report(
+        QStringLiteral("Malintencionado"),
+        {build::band(BandKind::Detail, "detalle", 5, {build::field("q.Nombre", QRectF(0, 0, 50, 5))}, "q")});
+    report.queries.push_back({QStringLiteral("q"), QString::fromUtf8(GetParam()), {}});
+    Informe informe(std::move(report));
+
+    EXPECT_FALSE(informe.prepara());
+    EXPECT_FALSE(informe.error().isEmpty());
+    engine::Table& students = dm1()->dataset("alumnos");
+    students.refresh();
+    ASSERT_EQ(students.recordCount(), 1);
+    EXPECT_EQ(students.field("Nombre").asString(), QStringLiteral("ANA"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Statements, WritingQuery,
+                         testing::Values("DELETE FROM alumnos.db", "UPDATE alumnos.db SET Nombre = 'X'",
+                                         "WITH x AS (SELECT 1) DELETE FROM alumnos.db",
+                                         "  select Nombre from alumnos.db; DROP TABLE alumnos"),
+                         [](const testing::TestParamInfo<const char*>& info) { return "caso" + std::to_string(info.index); });
+
+} // namespace

@@ -102,10 +102,7 @@ TEST_F(ListingLayout, GroupsPrintHeadersFootersAndTotals)
     EXPECT_FALSE(text.contains(QStringLiteral("FÉLIX")));
 }
 
-} // namespace
-
-namespace {
-
+// A template's query that would write is refused before it runs.
 class WritingQuery : public ListingLayout, public testing::WithParamInterface<const char*> {};
 
 TEST_P(WritingQuery, IsRefusedAndChangesNothing)

@@ -56,8 +56,10 @@ bool preparaInforme(const ImpresionPlantilla& peticion, Informe& informe)
 
 } // namespace
 
-QString ficheroPlantilla(const QString& nombre)
+QString ficheroPlantilla(const QString& nombreLeido)
 {
+    // Names read from fixed-width fields may carry trailing spaces, which file names never do.
+    const QString nombre = nombreLeido.trimmed();
     if (!isBareFileName(nombre))
         return {};
     const QDir carpeta(rutas().dirinformes);

@@ -82,7 +82,7 @@ TEST_F(PrintThroughTemplate, PreviewFollowsThePrintSettingsAndNamesIgnoreCase)
 {
     ajustesimpresion().visualizar = true;
     ImpresionPlantilla peticion;
-    peticion.plantilla = QStringLiteral("LISTADO.QR2");
+    peticion.plantilla = QStringLiteral("LISTADO.QR2   ");
     peticion.alCargar = [](Informe& informe) { informe.ponTexto(QStringLiteral("cabecera"), QStringLiteral("Grupos de 2025")); };
 
     ASSERT_TRUE(imprimePlantilla(peticion));

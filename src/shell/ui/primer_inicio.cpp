@@ -5,7 +5,9 @@
 #include "data/ajustes_impresion.h"
 #include "data/modules.h"
 #include "shell/cursos.h"
+#include "shell/impresora_ticket.h"
 #include "shell/ui/cursos_ventanas.h"
+#include "shell/ui/dispodlg.h"
 #include "shell/ui/dlgacceso.h"
 #include "shell/ui/main_window.h"
 
@@ -43,6 +45,8 @@ bool primeraVisualizacion(Twndprincipal& ventana)
             return false;
     }
     actualizaCaption(ventana);
-    ajustesimpresion() = AjustesImpresion::lee(IniFile(ficheroIniEscritorio()));
+    const IniFile ajustes(ficheroIniEscritorio());
+    ajustesimpresion() = AjustesImpresion::lee(ajustes);
+    ventana.dispodlg().aplicaImpresoraTicket(ImpresoraTicket::lee(ajustes));
     return true;
 }

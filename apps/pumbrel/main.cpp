@@ -6,6 +6,7 @@
 #include "data/modules.h"
 #include "framework/key_conventions.h"
 #include "framework/qt_message_service.h"
+#include "printing/plantillas_por_defecto.h"
 #include "receipts/ui/registro_cobros.h"
 #include "shell/arranque.h"
 #include "shell/ui/main_window.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
         arranque.preparaRutas(QCoreApplication::applicationDirPath());
         arranque.preparaMotor();
         arranque.preparaDatos();
+        printing::instalaPlantillasPorDefecto();
         arranque.cargaAjustesImpresion();
         registerCalcRules();
         registraVentanasAcademicas();

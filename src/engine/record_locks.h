@@ -25,7 +25,8 @@ struct SessionIdentity {
 class RecordLocks {
 public:
     static QString fileName() { return QStringLiteral("bloqueos.sqlite"); }
-    static constexpr int kHeartbeatLimitSeconds = 120;
+    // Desktops beat every 3 minutes; a session silent for 10 is taken as gone.
+    static constexpr int kHeartbeatLimitSeconds = 600;
 
     RecordLocks(const QString& folder, const SessionIdentity& identity);
     ~RecordLocks();

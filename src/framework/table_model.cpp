@@ -7,7 +7,7 @@
 #include <QColor>
 
 namespace {
-const QColor kTitleColour(166, 202, 240); // the grids' fixed colour
+const QColor kTitleColour(240, 202, 166); // the grids' fixed colour (10930928)
 const QColor kIndexedTitleColour(Qt::yellow);
 } // namespace
 

@@ -1,0 +1,85 @@
+#include "receipts/numerador_recibos.h"
+
+#include "engine/backend.h"
+#include "engine/database.h"
+#include "engine/table.h"
+
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace {
+
+const QString kRecibos = QStringLiteral("recibos.db");
+
+double mayorFactura(engine::Database& curso, const QString& serie)
+{
+    // Compared with the collation of the "serfac" index, so that the index answers.
+    const QString sql = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?%4")
+                            .arg(engine::quoteName(QStringLiteral("Factura")),
+                                 engine::quoteName(engine::tableKey(kRecibos)),
+                                 engine::quoteName(QStringLiteral("Serie")),
+                                 curso.backend().collate(engine::Collation::Names));
+    QSqlQuery query = curso.runCached(sql, {serie});
+    const double mayor = query.next() ? query.value(0).toDouble() : 0;
+    query.finish();
+    return mayor;
+}
+
+} // namespace
+
+NumeradorRecibos::NumeradorRecibos(engine::Table& params) : m_params(params) {}
+
+QString NumeradorRecibos::campoContador(const QString& serie)
+{
+    if (serie == QLatin1String("A"))
+        return QStringLiteral("Reciboa");
+    if (serie == QLatin1String("B"))
+        return QStringLiteral("Recibo");
+    throw engine::DbError(engine::ErrorCode::General, QStringLiteral("Serie de recibo desconocida: %1").arg(serie));
+}
+
+double NumeradorRecibos::siguiente(const QString& serie)
+{
+    const double contador = m_params.isEmpty() ? 0 : m_params.field(campoContador(serie)).asFloat();
+    return std::max(contador, mayorFactura(m_params.database(), serie)) + 1;
+}
+
+double NumeradorRecibos::graba(const QString& serie, const std::function<void(double numero)>& escribe)
+{
+    const QString contador = campoContador(serie);
+    engine::TransactionGuard transaccion(m_params.database());
+    try {
+        // Editing first takes the parameters' lock and reads the counter again.
+        m_params.edit();
+        const double numero = siguiente(serie);
+        escribe(numero);
+        m_params.field(contador).setValue(numero);
+        m_params.post();
+        transaccion.commit();
+        return numero;
+    } catch (...) {
+        if (m_params.isEditing())
+            m_params.cancel();
+        throw;
+    }
+}
+
+ContadoresReservados::ContadoresReservados(engine::Table& params) : m_params(params)
+{
+    if (params.isEmpty())
+        return;
+    const qint64 fila = params.bookmark().id;
+    params.database().locks().acquire(params.definition().name, fila);
+    m_fila = fila;
+}
+
+ContadoresReservados::~ContadoresReservados()
+{
+    if (m_fila < 0)
+        return;
+    try {
+        m_params.database().locks().release(m_params.definition().name, m_fila);
+    } catch (...) {
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "receipts/alumno_recibo.h"
+#include "receipts/opciones_recibo.h"
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// The values of one generated receipt, before they are written: the receipt row of recibos.db
+// and its pending charge in pendientea.DB both come from them.
+struct ReciboGenerado {
+    QString serie;
+    double numero = 0;
+    QDate fecha;
+    QString cliente;
+    QString nombre;
+    QString formaPago;
+    QString concepto;
+    double total = 0;
+    QString enLetra;
+    QString tituloAmpa;   // Dca: empty when the association fee is not charged
+    QString tituloSeguro; // Dseg: empty when the insurance is not charged
+    int tg = 0;
+    std::optional<double> ampa;   // Campa
+    std::optional<double> seguro; // Csegur
+    // Activity lines: "M" the activity names, "D" the daily lines, "" none.
+    QString diario;
+    std::array<QString, 7> actividades;
+    std::array<AlumnoRecibo::LineaDiaria, 9> lineas;
+
+    // The receipt of a student for a run with these options.
+    static ReciboGenerado compone(const AlumnoRecibo& alumno, const OpcionesRecibo& opciones, double numero);
+
+    // The amount in words as receipts carry it: "ciento veinte con cincuenta euros".
+    static QString enLetras(double importe);
+    // The pending charge's text: "N/Recibo:" + the number without decimals + " " + the concept.
+    QString textoPendiente() const;
+};

@@ -1,0 +1,211 @@
+// The generation run over a course: which students get a receipt, the receipt and pending-charge
+// rows, the numbering across runs, a failure halfway and the group page.
+
+#include "generacion_fixture.h"
+#include "support/qt_printers.h"
+#include "receipts/generacion_recibos.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList kCabecera = {"Serie", "Factura", "Cliente", "Nomcli", "Eb", "Total", "Pendiente", "Enletra", "Tg",
+                               "Descripcion", "Fechafra", "Vto"};
+const QStringList kLineas = {"Cliente", "Diario", "Des1", "Des2", "Des3", "Des01", "D01", "P01"};
+const QStringList kCuotas = {"Cliente", "Dca", "Dseg", "Campa", "Csegur"};
+const QStringList kPendiente = {"Cliente", "Serie", "Factura", "Descripcion", "Total", "Pendiente", "Eb", "Nomcli",
+                                "Fechafra", "Vto"};
+const QStringList kLineasPendiente = {"Cliente", "Diario", "Descripcion1", "Descripcion2", "Descripcion3",
+                                      "Des01", "D01", "P01", "Dca", "Dseg"};
+
+class Generacion : public GeneracionFixture {
+protected:
+    static ResultadoGeneracion porAlumnos(const OpcionesRecibo& o, const QString& desde = "00001",
+                                          const QString& hasta = "00004") {
+        return GeneracionRecibos(o).porAlumnos(desde, hasta);
+    }
+};
+
+TEST_F(Generacion, CadaAlumnoActivoConActividadesRecibeSuReciboEnLaSerieDeSuFormaDePago) {
+    const ResultadoGeneracion resultado = porAlumnos(opciones(DetalleRecibo::Actividades));
+
+    EXPECT_FALSE(resultado.fallo.has_value());
+    EXPECT_EQ(recibos(kCabecera),
+              (QStringList{"A | 11 | 00001 | ANA BANCO | B | 80 | 80 | ochenta euros | 5 | CUOTA MES DE MARZO | "
+                           "15/03/2024 | 15/03/2024",
+                           "B | 21 | 00002 | LUIS EFECTIVO | E | 40.5 | 40.5 | cuarenta con cincuenta euros | 5 | "
+                           "CUOTA MES DE MARZO | 15/03/2024 | 15/03/2024"}));
+    EXPECT_EQ(recibos(kLineas), (QStringList{"00001 | M | INGLES | MUSICA Y MOVIMIENTO |  |  |  | ",
+                                             "00002 | D |  |  |  | CLASE SUELTA | 4 | 10.125"}));
+    EXPECT_EQ(recibos(kCuotas), (QStringList{"00001 |  |  |  | ", "00002 |  |  |  | "}));
+    EXPECT_EQ(pendientes(kPendiente),
+              (QStringList{"00001 | A | 11 | N/Recibo:11 CUOTA MES DE MARZO | 80 | 80 | B | ANA BANCO | 15/03/2024 | "
+                           "15/03/2024",
+                           "00002 | B | 21 | N/Recibo:21 CUOTA MES DE MARZO | 40.5 | 40.5 | E | LUIS EFECTIVO | "
+                           "15/03/2024 | 15/03/2024"}));
+    EXPECT_EQ(pendientes(kLineasPendiente),
+              (QStringList{"00001 | M | INGLES | MUSICA Y MOVIMIENTO |  |  |  |  |  | ",
+                           "00002 | D |  |  |  | CLASE SUELTA | 4 | 10.125 |  | "}));
+    // The inactive student and the "O" student (no activities) took no number.
+    EXPECT_EQ(contadores(), "11 | 21");
+}
+
+TEST_F(Generacion, TodoCobraCadaCuotaSoloAQuienTieneSuMarcaEnS) {
+    porAlumnos(opciones(DetalleRecibo::Todo));
+
+    EXPECT_EQ(recibos({"Serie", "Factura", "Cliente", "Total", "Enletra", "Tg"}),
+              (QStringList{"A | 11 | 00001 | 92.5 | noventa y dos con cincuenta euros | 6",
+                           "B | 21 | 00002 | 46.5 | cuarenta y seis con cincuenta euros | 6",
+                           "B | 22 | 00004 | 0 | cero euros | 6"}));
+    EXPECT_EQ(recibos(kCuotas), (QStringList{"00001 | CUOTA ANUAL AMPA/APA |  | 12.5 | 0",
+                                             "00002 |  | SEGURO ANUAL ACTIVIDADES EXTRA ESCOLARES | 0 | 6",
+                                             "00004 |  |  | 0 | 0"}));
+    // The "O" student gets its daily lines as a daily receipt.
+    EXPECT_EQ(recibos(kLineas).value(2), "00004 | D |  |  |  | COMEDOR | 1 | 25");
+    EXPECT_EQ(pendientes({"Cliente", "Dca", "Dseg", "Diario"}),
+              (QStringList{"00001 | CUOTA ANUAL AMPA/APA |  | M",
+                           "00002 |  | SEGURO ANUAL ACTIVIDADES EXTRA ESCOLARES | D", "00004 |  |  | D"}));
+    EXPECT_EQ(contadores(), "11 | 22");
+}
+
+TEST_F(Generacion, SoloCuotasNoLlevaLineasNiDiario) {
+    porAlumnos(opciones(DetalleRecibo::SeguroYAmpa));
+
+    EXPECT_EQ(recibos({"Cliente", "Total", "Diario", "Des1", "Des01", "Tg"}),
+              (QStringList{"00001 | 12.5 |  |  |  | 2", "00002 | 6 |  |  |  | 2"}));
+    EXPECT_EQ(pendientes({"Cliente", "Diario", "Descripcion1", "Des01"}),
+              (QStringList{"00001 |  |  | ", "00002 |  |  | "}));
+}
+
+TEST_F(Generacion, DosEjecucionesSeguidasSiguenNumerando) {
+    porAlumnos(opciones());
+    porAlumnos(opciones());
+
+    EXPECT_EQ(recibos({"Serie", "Factura", "Cliente"}),
+              (QStringList{"A | 11 | 00001", "B | 21 | 00002", "A | 12 | 00001", "B | 22 | 00002"}));
+    EXPECT_EQ(pendientes({"Cliente", "Factura"}),
+              (QStringList{"00001 | 11", "00001 | 12", "00002 | 21", "00002 | 22"}));
+    EXPECT_EQ(contadores(), "12 | 22");
+}
+
+TEST_F(Generacion, UnImporteFijoVaEnCadaReciboPeroLaPruebaUsaLosImportesDelAlumno) {
+    OpcionesRecibo o = opciones(DetalleRecibo::Actividades);
+    o.importeFijo = 15.5;
+    porAlumnos(o);
+
+    EXPECT_EQ(recibos({"Cliente", "Total", "Pendiente", "Enletra"}),
+              (QStringList{"00001 | 15.5 | 15.5 | quince con cincuenta euros",
+                           "00002 | 15.5 | 15.5 | quince con cincuenta euros"}));
+}
+
+TEST_F(Generacion, SinConceptoElReciboQuedaSinDescripcionYElPendienteConElBlanco) {
+    OpcionesRecibo o = opciones();
+    o.concepto.clear();
+    porAlumnos(o, "00002", "00002");
+
+    EXPECT_EQ(recibos({"Cliente", "Descripcion"}), QStringList{"00002 | "});
+    EXPECT_EQ(pendientes({"Cliente", "Descripcion"}), QStringList{"00002 | N/Recibo:21 "});
+}
+
+TEST_F(Generacion, LosTextosMasLargosQueSuCampoSeCortan) {
+    engine::Table& alumnos = dm1()->dataset("alumnos");
+    ASSERT_TRUE(alumnos.locate("Codigo", "00001"));
+    alumnos.edit();
+    alumnos.field("Nombre").setValue(QString(50, 'N'));
+    alumnos.post();
+    engine::Table& acti = dm1()->dataset("acti");
+    ASSERT_TRUE(acti.locate("Codigo", "ING"));
+    acti.edit();
+    acti.field("Nombre").setValue(QString(50, 'I'));
+    acti.post();
+    OpcionesRecibo o = opciones();
+    o.concepto = QString(40, 'C');
+    porAlumnos(o, "00001", "00001");
+
+    EXPECT_EQ(recibos({"Nomcli", "Des1", "Descripcion"}),
+              QStringList{QString(35, 'N') + " | " + QString(40, 'I') + " | " + QString(40, 'C')});
+    EXPECT_EQ(pendientes({"Nomcli", "Descripcion1", "Descripcion"}),
+              QStringList{QString(35, 'N') + " | " + QString(40, 'I') + " | N/Recibo:11 " + QString(28, 'C')});
+}
+
+TEST_F(Generacion, UnRangoVacioOAlReves) {
+    for (const auto& [desde, hasta] : {std::pair{"00005", "00009"}, {"00004", "00001"}}) {
+        const ResultadoGeneracion resultado = porAlumnos(opciones(), desde, hasta);
+        EXPECT_FALSE(resultado.fallo.has_value());
+    }
+    EXPECT_EQ(recibos({"Cliente"}), QStringList{});
+    EXPECT_EQ(pendientes({"Cliente"}), QStringList{});
+    EXPECT_EQ(contadores(), "10 | 20");
+}
+
+TEST_F(Generacion, ElAvanceNombraCadaAlumnoDelRangoActivoONo) {
+    GeneracionRecibos generacion(opciones());
+    QStringList vistos;
+    generacion.alAvanzar = [&](const AlumnoRecibo& a) { vistos << a.codigo + " " + a.nombre; };
+    generacion.porAlumnos("00002", "00004");
+
+    EXPECT_EQ(vistos, (QStringList{"00002 LUIS EFECTIVO", "00003 EVA INACTIVA", "00004 OTRO SISTEMA"}));
+}
+
+TEST_F(Generacion, UnFalloEnElSegundoAlumnoDejaIntactoElPrimeroYAlSegundoSinNada) {
+    pendienteQueChocaCon("00002");
+    GeneracionRecibos generacion(opciones(DetalleRecibo::Todo));
+    QStringList avanzados;
+    generacion.alAvanzar = [&](const AlumnoRecibo& a) { avanzados << a.codigo; };
+    const ResultadoGeneracion resultado = generacion.porAlumnos("00001", "00004");
+
+    ASSERT_TRUE(resultado.fallo.has_value());
+    EXPECT_EQ(resultado.fallo->codigo, "00002");
+    EXPECT_TRUE(resultado.fallo->mensaje().startsWith(
+        "No se ha podido grabar el recibo del alumno 00002 LUIS EFECTIVO.\n"
+        "La generación se ha detenido; los recibos de los alumnos anteriores quedan grabados.\n"))
+        << resultado.fallo->mensaje().toStdString();
+    EXPECT_FALSE(resultado.fallo->error.isEmpty());
+    EXPECT_EQ(avanzados, QStringList{"00001"});
+    // Only the first student's rows (and the pending charge that was on file), and only its
+    // counter moved; the run stopped before 00004.
+    EXPECT_EQ(recibos({"Serie", "Factura", "Cliente"}), QStringList{"A | 11 | 00001"});
+    EXPECT_EQ(pendientes({"Cliente", "Factura"}), (QStringList{"00001 | 11", "00002 | 5"}));
+    EXPECT_EQ(contadores(), "11 | 20");
+    EXPECT_FALSE(dm1()->dataset("params").isEditing());
+}
+
+TEST_F(Generacion, ConLosContadoresEnUsoEnOtroEscritorioNoEmpiezaYNoEscribeNada) {
+    engine::Database otroEscritorio(kAliasCurso, {"PATH=" + root.filePath("db2014")});
+    engine::Table params(otroEscritorio, "PARAMS.DB");
+    params.open();
+    params.edit();
+
+    try {
+        porAlumnos(opciones());
+        ADD_FAILURE() << "the run started with the counters locked";
+    } catch (const engine::DbError& error) {
+        EXPECT_TRUE(error.is(engine::ErrorCode::RecordLocked));
+    }
+    EXPECT_EQ(recibos({"Cliente"}), QStringList{});
+    EXPECT_EQ(contadores(), "10 | 20");
+
+    params.cancel();
+    EXPECT_FALSE(porAlumnos(opciones()).fallo.has_value());
+    EXPECT_EQ(contadores(), "11 | 21");
+}
+
+TEST_F(Generacion, PorGruposCadaAlumnoRecibeComoMuchoUnReciboAunqueEsteEnDosGrupos) {
+    const ResultadoGeneracion resultado = GeneracionRecibos(opciones(DetalleRecibo::Todo)).porGrupos(1, 2);
+
+    EXPECT_FALSE(resultado.fallo.has_value());
+    // 00001 belongs to groups 1 and 2, 00003 is inactive, 00004 is in group 3 outside the range.
+    EXPECT_EQ(recibos({"Serie", "Factura", "Cliente", "Total"}),
+              (QStringList{"A | 11 | 00001 | 92.5", "B | 21 | 00002 | 46.5"}));
+    EXPECT_EQ(contadores(), "11 | 21");
+    EXPECT_FALSE(dm1()->dataset("grupos").hasRange());
+}
+
+TEST_F(Generacion, LaTablaDeAlumnosQuedaSinRangoTrasLaEjecucion) {
+    porAlumnos(opciones(), "00002", "00003");
+    engine::Table& alumnos = dm1()->dataset("alumnos");
+    EXPECT_FALSE(alumnos.hasRange());
+    EXPECT_TRUE(alumnos.locate("Codigo", "00004"));
+}
+
+} // namespace

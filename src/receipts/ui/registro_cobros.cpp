@@ -5,6 +5,7 @@
 #include "receipts/ui/brwbancb.h"
 #include "receipts/ui/brwcuent.h"
 #include "receipts/ui/brwfpag.h"
+#include "receipts/ui/dlggenrecibo.h"
 
 namespace {
 
@@ -22,4 +23,5 @@ void registraVentanasCobros()
     registraBrowse<Tbrwfpag>(QStringLiteral("Tbrwfpag"));
     registraBrowse<Tbrwcuent>(QStringLiteral("Tbrwcuent"));
     registraBrowse<Tbrwbancb>(QStringLiteral("Tbrwbancb"));
+    ventanas::registra(QStringLiteral("Tdlggenrecibo"), [] { abrirficha<Tdlggenrecibo>(); });
 }

@@ -3,5 +3,5 @@
 // Registers the browsers of payment methods, ledger accounts and the academy's banks by class
 // name, for the main window's commands and for picking. Dialogs that ask for a bank clear
 // bancoseleccionado, open "Tbrwbancb" to pick and read entidadseleccionada and
-// bancoseleccionado afterwards.
+// bancoseleccionado afterwards. Also the receipt generation dialog "Tdlggenrecibo".
 void registraVentanasCobros();

@@ -1,0 +1,114 @@
+#include "receipts/ui/codigo_con_nombre.h"
+
+#include "core/message_service.h"
+#include "data/globales.h"
+#include "engine/table.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+CodigoConNombre::CodigoConNombre(QLineEdit* codigo, QLineEdit* nombre, Opciones opciones)
+    : QObject(codigo), m_codigo(codigo), m_nombre(nombre), m_opciones(std::move(opciones))
+{
+    codigo->installEventFilter(this);
+}
+
+std::optional<double> CodigoConNombre::numeroDe(const QString& texto)
+{
+    if (texto.trimmed().isEmpty())
+        return 0;
+    bool ok = false;
+    const qlonglong numero = texto.trimmed().toLongLong(&ok);
+    if (!ok) {
+        mensajeError(QStringLiteral("'%1' no es un valor entero válido").arg(texto));
+        return std::nullopt;
+    }
+    return static_cast<double>(numero);
+}
+
+QVariant CodigoConNombre::valorBuscado(const QString& texto) const
+{
+    if (!m_opciones.numerico)
+        return texto;
+    const std::optional<double> numero = numeroDe(texto);
+    return numero ? QVariant(*numero) : QVariant();
+}
+
+void CodigoConNombre::muestra(const QVariant& codigo)
+{
+    if (!m_codigo || !m_nombre || !m_opciones.tabla)
+        return;
+    const QVariant nombre = m_opciones.tabla->lookup({m_opciones.campoCodigo}, {codigo}, m_opciones.campoNombre);
+    m_codigo->setText(engine::variantToText(codigo));
+    m_nombre->setText(engine::variantToText(nombre));
+}
+
+void CodigoConNombre::abreSelector()
+{
+    if (!m_opciones.elige || !m_codigo)
+        return;
+    const QVariant codigo = m_opciones.elige();
+    if (!codigo.isNull())
+        muestra(codigo);
+    m_codigo->setFocus();
+}
+
+bool CodigoConNombre::comprueba()
+{
+    if (!m_codigo || !m_nombre || !m_opciones.tabla)
+        return true;
+    const QString texto = m_codigo->text();
+    if (m_opciones.numerico && texto.trimmed().isEmpty()) {
+        m_nombre->clear();
+        return true;
+    }
+    const QVariant buscado = valorBuscado(texto);
+    if (buscado.isNull())
+        return false;
+    const QVariant hallado = m_opciones.tabla->lookup({m_opciones.campoCodigo}, {buscado}, m_opciones.campoCodigo);
+    if (hallado.isNull()) {
+        mensajeError(m_opciones.noExiste);
+        return false;
+    }
+    m_nombre->setText(m_opciones.tabla->lookup({m_opciones.campoCodigo}, {buscado}, m_opciones.campoNombre).toString());
+    return true;
+}
+
+bool CodigoConNombre::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_codigo)
+        return false;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        sesion().pulsadoenter = false;
+        break;
+    case QEvent::FocusOut: {
+        const QWidget* siguiente = QApplication::focusWidget();
+        if (siguiente && siguiente->objectName() == QLatin1String("cancelar"))
+            break;
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(event)->reason();
+        if (razon == Qt::PopupFocusReason || razon == Qt::ActiveWindowFocusReason)
+            break;
+        if (!comprueba()) {
+            QPointer<QLineEdit> edit = m_codigo;
+            QTimer::singleShot(0, edit, [edit] {
+                if (edit)
+                    edit->setFocus();
+            });
+        }
+        break;
+    }
+    case QEvent::KeyPress:
+        if (m_opciones.teclaF2 && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+            abreSelector();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+
+namespace engine {
+class Table;
+}
+
+// A code edit with the entity's name shown beside it in a read-only edit (the "Desde" and "Hasta"
+// of a range of students or groups). Leaving the edit, unless for the "cancelar" button, looks
+// the code up: found, the name shows; not found, the message `noExiste` and the focus stays.
+// Numeric codes must be whole numbers; an empty one checks nothing. The picker writes the code
+// and the name it picks.
+class CodigoConNombre : public QObject {
+    Q_OBJECT
+public:
+    struct Opciones {
+        engine::Table* tabla = nullptr;
+        QString campoCodigo;
+        QString campoNombre;
+        bool numerico = false;
+        QString noExiste;                // "Socio no existe"
+        bool teclaF2 = false;            // F2 opens the picker
+        std::function<QVariant()> elige; // the picked code, or null when nothing was picked
+    };
+
+    CodigoConNombre(QLineEdit* codigo, QLineEdit* nombre, Opciones opciones);
+
+    // Shows a code and its name.
+    void muestra(const QVariant& codigo);
+    void abreSelector();
+    // The check done on leaving: true when the code is known (or an empty numeric code).
+    bool comprueba();
+
+    // A numeric code typed as text: the number, or nullopt after telling the user it is not one.
+    static std::optional<double> numeroDe(const QString& texto);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QVariant valorBuscado(const QString& texto) const;
+
+    QPointer<QLineEdit> m_codigo;
+    QPointer<QLineEdit> m_nombre;
+    Opciones m_opciones;
+};

@@ -1,0 +1,353 @@
+#include "receipts/ui/dlggenrecibo.h"
+
+#include "core/message_service.h"
+#include "data/globales.h"
+#include "data/modules.h"
+#include "engine/table.h"
+#include "framework/window_registry.h"
+#include "receipts/generacion_recibos.h"
+#include "receipts/ui/codigo_con_nombre.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTabWidget>
+
+#include <algorithm>
+
+namespace {
+
+const QString kBrowserAlumnos = QStringLiteral("Tbrwalum");
+const QString kBrowserGrupos = QStringLiteral("Tbrwgrupos");
+
+engine::Table& alumnos() { return dm1()->dataset(QStringLiteral("alumnos")); }
+engine::Table& grupos() { return dm1()->dataset(QStringLiteral("grupos")); }
+
+QVariant eligeAlumno()
+{
+    sesion().alumnoseleccionado.clear();
+    ventanas::abreSeleccion(kBrowserAlumnos);
+    return sesion().alumnoseleccionado.isEmpty() ? QVariant() : QVariant(sesion().alumnoseleccionado);
+}
+
+QVariant eligeGrupo()
+{
+    sesion().gruposeleccionado = 0;
+    ventanas::abreSeleccion(kBrowserGrupos);
+    return sesion().gruposeleccionado != 0 ? QVariant(sesion().gruposeleccionado) : QVariant();
+}
+
+QLineEdit* edit(const QString& nombre, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(nombre);
+    return e;
+}
+
+QLineEdit* nombreSoloLectura(const QString& nombre, QWidget* parent)
+{
+    QLineEdit* e = edit(nombre, parent);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setMinimumWidth(260);
+    return e;
+}
+
+QPushButton* botonBuscar(const QString& nombre, const QString& texto, const QString& browser, QWidget* parent)
+{
+    auto* b = new QPushButton(texto, parent);
+    b->setObjectName(nombre);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setEnabled(ventanas::seleccionRegistrada(browser));
+    return b;
+}
+
+} // namespace
+
+Tdlggenrecibo::Tdlggenrecibo(QWidget* parent) : TWndDatos(parent)
+{
+    setObjectName(QStringLiteral("dlggenrecibo"));
+    setWindowTitle(QStringLiteral("Generar recibos efectivo / domiciliados"));
+
+    mfecha = new QDateEdit(QDate::currentDate(), this);
+    mfecha->setObjectName(QStringLiteral("mfecha"));
+    mfecha->setCalendarPopup(true);
+    mfecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    mcomen = edit(QStringLiteral("mcomen"), this);
+    mcomen->setMaxLength(40);
+    mcomen->setText(conceptoDelMes(QDate::currentDate()));
+    auto* cabecera = new QFormLayout();
+    cabecera->addRow(QStringLiteral("Fecha Recibo"), mfecha);
+    cabecera->addRow(QStringLiteral("Concepto"), mcomen);
+    body()->addLayout(cabecera);
+
+    auto* opcionesCobro = new QHBoxLayout();
+    opcionesCobro->addWidget(grupoCobro());
+    opcionesCobro->addWidget(grupoDetalle(), 1);
+    body()->addLayout(opcionesCobro);
+
+    mcomen1 = edit(QStringLiteral("mcomen1"), this);
+    mcomen1->setText(OpcionesRecibo::tituloAmpaPorDefecto());
+    mcomen2 = edit(QStringLiteral("mcomen2"), this);
+    mcomen2->setText(OpcionesRecibo::tituloSeguroPorDefecto());
+    auto* titulos = new QFormLayout();
+    titulos->addRow(QStringLiteral("Titulo Cuota Ampa/Apa"), mcomen1);
+    titulos->addRow(QStringLiteral("Titulo Cuota Seguro"), mcomen2);
+    body()->addLayout(titulos);
+
+    pc = new QTabWidget(this);
+    pc->setObjectName(QStringLiteral("pc"));
+    pc->addTab(paginaAlumnos(), QStringLiteral(" Por alumnos "));
+    pc->addTab(paginaGrupos(), QStringLiteral(" Por grupos "));
+    body()->addWidget(pc);
+
+    body()->addWidget(grupoProceso());
+
+    mgenerar = new QPushButton(QStringLiteral("Generar"), this);
+    mgenerar->setObjectName(QStringLiteral("mgenerar"));
+    mgenerar->setAutoDefault(false);
+    connect(mgenerar, &QPushButton::clicked, this, &Tdlggenrecibo::mgenerarClick);
+    auto* botones = new QHBoxLayout();
+    botones->addStretch(1);
+    botones->addWidget(mgenerar);
+    body()->addLayout(botones);
+
+    aceptar()->hide();
+}
+
+Tdlggenrecibo::~Tdlggenrecibo() = default;
+
+QGroupBox* Tdlggenrecibo::grupoCobro()
+{
+    cobro = new QGroupBox(QStringLiteral(" Cobro "), this);
+    cobro->setObjectName(QStringLiteral("cobro"));
+    cobroPrecio = new QRadioButton(QStringLiteral("Precio actividades/clases"), cobro);
+    cobroFijo = new QRadioButton(QStringLiteral("Importe fijo"), cobro);
+    cobroPrecio->setChecked(true);
+    auto* botones = new QButtonGroup(cobro);
+    botones->addButton(cobroPrecio);
+    botones->addButton(cobroFijo);
+    connect(botones, &QButtonGroup::buttonClicked, this, &Tdlggenrecibo::cobroClick);
+
+    importefijo = new QDoubleSpinBox(cobro);
+    importefijo->setObjectName(QStringLiteral("importefijo"));
+    importefijo->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
+    importefijo->setDecimals(2);
+    importefijo->setRange(0, 99999999.99);
+    importefijo->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    importefijo->setEnabled(false);
+
+    auto* layout = new QVBoxLayout(cobro);
+    layout->addWidget(cobroPrecio);
+    layout->addWidget(cobroFijo);
+    auto* importe = new QFormLayout();
+    importe->addRow(QStringLiteral("Importe fijo"), importefijo);
+    layout->addLayout(importe);
+    layout->addStretch(1);
+    return cobro;
+}
+
+QGroupBox* Tdlggenrecibo::grupoDetalle()
+{
+    detalle = new QGroupBox(QStringLiteral(" Detalle recibo / Importe "), this);
+    detalle->setObjectName(QStringLiteral("detalle"));
+    m_detalle = new QButtonGroup(detalle);
+    auto* layout = new QVBoxLayout(detalle);
+    for (int tg = 0; tg < textosDetalle().size(); ++tg) {
+        auto* boton = new QRadioButton(textosDetalle()[tg], detalle);
+        m_detalle->addButton(boton, tg);
+        layout->addWidget(boton);
+        detalles << boton;
+    }
+    detalles[static_cast<int>(DetalleRecibo::Actividades)]->setChecked(true);
+    return detalle;
+}
+
+QWidget* Tdlggenrecibo::paginaAlumnos()
+{
+    auto* pagina = new QWidget();
+    mcsoc1 = edit(QStringLiteral("mcsoc1"), pagina);
+    mcsoc2 = edit(QStringLiteral("mcsoc2"), pagina);
+    mnsoc1 = nombreSoloLectura(QStringLiteral("mnsoc1"), pagina);
+    mnsoc2 = nombreSoloLectura(QStringLiteral("mnsoc2"), pagina);
+    bsoc1 = botonBuscar(QStringLiteral("bsoc1"), QStringLiteral("Buscar alumno"), kBrowserAlumnos, pagina);
+    bsoc2 = botonBuscar(QStringLiteral("bsoc2"), QStringLiteral("Buscar alumno"), kBrowserAlumnos, pagina);
+
+    const auto opciones = [](const QString& noExiste) {
+        return CodigoConNombre::Opciones{&alumnos(), QStringLiteral("Codigo"), QStringLiteral("Nombre"), false,
+                                         noExiste, true, eligeAlumno};
+    };
+    m_alumno1 = new CodigoConNombre(mcsoc1, mnsoc1, opciones(QStringLiteral("Socio no existe")));
+    m_alumno2 = new CodigoConNombre(mcsoc2, mnsoc2, opciones(QStringLiteral("Alumno no existe")));
+    connect(bsoc1, &QPushButton::clicked, m_alumno1, &CodigoConNombre::abreSelector);
+    connect(bsoc2, &QPushButton::clicked, m_alumno2, &CodigoConNombre::abreSelector);
+
+    auto* layout = new QGridLayout(pagina);
+    layout->addWidget(new QLabel(QStringLiteral("Desde"), pagina), 0, 0);
+    layout->addWidget(mcsoc1, 0, 1);
+    layout->addWidget(mnsoc1, 0, 2);
+    layout->addWidget(bsoc1, 0, 3);
+    layout->addWidget(new QLabel(QStringLiteral("Hasta"), pagina), 1, 0);
+    layout->addWidget(mcsoc2, 1, 1);
+    layout->addWidget(mnsoc2, 1, 2);
+    layout->addWidget(bsoc2, 1, 3);
+    return pagina;
+}
+
+QWidget* Tdlggenrecibo::paginaGrupos()
+{
+    auto* pagina = new QWidget();
+    mgrup1 = edit(QStringLiteral("mgrup1"), pagina);
+    mgrup2 = edit(QStringLiteral("mgrup2"), pagina);
+    mngrup1 = nombreSoloLectura(QStringLiteral("mngrup1"), pagina);
+    mngrup2 = nombreSoloLectura(QStringLiteral("mngrup2"), pagina);
+    bgrup1 = botonBuscar(QStringLiteral("bgrup1"), QStringLiteral("Buscar grupo"), kBrowserGrupos, pagina);
+    bgrup2 = botonBuscar(QStringLiteral("bgrup2"), QStringLiteral("Buscar grupo"), kBrowserGrupos, pagina);
+
+    const CodigoConNombre::Opciones opciones{&grupos(), QStringLiteral("Codigo"), QStringLiteral("Nombre"), true,
+                                             QStringLiteral("Grupo no existe"), false, eligeGrupo};
+    m_grupo1 = new CodigoConNombre(mgrup1, mngrup1, opciones);
+    m_grupo2 = new CodigoConNombre(mgrup2, mngrup2, opciones);
+    connect(bgrup1, &QPushButton::clicked, m_grupo1, &CodigoConNombre::abreSelector);
+    connect(bgrup2, &QPushButton::clicked, m_grupo2, &CodigoConNombre::abreSelector);
+
+    auto* layout = new QGridLayout(pagina);
+    layout->addWidget(new QLabel(QStringLiteral("Desde"), pagina), 0, 0);
+    layout->addWidget(mgrup1, 0, 1);
+    layout->addWidget(mngrup1, 0, 2);
+    layout->addWidget(bgrup1, 0, 3);
+    layout->addWidget(new QLabel(QStringLiteral("Hasta"), pagina), 1, 0);
+    layout->addWidget(mgrup2, 1, 1);
+    layout->addWidget(mngrup2, 1, 2);
+    layout->addWidget(bgrup2, 1, 3);
+    return pagina;
+}
+
+QGroupBox* Tdlggenrecibo::grupoProceso()
+{
+    proceso = new QGroupBox(QStringLiteral(" Proceso  "), this);
+    proceso->setObjectName(QStringLiteral("proceso"));
+    barra = new QProgressBar(proceso);
+    barra->setObjectName(QStringLiteral("barra"));
+    barra->setRange(0, 100);
+    barra->setValue(0);
+    Label4 = new QLabel(proceso);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    auto* layout = new QVBoxLayout(proceso);
+    layout->addWidget(barra);
+    layout->addWidget(Label4);
+    return proceso;
+}
+
+void Tdlggenrecibo::showEvent(QShowEvent* event)
+{
+    TWndDatos::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void Tdlggenrecibo::FormShow()
+{
+    engine::Table& tabla = alumnos();
+    tabla.setIndexName(QString());
+    if (!tabla.isEmpty()) {
+        tabla.first();
+        m_alumno1->muestra(tabla.field(QStringLiteral("Codigo")).value());
+        tabla.last();
+        m_alumno2->muestra(tabla.field(QStringLiteral("Codigo")).value());
+    }
+    mfecha->setDate(QDate::currentDate());
+    mcsoc1->setFocus(Qt::OtherFocusReason);
+}
+
+bool Tdlggenrecibo::FormCloseQuery(bool)
+{
+    if (dm1())
+        alumnos().setIndexName(QString());
+    return true;
+}
+
+void Tdlggenrecibo::cobroClick()
+{
+    const bool fijo = cobroFijo->isChecked();
+    importefijo->setEnabled(fijo);
+    if (fijo)
+        importefijo->setFocus(Qt::OtherFocusReason);
+    else
+        mcomen->setFocus(Qt::OtherFocusReason);
+}
+
+OpcionesRecibo Tdlggenrecibo::opciones() const
+{
+    OpcionesRecibo o;
+    o.fecha = mfecha->date();
+    o.concepto = mcomen->text();
+    o.detalle = static_cast<DetalleRecibo>(m_detalle->checkedId());
+    if (cobroFijo->isChecked())
+        o.importeFijo = importefijo->value();
+    o.tituloAmpa = mcomen1->text();
+    o.tituloSeguro = mcomen2->text();
+    return o;
+}
+
+void Tdlggenrecibo::mgenerarClick()
+{
+    const bool porGrupos = pc->currentIndex() == 1;
+    std::optional<double> grupoDesde, grupoHasta;
+    if (porGrupos) {
+        grupoDesde = CodigoConNombre::numeroDe(mgrup1->text());
+        grupoHasta = grupoDesde ? CodigoConNombre::numeroDe(mgrup2->text()) : std::nullopt;
+        if (!grupoHasta)
+            return;
+    }
+
+    GeneracionRecibos generacion(opciones());
+    generacion.alEmpezar = [this](int total) {
+        barra->setRange(0, std::max(total, 1));
+        barra->setValue(0);
+    };
+    generacion.alAvanzar = [this](const AlumnoRecibo& alumno) {
+        Label4->setText(alumno.codigo + QLatin1Char(' ') + alumno.nombre);
+        barra->setValue(barra->value() + 1);
+        // Repaint while the run works; input waits, so nothing starts or closes halfway.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+
+    mgenerar->setEnabled(false);
+    cancelar()->setEnabled(false);
+    ResultadoGeneracion resultado;
+    try {
+        resultado = porGrupos ? generacion.porGrupos(*grupoDesde, *grupoHasta)
+                              : generacion.porAlumnos(mcsoc1->text(), mcsoc2->text());
+    } catch (const engine::DbError& error) {
+        // The students could not be read: nothing was written and the run may be tried again.
+        mgenerar->setEnabled(true);
+        cancelar()->setEnabled(true);
+        mensajeError(error.error().displayText());
+        return;
+    }
+    terminaProceso(resultado);
+}
+
+void Tdlggenrecibo::terminaProceso(const ResultadoGeneracion& resultado)
+{
+    mgenerar->hide();
+    aceptar()->show();
+    cancelar()->setEnabled(true);
+    if (resultado.fallo)
+        mensajeError(resultado.fallo->mensaje());
+    else
+        mensajeInformacion(QStringLiteral("Proceso terminado"));
+}

@@ -245,13 +245,19 @@ void Database::createTriggers(const TableDef& def)
                 .arg(name, QString::fromLatin1(event), quotedTable, quoteName(kChanges), table));
     }
     for (const QString& field : trackedFields(def)) {
-        run(QStringLiteral("INSERT OR IGNORE INTO %1 (tabla, campo, valor) VALUES (?, ?, 0)").arg(quoteName(kHighest)),
+        // A table that already has rows (an older database) starts from its highest value.
+        run(QStringLiteral("INSERT OR IGNORE INTO %1 (tabla, campo, valor) SELECT ?, ?, COALESCE(MAX(%2), 0) FROM %3")
+                .arg(quoteName(kHighest), quoteName(field), quotedTable),
             {table, field.toLower()});
-        const QString name = quoteName(table + QStringLiteral("__maximo_") + field.toLower());
-        run(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 "
-                           "WHEN NEW.%3 > (SELECT valor FROM %4 WHERE tabla = '%5' AND campo = '%6') BEGIN "
-                           "UPDATE %4 SET valor = NEW.%3 WHERE tabla = '%5' AND campo = '%6'; END")
-                .arg(name, quotedTable, quoteName(field), quoteName(kHighest), table, field.toLower()));
+        for (const char* event : {"INSERT", "UPDATE"}) {
+            const QString name = quoteName(table + QStringLiteral("__maximo_") + field.toLower() +
+                                           (QLatin1String(event) == QLatin1String("UPDATE") ? QStringLiteral("_cambio") : QString()));
+            run(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 "
+                               "WHEN NEW.%4 > (SELECT valor FROM %5 WHERE tabla = '%6' AND campo = '%7') BEGIN "
+                               "UPDATE %5 SET valor = NEW.%4 WHERE tabla = '%6' AND campo = '%7'; END")
+                    .arg(name, QString::fromLatin1(event), quotedTable, quoteName(field), quoteName(kHighest), table,
+                         field.toLower()));
+        }
     }
 }
 
@@ -329,19 +335,22 @@ void Database::emptyTable(const QString& name)
 
 double Database::highestKeyEver(const QString& table, const QString& field) const
 {
-    QSqlQuery q = const_cast<Database*>(this)->run(
-        QStringLiteral("SELECT valor FROM %1 WHERE tabla = ? AND campo = ?").arg(quoteName(kHighest)),
-        {tableKey(table), field.toLower()});
-    double highest = q.next() ? q.value(0).toDouble() : 0;
     const TableDef& def = tableDef(table);
     const int i = def.fieldIndex(field);
-    if (i >= 0) {
-        QSqlQuery m = const_cast<Database*>(this)->run(
-            QStringLiteral("SELECT MAX(%1) FROM %2").arg(quoteName(def.fields[i].name), sqlTable(table)));
-        if (m.next() && !m.value(0).isNull())
-            highest = std::max(highest, m.value(0).toDouble());
+    if (i < 0)
+        return 0;
+    // Keys and autoincrement fields are tracked by triggers (deleted rows included): one row read.
+    if (trackedFields(def).contains(def.fields[i].name, Qt::CaseInsensitive)) {
+        QSqlQuery q = const_cast<Database*>(this)->runCached(
+            QStringLiteral("SELECT valor FROM %1 WHERE tabla = ? AND campo = ?").arg(quoteName(kHighest)),
+            {tableKey(table), field.toLower()});
+        const double highest = q.next() ? q.value(0).toDouble() : 0;
+        q.finish();
+        return highest;
     }
-    return highest;
+    QSqlQuery m = const_cast<Database*>(this)->run(
+        QStringLiteral("SELECT MAX(%1) FROM %2").arg(quoteName(def.fields[i].name), sqlTable(table)));
+    return m.next() && !m.value(0).isNull() ? m.value(0).toDouble() : 0;
 }
 
 qint64 Database::changeSequence(const QString& table) const

@@ -270,3 +270,21 @@ TEST_F(Datasets, DisabledControlsHearOneChangeAtTheLastEnableWhileLinksKeepFollo
 
 } // namespace
 } // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+TEST_F(Datasets, TheHighestKeyEverFollowsRaisedKeysAndSurvivesDeletes) {
+    engine::Table payments(db(), "fpago");
+    payments.open();
+    ASSERT_TRUE(payments.findKey({2}));
+    payments.edit();
+    payments.field("Codigo").setValue(50); // a key raised by hand counts too
+    payments.post();
+    payments.deleteRecord();
+    EXPECT_EQ(db().highestKeyEver("fpago", "Codigo"), 50);
+    EXPECT_EQ(db().highestKeyEver("recibos", "Cliente"), 20); // not tracked: the highest stored now
+}
+
+} // namespace
+} // namespace enginetest

@@ -3,6 +3,7 @@
 #include "data/derechos.h"
 #include "data/globales.h"
 #include "framework/browse_window.h"
+#include "framework/window_registry.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -103,4 +104,13 @@ int abrirficha(Args&&... args)
     if (QScreen* screen = QGuiApplication::primaryScreen())
         dialog.move(screen->availableGeometry().center() - dialog.rect().center());
     return dialog.exec();
+}
+
+// Registers a browse window by its class name: opened from the main window with abrirbrowse, and
+// opened to pick from other windows.
+template <typename W>
+void registraBrowse(const QString& clase)
+{
+    ventanas::registra(clase, [] { abrirbrowse<W>(); });
+    ventanas::registraSeleccion(clase, [] { abrirbrowse<W>(true); });
 }

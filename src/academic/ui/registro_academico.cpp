@@ -7,17 +7,6 @@
 #include "framework/openers.h"
 #include "framework/window_registry.h"
 
-namespace {
-
-template <typename W>
-void registraBrowse(const QString& clase)
-{
-    ventanas::registra(clase, [] { abrirbrowse<W>(); });
-    ventanas::registraSeleccion(clase, [] { abrirbrowse<W>(true); });
-}
-
-} // namespace
-
 void registraVentanasAcademicas()
 {
     registraBrowse<Tbrwprof>(QStringLiteral("Tbrwprof"));

@@ -7,17 +7,6 @@
 #include "receipts/ui/brwfpag.h"
 #include "receipts/ui/dlggenrecibo.h"
 
-namespace {
-
-template <typename W>
-void registraBrowse(const QString& clase)
-{
-    ventanas::registra(clase, [] { abrirbrowse<W>(); });
-    ventanas::registraSeleccion(clase, [] { abrirbrowse<W>(true); });
-}
-
-} // namespace
-
 void registraVentanasCobros()
 {
     registraBrowse<Tbrwfpag>(QStringLiteral("Tbrwfpag"));

@@ -49,6 +49,8 @@ RecordLocks::RecordLocks(const QString& folder, const SessionIdentity& identity)
         throw DbError(ErrorCode::General, QStringLiteral("No se pueden abrir los bloqueos: %1").arg(m_db.lastError().text()));
     QSqlQuery q(m_db);
     q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    // Locks are passing state: after a crash the stale ones are removed anyway, so no sync.
+    q.exec(QStringLiteral("PRAGMA synchronous=OFF"));
     q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS sesiones (sesion TEXT PRIMARY KEY, usuario TEXT, "
                           "maquina TEXT, proceso INTEGER, latido TEXT)"));
     q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS bloqueos (tabla TEXT, fila INTEGER, sesion TEXT, "

@@ -12,6 +12,24 @@
 #include <QTimer>
 #include <QToolButton>
 
+bool salidaQueComprueba(QEvent* focusOut)
+{
+    const QWidget* next = QApplication::focusWidget();
+    if (next && next->objectName() == QLatin1String("cancelar"))
+        return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(focusOut)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+void devuelveFoco(QLineEdit* edit)
+{
+    QPointer<QLineEdit> target = edit;
+    QTimer::singleShot(0, target, [target] {
+        if (target)
+            target->setFocus();
+    });
+}
+
 CodeLookup::CodeLookup(QLineEdit* edit, Options options) : QObject(edit), m_edit(edit), m_options(std::move(options))
 {
     edit->installEventFilter(this);
@@ -78,22 +96,10 @@ bool CodeLookup::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn:
         sesion().pulsadoenter = false;
         break;
-    case QEvent::FocusOut: {
-        QWidget* next = QApplication::focusWidget();
-        if (next && next->objectName() == QLatin1String("cancelar"))
-            break;
-        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason ||
-            static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
-            break;
-        if (!check()) {
-            QPointer<QLineEdit> edit = m_edit;
-            QTimer::singleShot(0, edit, [edit] {
-                if (edit)
-                    edit->setFocus();
-            });
-        }
+    case QEvent::FocusOut:
+        if (salidaQueComprueba(event) && !check())
+            devuelveFoco(m_edit);
         break;
-    }
     case QEvent::KeyPress:
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
             openPicker();

@@ -10,6 +10,12 @@
 class QLineEdit;
 class QToolButton;
 
+// Whether leaving an edit, as this focus change does, is a real leaving that checks what was
+// typed: not when the focus goes to the "cancelar" button, to a popup or to another window.
+bool salidaQueComprueba(QEvent* focusOut);
+// Puts the focus back on the edit once the current event is over (after a refused value).
+void devuelveFoco(QLineEdit* edit);
+
 // A record dialog's edit that holds the code of another entity (teacher, activity, group...):
 // leaving it looks the code up in the entity's table; an unknown code says "<entity> no válido"
 // and keeps the focus; F2 or the search button opens the entity's browser to pick one. Leaving

@@ -3,12 +3,10 @@
 #include "core/message_service.h"
 #include "data/globales.h"
 #include "engine/table.h"
+#include "framework/code_lookup.h"
 
-#include <QApplication>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 
 CodigoConNombre::CodigoConNombre(QLineEdit* codigo, QLineEdit* nombre, Opciones opciones)
     : QObject(codigo), m_codigo(codigo), m_nombre(nombre), m_opciones(std::move(opciones))
@@ -85,22 +83,10 @@ bool CodigoConNombre::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn:
         sesion().pulsadoenter = false;
         break;
-    case QEvent::FocusOut: {
-        const QWidget* siguiente = QApplication::focusWidget();
-        if (siguiente && siguiente->objectName() == QLatin1String("cancelar"))
-            break;
-        const Qt::FocusReason razon = static_cast<QFocusEvent*>(event)->reason();
-        if (razon == Qt::PopupFocusReason || razon == Qt::ActiveWindowFocusReason)
-            break;
-        if (!comprueba()) {
-            QPointer<QLineEdit> edit = m_codigo;
-            QTimer::singleShot(0, edit, [edit] {
-                if (edit)
-                    edit->setFocus();
-            });
-        }
+    case QEvent::FocusOut:
+        if (salidaQueComprueba(event) && !comprueba())
+            devuelveFoco(m_codigo);
         break;
-    }
     case QEvent::KeyPress:
         if (m_opciones.teclaF2 && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
             abreSelector();

@@ -121,8 +121,12 @@ void Cursor::enableControls()
 
 void Cursor::notify(DataEvent event, int field)
 {
-    if (event == DataEvent::Scrolled || event == DataEvent::DataChanged || event == DataEvent::Opened)
+    if (event == DataEvent::Scrolled || event == DataEvent::DataChanged || event == DataEvent::Opened) {
+        const bool moved = m_announcedId != m_currentId;
         m_announcedId = m_currentId;
+        if (moved || event == DataEvent::Scrolled)
+            scrolled();
+    }
     for (DataObserver* observer : std::vector<DataObserver*>(m_observers)) {
         if (observer->isControl() && m_disabledControls > 0) {
             m_controlsMissedChange = true;

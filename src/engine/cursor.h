@@ -159,6 +159,8 @@ protected:
     // Tells the watchers; a move is announced once, whatever moved the cursor.
     void notify(DataEvent event, int field = -1);
     void announceMove();
+    // After the current row became another one (a move, or the view read again).
+    virtual void scrolled() {}
     void setState(State state);
 
     void setFieldDefs(const QVector<FieldDef>& defs);

@@ -117,6 +117,7 @@ protected:
     RowId findFirst(const QStringList& fields, const QVariantList& values, LocateOptions options) override;
     void checkBrowseMode() override;
     void completeRecord(Record& record) override;
+    void scrolled() override { fire(events.afterScroll); }
 
 private:
     struct Lookup {

@@ -288,3 +288,21 @@ TEST_F(Datasets, TheHighestKeyEverFollowsRaisedKeysAndSurvivesDeletes) {
 
 } // namespace
 } // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+TEST_F(Datasets, AfterScrollComesOnceForEveryMoveToAnotherRow) {
+    auto students = openTable("alumnos.db");
+    int scrolls = 0;
+    students->events.afterScroll = [&](engine::Table &) { ++scrolls; };
+    students->next();
+    students->findKey({50});
+    students->findKey({50}); // already there: no move
+    students->last();
+    students->next(); // at the end: no move
+    EXPECT_EQ(scrolls, 3);
+}
+
+} // namespace
+} // namespace enginetest

@@ -10,6 +10,7 @@
 #include "framework/window_registry.h"
 #include "receipts/ui/registro_cobros.h"
 #include "support/course_fixture.h"
+#include "support/modal_driver.h"
 #include "support/gui_application.h"
 
 #include <QMdiArea>
@@ -56,16 +57,7 @@ protected:
 
     // Runs `accion` on the next modal window as soon as it shows and is active.
     void alAbrirseModal(std::function<void(QWidget*)> accion) {
-        driver = std::make_unique<QTimer>();
-        driver->setSingleShot(true);
-        QObject::connect(driver.get(), &QTimer::timeout, [accion] {
-            QWidget* modal = QApplication::activeModalWidget();
-            ASSERT_NE(modal, nullptr);
-            modal->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(modal));
-            accion(modal);
-        });
-        driver->start(0);
+        ::alAbrirseModal(driver, std::move(accion));
     }
 
     // The browse window open in the MDI area.

@@ -8,6 +8,7 @@
 #include "data/globales.h"
 #include "framework/openers.h"
 #include "support/course_fixture.h"
+#include "support/modal_driver.h"
 #include "support/gui_application.h"
 
 #include <QLineEdit>
@@ -80,16 +81,7 @@ protected:
 
     // Runs `accion` on the next modal window as soon as it shows (the driver dies with the test).
     void alAbrirseModal(std::function<void(QWidget*)> accion) {
-        driver = std::make_unique<QTimer>();
-        driver->setSingleShot(true);
-        QObject::connect(driver.get(), &QTimer::timeout, [accion] {
-            QWidget* modal = QApplication::activeModalWidget();
-            ASSERT_NE(modal, nullptr);
-            modal->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(modal));
-            accion(modal);
-        });
-        driver->start(0);
+        ::alAbrirseModal(driver, std::move(accion));
     }
 
     // Types into an edit as a user: focus it, select what it holds, type.

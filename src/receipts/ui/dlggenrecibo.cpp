@@ -28,6 +28,21 @@
 
 namespace {
 
+// A "Desde" row and a "Hasta" row of a range page: code, name and search button each.
+void colocaRango(QWidget* pagina, std::initializer_list<QWidget*> desde, std::initializer_list<QWidget*> hasta)
+{
+    auto* layout = new QGridLayout(pagina);
+    int row = 0;
+    for (const auto& fila : {desde, hasta}) {
+        layout->addWidget(new QLabel(row == 0 ? QStringLiteral("Desde") : QStringLiteral("Hasta"), pagina), row, 0);
+        int column = 1;
+        for (QWidget* w : fila)
+            layout->addWidget(w, row, column++);
+        ++row;
+    }
+}
+
+
 const QString kBrowserAlumnos = QStringLiteral("Tbrwalum");
 const QString kBrowserGrupos = QStringLiteral("Tbrwgrupos");
 
@@ -194,15 +209,7 @@ QWidget* Tdlggenrecibo::paginaAlumnos()
     connect(bsoc1, &QPushButton::clicked, m_alumno1, &CodigoConNombre::abreSelector);
     connect(bsoc2, &QPushButton::clicked, m_alumno2, &CodigoConNombre::abreSelector);
 
-    auto* layout = new QGridLayout(pagina);
-    layout->addWidget(new QLabel(QStringLiteral("Desde"), pagina), 0, 0);
-    layout->addWidget(mcsoc1, 0, 1);
-    layout->addWidget(mnsoc1, 0, 2);
-    layout->addWidget(bsoc1, 0, 3);
-    layout->addWidget(new QLabel(QStringLiteral("Hasta"), pagina), 1, 0);
-    layout->addWidget(mcsoc2, 1, 1);
-    layout->addWidget(mnsoc2, 1, 2);
-    layout->addWidget(bsoc2, 1, 3);
+    colocaRango(pagina, {mcsoc1, mnsoc1, bsoc1}, {mcsoc2, mnsoc2, bsoc2});
     return pagina;
 }
 
@@ -223,15 +230,7 @@ QWidget* Tdlggenrecibo::paginaGrupos()
     connect(bgrup1, &QPushButton::clicked, m_grupo1, &CodigoConNombre::abreSelector);
     connect(bgrup2, &QPushButton::clicked, m_grupo2, &CodigoConNombre::abreSelector);
 
-    auto* layout = new QGridLayout(pagina);
-    layout->addWidget(new QLabel(QStringLiteral("Desde"), pagina), 0, 0);
-    layout->addWidget(mgrup1, 0, 1);
-    layout->addWidget(mngrup1, 0, 2);
-    layout->addWidget(bgrup1, 0, 3);
-    layout->addWidget(new QLabel(QStringLiteral("Hasta"), pagina), 1, 0);
-    layout->addWidget(mgrup2, 1, 1);
-    layout->addWidget(mngrup2, 1, 2);
-    layout->addWidget(bgrup2, 1, 3);
+    colocaRango(pagina, {mgrup1, mngrup1, bgrup1}, {mgrup2, mngrup2, bgrup2});
     return pagina;
 }
 

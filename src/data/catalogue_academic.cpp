@@ -121,8 +121,10 @@ QVector<CatalogueEntry> academicTables()
 
     tables << students();
 
+    // The student code is text, as the student's own: a number would file the lines of "A101"
+    // under no student.
     tables << TableSpec("lincon.DB")
-                  .number("Codigo")
+                  .alpha("Codigo", 6)
                   .autoInc("Auto")
                   .alpha("Descripcion", 50)
                   .alpha("Des1", 25)
@@ -131,6 +133,7 @@ QVector<CatalogueEntry> academicTables()
                   .number("Dto")
                   .number("Total")
                   .alpha("Ca", 6)
+                  .index("Codigo", {"Codigo"})
                   .build();
 
     tables << TableSpec("lalumnos.db").autoInc("Auto").alpha("Codigo", 6).alpha("Codh", 6).build();
@@ -170,6 +173,7 @@ QVector<CatalogueEntry> academicTables()
                   .autoInc("Auto")
                   .alpha("Alumno", 5)
                   .alpha("Nombre", 35)
+                  .index("Codigo", {"Codigo", "Alumno"})
                   .build();
 
     tables << TableSpec("profeso.DB")

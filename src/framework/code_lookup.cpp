@@ -85,6 +85,8 @@ bool CodeLookup::check()
     const QString stored = m_options.entity->field(m_options.codeField).asString();
     if (stored != m_edit->text())
         setCode(stored);
+    if (m_options.found)
+        m_options.found();
     return true;
 }
 

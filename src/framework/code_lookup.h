@@ -31,6 +31,8 @@ public:
         // Opens the picker (clearing the selection variable first) and gives the picked code, or
         // a null value when nothing was picked.
         std::function<QVariant()> pick;
+        // Called when leaving finds a code, with the entity's dataset standing on its row.
+        std::function<void()> found;
     };
 
     CodeLookup(QLineEdit* edit, Options options);

@@ -2,13 +2,13 @@
 
 #include "engine/field.h"
 
+#include <QGridLayout>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 DbRadioGroup::DbRadioGroup(const QString &title, engine::DataSource *source, const QString &fieldName,
                            QWidget *parent)
     : QGroupBox(title, parent), DataControl(this) {
-    new QVBoxLayout(this);
+    new QGridLayout(this);
     connect(&m_buttons, &QButtonGroup::idClicked, this, &DbRadioGroup::userClicked);
     setDataSource(source, fieldName);
 }
@@ -21,10 +21,23 @@ void DbRadioGroup::setChoices(const QVector<DbChoice> &choices) {
     m_choices = choices;
     for (int i = 0; i < choices.size(); ++i) {
         auto *radio = new QRadioButton(choices[i].text, this);
-        layout()->addWidget(radio);
         m_buttons.addButton(radio, i);
     }
+    placeButtons();
     refresh();
+}
+
+void DbRadioGroup::setColumns(int columns) {
+    m_columns = qMax(1, columns);
+    placeButtons();
+}
+
+void DbRadioGroup::placeButtons() {
+    auto *grid = static_cast<QGridLayout *>(layout());
+    for (QAbstractButton *radio : m_buttons.buttons())
+        grid->removeWidget(radio);
+    for (int i = 0; i < m_choices.size(); ++i)
+        grid->addWidget(m_buttons.button(i), i / m_columns, i % m_columns);
 }
 
 QRadioButton *DbRadioGroup::button(int index) const {
@@ -47,6 +60,9 @@ void DbRadioGroup::showField(const engine::Field *field) {
 void DbRadioGroup::userClicked(int index) {
     if (!dataSource() || index < 0 || index >= m_choices.size())
         return;
-    if (!writeValue(m_choices[index].value))
+    if (!writeValue(m_choices[index].value)) {
         refresh();
+        return;
+    }
+    Q_EMIT choiceClicked(index);
 }

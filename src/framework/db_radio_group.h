@@ -21,6 +21,12 @@ public:
     QRadioButton *button(int index) const;
     // The checked button's position; -1 when none is.
     int checkedIndex() const { return m_buttons.checkedId(); }
+    // Lays the buttons out in this many columns, filled row by row.
+    void setColumns(int columns);
+
+Q_SIGNALS:
+    // The user chose a button and its value went into the field.
+    void choiceClicked(int index);
 
 protected:
     void showField(const engine::Field *field) override;
@@ -28,6 +34,9 @@ protected:
 private:
     void userClicked(int index);
 
+    void placeButtons();
+
     QVector<DbChoice> m_choices;
     QButtonGroup m_buttons;
+    int m_columns = 1;
 };

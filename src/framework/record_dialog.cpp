@@ -15,6 +15,7 @@ TWndDatos::TWndDatos(QWidget* parent) : QDialog(parent)
     m_body = new QVBoxLayout();
     layout->addLayout(m_body, 1);
     auto* panel = new QHBoxLayout();
+    m_bar = panel;
     m_status = new QStatusBar(this);
     m_status->setSizeGripEnabled(false);
     m_aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
@@ -30,6 +31,8 @@ TWndDatos::TWndDatos(QWidget* parent) : QDialog(parent)
     connect(m_aceptar, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
+
+void TWndDatos::addBarWidget(QWidget* widget) { m_bar->insertWidget(m_bar->indexOf(m_status), widget); }
 
 bool TWndDatos::FormCloseQuery(bool aceptado)
 {

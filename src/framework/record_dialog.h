@@ -4,6 +4,7 @@
 
 class QPushButton;
 class QStatusBar;
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace engine {
@@ -22,6 +23,8 @@ public:
     QPushButton* aceptar() const { return m_aceptar; }
     QPushButton* cancelar() const { return m_cancelar; }
     QStatusBar* statusBar() const { return m_status; }
+    // A button of the dialog's own on the bottom bar, before the status bar.
+    void addBarWidget(QWidget* widget);
 
     // The table the dialog edits; its close rule is cierraficha.
     void setTable(engine::Table* table) { m_table = table; }
@@ -39,6 +42,7 @@ protected:
 
 private:
     QVBoxLayout* m_body;
+    QHBoxLayout* m_bar;
     QPushButton* m_aceptar;
     QPushButton* m_cancelar;
     QStatusBar* m_status;

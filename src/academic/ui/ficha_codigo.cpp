@@ -15,10 +15,10 @@ const QString kCodigoNoValido = QStringLiteral("Código no válido");
 
 FichaCodigoTecleado::FichaCodigoTecleado(const QString& dataset, QWidget* parent) : TWndDatos(parent)
 {
-    engine::Table& tabla = dm1()->dataset(dataset);
-    setTable(&tabla);
-    m_nuevo = tabla.state() == engine::Cursor::State::Insert;
+    setTable(&dm1()->dataset(dataset));
 }
+
+bool FichaCodigoTecleado::nuevo() const { return table() && table()->state() == engine::Cursor::State::Insert; }
 
 void FichaCodigoTecleado::preparaCodigo(DbEdit* codigo, QWidget* nombre)
 {
@@ -40,9 +40,15 @@ QWidget* FichaCodigoTecleado::campoRechazado()
 void FichaCodigoTecleado::showEvent(QShowEvent* event)
 {
     TWndDatos::showEvent(event);
-    m_codigo->setEnabled(m_nuevo);
-    m_codigo->setReadOnly(!m_nuevo);
-    (m_nuevo ? static_cast<QWidget*>(m_codigo) : m_nombre)->setFocus(Qt::OtherFocusReason);
+    FormShow();
+}
+
+void FichaCodigoTecleado::FormShow()
+{
+    const bool esNuevo = nuevo();
+    m_codigo->setEnabled(esNuevo);
+    m_codigo->setReadOnly(!esNuevo);
+    (esNuevo ? static_cast<QWidget*>(m_codigo) : m_nombre)->setFocus(Qt::OtherFocusReason);
 }
 
 bool FichaCodigoTecleado::FormCloseQuery(bool aceptado)
@@ -55,7 +61,7 @@ bool FichaCodigoTecleado::FormCloseQuery(bool aceptado)
 
 void FichaCodigoTecleado::focusAfterRefusal()
 {
-    QWidget* foco = m_rechazado ? m_rechazado : (m_nuevo ? static_cast<QWidget*>(m_codigo) : m_nombre);
+    QWidget* foco = m_rechazado ? m_rechazado : (nuevo() ? static_cast<QWidget*>(m_codigo) : m_nombre);
     foco->setFocus(Qt::OtherFocusReason);
 }
 

@@ -18,12 +18,15 @@ protected:
     // The edit whose value stops OK (after saying why), or nullptr; the default checks the code.
     virtual QWidget* campoRechazado();
 
-    void showEvent(QShowEvent* event) override; // FormShow
+    void showEvent(QShowEvent* event) override;
+    // The opening state: the code edit enabled and focused for a new row, else the name focused.
+    virtual void FormShow();
     bool FormCloseQuery(bool aceptado) override;
     void focusAfterRefusal() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    bool nuevo() const { return m_nuevo; }
+    // Whether the row being edited is a new one (not yet stored).
+    bool nuevo() const;
 
 private:
     bool codigoValido() const;
@@ -31,5 +34,4 @@ private:
     DbEdit* m_codigo = nullptr;
     QWidget* m_nombre = nullptr;
     QWidget* m_rechazado = nullptr;
-    bool m_nuevo = false;
 };

@@ -1,5 +1,6 @@
 #include "academic/ui/selecciones.h"
 
+#include "academic/ui/brwacti.h"
 #include "academic/ui/brwprec.h"
 #include "academic/ui/brwprof.h"
 #include "data/globales.h"
@@ -40,3 +41,31 @@ QVariant eligeGrupo()
 }
 
 bool hayEleccionGrupo() { return ventanas::seleccionRegistrada(kBrowserGrupos); }
+
+QVariant eligeActividad()
+{
+    sesion().actividadseleccionada.clear();
+    abrirbrowse<Tbrwacti>(true);
+    return !sesion().actividadseleccionada.isEmpty() ? codigoActual("acti", "Codigo") : QVariant();
+}
+
+QVariant eligeCuentaContable()
+{
+    sesion().cuentaseleccionada.clear();
+    ventanas::abreSeleccion(QStringLiteral("Tbrwcuent"));
+    return !sesion().cuentaseleccionada.isEmpty() ? QVariant(sesion().cuentaseleccionada) : QVariant();
+}
+
+QVariant eligeBancoRemesa()
+{
+    sesion().bancoseleccionado = 0;
+    ventanas::abreSeleccion(QStringLiteral("Tbrwbancb"));
+    return sesion().bancoseleccionado != 0 ? codigoActual("bancosb", "Entidad") : QVariant();
+}
+
+QVariant eligeAlumno()
+{
+    sesion().alumnoseleccionado.clear();
+    ventanas::abreSeleccion(QStringLiteral("Tbrwalum"));
+    return !sesion().alumnoseleccionado.isEmpty() ? codigoActual("alumnos", "Codigo") : QVariant();
+}

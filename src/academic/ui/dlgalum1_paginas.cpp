@@ -132,8 +132,10 @@ QWidget* Tdlgalum1::paginaContacto()
 
     auto* fecnac = new DbDateEdit(dm1()->dataSource(kFuente), QStringLiteral("Fecnac"), columna);
     fecnac->setObjectName(QStringLiteral("vfecnac"));
+    fecnac->setMinimumWidth(110);
     auto* falta = new DbDateEdit(dm1()->dataSource(kFuente), QStringLiteral("Falta"), columna);
     falta->setObjectName(QStringLiteral("vfalta"));
+    falta->setMinimumWidth(110);
     auto* activo = new DbCheckBox(QStringLiteral("Activo"), dm1()->dataSource(kFuente), QStringLiteral("Activo"), columna);
     activo->setObjectName(QStringLiteral("vactivo"));
     Rejilla otros(columna);
@@ -219,9 +221,9 @@ QWidget* Tdlgalum1::paginaTerminos()
     ampa->setDisplayFormat(kImporte);
     DbEdit* seguro = edit("vcuotaseguro", QStringLiteral("Cuotaseguro"), false, columna);
     seguro->setDisplayFormat(kImporte);
-    auto* sc = new DbCheckBox(QString(), fuente, QStringLiteral("Sc"), columna);
+    auto* sc = new DbCheckBox(QStringLiteral("Cobrar"), fuente, QStringLiteral("Sc"), columna);
     sc->setObjectName(QStringLiteral("vsc"));
-    auto* seg = new DbCheckBox(QString(), fuente, QStringLiteral("Seg"), columna);
+    auto* seg = new DbCheckBox(QStringLiteral("Cobrar"), fuente, QStringLiteral("Seg"), columna);
     seg->setObjectName(QStringLiteral("vseg"));
     Rejilla apa(columna);
     apa.fila({{QStringLiteral("Cuota anual"), ampa}, {QString(), sc}}).fila({{QStringLiteral("Seguro"), seguro}, {QString(), seg}});
@@ -242,8 +244,10 @@ QWidget* Tdlgalum1::paginaContratoYBanco()
 
     auto* inicio = new DbDateEdit(fuente, QStringLiteral("Fechaini"), columna);
     inicio->setObjectName(QStringLiteral("vfechaini"));
+    inicio->setMinimumWidth(110);
     auto* fin = new DbDateEdit(fuente, QStringLiteral("Fechafin"), columna);
     fin->setObjectName(QStringLiteral("vfechafin"));
+    fin->setMinimumWidth(110);
     auto* horas = new DbRadioGroup(QStringLiteral(" Sistema horas "), fuente, QStringLiteral("Hms"), columna);
     horas->setObjectName(QStringLiteral("vhms"));
     horas->setChoices({{QStringLiteral("Mensuales"), QStringLiteral("M")}, {QStringLiteral("Horas"), QStringLiteral("H")}});
@@ -374,9 +378,12 @@ QWidget* Tdlgalum1::paginaMensual()
                                      QStringLiteral("Nga%1").arg(g), vgm[g - 1]), i + 1, 4);
     }
     filas->setColumnStretch(2, 1);
+    DbEdit* importeRecargo = edit("vrecargo", QStringLiteral("Recargo"), false, p1a);
+    importeRecargo->setDisplayFormat(kImporte);
+    importeRecargo->setMaximumWidth(100);
     Rejilla recargo(p1a);
     recargo.fila({{QStringLiteral("Recargo"), edit("vtxtrecar", QStringLiteral("Txtrecar"), true, p1a)},
-                  {QStringLiteral("Importe"), edit("vrecargo", QStringLiteral("Recargo"), false, p1a)}});
+                  {QStringLiteral("Importe"), importeRecargo}});
     auto* layout = new QVBoxLayout(p1a);
     layout->addLayout(filas);
     layout->addLayout(recargo.layout());

@@ -1,0 +1,109 @@
+#include "backoffice/caja_automatica.h"
+
+#include "backoffice/cuenta_caja.h"
+#include "data/helpers_cuentas.h"
+#include "engine/table.h"
+
+namespace {
+
+const QString kCaja = QStringLiteral("caixa");
+const QString kAutomatica = QStringLiteral("C");
+
+void ponTexto(engine::Table& tabla, const QString& campo, const QString& texto)
+{
+    engine::Field& field = tabla.field(campo);
+    field.setValue(field.size() > 0 ? texto.left(field.size()) : texto);
+}
+
+// Deletes every row of the view, one by one (each takes its record lock first).
+int borraTodas(engine::Table& caja)
+{
+    int borradas = 0;
+    for (caja.first(); !caja.isEmpty(); caja.first()) {
+        caja.deleteRecord();
+        ++borradas;
+    }
+    return borradas;
+}
+
+QString conceptoConRecibo(const QString& inicio, const QString& serie, double numero, const QString& nombre)
+{
+    return inicio + serie.trimmed() + QString::number(numero, 'f', 0) + QLatin1Char(' ') + nombre;
+}
+
+} // namespace
+
+QString nombreMesMayusculas(int mes)
+{
+    static const char* const kMeses[] = {"ENERO", "FEBRERO", "MARZO", "ABRIL", "MAYO", "JUNIO", "JULIO",
+                                         "AGOSTO", "SEPTIEMBRE", "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"};
+    return mes >= 1 && mes <= 12 ? QString::fromLatin1(kMeses[mes - 1]) : QString();
+}
+
+CajaAutomatica::CajaAutomatica(engine::Database& curso) : m_curso(curso) {}
+
+void CajaAutomatica::anota(const MovimientoCaja& m)
+{
+    const QString cuenta = subcuentaalumno(m.alumno, longitudCuentaCaja(m_curso));
+    engine::Table caja(m_curso, kCaja);
+    caja.open();
+    caja.append();
+    try {
+        caja.field(QStringLiteral("Tipo")).setValue(kAutomatica);
+        caja.field(QStringLiteral("Fecha")).setValue(m.fecha);
+        ponTexto(caja, QStringLiteral("Concept"), m.concepto);
+        if (m.debe != 0)
+            caja.field(QStringLiteral("Debe")).setValue(m.debe);
+        if (m.haber != 0)
+            caja.field(QStringLiteral("Haber")).setValue(m.haber);
+        ponTexto(caja, QStringLiteral("Cuenta"), cuenta);
+        caja.field(QStringLiteral("Tipocta")).setValue(QStringLiteral("A"));
+        ponTexto(caja, QStringLiteral("Codigo"), m.alumno);
+        ponTexto(caja, QStringLiteral("Serie"), m.serie);
+        caja.field(QStringLiteral("Numero")).setValue(m.numero);
+        caja.field(QStringLiteral("Fpago")).setValue(m.formaPago);
+        caja.field(QStringLiteral("Prof")).setValue(m.profesor);
+        caja.field(QStringLiteral("Contabil")).setValue(QStringLiteral("N"));
+        if (!nombreMesMayusculas(m.mes).isEmpty()) {
+            caja.field(QStringLiteral("Nmes")).setValue(m.mes);
+            caja.field(QStringLiteral("Mes")).setValue(nombreMesMayusculas(m.mes));
+        }
+        if (m.remesa != 0)
+            caja.field(QStringLiteral("Remesa")).setValue(m.remesa);
+        caja.post();
+    } catch (...) {
+        caja.cancel();
+        throw;
+    }
+}
+
+int CajaAutomatica::borra(const QString& serie, double numero)
+{
+    engine::Table caja(m_curso, kCaja);
+    caja.open();
+    caja.setIndexName(QStringLiteral("sernum")); // Tipo, Numero, Serie
+    const QVariantList clave{kAutomatica, numero, serie};
+    caja.setRange(clave, clave);
+    return borraTodas(caja);
+}
+
+int CajaAutomatica::borraRemesa(double remesa)
+{
+    if (remesa == 0)
+        return 0;
+    engine::Table caja(m_curso, kCaja);
+    caja.open();
+    caja.setIndexName(QStringLiteral("iremesa"));
+    caja.setRange({remesa}, {remesa});
+    return borraTodas(caja);
+}
+
+QString CajaAutomatica::conceptoCobroPendiente(const QString& serie, double numero, const QString& nombre)
+{
+    return conceptoConRecibo(QStringLiteral("COBRO REC PEND "), serie, numero, nombre);
+}
+
+QString CajaAutomatica::conceptoCobroRecibo(const QString& serie, double numero, const QString& nombre)
+{
+    return conceptoConRecibo(QStringLiteral("COB REC Nº "), serie, numero, nombre);
+}

@@ -6,6 +6,7 @@
 #include "engine/database.h"
 #include "engine/table.h"
 
+#include <QHash>
 #include <QObject>
 
 #include <algorithm>
@@ -65,12 +66,35 @@ QVariant busca(const char *nombre, const char *clave, const QVariant &valor, con
 // the list holds the price. Both are read without moving the shared cursors and through each
 // table's own rows, so a change of either is seen: one made in this program at once, one from
 // another desktop once that table has been refreshed.
-double precioActividad(const QString &codigo, const QString &columna) {
+double buscaPrecioActividad(const QString &codigo, const QString &columna) {
     const QVariant lista = busca("acti", "Codigo", codigo, QStringLiteral("Precio"));
     if (lista.isNull())
         return 0;
     const double precio = engine::variantToDouble(busca("prea", "Codigo", lista, columna));
     return std::isfinite(precio) ? precio : 0.0;
+}
+
+// Reading a list of students asks for the same few prices over and over: each price is kept until
+// this program writes anything or a table is refreshed (the engine's write generation moves), as
+// the engine keeps the answers of lookup fields, and while the same two datasets stay open.
+double precioActividad(const QString &codigo, const QString &columna) {
+    struct Recordados {
+        quint64 generacion = 0;
+        const engine::Table *acti = nullptr;
+        const engine::Table *prea = nullptr;
+        QHash<QString, double> precios; // by code and column
+    };
+    static Recordados recordados;
+    const engine::Table *acti = abierto("acti");
+    const engine::Table *prea = abierto("prea");
+    const quint64 generacion = engine::Database::writeGeneration();
+    if (generacion != recordados.generacion || acti != recordados.acti || prea != recordados.prea)
+        recordados = Recordados{generacion, acti, prea, {}};
+    const QString clave = codigo + QChar(0x1F) + columna;
+    auto it = recordados.precios.constFind(clave);
+    if (it == recordados.precios.constEnd())
+        it = recordados.precios.insert(clave, buscaPrecioActividad(codigo, columna));
+    return *it;
 }
 
 void alumnos(CalcRow &row) {

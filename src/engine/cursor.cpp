@@ -14,9 +14,9 @@ constexpr int kCacheLimit = 4000;
 
 QVariant RowView::value(const QString& field) const
 {
-    for (const Field& f : m_fields)
-        if (f.name().compare(field, Qt::CaseInsensitive) == 0)
-            return f.index() < m_values.size() ? m_values[f.index()] : QVariant();
+    const int i = m_names.indexOf(field);
+    if (i >= 0)
+        return i < m_values.size() ? m_values[i] : QVariant();
     throw DbError(ErrorCode::UnknownField, QStringLiteral("Campo '%1' no encontrado").arg(field));
 }
 
@@ -25,24 +25,22 @@ Cursor::~Cursor() = default;
 void Cursor::setFieldDefs(const QVector<FieldDef>& defs)
 {
     m_fields.clear();
-    for (int i = 0; i < defs.size(); ++i)
+    m_fieldNames.clear();
+    for (int i = 0; i < defs.size(); ++i) {
         m_fields.emplace_back(this, i, defs[i], FieldRole::Data);
+        m_fieldNames.add(defs[i].name, i);
+    }
     m_emptyRecord = Record(defs.size());
 }
 
 void Cursor::addField(const FieldDef& def, FieldRole role)
 {
+    m_fieldNames.add(def.name, static_cast<int>(m_fields.size()));
     m_fields.emplace_back(this, static_cast<int>(m_fields.size()), def, role);
     m_emptyRecord = Record(static_cast<qsizetype>(m_fields.size()));
 }
 
-int Cursor::fieldIndexOf(const QString& name) const
-{
-    for (const Field& f : m_fields)
-        if (f.name().compare(name, Qt::CaseInsensitive) == 0)
-            return f.index();
-    return -1;
-}
+int Cursor::fieldIndexOf(const QString& name) const { return m_fieldNames.indexOf(name); }
 
 Field* Cursor::findField(const QString& name)
 {
@@ -166,7 +164,7 @@ void Cursor::checkBrowseMode()
 
 bool Cursor::rowPassesFilter(const Record& record)
 {
-    return !m_filtered || !m_filter || m_filter(RowView(m_fields, record));
+    return !m_filtered || !m_filter || m_filter(RowView(m_fieldNames, record));
 }
 
 void Cursor::ensureView()
@@ -188,7 +186,7 @@ void Cursor::ensureView()
             if (it == all.end())
                 continue;
             completeRecord(*it);
-            if (m_filter(RowView(m_fields, *it)))
+            if (m_filter(RowView(m_fieldNames, *it)))
                 kept.push_back(id);
         }
         rows.swap(kept);

@@ -2,6 +2,7 @@
 
 #include "engine/errors.h"
 #include "engine/field.h"
+#include "engine/field_names.h"
 #include "engine/values.h"
 
 #include <QHash>
@@ -32,7 +33,7 @@ struct LocateOptions {
 // Field values of one row by name, handed to filters and calculated fields.
 class RowView {
 public:
-    RowView(const std::deque<Field>& fields, const Record& values) : m_fields(fields), m_values(values) {}
+    RowView(const FieldNames& names, const Record& values) : m_names(names), m_values(values) {}
     QVariant value(const QString& field) const;
     QString asString(const QString& field) const { return variantToText(value(field)); }
     double asFloat(const QString& field) const { return variantToDouble(value(field)); }
@@ -41,7 +42,7 @@ public:
     QDate asDate(const QString& field) const { return variantToDate(value(field)); }
 
 private:
-    const std::deque<Field>& m_fields;
+    const FieldNames& m_names;
     const Record& m_values;
 };
 
@@ -186,6 +187,7 @@ protected:
     Record m_buffer; // the row being edited or inserted
     bool m_modified = false;
     std::deque<Field> m_fields;
+    FieldNames m_fieldNames; // positions in m_fields by name
 
 private:
     void setPosition(int position);

@@ -23,17 +23,21 @@ const QString kHighest = QStringLiteral("_maximos");
 const QString kChanges = QStringLiteral("_cambios");
 
 // Fields whose highest value is kept: a single numeric primary key field and autoincrement fields.
+bool isTracked(const TableDef& def, int field)
+{
+    const FieldDef& f = def.fields[field];
+    if (f.kind == FieldKind::AutoInc)
+        return true;
+    return def.primaryKey.size() == 1 && isNumericKind(f.kind) &&
+           def.primaryKey.first().compare(f.name, Qt::CaseInsensitive) == 0;
+}
+
 QStringList trackedFields(const TableDef& def)
 {
     QStringList out;
-    if (def.primaryKey.size() == 1) {
-        const int i = def.fieldIndex(def.primaryKey.first());
-        if (i >= 0 && isNumericKind(def.fields[i].kind))
+    for (int i = 0; i < def.fields.size(); ++i)
+        if (isTracked(def, i))
             out << def.fields[i].name;
-    }
-    for (const auto& f : def.fields)
-        if (f.kind == FieldKind::AutoInc && !out.contains(f.name, Qt::CaseInsensitive))
-            out << f.name;
     return out;
 }
 
@@ -340,7 +344,7 @@ double Database::highestKeyEver(const QString& table, const QString& field) cons
     if (i < 0)
         return 0;
     // Keys and autoincrement fields are tracked by triggers (deleted rows included): one row read.
-    if (trackedFields(def).contains(def.fields[i].name, Qt::CaseInsensitive)) {
+    if (isTracked(def, i)) {
         QSqlQuery q = const_cast<Database*>(this)->runCached(
             QStringLiteral("SELECT valor FROM %1 WHERE tabla = ? AND campo = ?").arg(quoteName(kHighest)),
             {tableKey(table), field.toLower()});
@@ -366,7 +370,7 @@ void Database::startTransaction()
         if (!m_db.transaction())
             throw DbError(m_backend->translate(m_db.lastError(), QStringLiteral("BEGIN")));
     } else {
-        run(QStringLiteral("SAVEPOINT nivel%1").arg(m_transactionDepth));
+        runCached(QStringLiteral("SAVEPOINT nivel%1").arg(m_transactionDepth)).finish();
     }
     ++m_transactionDepth;
 }
@@ -379,7 +383,7 @@ void Database::commit()
         if (!m_db.commit())
             throw DbError(m_backend->translate(m_db.lastError(), QStringLiteral("COMMIT")));
     } else {
-        run(QStringLiteral("RELEASE SAVEPOINT nivel%1").arg(m_transactionDepth - 1));
+        runCached(QStringLiteral("RELEASE SAVEPOINT nivel%1").arg(m_transactionDepth - 1)).finish();
     }
     --m_transactionDepth;
 }
@@ -393,8 +397,8 @@ void Database::rollback()
         if (!m_db.rollback())
             throw DbError(m_backend->translate(m_db.lastError(), QStringLiteral("ROLLBACK")));
     } else {
-        run(QStringLiteral("ROLLBACK TO SAVEPOINT nivel%1").arg(m_transactionDepth));
-        run(QStringLiteral("RELEASE SAVEPOINT nivel%1").arg(m_transactionDepth));
+        runCached(QStringLiteral("ROLLBACK TO SAVEPOINT nivel%1").arg(m_transactionDepth)).finish();
+        runCached(QStringLiteral("RELEASE SAVEPOINT nivel%1").arg(m_transactionDepth)).finish();
     }
     // Definitions may have been rolled back with the rest.
     m_definitions.clear();

@@ -4,6 +4,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -24,9 +26,11 @@ QString placeholders(qsizetype count)
 SqlTableStorage::SqlTableStorage(Database& database, const QString& tableName)
     : m_db(database), m_def(database.tableDef(tableName)), m_sqlName(quoteName(tableKey(tableName)))
 {
+    for (const FieldDef& field : m_def.fields)
+        m_columns << quoteName(field.name);
+    m_selectRows = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (")
+                       .arg(m_db.backend().rowIdColumn(), m_columns.join(QStringLiteral(", ")), m_sqlName);
 }
-
-QString SqlTableStorage::column(int field) const { return quoteName(m_def.fields[field].name); }
 
 QString SqlTableStorage::keySql(const KeyPart& part) const
 {
@@ -155,12 +159,6 @@ std::vector<RowId> SqlTableStorage::view(const ViewSpec& spec)
 
 void SqlTableStorage::rows(const std::vector<RowId>& ids, QHash<RowId, Record>& out)
 {
-    QStringList columns;
-    for (int i = 0; i < m_def.fields.size(); ++i)
-        columns << column(i);
-    const QString rowId = m_db.backend().rowIdColumn();
-    const QString select = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (")
-                               .arg(rowId, columns.join(QStringLiteral(", ")), m_sqlName);
     const int n = m_def.fields.size();
     for (size_t from = 0; from < ids.size(); from += kRowsPerStatement) {
         const size_t to = std::min(ids.size(), from + kRowsPerStatement);
@@ -168,9 +166,9 @@ void SqlTableStorage::rows(const std::vector<RowId>& ids, QHash<RowId, Record>& 
         binds.reserve(static_cast<qsizetype>(to - from));
         for (size_t i = from; i < to; ++i)
             binds << ids[i];
-        QSqlQuery q = m_db.runCached(select + placeholders(binds.size()) + QLatin1Char(')'), binds);
+        QSqlQuery q = m_db.runCached(m_selectRows + placeholders(binds.size()) + QLatin1Char(')'), binds);
         while (q.next()) {
-            Record r(n);
+            Record r(std::max(n, m_recordWidth));
             for (int i = 0; i < n; ++i)
                 r[i] = fromStorage(m_def.fields[i].kind, q.value(i + 1));
             out.insert(q.value(0).toLongLong(), std::move(r));

@@ -28,7 +28,7 @@ private:
         QStringList conditions;
         QVariantList binds;
     };
-    QString column(int field) const;
+    const QString& column(int field) const { return m_columns[field]; }
     QString keySql(const KeyPart& part) const;
     QVariant bindable(int field, const QVariant& value) const;
     void keyComparison(const QVector<KeyPart>& key, const QVariantList& values, bool atOrAfter,
@@ -41,6 +41,8 @@ private:
     Database& m_db;
     TableDef m_def;
     QString m_sqlName;
+    QStringList m_columns;   // the fields' quoted names, in field order
+    QString m_selectRows;    // SELECT rowid and every field ... WHERE rowid IN (
 };
 
 } // namespace engine

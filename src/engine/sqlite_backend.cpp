@@ -50,8 +50,10 @@ void SqliteBackend::open(QSqlDatabase& db, const QStringList& aliasParams) const
         throw DbError(ErrorCode::General, QStringLiteral("No se puede registrar el orden alfabético español"));
 
     QSqlQuery q(db);
+    // Temporary storage in memory: above all the journal of each savepoint (nested transactions),
+    // which would otherwise be written to a temporary file for every savepoint of a long run.
     for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=OFF",
-                               "PRAGMA cache_size=-20000"}) {
+                               "PRAGMA cache_size=-20000", "PRAGMA temp_store=MEMORY"}) {
         if (!q.exec(QString::fromLatin1(pragma)))
             throw DbError(translate(q.lastError(), QString::fromLatin1(pragma)));
     }

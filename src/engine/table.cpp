@@ -41,15 +41,13 @@ QString lookupCacheKey(int field, const QVariantList& values)
 
 void CalcRow::setValue(const QString& field, const QVariant& value)
 {
-    for (const Field& f : m_fields) {
-        if (f.name().compare(field, Qt::CaseInsensitive) != 0)
-            continue;
-        if (f.role() != FieldRole::Calculated)
-            throw DbError(ErrorCode::General, QStringLiteral("El campo %1 no es calculado").arg(field));
-        m_values[f.index()] = toFieldValue(f.def(), value);
-        return;
-    }
-    throw DbError(ErrorCode::UnknownField, QStringLiteral("Campo '%1' no encontrado").arg(field));
+    const int i = m_names.indexOf(field);
+    if (i < 0)
+        throw DbError(ErrorCode::UnknownField, QStringLiteral("Campo '%1' no encontrado").arg(field));
+    const Field& f = m_fields[static_cast<size_t>(i)];
+    if (f.role() != FieldRole::Calculated)
+        throw DbError(ErrorCode::General, QStringLiteral("El campo %1 no es calculado").arg(field));
+    m_values[i] = toFieldValue(f.def(), value);
 }
 
 // Watches the master and makes the detail follow its current row.
@@ -148,6 +146,7 @@ void Table::open()
         if (m_extraRoles[i] == FieldRole::Lookup)
             m_lookups[lookup++].field = dataFieldCount() + i;
     }
+    m_storage->setRecordWidth(fieldCount());
     m_database->attachCursor(this);
     applyOrder(m_def.primaryKey, nullptr, true);
     const QString pendingIndex = m_indexName;
@@ -395,7 +394,7 @@ void Table::completeRecord(Record& record)
         record[lookup.field] = *cached;
     }
     if (events.onCalcFields) {
-        CalcRow row(m_fields, record);
+        CalcRow row(m_fields, m_fieldNames, record);
         events.onCalcFields(row);
     }
 }

@@ -41,6 +41,10 @@ public:
     // The row ids of the view, in order.
     virtual std::vector<RowId> view(const ViewSpec& spec) = 0;
     virtual void rows(const std::vector<RowId>& ids, QHash<RowId, Record>& out) = 0;
+    // How many values a record holds once its cursor completes it (lookup and calculated fields
+    // after the stored ones): a storage may make the records it reads that wide at once, so that
+    // completing them takes no second allocation.
+    void setRecordWidth(int width) { m_recordWidth = width; }
     // Row ids of the view that pass the test, in view order; at most `limit` (0: all).
     virtual std::vector<RowId> find(const ViewSpec& spec, const RowTest& test, int limit) = 0;
 
@@ -54,6 +58,9 @@ public:
     virtual quint64 generation() const = 0;
     // Whether edits and deletes take record locks in the database.
     virtual bool supportsLocks() const { return false; }
+
+protected:
+    int m_recordWidth = 0;
 };
 
 } // namespace engine

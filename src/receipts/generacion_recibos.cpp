@@ -1,12 +1,16 @@
 #include "receipts/generacion_recibos.h"
 
 #include "data/modules.h"
+#include "engine/database.h"
 #include "engine/table.h"
 #include "receipts/grabador_recibos.h"
 #include "receipts/numerador_recibos.h"
 #include "receipts/recibo_generado.h"
 
 #include <QSet>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -30,6 +34,72 @@ public:
 
 private:
     QVector<engine::Table*> m_tablas;
+};
+
+// The run writes in batches of receipts, each batch one transaction in which every student's
+// receipt is a savepoint: one commit for many students instead of one each, while a failure still
+// undoes only the student it happened on. A batch is short, so that another desktop writing to the
+// course waits little for it.
+class TandaDeRecibos {
+public:
+    static constexpr int kRecibos = 200;
+
+    explicit TandaDeRecibos(engine::Database& curso) : m_curso(curso) {}
+    // Should anything unforeseen leave the run, what the students before wrote is kept: each of
+    // them finished its savepoint whole or had it undone.
+    ~TandaDeRecibos()
+    {
+        try {
+            if (m_transaccion)
+                m_transaccion->commit();
+        } catch (...) {
+        }
+    }
+    TandaDeRecibos(const TandaDeRecibos&) = delete;
+    TandaDeRecibos& operator=(const TandaDeRecibos&) = delete;
+
+    // Before a student writes: the batch's transaction, opened when there is none.
+    void abre()
+    {
+        if (!m_transaccion)
+            m_transaccion.emplace(m_curso);
+    }
+    // A student whose receipt went into the batch.
+    void anota(const AlumnoRecibo& alumno)
+    {
+        if (!m_primero)
+            m_primero = &alumno;
+        ++m_recibos;
+    }
+    bool llena() const { return m_recibos >= kRecibos; }
+
+    // Commits the batch and counts its receipts. When the commit fails none of them is written:
+    // the run's failure then names the batch's first student, the one from which on nothing stays.
+    bool cierra(ResultadoGeneracion& resultado)
+    {
+        const AlumnoRecibo* primero = std::exchange(m_primero, nullptr);
+        const int recibos = std::exchange(m_recibos, 0);
+        if (!m_transaccion)
+            return true;
+        try {
+            m_transaccion->commit();
+        } catch (const engine::DbError& error) {
+            m_transaccion.reset(); // rolls the batch back
+            if (!primero)
+                return true;
+            resultado.fallo = FalloGeneracion{primero->codigo, primero->nombre, error.error().displayText()};
+            return false;
+        }
+        m_transaccion.reset();
+        resultado.recibos += recibos;
+        return true;
+    }
+
+private:
+    engine::Database& m_curso;
+    std::optional<engine::TransactionGuard> m_transaccion;
+    const AlumnoRecibo* m_primero = nullptr;
+    int m_recibos = 0;
 };
 
 } // namespace
@@ -101,26 +171,34 @@ ResultadoGeneracion GeneracionRecibos::genera(const QVector<AlumnoRecibo>& alumn
     const ContadoresReservados reservados(params);
     NumeradorRecibos numerador(params);
     GrabadorRecibos grabador(params.database());
+    TandaDeRecibos tanda(params.database());
     ResultadoGeneracion resultado;
     for (const AlumnoRecibo& alumno : alumnos) {
         if (alumno.activo && llevaRecibo(m_opciones.detalle, alumno)) {
+            std::optional<FalloGeneracion> fallo;
+            tanda.abre();
             try {
                 numerador.graba(alumno.serie(), [&](double numero) {
                     grabador.graba(ReciboGenerado::compone(alumno, m_opciones, numero));
                 });
-                ++resultado.recibos;
+                tanda.anota(alumno);
             } catch (const engine::DbError& error) {
-                grabador.cancela();
-                resultado.fallo = FalloGeneracion{alumno.codigo, alumno.nombre, error.error().displayText()};
-                return resultado;
+                fallo = FalloGeneracion{alumno.codigo, alumno.nombre, error.error().displayText()};
             } catch (const engine::Abort&) {
+                fallo = FalloGeneracion{alumno.codigo, alumno.nombre, QString()};
+            }
+            if (fallo) {
                 grabador.cancela();
-                resultado.fallo = FalloGeneracion{alumno.codigo, alumno.nombre, QString()};
+                if (tanda.cierra(resultado))
+                    resultado.fallo = fallo;
                 return resultado;
             }
         }
+        if (tanda.llena() && !tanda.cierra(resultado))
+            return resultado;
         if (informa && alAvanzar)
             alAvanzar(alumno);
     }
+    tanda.cierra(resultado);
     return resultado;
 }

@@ -122,6 +122,33 @@ TEST_F(FieldValues, TextThatIsNoNumberIsRefused) {
     }
 }
 
+// Names are found without case, accented capitals included, wherever a name is given: the cursor's
+// fields, the row a calculation reads and writes, and the row a filter reads.
+TEST_F(EngineTest, FieldNamesAreFoundWithoutCaseAccentedCapitalsIncluded) {
+    engine::TableDef def;
+    def.name = "cuotas";
+    def.fields = {{"Año", FieldKind::LongInt, 0}, {"Peña", FieldKind::Alpha, 20}, {"Importe", FieldKind::Money, 0}};
+    def.primaryKey = {"Año"};
+    db().createTable(def);
+    engine::Table table(db(), "cuotas.db");
+    table.addCalculatedField("ConRecargo", FieldKind::Money);
+    table.events.onCalcFields = [](engine::CalcRow &row) {
+        row.setValue("CONRECARGO", row.asFloat("IMPORTE") + (row.asString("PEÑA") == "Norte" ? 10 : 0));
+    };
+    table.open();
+    appendRow(table, {{"AÑO", 2023}, {"peÑa", "Norte"}, {"importe", 5}});
+    appendRow(table, {{"año", 2024}, {"PEÑA", "Sur"}, {"Importe", 7}});
+
+    table.setFilter([](const engine::RowView &row) { return row.asInteger("aÑo") == 2023; });
+    table.setFiltered(true);
+    ASSERT_EQ(table.recordCount(), 1);
+    EXPECT_EQ(table.field("peña").asString(), "Norte");
+    EXPECT_DOUBLE_EQ(table.field("conrecargo").asFloat(), 15.0);
+    EXPECT_EQ(&table.field("AÑO"), &table.field("año"));
+    EXPECT_EQ(table.findField("Anyo"), nullptr);
+    EXPECT_THROW(table.field("Pena"), DbError);
+}
+
 class AutoIncrement : public EngineTest {
 protected:
     void SetUp() override {

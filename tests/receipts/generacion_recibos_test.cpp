@@ -5,6 +5,8 @@
 #include "support/qt_printers.h"
 #include "receipts/generacion_recibos.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -168,6 +170,35 @@ TEST_F(Generacion, UnFalloEnElSegundoAlumnoDejaIntactoElPrimeroYAlSegundoSinNada
     EXPECT_EQ(pendientes({"Cliente", "Factura"}), (QStringList{"00001 | 11", "00002 | 5"}));
     EXPECT_EQ(contadores(), "11 | 20");
     EXPECT_FALSE(dm1()->dataset("params").isEditing());
+}
+
+// The run commits many students at a time: a failure after the first few hundred still keeps every
+// student before it, numbered without gaps, and nothing of the failing student or those after it.
+TEST_F(Generacion, UnFalloTrasCientosDeAlumnosDejaGrabadosTodosLosAnteriores) {
+    engine::Table& alumnos = dm1()->dataset("alumnos");
+    const auto codigo = [](int n) { return QString::number(n).rightJustified(5, QLatin1Char('0')); };
+    for (int n = 5; n <= 240; ++n)
+        add(alumnos, {{"Codigo", codigo(n)}, {"Nombre", QStringLiteral("ALUMNO %1").arg(n)}, {"Activo", "S"},
+                      {"Eb", "B"}, {"Diario", "M"}, {"Sc", "S"}, {"Cuotaampa", 10}});
+    pendienteQueChocaCon("00230");
+
+    const ResultadoGeneracion resultado = porAlumnos(opciones(DetalleRecibo::Todo), "00001", "00240");
+
+    ASSERT_TRUE(resultado.fallo.has_value());
+    EXPECT_EQ(resultado.fallo->codigo, "00230");
+    // Series A: 00001 and 00005 to 00229 numbered from 11 on; series B: 00002 and 00004.
+    QStringList esperados;
+    for (int n : {1, 2, 4})
+        esperados << codigo(n);
+    for (int n = 5; n < 230; ++n)
+        esperados << codigo(n);
+    QStringList grabados = recibos({"Cliente"});
+    grabados.sort();
+    EXPECT_EQ(grabados, esperados);
+    EXPECT_EQ(recibos({"Serie", "Factura", "Cliente"}).filter("00229"), QStringList{"A | 236 | 00229"});
+    EXPECT_EQ(contadores(), "236 | 22");
+    // Of 00230 on, only the pending charge that was on file.
+    EXPECT_EQ(pendientes({"Cliente", "Factura"}).filter(QRegularExpression("^002[34]")), QStringList{"00230 | 5"});
 }
 
 TEST_F(Generacion, ConLosContadoresEnUsoEnOtroEscritorioNoEmpiezaYNoEscribeNada) {

@@ -1,6 +1,7 @@
 // pumbrel: the academy's management program.
 
 #include "academic/ui/registro_academico.h"
+#include "backoffice/ui/registro_backoffice.h"
 #include "core/message_service.h"
 #include "data/calc_rules.h"
 #include "data/modules.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
         registerCalcRules();
         registraVentanasAcademicas();
         registraVentanasCobros();
+        registraVentanasBackoffice();
         KeyConventions::install();
         ventana = std::make_unique<Twndprincipal>();
         createSharedModules();

@@ -9,6 +9,8 @@
 #include "data/data_module.h"
 #include "engine/table.h"
 #include "support/course_fixture.h"
+#include "support/fallo_provocado.h"
+#include "support/qt_printers.h"
 
 #include <QDate>
 #include <QStringList>
@@ -61,19 +63,4 @@ inline QStringList filasDe(const QString& fichero, const QStringList& campos)
         filas << valores.join(QStringLiteral(" | "));
     }
     return filas;
-}
-
-// A statement that fails whenever `tabla` gets a row or has one changed or deleted, for failures
-// half-way through a write.
-inline void haceFallar(engine::Database& curso, const QString& tabla)
-{
-    for (const char* suceso : {"INSERT", "UPDATE", "DELETE"})
-        curso.run(QStringLiteral("CREATE TRIGGER falla_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'fallo provocado'); END")
-                      .arg(tabla, QLatin1String(suceso)));
-}
-
-inline void dejaDeFallar(engine::Database& curso, const QString& tabla)
-{
-    for (const char* suceso : {"INSERT", "UPDATE", "DELETE"})
-        curso.run(QStringLiteral("DROP TRIGGER falla_%1_%2").arg(tabla, QLatin1String(suceso)));
 }

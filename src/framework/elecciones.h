@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QVariant>
+
+// Picking a row of a browser that another part of the program registers by class name: each
+// clears its selection variable, opens the browser in pick mode through the window registry and
+// gives what was picked, or a null value when nothing was (or the browser is not registered).
+namespace eleccion {
+
+QVariant alumno();         // "Tbrwalum": the student's code (alumnoseleccionado)
+QVariant formaPago();      // "Tbrwfpag": the payment method's code (formapagoseleccionada)
+QVariant profesor();       // "Tbrwprof": the teacher's code (profesorseleccionado)
+QVariant cuentaContable(); // "Tbrwcuent": the ledger account's code (cuentaseleccionada)
+
+} // namespace eleccion

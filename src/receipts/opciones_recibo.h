@@ -20,5 +20,8 @@ struct OpcionesRecibo {
     static QString tituloSeguroPorDefecto() { return QStringLiteral("SEGURO ANUAL ACTIVIDADES EXTRA ESCOLARES"); }
 };
 
+// The month of the date in capitals: "ENERO"; empty for an empty date.
+QString mesEnMayusculas(const QDate& fecha);
+
 // "CUOTA MES DE " and the month of the date in capitals: "CUOTA MES DE ENERO".
 QString conceptoDelMes(const QDate& fecha);

@@ -9,11 +9,13 @@
 
 namespace {
 
-TEST(PestanasLetra, AStarThenTheLettersAToZ) {
+TEST(PestanasLetra, AStarThenTheLettersWithOrWithoutChAndLl) {
     const QStringList pestanas = pestanasLetra();
     ASSERT_FALSE(pestanas.isEmpty());
     EXPECT_EQ(pestanas.first(), "*");
     EXPECT_EQ(pestanas.mid(1).join(QString()), "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const QStringList conDigrafos = pestanasLetra(Alfabeto::ConChYLl);
+    EXPECT_EQ(conDigrafos.mid(1).join(QLatin1Char(' ')), "A B C Ch D E F G H I J K L Ll M N O P Q R S T U V W X Y Z");
 }
 
 TEST(PestanasLetra, ALetterSelectsTheNamesThatBeginWithIt) {
@@ -26,6 +28,9 @@ TEST(PestanasLetra, ALetterSelectsTheNamesThatBeginWithIt) {
         {"A", std::pair{"A", "Azzz"}},
         {"M", std::pair{"M", "Mzzz"}},
         {"Z", std::pair{"Z", "Zzzz"}},
+        {"Ch", std::pair{"Ch", "Chzzz"}},
+        {"Ll", std::pair{"Ll", "Llzzz"}},
+        {"CH", std::nullopt},
         {"", std::nullopt},
         {"MA", std::nullopt},
     };

@@ -1,15 +1,11 @@
 #include "academic/ui/brwprof.h"
 
-#include "academic/pestanas_letra.h"
 #include "academic/ui/dlgprof.h"
 #include "data/globales.h"
 #include "data/modules.h"
 #include "framework/openers.h"
 
 #include <QLayout>
-#include <QScopedValueRollback>
-#include <QSignalBlocker>
-#include <QTabBar>
 
 namespace {
 constexpr int kIndiceNombre = 1;
@@ -31,43 +27,13 @@ Tbrwprof::Tbrwprof(const OpcionesVentana& opciones, QWidget* parent) : Twndbrowe
     // cash rows of a deleted teacher never attach to a new one.
     setCampoCodigo(QStringLiteral("CODIGO"));
 
-    TabSet1 = new QTabBar(this);
-    TabSet1->setObjectName(QStringLiteral("TabSet1"));
-    TabSet1->setShape(QTabBar::RoundedSouth);
-    TabSet1->setExpanding(false);
-    TabSet1->setUsesScrollButtons(true);
-    TabSet1->setFocusPolicy(Qt::NoFocus);
-    TabSet1->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 14px; padding: 2px 4px; }"
-                                          "QTabBar::tab:selected { background: red; color: white; }"));
-    for (const QString& pestana : pestanasLetra())
-        TabSet1->addTab(pestana);
+    TabSet1 = new TiraLetras(this, kIndiceNombre, Alfabeto::Basico);
     layout()->addWidget(TabSet1);
-    connect(TabSet1, &QTabBar::currentChanged, this, &Tbrwprof::TabSet1Change);
-    connect(DBGrid1->tableModel(), &QAbstractItemModel::modelReset, this, &Tbrwprof::sigueRango);
 
     preparaApertura();
 }
 
-void Tbrwprof::TabSet1Change(int pestana)
-{
-    const QScopedValueRollback aplicando(m_aplicandoPestana, true);
-    seleccionaIndice(kIndiceNombre);
-    const std::optional<RangoTexto> rango = rangoPestana(TabSet1->tabText(pestana));
-    ejecuta([&] {
-        if (rango)
-            table()->setRange({rango->desde}, {rango->hasta});
-        else
-            table()->cancelRange();
-    });
-}
-
-void Tbrwprof::sigueRango()
-{
-    if (m_aplicandoPestana || !table() || table()->hasRange() || TabSet1->currentIndex() == 0)
-        return;
-    const QSignalBlocker quieto(TabSet1);
-    TabSet1->setCurrentIndex(0);
-}
+void Tbrwprof::TabSet1Change(int pestana) { TabSet1->aplica(pestana); }
 
 void Tbrwprof::abreFicha()
 {

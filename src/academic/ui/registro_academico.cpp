@@ -1,6 +1,7 @@
 #include "academic/ui/registro_academico.h"
 
 #include "academic/ui/brwacti.h"
+#include "academic/ui/brwalum.h"
 #include "academic/ui/brwhorasprof.h"
 #include "academic/ui/brwprec.h"
 #include "academic/ui/brwprof.h"
@@ -10,6 +11,7 @@
 void registraVentanasAcademicas()
 {
     registraBrowse<Tbrwprof>(QStringLiteral("Tbrwprof"));
+    registraBrowse<Tbrwalum>(QStringLiteral("Tbrwalum"));
     registraBrowse<Tbrwacti>(QStringLiteral("Tbrwacti"));
     registraBrowse<Tbrwprec>(QStringLiteral("Tbrwprec"));
     ventanas::registra(QStringLiteral("Tbrwhorasprof"), [] { abrirventanamodal<Tbrwhorasprof>(false); });

@@ -1,0 +1,285 @@
+#include "academic/ui/brwalum.h"
+
+#include "academic/alumno_nuevo.h"
+#include "academic/totales_cargos.h"
+#include "academic/ui/dialogo_filtro.h"
+#include "academic/ui/dlgalum1.h"
+#include "academic/ui/impresion_alumno.h"
+#include "academic/ui/panel_contacto_alumno.h"
+#include "academic/ui/tira_letras.h"
+#include "core/message_service.h"
+#include "data/clave_borrado.h"
+#include "data/globales.h"
+#include "data/helpers_dialogos.h"
+#include "data/helpers_numeros.h"
+#include "data/modules.h"
+#include "engine/database.h"
+#include "framework/openers.h"
+#include "framework/record_rules.h"
+#include "receipts/alumno_recibo.h"
+#include "receipts/opciones_recibo.h"
+#include "receipts/recibo_suelto.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QLocale>
+#include <QScopeGuard>
+#include <QStyledItemDelegate>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kIndiceNombre = 1;
+const QString kAlumnos = QStringLiteral("alumnos");
+
+// The fee column stands out from the rest of the row.
+class ColorCuota : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcion, index);
+        const auto* modelo = qobject_cast<const TableModel*>(index.model());
+        if (modelo && modelo->gridLayout().value(index.column()).field.compare(QLatin1String("cuota"), Qt::CaseInsensitive) == 0) {
+            opcion->backgroundBrush = QColor(255, 242, 204);
+            opcion->palette.setColor(QPalette::Text, QColor(0, 0, 128));
+            opcion->font.setBold(true);
+        }
+    }
+};
+
+QString euros(double importe) { return QLocale(QLocale::Spanish, QLocale::Spain).toString(importe, 'f', 2); }
+
+} // namespace
+
+Tbrwalum::Tbrwalum(const OpcionesVentana& opciones, QWidget* parent) : Tbrwstd(opciones, parent)
+{
+    setWindowTitle(QStringLiteral("Alumnos"));
+    configura(dm1()->dataSource(QStringLiteral("dsalumnos")),
+              {{QStringLiteral("Codigo"), QStringLiteral("Codigo"), 60, true, {}},
+               {QStringLiteral("Nombre"), QStringLiteral("Nombre"), 240, true, {}},
+               {QStringLiteral("cuota"), QStringLiteral("Cuota"), 70, true, QStringLiteral("#,0.00")},
+               {QStringLiteral("Eb"), QStringLiteral("Eb"), 28, true, {}},
+               {QStringLiteral("Activo"), QStringLiteral("A"), 24, true, {}},
+               {QStringLiteral("Hms"), QStringLiteral("H"), 24, true, {}},
+               {QStringLiteral("DOMICILIO"), QStringLiteral("Dirección"), 200, true, {}},
+               {QStringLiteral("POBLACION"), QStringLiteral("Población"), 130, true, {}},
+               {QStringLiteral("TELEFONO"), QStringLiteral("Tel #1"), 90, true, {}},
+               {QStringLiteral("TELEFONO1"), QStringLiteral("Tel #2"), 90, true, {}},
+               {QStringLiteral("EMAIL"), QStringLiteral("e mail"), 170, true, {}}},
+              // The code is text: the search goes to the code as typed.
+              {{QStringLiteral("Codigo"), QString(), false, QStringLiteral("Codigo")},
+               {QStringLiteral("Nombre"), QStringLiteral("INOMBRE"), false, QStringLiteral("Nombre")}});
+    DBGrid1->setItemDelegate(new ColorCuota(DBGrid1));
+
+    tbopciones->addSeparator();
+    copiar = accion("copiar", QStringLiteral("Copiar al portapapeles"), "edit-copy", QStyle::SP_DialogSaveButton);
+    irecibo = accion("irecibo", QStringLiteral("Imprimir Recibo"), "document-new", QStyle::SP_FileDialogContentsView);
+    imprimirCarnet = accion("imprimir", QStringLiteral("Imprimir carnet del alumno"), "contact-new",
+                            QStyle::SP_FileDialogInfoView);
+    prnc = accion("prnc", QStringLiteral("Imprimir contrato"), "document-print", QStyle::SP_DriveFDIcon);
+    filtro = accion("filtro", QStringLiteral("Filtrar registro según criterios"), "edit-find", QStyle::SP_FileDialogStart);
+    bsumcuotas = accion("bsumcuotas", QStringLiteral("Calcular cuotas "), "view-refresh", QStyle::SP_BrowserReload);
+    bperso->setToolTip(QStringLiteral("Configurar"));
+    connect(copiar, &QAction::triggered, this, &Tbrwalum::copiarClick);
+    connect(irecibo, &QAction::triggered, this, &Tbrwalum::ireciboClick);
+    connect(imprimirCarnet, &QAction::triggered, this, &Tbrwalum::imprimirClick);
+    connect(prnc, &QAction::triggered, this, &Tbrwalum::prncClick);
+    connect(filtro, &QAction::triggered, this, &Tbrwalum::filtroClick);
+    connect(bsumcuotas, &QAction::triggered, this, &Tbrwalum::bsumcuotasClick);
+
+    TabSet1 = new TiraLetras(this, kIndiceNombre, Alfabeto::ConChYLl);
+    layout()->addWidget(TabSet1);
+    contacto = new PanelContactoAlumno(dm1()->dataSource(QStringLiteral("dsalumnos")), this);
+    layout()->addWidget(contacto);
+    resize(980, 640);
+
+    preparaApertura();
+}
+
+Tbrwalum::~Tbrwalum()
+{
+    // The other windows find the shared student list whole again.
+    delete TabSet1;
+    TabSet1 = nullptr;
+    if (engine::Table* alumnos = resolveDataset(kAlumnos)) {
+        try {
+            alumnos->setFiltered(false);
+            alumnos->setFilter({});
+            alumnos->cancelRange();
+        } catch (...) {
+        }
+    }
+}
+
+QAction* Tbrwalum::accion(const char* nombre, const QString& pista, const char* tema, QStyle::StandardPixmap icono)
+{
+    QAction* a = tbopciones->addAction(QIcon::fromTheme(QString::fromLatin1(tema), style()->standardIcon(icono)), pista);
+    a->setObjectName(QString::fromLatin1(nombre));
+    a->setToolTip(pista);
+    return a;
+}
+
+void Tbrwalum::haceNuevo()
+{
+    engine::Table& alumnos = *table();
+    seleccionaIndice(0);
+    ajustafinal(alumnos);
+    alumnos.append();
+    try {
+        ponValoresAlumnoNuevo(alumnos, dm1()->dataset(QStringLiteral("params")), QDate::currentDate());
+    } catch (...) {
+        alumnos.cancel();
+        throw;
+    }
+    abreFicha();
+}
+
+void Tbrwalum::haceBorrar()
+{
+    engine::Table& alumnos = *table();
+    ajustafinal(alumnos);
+    if (alumnos.isEmpty() || !confirmaborrado())
+        return;
+    const PromptAnswer clave = pideClave(QStringLiteral("Contraseña"), QStringLiteral("Clave de borrado"));
+    if (!clave.accepted || !compruebaclaveborrado(clave.text))
+        return;
+    alumnos.deleteRecord();
+}
+
+void Tbrwalum::abreFicha()
+{
+    abrirficha<Tdlgalum1>();
+    DBGrid1->setFocus();
+}
+
+void Tbrwalum::guardaSeleccion() { sesion().alumnoseleccionado = table()->field(QStringLiteral("Codigo")).asString(); }
+
+void Tbrwalum::copiarClick()
+{
+    engine::Table& alumnos = *table();
+    if (alumnos.isEmpty())
+        return;
+    QString texto;
+    for (const char* campo : {"Nombre", "CIF", "DOMICILIO", "CPOSTAL", "POBLACION", "TELEFONO", "TELEFONO1"})
+        texto += alumnos.field(QString::fromLatin1(campo)).asString() + QStringLiteral("\r\n");
+    QGuiApplication::clipboard()->setText(texto);
+}
+
+void Tbrwalum::ireciboClick()
+{
+    ejecuta([this] {
+        engine::Table& alumnos = *table();
+        ajustafinal(alumnos);
+        if (alumnos.isEmpty())
+            return;
+        const AlumnoRecibo alumno = AlumnoRecibo::lee(alumnos, alumnos.recNo() - 1);
+        const double importe = redondea(alumno.cuota, 2);
+        if (importe == 0) {
+            mensajeAviso(QStringLiteral("%1 no tiene cuota que cobrar.").arg(alumno.nombre));
+            return;
+        }
+        const QDate hoy = QDate::currentDate();
+        if (!pregunta(QStringLiteral("¿Grabar el recibo de %1 de %2 por %3 euros?")
+                          .arg(mesEnMayusculas(hoy), alumno.nombre, euros(importe))))
+            return;
+        const ReciboGenerado recibo = ReciboSuelto::graba(alumno, alumnos.field(QStringLiteral("Prof")).asFloat(), hoy,
+                                                          dm1()->dataset(QStringLiteral("params")));
+        mensajeInformacion(QStringLiteral("Grabado el recibo %1-%2 de %3 por %4 euros.")
+                               .arg(recibo.serie, QString::number(recibo.numero, 'f', 0), recibo.nombre,
+                                    euros(recibo.total)));
+    });
+}
+
+void Tbrwalum::imprimirClick()
+{
+    imprimir([this] { imprimeCarnet(); });
+}
+
+void Tbrwalum::prncClick()
+{
+    imprimir([this] {
+        ajustafinal(*table());
+        if (!table()->isEmpty())
+            imprimeFicha(QStringLiteral("PfacturaB"));
+    });
+}
+
+void Tbrwalum::imprimeCarnet()
+{
+    engine::Table& alumnos = *table();
+    ajustafinal(alumnos);
+    if (alumnos.isEmpty())
+        return;
+    const QString codigo = alumnos.field(QStringLiteral("Codigo")).asString();
+    alumnos.cancelRange();
+    alumnos.disableControls();
+    // Afterwards, printed or not, the list shows every student again in the chosen order.
+    const auto restaura = qScopeGuard([&] {
+        try {
+            alumnos.cancelRange();
+            seleccionaIndice(indice->currentIndex());
+        } catch (...) {
+        }
+        alumnos.enableControls();
+        try {
+            alumnos.first();
+        } catch (...) {
+        }
+    });
+    alumnos.setIndexName(QString());
+    alumnos.setRange({codigo}, {codigo});
+    alumnos.first();
+    imprimeFicha(QStringLiteral("Palmacen"));
+}
+
+void Tbrwalum::imprimeFicha(const QString& parametro)
+{
+    printing::ImpresionPlantilla peticion;
+    peticion.plantilla = plantillaFichaAlumno(dm1()->dataset(QStringLiteral("params")), parametro);
+    if (peticion.plantilla.isEmpty())
+        return;
+    peticion.salida = printing::SalidaInforme::SegunIniReleido;
+    peticion.impresora = printing::ImpresoraInforme::Documentos;
+    engine::Table* alumnos = table();
+    peticion.alCargar = [alumnos](printing::Informe& informe) { preparaFichaAlumno(informe, *alumnos); };
+    imprimeInforme(peticion);
+}
+
+void Tbrwalum::filtroClick()
+{
+    engine::Table& alumnos = *table();
+    DialogoFiltro dialogo(alumnos.definition(), alumnos.database().backend(), m_criterios, this);
+    if (dialogo.exec() != QDialog::Accepted)
+        return;
+    ejecuta([&] { aplicaFiltro(dialogo.criterios(), dialogo.condicion()); });
+}
+
+void Tbrwalum::aplicaFiltro(const QVector<CriterioFiltro>& criterios, const CondicionFiltro& condicion)
+{
+    engine::Table& alumnos = *table();
+    if (criterios.isEmpty()) {
+        alumnos.setFiltered(false);
+        alumnos.setFilter({});
+    } else {
+        alumnos.setFilter(filtroPorClaves(alumnos.database(), alumnos.tableName(), QStringLiteral("Codigo"), condicion));
+        alumnos.setFiltered(true);
+    }
+    m_criterios = criterios;
+    setWindowTitle(criterios.isEmpty() ? QStringLiteral("Alumnos") : QStringLiteral("Alumnos (filtrado)"));
+}
+
+void Tbrwalum::bsumcuotasClick()
+{
+    ejecuta([this] {
+        engine::Table& alumnos = *table();
+        ajustafinal(alumnos);
+        calculaTotalesCargos(alumnos);
+    });
+}

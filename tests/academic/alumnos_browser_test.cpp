@@ -392,6 +392,9 @@ TEST_F(StudentBrowser, CalcularCuotasFromTheThirdOfTenLeavesTheFirstTwoUnchanged
               (QStringList{"00001 | 99", "00002 | 99", "00003 | 0.2", "00004 | 0.3", "00005 | 0.4", "00006 | 0.5",
                            "00007 | 0.6", "00008 | 0.7", "00009 | 0.8", "00010 | 0.9"}));
     EXPECT_EQ(w->table()->field("Codigo").asString(), "00010");
+    // Stored rounded to cents: three lines of 0.1 add up to 0.30000000000000004.
+    ASSERT_TRUE(alumnos().locate("Codigo", "00004"));
+    EXPECT_EQ(alumnos().field("Totalc").asFloat(), 0.3);
 }
 
 TEST_F(StudentBrowser, CalcularCuotasWritesNoStudentWhenOneIsLockedElsewhere) {

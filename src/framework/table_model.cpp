@@ -95,9 +95,23 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
                                                                                                     : Qt::Unchecked;
     case Qt::TextAlignmentRole:
         return isRightAligned(field.kind()) ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+    case Qt::BackgroundRole: {
+        if (!m_rowStyle)
+            return {};
+        const RowStyle style = m_rowStyle(index.row());
+        const QColor& colour = role == Qt::ForegroundRole ? style.text : style.background;
+        return colour.isValid() ? QVariant(colour) : QVariant();
+    }
     default:
         return {};
     }
+}
+
+void TableModel::restyle()
+{
+    if (m_rows > 0 && columnCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1), {Qt::ForegroundRole, Qt::BackgroundRole});
 }
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const

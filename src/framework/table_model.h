@@ -5,6 +5,9 @@
 #include "framework/grid_layout.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
+
+#include <functional>
 
 // A grid's rows over a dataset, in the dataset's order: the view asks only for the rows it shows,
 // and the dataset reads them in pages. Columns come from a grid layout (field, title, width,
@@ -26,6 +29,15 @@ public:
     void setCheckColumn(const QString& field, const QString& checkedValue = QStringLiteral("S"),
                         const QString& uncheckedValue = QStringLiteral("N"));
     void setEditable(bool editable) { m_editable = editable; }
+    // Colours of whole rows (a marked selection, a state): the text and background of a row, by
+    // its position; an invalid colour keeps the grid's own.
+    struct RowStyle {
+        QColor text;
+        QColor background;
+    };
+    void setRowStyle(std::function<RowStyle(int row)> style) { m_rowStyle = std::move(style); }
+    // The rows are drawn again (after what decides their style changed).
+    void restyle();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -61,5 +73,6 @@ private:
     QVector<CheckColumn> m_checkColumns;
     QString m_highlighted;
     bool m_editable = false;
+    std::function<RowStyle(int row)> m_rowStyle;
     int m_rows = 0;
 };

@@ -33,6 +33,7 @@ const DefaultTemplate kDefaults[] = {
     {"recibo system a4 remesa.qr2", "recibo_system_a4_remesa.xml", ""},
     {"CARTADEVOL.QR2", "cartadevol.xml", ""},
     {"notas_mensuales_grupo.qr2", "notas_mensuales_grupo.xml", ""},
+    {"remesa.qr2", "remesa.xml", ""},
 };
 
 const DefaultTemplate* findDefault(const QString& file)

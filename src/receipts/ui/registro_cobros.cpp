@@ -6,6 +6,7 @@
 #include "receipts/ui/brwcuent.h"
 #include "receipts/ui/brwfpag.h"
 #include "receipts/ui/dlggenrecibo.h"
+#include "receipts/ui/remesadlga.h"
 
 void registraVentanasCobros()
 {
@@ -13,4 +14,5 @@ void registraVentanasCobros()
     registraBrowse<Tbrwcuent>(QStringLiteral("Tbrwcuent"));
     registraBrowse<Tbrwbancb>(QStringLiteral("Tbrwbancb"));
     ventanas::registra(QStringLiteral("Tdlggenrecibo"), [] { abrirficha<Tdlggenrecibo>(); });
+    ventanas::registra(QStringLiteral("Tremesadlga"), [] { abrirficha<Tremesadlga>(); });
 }

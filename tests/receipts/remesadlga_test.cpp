@@ -1,0 +1,149 @@
+// The remittance window: marking charges for the picked bank with the keys of its grid, the total,
+// the run from OK, and the remittance report.
+
+#include "../printing/pdf_reader.h"
+#include "cobros_fixture.h"
+#include "framework/data_grid.h"
+#include "printing/plantillas_por_defecto.h"
+#include "receipts/ui/brwbancb.h"
+#include "receipts/ui/remesadlga.h"
+
+#include "data/rutas.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class RemesaWindow : public CobrosFixture {
+protected:
+    void SetUp() override {
+        CobrosFixture::SetUp();
+        rutas().dirremesas = root.filePath("remesas");
+        QDir().mkpath(rutas().dirremesas);
+        grant(1, "Entidades bancarias", "VMFBI");
+        add(dm1()->dataset("params"), {{"Remesa", 6}, {"CAJA", "5700000"}});
+        engine::Table& bancos = dm1()->dataset("bancosb");
+        ASSERT_TRUE(bancos.locate("Entidad", "2100"));
+        bancos.edit();
+        bancos.field("Titular").setValue("ACADEMIA SOL");
+        bancos.field("Nif").setValue("B85626240");
+        bancos.field("Dc").setValue("45");
+        bancos.field("Oficina").setValue("0418");
+        bancos.field("Ccclib").setValue("0200051332");
+        bancos.post();
+        alumno("A1", "ANA", "45", "2100");
+        alumno("A2", "LUIS", "45", "0049");
+        alumno("A3", "ROSA", "99", "2100");
+        cargo("A1", 1, 10.0);
+        cargo("A2", 2, 30.0);
+        cargo("A3", 3, 5.25);
+        cargo("A1", 4, 20.5);
+    }
+
+    void alumno(const QString& codigo, const QString& nombre, const QString& dc, const QString& banco) {
+        add(dm1()->dataset("alumnos"), {{"Codigo", codigo}, {"Nombre", nombre}, {"ENTIDAD", "2100"},
+                                        {"OFICINA", "0418"}, {"DC", dc}, {"CCC", "0200051332"}, {"Entidadn", banco}});
+    }
+    void cargo(const QString& cliente, double factura, double pendiente) {
+        add(dm1()->dataset("penda"), {{"Cliente", cliente}, {"Fechafra", QDate(2026, 12, 1)}, {"Factura", factura},
+                                      {"Serie", "A"}, {"Total", pendiente}, {"Pendiente", pendiente}, {"Eb", "B"},
+                                      {"Diario", "M"}, {"Nomcli", cliente}, {"Descripcion", "CUOTA DICIEMBRE"}});
+    }
+
+    // Picks the bank "2100" through the bank list, as the user does.
+    void eligeBanco(Tremesadlga& w) {
+        alAbrirseModal([](QWidget* modal) {
+            auto* lista = modal->findChild<Tbrwbancb*>();
+            ASSERT_NE(lista, nullptr);
+            ASSERT_TRUE(lista->table()->locate("Entidad", "2100"));
+            QApplication::processEvents();
+            const QModelIndex fila = lista->DBGrid1->currentIndex();
+            QTest::mouseDClick(lista->DBGrid1->viewport(), Qt::LeftButton, {}, lista->DBGrid1->visualRect(fila).center());
+        });
+        w.buscarentidad->click();
+    }
+
+    static void tecla(Tremesadlga& w, const char* texto) { QTest::keyClicks(w.DBGrid1, texto); }
+    static bool va(Tremesadlga& w, double factura) {
+        engine::Table t(kAliasCurso, "pendientea.DB");
+        t.open();
+        return t.locate("Factura", factura) && w.seleccion().contiene(t.field("Autonum").asFloat());
+    }
+};
+
+TEST_F(RemesaWindow, KeysMarkOnlyTheChargesThePickedBankCanCollect) {
+    Tremesadlga w;
+    w.show();
+    w.buscarentidad->setFocus();
+    EXPECT_EQ(w.nremesa->text(), "7");
+    w.nuevoClick();
+    EXPECT_EQ(w.mensaje->text(), " Debe introducir los datos bancarios y/o nombre fichero remesa ");
+
+    eligeBanco(w);
+    EXPECT_EQ(w.nomentidad->text(), "LA CAIXA");
+    EXPECT_EQ(w.vnif->text(), "B85626240");
+    w.DBGrid1->setFocus();
+    ASSERT_TRUE(w.cargos().locate("Factura", 3.0));
+    tecla(w, "+");
+    EXPECT_EQ(w.mensaje->text(), "Datos bancarios no son correctos");
+    ASSERT_TRUE(w.cargos().locate("Factura", 2.0));
+    tecla(w, "+"); // another bank's student: silently left
+    EXPECT_FALSE(va(w, 2));
+    tecla(w, "*");
+    EXPECT_TRUE(va(w, 1));
+    EXPECT_TRUE(va(w, 4));
+    EXPECT_FALSE(va(w, 3));
+    EXPECT_EQ(w.totalremesa->text(), "30,50");
+    ASSERT_TRUE(w.cargos().locate("Factura", 4.0));
+    tecla(w, "-");
+    EXPECT_EQ(w.totalremesa->text(), "10,00");
+    tecla(w, "/");
+    EXPECT_EQ(w.totalremesa->text(), "0,00");
+    EXPECT_TRUE(w.seleccion().vacia());
+    w.reject();
+}
+
+TEST_F(RemesaWindow, OkRunsTheRemittanceAndTheReportListsItsCollections) {
+    Tremesadlga w;
+    w.show();
+    eligeBanco(w);
+    w.todosClick();
+    w.impresion->setChecked(false);
+    w.fechacargo->setDate(QDate::currentDate().addDays(5));
+    w.aceptar()->click();
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_FALSE(w.ficheroEscrito().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(w.ficheroEscrito()));
+    EXPECT_EQ(columna("cobrosa.db", "Remesa"), (QStringList{"7", "7"}));
+    EXPECT_EQ(columna("PARAMS.DB", "Remesa"), QStringList{"7"});
+
+    printing::instalaPlantillasPorDefecto();
+    const QString pdf = root.filePath("remesa.pdf");
+    ASSERT_TRUE(imprimeRemesa(7, pdf));
+    const QString texto = readPdfText(pdf).all();
+    EXPECT_TRUE(texto.contains("REMESA Nº 7"));
+    EXPECT_TRUE(texto.contains("ANA"));
+    EXPECT_TRUE(texto.contains("30,50"));
+    EXPECT_FALSE(texto.contains("LUIS"));
+}
+
+TEST_F(RemesaWindow, ADueDateNotAfterTodayIsConfirmedFirst) {
+    Tremesadlga w;
+    w.show();
+    eligeBanco(w);
+    w.todosClick();
+    w.fechacargo->setDate(QDate::currentDate());
+    user.service.queueAnswer(MessageButton::No);
+    w.aceptar()->click();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(QDir(rutas().dirremesas).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(columna("cobrosa.db", "Factura").isEmpty());
+    w.reject();
+}
+
+} // namespace

@@ -17,6 +17,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 
 #include <memory>
 
@@ -27,7 +28,11 @@ protected:
         CourseFixture::SetUp();
         registerCalcRules();
         area = std::make_unique<QMdiArea>();
+        area->resize(900, 700);
         setAreaMdi(area.get());
+        area->show();
+        area->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
         add(dm1()->dataset("params"), {{"NOMBRE", "ACADEMIA"}, {"CAJA", "570000000"}});
         add(dm1()->dataset("cta"), {{"CODIGO", "5700000"}, {"NOMBRE", "CAJA"}});
         add(dm1()->dataset("cta"), {{"CODIGO", "6290000"}, {"NOMBRE", "GASTOS VARIOS"}});

@@ -93,6 +93,8 @@ Tdlgcaixa::Tdlgcaixa(QWidget* parent) : TWndDatos(parent)
     debe->installEventFilter(this);
     Haber = edit("Haber", QStringLiteral("Haber"));
     Haber->installEventFilter(this);
+    for (DbEdit* importe : {debe, Haber})
+        importe->setDisplayFormat(QStringLiteral("#,0.00"));
     vnegro = new DbCheckBox(QString(), fuente, QStringLiteral("Ne"), this);
     vnegro->setObjectName(QStringLiteral("vnegro"));
     fpago = edit("fpago", QStringLiteral("Fpago"));

@@ -5,6 +5,7 @@
 #include "receipts/ui/brwbancb.h"
 #include "receipts/ui/brwcuent.h"
 #include "receipts/ui/brwfpag.h"
+#include "receipts/ui/brwpena.h"
 #include "receipts/ui/dlggenrecibo.h"
 #include "receipts/ui/remesadlga.h"
 
@@ -15,4 +16,5 @@ void registraVentanasCobros()
     registraBrowse<Tbrwbancb>(QStringLiteral("Tbrwbancb"));
     ventanas::registra(QStringLiteral("Tdlggenrecibo"), [] { abrirficha<Tdlggenrecibo>(); });
     ventanas::registra(QStringLiteral("Tremesadlga"), [] { abrirficha<Tremesadlga>(); });
+    ventanas::registra(QStringLiteral("Tbrwpena"), [] { abrirventana<Tbrwpena>(); });
 }

@@ -3,5 +3,6 @@
 // Registers the browsers of payment methods, ledger accounts and the academy's banks by class
 // name, for the main window's commands and for picking. Dialogs that ask for a bank clear
 // bancoseleccionado, open "Tbrwbancb" to pick and read entidadseleccionada and
-// bancoseleccionado afterwards. Also the receipt generation dialog "Tdlggenrecibo".
+// bancoseleccionado afterwards. Also the receipt generation dialog "Tdlggenrecibo" and the
+// pending charges "Tbrwpena" ("Cobros pendientes").
 void registraVentanasCobros();

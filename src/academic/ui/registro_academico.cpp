@@ -2,6 +2,7 @@
 
 #include "academic/ui/brwacti.h"
 #include "academic/ui/brwalum.h"
+#include "academic/ui/brwgrupos.h"
 #include "academic/ui/brwhorasprof.h"
 #include "academic/ui/brwprec.h"
 #include "academic/ui/brwprof.h"
@@ -14,5 +15,6 @@ void registraVentanasAcademicas()
     registraBrowse<Tbrwalum>(QStringLiteral("Tbrwalum"));
     registraBrowse<Tbrwacti>(QStringLiteral("Tbrwacti"));
     registraBrowse<Tbrwprec>(QStringLiteral("Tbrwprec"));
+    registraBrowse<Tbrwgrupos>(QStringLiteral("Tbrwgrupos"));
     ventanas::registra(QStringLiteral("Tbrwhorasprof"), [] { abrirventanamodal<Tbrwhorasprof>(false); });
 }

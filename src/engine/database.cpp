@@ -326,6 +326,7 @@ void Database::dropTable(const QString& name)
     run(QStringLiteral("DELETE FROM %1 WHERE tabla = ?").arg(quoteName(kChanges)), {tableKey(name)});
     guard.commit();
     m_definitions.remove(tableKey(name));
+    ++m_rewinds;
     noteWrite();
 }
 
@@ -359,9 +360,11 @@ double Database::highestKeyEver(const QString& table, const QString& field) cons
 
 qint64 Database::changeSequence(const QString& table) const
 {
-    QSqlQuery q = const_cast<Database*>(this)->run(
+    QSqlQuery q = const_cast<Database*>(this)->runCached(
         QStringLiteral("SELECT secuencia FROM %1 WHERE tabla = ?").arg(quoteName(kChanges)), {tableKey(table)});
-    return q.next() ? q.value(0).toLongLong() : 0;
+    const qint64 sequence = q.next() ? q.value(0).toLongLong() : 0;
+    q.finish();
+    return sequence;
 }
 
 void Database::startTransaction()
@@ -393,6 +396,7 @@ void Database::rollback()
     if (m_transactionDepth == 0)
         throw DbError(ErrorCode::General, QStringLiteral("No hay ninguna transacción activa"));
     --m_transactionDepth;
+    ++m_rewinds;
     if (m_transactionDepth == 0) {
         if (!m_db.rollback())
             throw DbError(m_backend->translate(m_db.lastError(), QStringLiteral("ROLLBACK")));

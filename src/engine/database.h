@@ -50,6 +50,9 @@ public:
     double highestKeyEver(const QString& table, const QString& field) const;
     // The change sequence number of a table: raised by every insert, update and delete.
     qint64 changeSequence(const QString& table) const;
+    // Moves whenever rows may have gone back to an earlier state while change sequence numbers
+    // went back or started again with them: a rollback, a table dropped.
+    quint64 rewinds() const { return m_rewinds; }
 
     // Transactions. Nested starts become savepoints.
     void startTransaction();
@@ -101,6 +104,7 @@ private:
     mutable QHash<QString, TableDef> m_definitions; // by tableKey
     mutable bool m_definitionsLoaded = false;
     int m_transactionDepth = 0;
+    quint64 m_rewinds = 0;
     std::unique_ptr<RecordLocks> m_locks;
     qint64 m_dataVersion = -1;
     quint64 m_polledGeneration = 0;

@@ -266,4 +266,14 @@ qlonglong SqlTableStorage::nextAutoIncrement(int field)
 
 quint64 SqlTableStorage::generation() const { return m_db.writeGeneration(); }
 
+qint64 SqlTableStorage::changeSequence() const { return m_db.changeSequence(m_def.name); }
+
+Record SqlTableStorage::readBack(const Record& record) const
+{
+    Record stored(record.size());
+    for (int i = 0; i < m_def.fields.size() && i < record.size(); ++i)
+        stored[i] = fromStorage(m_def.fields[i].kind, bindable(i, record[i]));
+    return stored;
+}
+
 } // namespace engine

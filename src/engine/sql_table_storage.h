@@ -21,6 +21,8 @@ public:
     void remove(RowId id) override;
     qlonglong nextAutoIncrement(int field) override;
     quint64 generation() const override;
+    qint64 changeSequence() const override;
+    Record readBack(const Record& record) const override;
     bool supportsLocks() const override { return true; }
 
 private:

@@ -186,6 +186,7 @@ void Table::close()
     m_range.reset();
     m_storage.reset();
     m_lookupCache.clear();
+    m_knownRow.reset();
     if (m_databaseFromAlias) {
         m_database = nullptr;
         m_databaseFromAlias = false;
@@ -197,6 +198,7 @@ void Table::close()
 void Table::databaseClosing()
 {
     m_lockedRow = -1;
+    m_knownRow.reset();
     Cursor::databaseClosing();
     m_storage.reset();
     m_database = nullptr;
@@ -566,12 +568,36 @@ void Table::doEdit()
     if (m_storage->supportsLocks())
         m_database->locks().acquire(m_def.name, id);
     m_lockedRow = id;
-    // Read the row again: another desktop may have changed it since the view was read.
-    dropCachedRows();
-    m_buffer = currentRecord();
+    // Another desktop may have changed the row since the view was read: it is read again, unless
+    // nobody has written to the table since this cursor last read or wrote the row (a row edited
+    // over and over, as a counter, spares reading it whole each time).
+    const qint64 sequence = m_storage->changeSequence();
+    if (knowsRow(id, sequence)) {
+        m_buffer = m_knownRow->stored;
+        m_buffer.resize(fieldCount());
+        completeRecord(m_buffer);
+    } else {
+        dropCachedRows();
+        m_buffer = currentRecord();
+        rememberRow(id, sequence, m_buffer.mid(0, dataFieldCount()));
+    }
     m_original = m_buffer;
     m_modified = false;
     setState(State::Edit);
+}
+
+void Table::rememberRow(RowId id, qint64 sequence, const Record& stored)
+{
+    if (sequence < 0)
+        m_knownRow.reset();
+    else
+        m_knownRow = KnownRow{id, sequence, m_database->rewinds(), stored};
+}
+
+bool Table::knowsRow(RowId id, qint64 sequence) const
+{
+    return m_knownRow && sequence >= 0 && m_knownRow->id == id && m_knownRow->sequence == sequence &&
+           m_knownRow->rewinds == m_database->rewinds();
 }
 
 void Table::releaseLock()
@@ -649,6 +675,12 @@ void Table::doPost()
                 changed << i;
         m_storage->update(id, stored, changed);
         reorder = viewDependsOn(changed);
+        // Inside a transaction no other session can write until it ends: the row is what was
+        // written here, under the sequence it now has.
+        if (m_database->inTransaction())
+            rememberRow(id, m_storage->changeSequence(), m_storage->readBack(stored));
+        else
+            m_knownRow.reset();
     }
     releaseLock();
     m_modified = false;

@@ -150,6 +150,8 @@ private:
     void doEdit();
     void doDelete();
     void releaseLock();
+    void rememberRow(RowId id, qint64 sequence, const Record& stored);
+    bool knowsRow(RowId id, qint64 sequence) const;
     int dataFieldCount() const { return m_def.fields.size(); }
 
     QString m_alias;
@@ -175,6 +177,15 @@ private:
     Record m_original;
     RowId m_idBeforeInsert = -1;
     RowId m_lockedRow = -1;
+    // The stored fields of the row this cursor last read for an edit or wrote, with the table's
+    // change sequence then: while the sequence and the database's rewinds stay, nobody changed it.
+    struct KnownRow {
+        RowId id = -1;
+        qint64 sequence = -1;
+        quint64 rewinds = 0;
+        Record stored;
+    };
+    std::optional<KnownRow> m_knownRow;
 };
 
 } // namespace engine

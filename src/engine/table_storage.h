@@ -56,6 +56,10 @@ public:
 
     // Moves on every write: cached rows are dropped when it changes.
     virtual quint64 generation() const = 0;
+    // A number that moves whenever any session writes to the table; -1 where the storage keeps none.
+    virtual qint64 changeSequence() const { return -1; }
+    // The stored fields of a row as reading it back after writing `record` gives them.
+    virtual Record readBack(const Record& record) const { return record; }
     // Whether edits and deletes take record locks in the database.
     virtual bool supportsLocks() const { return false; }
 

@@ -144,6 +144,54 @@ TEST_F(Transactions, NestedStartIsASavepoint) {
     EXPECT_EQ(codesIn(db()), sampleCodes({"130"}));
 }
 
+// Edit starts from the row as it stands now, also for a row this cursor has just written: after
+// its own posts, after a rolled-back savepoint (even when another write has since brought the
+// table's change number back to where the undone post had left it) and after another connection.
+TEST_F(Transactions, EditingARowAgainStartsFromWhatItHoldsNow) {
+    auto table = openTable();
+    auto other = openTable();
+    const auto editing = [](engine::Table &t, const std::function<void()> &change) {
+        ASSERT_TRUE(t.findKey({80}));
+        t.edit();
+        change();
+        t.post();
+    };
+    const auto cuotaAlEditar = [&] {
+        EXPECT_TRUE(table->findKey({80}));
+        table->edit();
+        const double cuota = table->field("Cuota").asFloat();
+        EXPECT_EQ(table->field("Alta").asDate(), QDate(2023, 9, 1));
+        EXPECT_TRUE(table->field("Activo").asBoolean());
+        table->cancel();
+        return cuota;
+    };
+
+    db().startTransaction();
+    for (double cuota : {46.0, 47.0})
+        editing(*table, [&] {
+            EXPECT_EQ(table->field("Cuota").asFloat(), cuota - 1);
+            table->field("Cuota").setValue(cuota);
+        });
+    EXPECT_EQ(cuotaAlEditar(), 47.0);
+
+    db().startTransaction();
+    editing(*table, [&] { table->field("Cuota").setValue(48); });
+    db().rollback();
+    EXPECT_EQ(cuotaAlEditar(), 47.0);
+    db().startTransaction();
+    editing(*table, [&] { table->field("Cuota").setValue(49); });
+    db().rollback();
+    editing(*other, [&] { other->field("Cuota").setValue(50); });
+    EXPECT_EQ(cuotaAlEditar(), 50.0);
+    db().commit();
+
+    auto second = connect();
+    engine::Table remote(*second, "alumnos.db");
+    remote.open();
+    editing(remote, [&] { remote.field("Cuota").setValue(51); });
+    EXPECT_EQ(cuotaAlEditar(), 51.0);
+}
+
 TEST_F(Transactions, ChangeSequenceRisesWithEveryWriteFromAnyConnection) {
     auto second = connect();
     engine::Table remote(*second, "alumnos.db");

@@ -49,9 +49,15 @@ void muestraSeleccion(QWidget* w)
 void muestraEnArea(QWidget* w)
 {
     if (QMdiArea* area = areaMdi()) {
+        // The size the window gave itself (or its saved one), which the sub-window would forget.
+        const QSize propio = w->testAttribute(Qt::WA_Resized) ? w->size() : QSize();
         QMdiSubWindow* sub = area->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->show();
+        if (propio.isValid()) {
+            const QSize marco = sub->size() - w->size();
+            sub->resize((propio + marco).boundedTo(area->viewport()->size()));
+        }
         w->setFocus();
         return;
     }

@@ -6,19 +6,41 @@
 #include "engine/database.h"
 #include "engine/table.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace {
 
 using engine::CalcRow;
 
-// A numbered field name: campo("P", 1, 2) is "P01".
-QString campo(const char *prefijo, int n, int ancho = 1) {
-    return QLatin1String(prefijo) + QString::number(n).rightJustified(ancho, QLatin1Char('0'));
+// A numbered field name: campo("P", 1, 2) is "P01". The rules ask for the same few names for
+// every row they calculate, so each name is made once (keyed by the literal's address).
+const QString &campo(const char *prefijo, int n, int ancho = 1) {
+    static std::map<std::tuple<const char *, int, int>, QString> nombres;
+    auto [it, nuevo] = nombres.try_emplace({prefijo, n, ancho});
+    if (nuevo)
+        it->second = QLatin1String(prefijo) + QString::number(n).rightJustified(ancho, QLatin1Char('0'));
+    return it->second;
+}
+
+// Today, for the students' age: asked for every student row read, so the date is worked out
+// again only once the clock leaves the day it gave last.
+QDate hoy() {
+    static QDate dia;
+    static qint64 desde = 0, hasta = 0; // the day's bounds, in milliseconds since the epoch
+    const qint64 ahora = QDateTime::currentMSecsSinceEpoch();
+    if (ahora < desde || ahora >= hasta) {
+        dia = QDate::currentDate();
+        desde = dia.startOfDay().toMSecsSinceEpoch();
+        hasta = dia.addDays(1).startOfDay().toMSecsSinceEpoch();
+    }
+    return dia;
 }
 
 // A field without a number reads as 0 (a null as 0 or the empty text, as the engine reads it).
@@ -116,7 +138,7 @@ void alumnos(CalcRow &row) {
     d.cuotaseguro = numero(row, QStringLiteral("Cuotaseguro"));
     d.fecnac = row.asDate(QStringLiteral("Fecnac"));
 
-    const ResultadoCuota r = calculaCuota(d, precioActividad);
+    const ResultadoCuota r = calculaCuota(d, precioActividad, hoy());
     row.setValue(QStringLiteral("edad"), r.edad);
     escribe(row, QStringLiteral("cuota"), r.cuota);
     escribe(row, QStringLiteral("cuotasacti"), r.cuotasacti);

@@ -1,6 +1,7 @@
 #include "framework/elecciones.h"
 
 #include "data/globales.h"
+#include "data/modules.h"
 #include "framework/window_registry.h"
 
 namespace eleccion {
@@ -31,6 +32,22 @@ QVariant cuentaContable()
     sesion().cuentaseleccionada.clear();
     ventanas::abreSeleccion(QStringLiteral("Tbrwcuent"));
     return sesion().cuentaseleccionada.isEmpty() ? QVariant() : QVariant(sesion().cuentaseleccionada);
+}
+
+QVariant grupo()
+{
+    sesion().gruposeleccionado = 0;
+    ventanas::abreSeleccion(QStringLiteral("Tbrwgrupos"));
+    return sesion().gruposeleccionado != 0 ? QVariant(sesion().gruposeleccionado) : QVariant();
+}
+
+QVariant bancoRemesa()
+{
+    sesion().bancoseleccionado = 0;
+    ventanas::abreSeleccion(QStringLiteral("Tbrwbancb"));
+    if (sesion().bancoseleccionado == 0)
+        return {};
+    return dm1()->dataset(QStringLiteral("bancosb")).field(QStringLiteral("Entidad")).value();
 }
 
 } // namespace eleccion

@@ -11,5 +11,9 @@ QVariant alumno();         // "Tbrwalum": the student's code (alumnoseleccionado
 QVariant formaPago();      // "Tbrwfpag": the payment method's code (formapagoseleccionada)
 QVariant profesor();       // "Tbrwprof": the teacher's code (profesorseleccionado)
 QVariant cuentaContable(); // "Tbrwcuent": the ledger account's code (cuentaseleccionada)
+QVariant grupo();          // "Tbrwgrupos": the group's number (gruposeleccionado)
+// "Tbrwbancb": the entity code of the academy's bank picked (bancoseleccionado; the bank list's
+// dataset stays on the picked row).
+QVariant bancoRemesa();
 
 } // namespace eleccion

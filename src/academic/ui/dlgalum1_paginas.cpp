@@ -7,6 +7,7 @@
 #include "data/modules.h"
 #include "framework/code_lookup.h"
 #include "framework/data_grid.h"
+#include "framework/elecciones.h"
 #include "framework/db_check_box.h"
 #include "framework/db_date_edit.h"
 #include "framework/db_edit.h"
@@ -151,7 +152,7 @@ QWidget* Tdlgalum1::paginaContacto()
     bprof->setObjectName(QStringLiteral("bprof"));
     bprof->setToolTip(QStringLiteral("Buscar profesor"));
     vcuentacon = edit("vcuentacon", QStringLiteral("CONTABLE"), false, columna);
-    auto* cuenta = new CodeLookup(vcuentacon, {nullptr, QString(), QString(), false, eligeCuentaContable});
+    auto* cuenta = new CodeLookup(vcuentacon, {nullptr, QString(), QString(), false, eleccion::cuentaContable});
     QToolButton* bcc = cuenta->searchButton(columna);
     bcc->setObjectName(QStringLiteral("bcc"));
     bcc->setToolTip(QStringLiteral("Buscar cuenta contable"));
@@ -281,7 +282,7 @@ QWidget* Tdlgalum1::paginaContratoYBanco()
     entidadn = edit("entidadn", QStringLiteral("Entidadn"), false, columna);
     entidadn->setMaximumWidth(60);
     auto* remesa = new CodeLookup(entidadn, {&dm1()->dataset(QStringLiteral("bancosb")), QStringLiteral("Entidad"),
-                                             QStringLiteral("entidad"), false, eligeBancoRemesa});
+                                             QStringLiteral("entidad"), false, eleccion::bancoRemesa});
     remesa->setMessage(QStringLiteral("Entidad no válida"));
     QToolButton* bentidadn = remesa->searchButton(columna);
     bentidadn->setObjectName(QStringLiteral("bentidadn"));

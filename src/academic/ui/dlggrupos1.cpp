@@ -3,6 +3,7 @@
 #include "academic/ui/selecciones.h"
 #include "core/message_service.h"
 #include "data/modules.h"
+#include "framework/elecciones.h"
 #include "framework/code_lookup.h"
 #include "framework/db_edit.h"
 #include "framework/window_registry.h"
@@ -57,7 +58,7 @@ Tdlggrupos1::Tdlggrupos1(QWidget* parent) : TWndDatos(parent)
 
 QVariant Tdlggrupos1::eligeMiembro()
 {
-    const QVariant codigo = eligeAlumno();
+    const QVariant codigo = eleccion::alumno();
     if (codigo.isNull())
         return {};
     if (codigo.toString().trimmed().size() > table()->field(QStringLiteral("Alumno")).size()) {

@@ -5,6 +5,7 @@
 #include "academic/ui/brwprof.h"
 #include "data/globales.h"
 #include "data/modules.h"
+#include "framework/elecciones.h"
 #include "framework/openers.h"
 #include "framework/window_registry.h"
 
@@ -33,12 +34,7 @@ QVariant eligePrecio()
     return !sesion().precioseleccionado.isEmpty() ? codigoActual("prea", "Codigo") : QVariant();
 }
 
-QVariant eligeGrupo()
-{
-    sesion().gruposeleccionado = 0;
-    ventanas::abreSeleccion(kBrowserGrupos);
-    return sesion().gruposeleccionado != 0 ? codigoActual("grupos", "Codigo") : QVariant();
-}
+QVariant eligeGrupo() { return eleccion::grupo(); }
 
 bool hayEleccionGrupo() { return ventanas::seleccionRegistrada(kBrowserGrupos); }
 
@@ -49,23 +45,3 @@ QVariant eligeActividad()
     return !sesion().actividadseleccionada.isEmpty() ? codigoActual("acti", "Codigo") : QVariant();
 }
 
-QVariant eligeCuentaContable()
-{
-    sesion().cuentaseleccionada.clear();
-    ventanas::abreSeleccion(QStringLiteral("Tbrwcuent"));
-    return !sesion().cuentaseleccionada.isEmpty() ? QVariant(sesion().cuentaseleccionada) : QVariant();
-}
-
-QVariant eligeBancoRemesa()
-{
-    sesion().bancoseleccionado = 0;
-    ventanas::abreSeleccion(QStringLiteral("Tbrwbancb"));
-    return sesion().bancoseleccionado != 0 ? codigoActual("bancosb", "Entidad") : QVariant();
-}
-
-QVariant eligeAlumno()
-{
-    sesion().alumnoseleccionado.clear();
-    ventanas::abreSeleccion(QStringLiteral("Tbrwalum"));
-    return !sesion().alumnoseleccionado.isEmpty() ? codigoActual("alumnos", "Codigo") : QVariant();
-}

@@ -11,8 +11,3 @@ QVariant eligePrecio();   // Tbrwprec, precioseleccionado
 QVariant eligeGrupo();
 bool hayEleccionGrupo();
 QVariant eligeActividad(); // Tbrwacti, actividadseleccionada
-// Pickers of windows that live elsewhere, opened through the window registry; each gives the
-// picked code, or a null value when nothing was picked or the window is not there.
-QVariant eligeCuentaContable(); // Tbrwcuent, cuentaseleccionada: the account itself
-QVariant eligeBancoRemesa();    // Tbrwbancb, bancoseleccionado: the bank's Entidad
-QVariant eligeAlumno();         // Tbrwalum, alumnoseleccionado

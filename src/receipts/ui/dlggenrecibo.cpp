@@ -4,6 +4,7 @@
 #include "data/globales.h"
 #include "data/modules.h"
 #include "engine/table.h"
+#include "framework/elecciones.h"
 #include "framework/window_registry.h"
 #include "receipts/generacion_recibos.h"
 #include "receipts/ui/codigo_con_nombre.h"
@@ -48,20 +49,6 @@ const QString kBrowserGrupos = QStringLiteral("Tbrwgrupos");
 
 engine::Table& alumnos() { return dm1()->dataset(QStringLiteral("alumnos")); }
 engine::Table& grupos() { return dm1()->dataset(QStringLiteral("grupos")); }
-
-QVariant eligeAlumno()
-{
-    sesion().alumnoseleccionado.clear();
-    ventanas::abreSeleccion(kBrowserAlumnos);
-    return sesion().alumnoseleccionado.isEmpty() ? QVariant() : QVariant(sesion().alumnoseleccionado);
-}
-
-QVariant eligeGrupo()
-{
-    sesion().gruposeleccionado = 0;
-    ventanas::abreSeleccion(kBrowserGrupos);
-    return sesion().gruposeleccionado != 0 ? QVariant(sesion().gruposeleccionado) : QVariant();
-}
 
 QLineEdit* edit(const QString& nombre, QWidget* parent)
 {
@@ -202,7 +189,7 @@ QWidget* Tdlggenrecibo::paginaAlumnos()
 
     const auto opciones = [](const QString& noExiste) {
         return CodigoConNombre::Opciones{&alumnos(), QStringLiteral("Codigo"), QStringLiteral("Nombre"), false,
-                                         noExiste, true, eligeAlumno};
+                                         noExiste, true, eleccion::alumno};
     };
     m_alumno1 = new CodigoConNombre(mcsoc1, mnsoc1, opciones(QStringLiteral("Socio no existe")));
     m_alumno2 = new CodigoConNombre(mcsoc2, mnsoc2, opciones(QStringLiteral("Alumno no existe")));
@@ -224,7 +211,7 @@ QWidget* Tdlggenrecibo::paginaGrupos()
     bgrup2 = botonBuscar(QStringLiteral("bgrup2"), QStringLiteral("Buscar grupo"), kBrowserGrupos, pagina);
 
     const CodigoConNombre::Opciones opciones{&grupos(), QStringLiteral("Codigo"), QStringLiteral("Nombre"), true,
-                                             QStringLiteral("Grupo no existe"), false, eligeGrupo};
+                                             QStringLiteral("Grupo no existe"), false, eleccion::grupo};
     m_grupo1 = new CodigoConNombre(mgrup1, mngrup1, opciones);
     m_grupo2 = new CodigoConNombre(mgrup2, mngrup2, opciones);
     connect(bgrup1, &QPushButton::clicked, m_grupo1, &CodigoConNombre::abreSelector);

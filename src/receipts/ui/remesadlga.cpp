@@ -6,8 +6,8 @@
 #include "data/rutas.h"
 #include "engine/errors.h"
 #include "framework/data_grid.h"
+#include "framework/elecciones.h"
 #include "framework/table_model.h"
-#include "framework/window_registry.h"
 #include "printing/imprime_plantilla.h"
 #include "shell/configuracion_adicional.h"
 
@@ -259,9 +259,7 @@ QWidget* Tremesadlga::panelCargos()
 
 void Tremesadlga::buscarentidadClick()
 {
-    sesion().bancoseleccionado = 0;
-    ventanas::abreSeleccion(QStringLiteral("Tbrwbancb"));
-    if (sesion().bancoseleccionado == 0)
+    if (eleccion::bancoRemesa().isNull())
         return;
     m_banco = BancoRemesa::deFila(dm1()->dataset(QStringLiteral("bancosb")));
     m_bancoElegido = true;

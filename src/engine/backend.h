@@ -8,9 +8,15 @@
 #include <QSqlError>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace engine {
+
+class Database;
+class RecordLocks;
+struct SessionIdentity;
 
 // What differs between database servers. The cursor, SQL and schema code above it are shared.
 class Backend {
@@ -29,12 +35,54 @@ public:
     virtual QString collate(Collation collation) const = 0;
     // The hidden whole-number column that identifies a row.
     virtual QString rowIdColumn() const = 0;
+    // Its declaration in CREATE TABLE, "" where every table has one of its own.
+    virtual QString rowIdDeclaration() const { return {}; }
+    // Added to an INSERT so that it returns the new row id, "" where the driver reports it.
+    virtual QString returningRowId() const { return {}; }
+    // The quoted column of a field.
+    virtual QString columnName(const QString& field) const;
+    // Where nulls go in an ascending or descending order part: first when ascending, last when
+    // descending, as the cursor expects. "" where the database does so by itself.
+    virtual QString nullsOrder(bool descending) const
+    {
+        Q_UNUSED(descending);
+        return {};
+    }
+    // Whether the primary key is made as a unique index (where a key constraint takes neither
+    // collations nor nulls) rather than declared in CREATE TABLE.
+    virtual bool primaryKeyAsIndex() const { return false; }
+    // Whether the statement may be prepared (some servers prepare only queries and data changes).
+    virtual bool canPrepare(const QString& sql) const
+    {
+        Q_UNUSED(sql);
+        return true;
+    }
+
+    // The triggers that raise the table's change sequence number and keep the highest value of
+    // the tracked fields (see Database), with their first rows in the system tables.
+    virtual void createTriggers(Database& db, const TableDef& def, const QStringList& trackedFields) const = 0;
+    // A number that moves when another connection commits, or nothing where the backend keeps
+    // none (the change sequence numbers are then read at every poll).
+    virtual std::optional<qint64> dataVersion(Database& db) const = 0;
+    // The record locks of a database opened through this backend.
+    virtual std::unique_ptr<RecordLocks> makeLocks(Database& db, const SessionIdentity& identity) const = 0;
+    // Calls `onChange`, on the connection's thread, whenever another connection commits a change
+    // to a table of the database. Does nothing where the server cannot tell.
+    virtual void watchChanges(Database& db, std::function<void()> onChange) const
+    {
+        Q_UNUSED(db);
+        Q_UNUSED(onChange);
+    }
 
     // Turns a failed statement into the engine's error (key violations get 9729).
     virtual Error translate(const QSqlError& error, const QString& sql) const = 0;
 
     // Physical database objects of our own names live under a prefix that no table file has.
     static QString systemPrefix() { return QStringLiteral("_"); }
+    // The system tables: table definitions, highest values ever given, change sequence numbers.
+    static QString definitionsTable() { return QStringLiteral("_tablas"); }
+    static QString highestTable() { return QStringLiteral("_maximos"); }
+    static QString changesTable() { return QStringLiteral("_cambios"); }
 };
 
 std::unique_ptr<Backend> makeBackend(const QString& driverName);

@@ -18,9 +18,9 @@ QString nextConnectionName()
     return QStringLiteral("engine-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-const QString kDefinitions = QStringLiteral("_tablas");
-const QString kHighest = QStringLiteral("_maximos");
-const QString kChanges = QStringLiteral("_cambios");
+const QString kDefinitions = Backend::definitionsTable();
+const QString kHighest = Backend::highestTable();
+const QString kChanges = Backend::changesTable();
 
 // Fields whose highest value is kept: a single numeric primary key field and autoincrement fields.
 bool isTracked(const TableDef& def, int field)
@@ -64,7 +64,11 @@ Database::Database(const QString& alias, const QStringList& aliasParams, const S
     try {
         m_backend->open(m_db, aliasParams);
         ensureSystemTables();
-        m_locks = std::make_unique<RecordLocks>(folder(), identity);
+        m_locks = m_backend->makeLocks(*this, identity);
+        m_backend->watchChanges(*this, [this] {
+            if (m_changeListener)
+                m_changeListener();
+        });
         pollChanges(); // the baseline: later polls report what changes from now on
     } catch (...) {
         m_db.close();
@@ -98,6 +102,11 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& values)
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
+    if (values.isEmpty() && !m_backend->canPrepare(sql)) {
+        if (!q.exec(sql))
+            throw DbError(m_backend->translate(q.lastError(), sql));
+        return q;
+    }
     if (!q.prepare(sql))
         throw DbError(m_backend->translate(q.lastError(), sql));
     for (int i = 0; i < values.size(); ++i)
@@ -110,6 +119,8 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& values)
 QSqlQuery Database::runCached(const QString& sql, const QVariantList& values)
 {
     constexpr int kMaxStatements = 128;
+    if (!m_backend->canPrepare(sql))
+        return run(sql, values);
     auto it = m_statements.find(sql);
     if (it != m_statements.end() && it->isActive())
         return run(sql, values); // still being read by someone: use a statement of its own
@@ -134,6 +145,8 @@ QSqlQuery Database::runCached(const QString& sql, const QVariantList& values)
 
 QSqlQuery Database::runNamed(const QString& sql, const QVariantMap& values)
 {
+    if (values.isEmpty() && !m_backend->canPrepare(sql))
+        return run(sql);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -149,7 +162,7 @@ void Database::ensureSystemTables()
 {
     run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (nombre VARCHAR(80) PRIMARY KEY, definicion TEXT)")
             .arg(quoteName(kDefinitions)));
-    run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (tabla VARCHAR(80), campo VARCHAR(80), valor DOUBLE, "
+    run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (tabla VARCHAR(80), campo VARCHAR(80), valor DOUBLE PRECISION, "
                        "PRIMARY KEY (tabla, campo))")
             .arg(quoteName(kHighest)));
     run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (tabla VARCHAR(80) PRIMARY KEY, secuencia INTEGER)")
@@ -216,11 +229,12 @@ QString Database::indexColumns(const TableDef& def, const QStringList& fields, b
         if (i < 0)
             throw DbError(ErrorCode::UnknownField,
                           QStringLiteral("El índice de %1 nombra un campo que no existe: %2").arg(def.name, name));
-        QString part = quoteName(def.fields[i].name);
+        QString part = m_backend->columnName(def.fields[i].name);
         if (isTextKind(def.fields[i].kind))
             part += m_backend->collate(caseless ? Collation::Names : Collation::Exact);
         if (descending)
             part += QStringLiteral(" DESC");
+        part += m_backend->nullsOrder(descending);
         parts << part;
     }
     return parts.join(QStringLiteral(", "));
@@ -237,32 +251,7 @@ void Database::createIndexes(const TableDef& def)
 
 void Database::createTriggers(const TableDef& def)
 {
-    const QString table = tableKey(def.name);
-    const QString quotedTable = sqlTable(def.name);
-    run(QStringLiteral("INSERT OR IGNORE INTO %1 (tabla, secuencia) VALUES (?, 0)").arg(quoteName(kChanges)),
-        {table});
-    static const char* events[] = {"INSERT", "UPDATE", "DELETE"};
-    for (const char* event : events) {
-        const QString name = quoteName(table + QStringLiteral("__cambio_") + QString::fromLatin1(event).toLower());
-        run(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 BEGIN "
-                           "UPDATE %4 SET secuencia = secuencia + 1 WHERE tabla = '%5'; END")
-                .arg(name, QString::fromLatin1(event), quotedTable, quoteName(kChanges), table));
-    }
-    for (const QString& field : trackedFields(def)) {
-        // A table that already has rows (an older database) starts from its highest value.
-        run(QStringLiteral("INSERT OR IGNORE INTO %1 (tabla, campo, valor) SELECT ?, ?, COALESCE(MAX(%2), 0) FROM %3")
-                .arg(quoteName(kHighest), quoteName(field), quotedTable),
-            {table, field.toLower()});
-        for (const char* event : {"INSERT", "UPDATE"}) {
-            const QString name = quoteName(table + QStringLiteral("__maximo_") + field.toLower() +
-                                           (QLatin1String(event) == QLatin1String("UPDATE") ? QStringLiteral("_cambio") : QString()));
-            run(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 "
-                               "WHEN NEW.%4 > (SELECT valor FROM %5 WHERE tabla = '%6' AND campo = '%7') BEGIN "
-                               "UPDATE %5 SET valor = NEW.%4 WHERE tabla = '%6' AND campo = '%7'; END")
-                    .arg(name, QString::fromLatin1(event), quotedTable, quoteName(field), quoteName(kHighest), table,
-                         field.toLower()));
-        }
-    }
+    m_backend->createTriggers(*this, def, trackedFields(def));
 }
 
 void Database::createTable(const TableDef& def)
@@ -271,12 +260,19 @@ void Database::createTable(const TableDef& def)
         throw DbError(ErrorCode::General, QStringLiteral("La tabla %1 ya existe").arg(def.name));
     QStringList columns;
     for (const auto& f : def.fields)
-        columns << quoteName(f.name) + QLatin1Char(' ') + m_backend->columnType(f);
-    if (!def.primaryKey.isEmpty())
+        columns << m_backend->columnName(f.name) + QLatin1Char(' ') + m_backend->columnType(f);
+    if (!m_backend->rowIdDeclaration().isEmpty())
+        columns << m_backend->rowIdDeclaration();
+    const bool keyAsIndex = m_backend->primaryKeyAsIndex();
+    if (!def.primaryKey.isEmpty() && !keyAsIndex)
         columns << QStringLiteral("PRIMARY KEY (%1)").arg(indexColumns(def, def.primaryKey, false, false));
     m_statements.clear();
     TransactionGuard guard(*this);
     run(QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlTable(def.name), columns.join(QStringLiteral(", "))));
+    if (!def.primaryKey.isEmpty() && keyAsIndex)
+        run(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+                .arg(quoteName(tableKey(def.name) + QStringLiteral("__primario")), sqlTable(def.name),
+                     indexColumns(def, def.primaryKey, false, false)));
     createIndexes(def);
     createTriggers(def);
     storeDefinition(def);
@@ -290,7 +286,7 @@ void Database::upgradeTable(const TableDef& existing, const TableDef& wanted)
         if (merged.fieldIndex(f.name) >= 0)
             continue;
         run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                .arg(sqlTable(existing.name), quoteName(f.name), m_backend->columnType(f)));
+                .arg(sqlTable(existing.name), m_backend->columnName(f.name), m_backend->columnType(f)));
         merged.fields << f;
     }
     for (const auto& index : wanted.indexes)
@@ -354,7 +350,7 @@ double Database::highestKeyEver(const QString& table, const QString& field) cons
         return highest;
     }
     QSqlQuery m = const_cast<Database*>(this)->run(
-        QStringLiteral("SELECT MAX(%1) FROM %2").arg(quoteName(def.fields[i].name), sqlTable(table)));
+        QStringLiteral("SELECT MAX(%1) FROM %2").arg(m_backend->columnName(def.fields[i].name), sqlTable(table)));
     return m.next() && !m.value(0).isNull() ? m.value(0).toDouble() : 0;
 }
 
@@ -423,14 +419,14 @@ namespace engine {
 
 QStringList Database::pollChanges()
 {
-    // PRAGMA data_version moves when another connection commits; our own writes move the
-    // process-wide write generation. When neither moved, nothing changed.
-    QSqlQuery version = run(QStringLiteral("PRAGMA data_version"));
-    const qint64 dataVersion = version.next() ? version.value(0).toLongLong() : -1;
+    // The backend's data version moves when another connection commits; our own writes move the
+    // process-wide write generation. When neither moved, nothing changed. Without a data version
+    // the sequence numbers are read every time.
+    const std::optional<qint64> dataVersion = m_backend->dataVersion(*this);
     const quint64 generation = writeGeneration();
-    if (dataVersion == m_dataVersion && generation == m_polledGeneration)
+    if (dataVersion && *dataVersion == m_dataVersion && generation == m_polledGeneration)
         return {};
-    m_dataVersion = dataVersion;
+    m_dataVersion = dataVersion.value_or(-1);
     m_polledGeneration = generation;
     QSqlQuery q = run(QStringLiteral("SELECT tabla, secuencia FROM %1").arg(quoteName(kChanges)));
     QStringList changed;

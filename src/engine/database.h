@@ -77,6 +77,9 @@ public:
     // The tables changed since the last call, by this or any other connection (their change
     // sequence numbers moved). Cheap when nothing changed. Table keys (lower-case names).
     QStringList pollChanges();
+    // Called on the UI thread when the server reports that another connection committed a change
+    // (PostgreSQL's NOTIFY); pollChanges() then tells which tables. Never called on SQLite.
+    void setChangeListener(std::function<void()> listener) { m_changeListener = std::move(listener); }
 
     QSqlDatabase& connection() { return m_db; }
 
@@ -111,6 +114,7 @@ private:
     QHash<QString, qint64> m_seenSequences;
     QSet<Cursor*> m_cursors;
     QHash<QString, QSqlQuery> m_statements;
+    std::function<void()> m_changeListener;
 };
 
 // Rolls the transaction back when it leaves scope without commit().

@@ -70,7 +70,16 @@ QString rewriteTableNames(const QString& sql)
         if (next < 0)
             next = static_cast<int>(sql.size());
         QString chunk = sql.mid(i, next - i);
-        chunk.replace(fileName, QStringLiteral("\"\\1\\3\""));
+        // As table keys: lower case (SQLite ignores the case of names, PostgreSQL does not).
+        QString named;
+        qsizetype from = 0;
+        for (auto it = fileName.globalMatch(chunk); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            named += chunk.mid(from, m.capturedStart() - from);
+            named += QLatin1Char('"') + (m.captured(1) + m.captured(3)).toLower() + QLatin1Char('"');
+            from = m.capturedEnd();
+        }
+        chunk = named + chunk.mid(from);
         out += chunk;
         i = next;
     }

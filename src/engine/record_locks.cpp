@@ -36,10 +36,22 @@ SessionIdentity SessionIdentity::ofThisProcess(const QString& user)
                            QCoreApplication::applicationPid()};
 }
 
-RecordLocks::RecordLocks(const QString& folder, const SessionIdentity& identity) : m_identity(identity)
+namespace {
+int nextSerial()
 {
     static QAtomicInteger<int> counter;
-    const int serial = counter.fetchAndAddRelaxed(1);
+    return counter.fetchAndAddRelaxed(1);
+}
+} // namespace
+
+RecordLocks::RecordLocks(const SessionIdentity& identity) : m_identity(identity)
+{
+    m_sessionId = QStringLiteral("%1:%2:%3").arg(identity.host).arg(identity.processId).arg(nextSerial());
+}
+
+RecordLocks::RecordLocks(const QString& folder, const SessionIdentity& identity) : m_identity(identity)
+{
+    const int serial = nextSerial();
     m_sessionId = QStringLiteral("%1:%2:%3").arg(identity.host).arg(identity.processId).arg(serial);
     m_connectionName = QStringLiteral("bloqueos-%1").arg(serial);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
@@ -68,6 +80,8 @@ RecordLocks::RecordLocks(const QString& folder, const SessionIdentity& identity)
 
 RecordLocks::~RecordLocks()
 {
+    if (m_connectionName.isEmpty())
+        return;
     removeSession(m_sessionId);
     m_db.close();
     m_db = QSqlDatabase();

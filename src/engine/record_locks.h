@@ -29,22 +29,26 @@ public:
     static constexpr int kHeartbeatLimitSeconds = 600;
 
     RecordLocks(const QString& folder, const SessionIdentity& identity);
-    ~RecordLocks();
+    virtual ~RecordLocks();
     RecordLocks(const RecordLocks&) = delete;
     RecordLocks& operator=(const RecordLocks&) = delete;
 
     // Takes the lock of a row for this session; DbError 10241 when another session holds it.
-    void acquire(const QString& table, RowId row);
-    void release(const QString& table, RowId row);
+    virtual void acquire(const QString& table, RowId row);
+    virtual void release(const QString& table, RowId row);
     // True when another session holds the row's lock.
-    bool lockedByOther(const QString& table, RowId row);
+    virtual bool lockedByOther(const QString& table, RowId row);
     // Marks this session alive.
-    void heartbeat();
+    virtual void heartbeat();
     // Removes the locks of sessions that no longer run; the number of sessions removed.
-    int removeStale();
+    virtual int removeStale();
     // Sessions of other processes or connections that have the database open now.
-    int otherLiveSessions();
+    virtual int otherLiveSessions();
     const QString& sessionId() const { return m_sessionId; }
+
+protected:
+    // Locks kept by the database server itself: no file of their own.
+    explicit RecordLocks(const SessionIdentity& identity);
 
 private:
     bool isStale(const QString& host, qint64 processId, const QString& heartbeat) const;

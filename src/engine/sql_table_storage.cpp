@@ -27,7 +27,7 @@ SqlTableStorage::SqlTableStorage(Database& database, const QString& tableName)
     : m_db(database), m_def(database.tableDef(tableName)), m_sqlName(quoteName(tableKey(tableName)))
 {
     for (const FieldDef& field : m_def.fields)
-        m_columns << quoteName(field.name);
+        m_columns << m_db.backend().columnName(field.name);
     m_selectRows = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (")
                        .arg(m_db.backend().rowIdColumn(), m_columns.join(QStringLiteral(", ")), m_sqlName);
 }
@@ -130,7 +130,8 @@ QString SqlTableStorage::orderBy(const ViewSpec& spec) const
 {
     QStringList parts;
     for (const KeyPart& part : spec.key)
-        parts << keySql(part) + (part.descending ? QStringLiteral(" DESC") : QString());
+        parts << keySql(part) + (part.descending ? QStringLiteral(" DESC") : QString()) +
+                     m_db.backend().nullsOrder(part.descending);
     const bool descending = !spec.key.isEmpty() && spec.key.first().descending;
     parts << m_db.backend().rowIdColumn() + (descending ? QStringLiteral(" DESC") : QString());
     return parts.join(QStringLiteral(", "));
@@ -223,8 +224,9 @@ RowId SqlTableStorage::insert(const Record& record)
                             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_sqlName)
                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                   .arg(m_sqlName, columns.join(QStringLiteral(", ")), placeholders(binds.size()));
-    QSqlQuery q = m_db.runCached(sql, binds);
-    const RowId id = q.lastInsertId().toLongLong();
+    const QString returning = m_db.backend().returningRowId();
+    QSqlQuery q = m_db.runCached(sql + returning, binds);
+    const RowId id = returning.isEmpty() ? q.lastInsertId().toLongLong() : (q.next() ? q.value(0).toLongLong() : -1);
     q.finish();
     m_db.noteWrite();
     return id;

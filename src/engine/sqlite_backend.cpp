@@ -1,5 +1,8 @@
 #include "engine/sqlite_backend.h"
 
+#include "engine/database.h"
+#include "engine/record_locks.h"
+
 #include <QDir>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -7,31 +10,6 @@
 #include <sqlite3.h>
 
 namespace engine {
-
-std::unique_ptr<Backend> makeBackend(const QString& driverName)
-{
-    if (driverName.isEmpty() || driverName.compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) == 0 ||
-        driverName.compare(QLatin1String("STANDARD"), Qt::CaseInsensitive) == 0 ||
-        driverName.compare(QLatin1String("PARADOX"), Qt::CaseInsensitive) == 0)
-        return std::make_unique<SqliteBackend>();
-    return nullptr;
-}
-
-QString quoteName(const QString& name)
-{
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-QString aliasParam(const QStringList& params, const QString& key)
-{
-    const QString prefix = key + QLatin1Char('=');
-    for (const QString& line : params)
-        if (line.startsWith(prefix, Qt::CaseInsensitive))
-            return line.mid(prefix.size());
-    return {};
-}
 
 void SqliteBackend::open(QSqlDatabase& db, const QStringList& aliasParams) const
 {
@@ -105,6 +83,48 @@ Error SqliteBackend::translate(const QSqlError& error, const QString& sql) const
     e.codes = {static_cast<int>(ErrorCode::General), native};
     e.message = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     return e;
+}
+
+void SqliteBackend::createTriggers(Database& db, const TableDef& def, const QStringList& trackedFields) const
+{
+    const QString table = tableKey(def.name);
+    const QString quotedTable = quoteName(table);
+    db.run(QStringLiteral("INSERT OR IGNORE INTO %1 (tabla, secuencia) VALUES (?, 0)").arg(quoteName(changesTable())),
+           {table});
+    static const char* events[] = {"INSERT", "UPDATE", "DELETE"};
+    for (const char* event : events) {
+        const QString name = quoteName(table + QStringLiteral("__cambio_") + QString::fromLatin1(event).toLower());
+        db.run(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 BEGIN "
+                              "UPDATE %4 SET secuencia = secuencia + 1 WHERE tabla = '%5'; END")
+                   .arg(name, QString::fromLatin1(event), quotedTable, quoteName(changesTable()), table));
+    }
+    for (const QString& field : trackedFields) {
+        // A table that already has rows (an older database) starts from its highest value.
+        db.run(QStringLiteral("INSERT OR IGNORE INTO %1 (tabla, campo, valor) SELECT ?, ?, COALESCE(MAX(%2), 0) FROM %3")
+                   .arg(quoteName(highestTable()), quoteName(field), quotedTable),
+               {table, field.toLower()});
+        for (const char* event : {"INSERT", "UPDATE"}) {
+            const QString name = quoteName(table + QStringLiteral("__maximo_") + field.toLower() +
+                                           (QLatin1String(event) == QLatin1String("UPDATE") ? QStringLiteral("_cambio") : QString()));
+            db.run(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 "
+                                  "WHEN NEW.%4 > (SELECT valor FROM %5 WHERE tabla = '%6' AND campo = '%7') BEGIN "
+                                  "UPDATE %5 SET valor = NEW.%4 WHERE tabla = '%6' AND campo = '%7'; END")
+                       .arg(name, QString::fromLatin1(event), quotedTable, quoteName(field), quoteName(highestTable()),
+                            table, field.toLower()));
+        }
+    }
+}
+
+std::optional<qint64> SqliteBackend::dataVersion(Database& db) const
+{
+    // Moves when another connection commits.
+    QSqlQuery version = db.run(QStringLiteral("PRAGMA data_version"));
+    return version.next() ? version.value(0).toLongLong() : -1;
+}
+
+std::unique_ptr<RecordLocks> SqliteBackend::makeLocks(Database& db, const SessionIdentity& identity) const
+{
+    return std::make_unique<RecordLocks>(db.folder(), identity);
 }
 
 } // namespace engine

@@ -4,7 +4,9 @@
 // students table and helpers to fill and walk it.
 //
 // Every test reaches the database through EngineTest: connect() for a connection, session() for
-// an alias. A second backend is plugged in by changing (or parameterising) only these two.
+// an alias. The program runs on SQLite, or on PostgreSQL when started with
+// PUMBREL_TEST_BACKEND=postgres (one fresh schema per test on the server scripts/test starts; every
+// test skips when no server is named).
 
 #include "engine/database.h"
 #include "engine/errors.h"
@@ -13,6 +15,7 @@
 #include "engine/table.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
+#include "support/test_server.h"
 
 #include <QDate>
 #include <QVariant>
@@ -158,9 +161,27 @@ template <typename Action> int errorCodeOf(Action &&action) {
     return 0;
 }
 
+// Skips the whole program when it was asked to run on PostgreSQL and no server is named.
+class BackendEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        if (testserver::postgresRequested() && !testserver::postgresAvailable())
+            GTEST_SKIP() << "No hay servidor PostgreSQL de pruebas (PUMBREL_TEST_PG_HOST)";
+    }
+};
+inline testing::Environment *const backendEnvironment = testing::AddGlobalTestEnvironment(new BackendEnvironment);
+
 class EngineTest : public testing::Test {
 protected:
+    ~EngineTest() override {
+        m_session.reset();
+        m_db.reset();
+        if (onPostgres())
+            testserver::dropSchema(m_schema);
+    }
     void TearDown() override { engine::Session::setCurrent(nullptr); }
+
+    static bool onPostgres() { return testserver::postgresAvailable(); }
 
     // The test's database: created on first use, empty.
     engine::Database &db() {
@@ -170,10 +191,14 @@ protected:
     }
 
     // A new, separate connection to the test's database.
-    std::unique_ptr<engine::Database> connect() { return engine::Database::openFolder(m_folder.path()); }
+    std::unique_ptr<engine::Database> connect() { return std::make_unique<engine::Database>(QString(), aliasParams()); }
 
     // The alias parameters of the test's database (first line "PATH=").
-    QStringList aliasParams() const { return {"PATH=" + m_folder.path()}; }
+    QStringList aliasParams() const {
+        if (onPostgres())
+            return testserver::postgresAliasParams(m_folder.path(), m_schema);
+        return {"PATH=" + m_folder.path()};
+    }
 
     // A session (configuration file inside the test folder) with the session-only alias "prueba"
     // on the test's database.
@@ -205,6 +230,7 @@ protected:
     }
 
     TempFolder m_folder;
+    const QString m_schema = testserver::newSchema();
     std::unique_ptr<engine::Session> m_session;
     std::unique_ptr<engine::Database> m_db;
 };

@@ -67,7 +67,7 @@ TEST_F(RecordLocks, ALockOfADeadProcessIsRemoved) {
     const QString row = QString::number(mine->bookmark().id);
 
     QProcess holder;
-    holder.start(LOCK_HOLDER, {aliasParams().first().mid(5), "alumnos", row});
+    holder.start(LOCK_HOLDER, QStringList{"alumnos", row} + aliasParams());
     ASSERT_TRUE(holder.waitForReadyRead(10000)) << holder.readAllStandardError().toStdString();
     ASSERT_EQ(holder.readAllStandardOutput().trimmed(), "bloqueado");
 

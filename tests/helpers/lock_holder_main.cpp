@@ -1,9 +1,10 @@
-// A second desktop for the lock tests: opens the database in the folder given, takes the lock of
-// one row of a table, says "bloqueado" and waits until it is killed.
+// A second desktop for the lock tests: opens the database the alias parameters name, takes the lock
+// of one row of a table, says "bloqueado" and waits until it is killed.
 
 #include "engine/database.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <cstdio>
 #include <thread>
@@ -11,12 +12,15 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "uso: %s carpeta tabla fila\n", argv[0]);
+    if (argc < 4) {
+        std::fprintf(stderr, "uso: %s tabla fila PATH=carpeta [CLAVE=valor ...]\n", argv[0]);
         return 2;
     }
-    auto db = engine::Database::openFolder(QString::fromLocal8Bit(argv[1]));
-    db->locks().acquire(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong());
+    QStringList params;
+    for (int i = 3; i < argc; ++i)
+        params << QString::fromLocal8Bit(argv[i]);
+    engine::Database db(QString(), params);
+    db.locks().acquire(QString::fromLocal8Bit(argv[1]), QByteArray(argv[2]).toLongLong());
     std::printf("bloqueado\n");
     std::fflush(stdout);
     for (;;)

@@ -1,0 +1,321 @@
+#include "engine/postgres_backend.h"
+
+#include "engine/database.h"
+#include "engine/record_locks.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlQuery>
+
+namespace engine {
+
+namespace {
+
+QString param(const QStringList& params, const char* key, const QString& fallback = {})
+{
+    const QString value = aliasParam(params, QString::fromLatin1(key)).trimmed();
+    return value.isEmpty() ? fallback : value;
+}
+
+void exec(QSqlDatabase& db, const PostgresBackend& backend, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw DbError(backend.translate(q.lastError(), sql));
+}
+
+QString literal(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+// Record locks as session advisory locks: (key of schema.table, row id). Every open database also
+// holds a shared lock (key of the schema, 0), so that the sessions that have a schema open can be
+// counted. The server releases all of them when the connection ends, a killed desktop included.
+class AdvisoryRecordLocks : public RecordLocks {
+public:
+    AdvisoryRecordLocks(Database& db, const QString& schema, const SessionIdentity& identity)
+        : RecordLocks(identity), m_db(db), m_schema(schema), m_schemaKey(PostgresBackend::lockKey(schema))
+    {
+        m_db.run(QStringLiteral("SELECT pg_advisory_lock_shared(?, 0)"), {m_schemaKey}).finish();
+    }
+
+    void acquire(const QString& table, RowId row) override
+    {
+        const QString key = heldKey(table, row);
+        auto held = m_held.find(key);
+        if (held != m_held.end()) {
+            ++*held;
+            return;
+        }
+        QSqlQuery q = m_db.run(QStringLiteral("SELECT pg_try_advisory_lock(?, ?)"), {tableKey(table), objectKey(row)});
+        if (!q.next() || !q.value(0).toBool())
+            throw DbError(ErrorCode::RecordLocked, QStringLiteral("Registro bloqueado por otro usuario"));
+        m_held.insert(key, 1);
+    }
+
+    void release(const QString& table, RowId row) override
+    {
+        auto held = m_held.find(heldKey(table, row));
+        if (held == m_held.end() || --*held > 0)
+            return;
+        m_held.erase(held);
+        try {
+            m_db.run(QStringLiteral("SELECT pg_advisory_unlock(?, ?)"), {tableKey(table), objectKey(row)}).finish();
+        } catch (const DbError&) {
+            // A connection that is gone holds nothing.
+        }
+    }
+
+    bool lockedByOther(const QString& table, RowId row) override
+    {
+        return holders(tableKey(table), objectKey(row)) > 0;
+    }
+
+    int otherLiveSessions() override { return holders(m_schemaKey, 0); }
+
+    void heartbeat() override {}
+    int removeStale() override { return 0; }
+
+private:
+    QString heldKey(const QString& table, RowId row) const { return table.toLower() + QLatin1Char('/') + QString::number(row); }
+    qint32 tableKey(const QString& table) const
+    {
+        return PostgresBackend::lockKey(m_schema + QLatin1Char('.') + engine::tableKey(table));
+    }
+    static qint32 objectKey(RowId row) { return static_cast<qint32>(row); }
+
+    // Other sessions holding the advisory lock (the two-key form shows objsubid 2).
+    int holders(qint32 classKey, qint32 objectKey)
+    {
+        QSqlQuery q = m_db.run(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND granted "
+                                              "AND database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+                                              "AND CAST(classid AS BIGINT) = ? AND CAST(objid AS BIGINT) = ? AND objsubid = 2 "
+                                              "AND pid <> pg_backend_pid()"),
+                               {qlonglong(quint32(classKey)), qlonglong(quint32(objectKey))});
+        return q.next() ? q.value(0).toInt() : 0;
+    }
+
+    Database& m_db;
+    QString m_schema;
+    qint32 m_schemaKey;
+    QHash<QString, int> m_held;
+};
+
+} // namespace
+
+QString PostgresBackend::schemaOf(const QStringList& aliasParams)
+{
+    QString schema = param(aliasParams, "SCHEMA");
+    if (schema.isEmpty())
+        schema = QFileInfo(QDir::cleanPath(aliasParam(aliasParams, QStringLiteral("PATH")))).fileName();
+    schema = schema.toLower();
+    static const QRegularExpression plain(QStringLiteral("^[a-z_][a-z0-9_]{0,40}$"));
+    return plain.match(schema).hasMatch() ? schema : QString();
+}
+
+qint32 PostgresBackend::lockKey(const QString& text)
+{
+    // FNV-1a over the UTF-8 bytes: the same on every desktop.
+    quint32 hash = 2166136261u;
+    for (const char c : text.toUtf8()) {
+        hash ^= static_cast<quint8>(c);
+        hash *= 16777619u;
+    }
+    return static_cast<qint32>(hash);
+}
+
+void PostgresBackend::open(QSqlDatabase& db, const QStringList& aliasParams) const
+{
+    if (!aliasParam(aliasParams, QStringLiteral("PASSWORD")).isEmpty())
+        throw DbError(ErrorCode::General,
+                      QStringLiteral("La contraseña del servidor no se guarda en la configuración del motor: "
+                                     "póngala en el fichero .pgpass del usuario"));
+    const QString schema = schemaOf(aliasParams);
+    if (schema.isEmpty())
+        throw DbError(ErrorCode::UnknownAlias,
+                      QStringLiteral("El alias no nombra un esquema válido (SCHEMA o la carpeta de PATH)"));
+    db.setHostName(param(aliasParams, "HOST", QStringLiteral("localhost")));
+    db.setPort(param(aliasParams, "PORT", QStringLiteral("5432")).toInt());
+    db.setDatabaseName(param(aliasParams, "DATABASE", QStringLiteral("pumbrel")));
+    const QString user = param(aliasParams, "USER");
+    if (!user.isEmpty())
+        db.setUserName(user);
+    // Keepalives: a desktop cut off the network loses its connection, and so its locks, within a minute.
+    QString options = QStringLiteral("connect_timeout=10;application_name=pumbrel;keepalives=1;"
+                                     "keepalives_idle=30;keepalives_interval=10;keepalives_count=3");
+    const QString sslmode = param(aliasParams, "SSLMODE");
+    if (!sslmode.isEmpty())
+        options += QStringLiteral(";sslmode=") + sslmode;
+    db.setConnectOptions(options);
+    if (!db.open())
+        throw DbError(ErrorCode::General,
+                      QStringLiteral("No se puede conectar con el servidor de base de datos %1: %2")
+                          .arg(db.hostName(), db.lastError().text()));
+
+    const QString s = quoteName(schema);
+    exec(db, *this, QStringLiteral("SET client_min_messages = warning"));
+    // The schema and its collations and functions are made once; desktops opening it at the same
+    // time wait for each other.
+    if (!db.transaction())
+        throw DbError(translate(db.lastError(), QStringLiteral("BEGIN")));
+    try {
+        exec(db, *this, QStringLiteral("SELECT pg_advisory_xact_lock(%1, -1)").arg(lockKey(schema)));
+        exec(db, *this, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(s));
+        exec(db, *this, QStringLiteral("SET search_path TO %1").arg(s));
+        exec(db, *this, QStringLiteral("CREATE COLLATION IF NOT EXISTS %1.es_nombres "
+                                       "(provider = icu, locale = 'es-u-ks-level1', deterministic = false)").arg(s));
+        exec(db, *this, QStringLiteral("CREATE COLLATION IF NOT EXISTS %1.es_exacto (provider = icu, locale = 'es')").arg(s));
+        exec(db, *this, QStringLiteral("CREATE COLLATION IF NOT EXISTS %1.es_mayusculas "
+                                       "(provider = icu, locale = 'es-u-ks-level2', deterministic = false)").arg(s));
+        // The Locate test: case ignored (accents not) and prefix, as on SQLite.
+        exec(db, *this,
+             QStringLiteral("CREATE OR REPLACE FUNCTION %1.es_match(v TEXT, p TEXT, caseless INTEGER, partial INTEGER) "
+                            "RETURNS BOOLEAN LANGUAGE sql IMMUTABLE AS $f$ SELECT CASE "
+                            "WHEN partial = 1 AND caseless = 1 THEN left(v, length(p)) COLLATE %1.es_mayusculas = p "
+                            "WHEN partial = 1 THEN left(v, length(p)) = p COLLATE \"C\" "
+                            "WHEN caseless = 1 THEN v COLLATE %1.es_mayusculas = p "
+                            "ELSE v = p COLLATE \"C\" END $f$")
+                 .arg(s));
+        exec(db, *this,
+             QStringLiteral("CREATE OR REPLACE FUNCTION %1._cambio() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN "
+                            "UPDATE %1.%2 SET secuencia = secuencia + 1 WHERE tabla = TG_TABLE_NAME; "
+                            "PERFORM pg_notify(%3, TG_TABLE_NAME); RETURN NULL; END $f$")
+                 .arg(s, quoteName(changesTable()), literal(channelOf(schema))));
+        if (!db.commit())
+            throw DbError(translate(db.lastError(), QStringLiteral("COMMIT")));
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
+
+QString PostgresBackend::columnType(const FieldDef& field) const
+{
+    switch (field.kind) {
+    case FieldKind::Alpha:
+    case FieldKind::Memo:
+        // Sizes are the cursor's to enforce, as on SQLite: a local SQL statement may store more.
+        return QStringLiteral("TEXT") + collate(Collation::Exact);
+    case FieldKind::Number:
+    case FieldKind::Money:
+        return QStringLiteral("DOUBLE PRECISION");
+    case FieldKind::Short:
+    case FieldKind::LongInt:
+    case FieldKind::AutoInc:
+        return QStringLiteral("BIGINT");
+    case FieldKind::Logical:
+        return QStringLiteral("SMALLINT"); // stored as 0 and 1, as on SQLite
+    case FieldKind::Date:
+    case FieldKind::Time:
+    case FieldKind::Timestamp:
+        return QStringLiteral("TEXT COLLATE \"C\""); // ISO texts: byte order is date order
+    case FieldKind::Blob:
+        return QStringLiteral("BYTEA");
+    }
+    return QStringLiteral("TEXT");
+}
+
+QString PostgresBackend::collate(Collation collation) const
+{
+    return collation == Collation::Names ? QStringLiteral(" COLLATE es_nombres") : QStringLiteral(" COLLATE es_exacto");
+}
+
+QString PostgresBackend::rowIdDeclaration() const
+{
+    return QStringLiteral("_fila BIGINT GENERATED BY DEFAULT AS IDENTITY UNIQUE");
+}
+
+QString PostgresBackend::columnName(const QString& field) const
+{
+    // Unquoted names in SQL fold to lower case: the columns are made so, and any spelling finds them.
+    return quoteName(field.toLower());
+}
+
+QString PostgresBackend::nullsOrder(bool descending) const
+{
+    return descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
+}
+
+bool PostgresBackend::canPrepare(const QString& sql) const
+{
+    static const QRegularExpression preparable(QStringLiteral("^\\s*(SELECT|INSERT|UPDATE|DELETE|WITH|VALUES)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    return preparable.match(sql).hasMatch();
+}
+
+Error PostgresBackend::translate(const QSqlError& error, const QString& sql) const
+{
+    Error e;
+    e.sql = sql;
+    const QString state = error.nativeErrorCode();
+    if (state == QLatin1String("23505")) {
+        e.codes = {static_cast<int>(ErrorCode::KeyViolation)};
+        e.message = QStringLiteral("Infracción de clave: la clave ya existe");
+        return e;
+    }
+    if (state == QLatin1String("55P03")) {
+        e.codes = {static_cast<int>(ErrorCode::RecordLocked)};
+        e.message = QStringLiteral("Registro bloqueado por otro usuario");
+        return e;
+    }
+    e.codes = {static_cast<int>(ErrorCode::General)};
+    e.message = error.databaseText().isEmpty() ? error.text() : error.databaseText().trimmed();
+    return e;
+}
+
+void PostgresBackend::createTriggers(Database& db, const TableDef& def, const QStringList& trackedFields) const
+{
+    const QString table = tableKey(def.name);
+    const QString quotedTable = quoteName(table);
+    db.run(QStringLiteral("INSERT INTO %1 (tabla, secuencia) VALUES (?, 0) ON CONFLICT DO NOTHING")
+               .arg(quoteName(changesTable())),
+           {table});
+    db.run(QStringLiteral("CREATE OR REPLACE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE ON %2 "
+                          "FOR EACH ROW EXECUTE FUNCTION _cambio()")
+               .arg(quoteName(table + QStringLiteral("__cambio")), quotedTable));
+    if (trackedFields.isEmpty())
+        return;
+    QStringList updates;
+    for (const QString& field : trackedFields) {
+        const QString column = columnName(field);
+        // A table that already has rows (an older database) starts from its highest value.
+        db.run(QStringLiteral("INSERT INTO %1 (tabla, campo, valor) SELECT ?, ?, COALESCE(MAX(%2), 0) FROM %3 "
+                              "ON CONFLICT DO NOTHING")
+                   .arg(quoteName(highestTable()), column, quotedTable),
+               {table, field.toLower()});
+        updates << QStringLiteral("UPDATE %1 SET valor = NEW.%2 WHERE tabla = %3 AND campo = %4 AND valor < NEW.%2;")
+                       .arg(quoteName(highestTable()), column, literal(table), literal(field.toLower()));
+    }
+    const QString function = quoteName(table + QStringLiteral("__maximo"));
+    db.run(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN %2 "
+                          "RETURN NULL; END $f$")
+               .arg(function, updates.join(QLatin1Char(' '))));
+    db.run(QStringLiteral("CREATE OR REPLACE TRIGGER %1 AFTER INSERT OR UPDATE ON %2 FOR EACH ROW EXECUTE FUNCTION %1()")
+               .arg(function, quotedTable));
+}
+
+std::optional<qint64> PostgresBackend::dataVersion(Database&) const { return std::nullopt; }
+
+std::unique_ptr<RecordLocks> PostgresBackend::makeLocks(Database& db, const SessionIdentity& identity) const
+{
+    return std::make_unique<AdvisoryRecordLocks>(db, schemaOf(db.params()), identity);
+}
+
+void PostgresBackend::watchChanges(Database& db, std::function<void()> onChange) const
+{
+    QSqlDriver* driver = db.connection().driver();
+    const QString channel = channelOf(schemaOf(db.params()));
+    if (!driver->subscribedToNotifications().contains(channel) && !driver->subscribeToNotification(channel))
+        throw DbError(translate(driver->lastError(), QStringLiteral("LISTEN ") + channel));
+    QObject::connect(driver, &QSqlDriver::notification, driver,
+                     [onChange = std::move(onChange)](const QString&, QSqlDriver::NotificationSource, const QVariant&) {
+                         onChange();
+                     });
+}
+
+} // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/backend.h"
+
+namespace engine {
+
+// A schema of a PostgreSQL database: several desktops share one server. The alias names the
+// connection and the schema:
+//   DRIVER=POSTGRES, HOST, PORT (5432), DATABASE (pumbrel), USER, SCHEMA;
+// SCHEMA defaults to the name of the PATH folder in lower case ("db", "dba1"), and PATH still holds
+// the files that are not tables. The password never goes in the alias: libpq reads it from the
+// user's ~/.pgpass (or the file PGPASSFILE names), which it ignores unless only its owner can read it.
+//
+// Text orders use ICU collations created in the schema: es_nombres (case and accents ignored,
+// nondeterministic: never used with LIKE, only in ORDER BY, key comparisons and name indexes) and
+// es_exacto (the columns' own, deterministic, so LIKE works on every column). Triggers raise the
+// change sequence numbers and NOTIFY the channel of the schema; record locks are session advisory
+// locks, which the server drops with the connection of a desktop that dies.
+class PostgresBackend : public Backend {
+public:
+    static inline const QString kDriverName = QStringLiteral("POSTGRES");
+
+    QString driverName() const override { return kDriverName; }
+    QString qtDriver() const override { return QStringLiteral("QPSQL"); }
+    void open(QSqlDatabase& db, const QStringList& aliasParams) const override;
+    QString columnType(const FieldDef& field) const override;
+    QString collate(Collation collation) const override;
+    QString rowIdColumn() const override { return QStringLiteral("_fila"); }
+    QString rowIdDeclaration() const override;
+    QString returningRowId() const override { return QStringLiteral(" RETURNING _fila"); }
+    QString columnName(const QString& field) const override;
+    QString nullsOrder(bool descending) const override;
+    bool canPrepare(const QString& sql) const override;
+    bool primaryKeyAsIndex() const override { return true; }
+    Error translate(const QSqlError& error, const QString& sql) const override;
+    void createTriggers(Database& db, const TableDef& def, const QStringList& trackedFields) const override;
+    std::optional<qint64> dataVersion(Database& db) const override;
+    std::unique_ptr<RecordLocks> makeLocks(Database& db, const SessionIdentity& identity) const override;
+    void watchChanges(Database& db, std::function<void()> onChange) const override;
+
+    // The schema an alias names; "" when its name is not a plain lower-case identifier.
+    static QString schemaOf(const QStringList& aliasParams);
+    // The channel NOTIFY uses for changes to the tables of a schema.
+    static QString channelOf(const QString& schema) { return QStringLiteral("cambios_") + schema; }
+    // A stable 32-bit key for advisory locks.
+    static qint32 lockKey(const QString& text);
+};
+
+} // namespace engine

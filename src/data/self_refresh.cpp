@@ -73,8 +73,24 @@ TRefresher::TRefresher()
 
 void TRefresher::RegisterDataSet(TSelfRefreshTable* table)
 {
-    if (!m_tables.contains(table))
-        m_tables << table;
+    if (m_tables.contains(table))
+        return;
+    m_tables << table;
+    table->database().setChangeListener([] { Refresher().changesReported(); });
+}
+
+void TRefresher::changesReported()
+{
+    // Several notifications of one commit come together: one look for all of them.
+    if (m_reportQueued)
+        return;
+    m_reportQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_reportQueued = false;
+        checkForChanges();
+        if (!m_pending.isEmpty())
+            ProcessPending();
+    });
 }
 
 void TRefresher::UnregisterDataSet(TSelfRefreshTable* table)

@@ -57,6 +57,9 @@ public:
 
     // One tick of the timer; public so that tests drive it.
     void tick();
+    // The database server reported another desktop's commit (PostgreSQL): the changed tables are
+    // looked for and refreshed at once, as at a tick, without waiting for it.
+    void changesReported();
     void applicationActivated();
     void applicationDeactivated();
     void ProcessPending();
@@ -79,6 +82,7 @@ private:
     int m_probeIndex = 0;
     bool m_active = true;
     int m_holds = 0;
+    bool m_reportQueued = false;
     QTimer m_timer;
 };
 

@@ -20,6 +20,8 @@ bool postgresRequested()
     return env("PUMBREL_TEST_BACKEND").compare(QLatin1String("postgres"), Qt::CaseInsensitive) == 0;
 }
 
+bool serverNamed() { return !env("PUMBREL_TEST_PG_HOST").isEmpty(); }
+
 bool postgresAvailable() { return postgresRequested() && !env("PUMBREL_TEST_PG_HOST").isEmpty(); }
 
 QString newSchema()

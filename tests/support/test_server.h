@@ -12,6 +12,8 @@ namespace testserver {
 bool postgresRequested();
 // ... and a server is named. When requested without a server, the tests skip.
 bool postgresAvailable();
+// A server is named (whatever backend the program was asked for): for tests that need one.
+bool serverNamed();
 // A new schema name, unique to this process and call.
 QString newSchema();
 // Alias parameters of a schema on the test server, with PATH (files that are not tables).

@@ -176,8 +176,8 @@ ResultadoGeneracion GeneracionRecibos::genera(const QVector<AlumnoRecibo>& alumn
     for (const AlumnoRecibo& alumno : alumnos) {
         if (alumno.activo && llevaRecibo(m_opciones.detalle, alumno)) {
             std::optional<FalloGeneracion> fallo;
-            tanda.abre();
             try {
+                tanda.abre();
                 numerador.graba(alumno.serie(), [&](double numero) {
                     grabador.graba(ReciboGenerado::compone(alumno, m_opciones, numero));
                 });

@@ -12,9 +12,9 @@ namespace {
 double sumaCargos(engine::Database& curso, const QString& alumno)
 {
     QSqlQuery query = curso.runCached(QStringLiteral("SELECT SUM(%1) FROM %2 WHERE %3 = ?")
-                                          .arg(engine::quoteName(QStringLiteral("Total")),
+                                          .arg(curso.backend().columnName(QStringLiteral("Total")),
                                                engine::quoteName(engine::tableKey(QStringLiteral("lincon.DB"))),
-                                               engine::quoteName(QStringLiteral("Codigo"))),
+                                               curso.backend().columnName(QStringLiteral("Codigo"))),
                                       {alumno});
     const double suma = query.next() ? query.value(0).toDouble() : 0;
     query.finish();

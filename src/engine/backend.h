@@ -48,6 +48,9 @@ public:
         Q_UNUSED(descending);
         return {};
     }
+    // "SELECT ... FROM %1 WHERE <row id> = ? FOR UPDATE" where rows can be locked until the end
+    // of the transaction; "" where the database serialises write transactions itself.
+    virtual QString rowLockSql() const { return {}; }
     // Whether the primary key is made as a unique index (where a key constraint takes neither
     // collations nor nulls) rather than declared in CREATE TABLE.
     virtual bool primaryKeyAsIndex() const { return false; }

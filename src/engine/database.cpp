@@ -363,6 +363,13 @@ qint64 Database::changeSequence(const QString& table) const
     return sequence;
 }
 
+void Database::lockRowForWrite(const QString& table, RowId row)
+{
+    const QString sql = m_backend->rowLockSql();
+    if (!sql.isEmpty())
+        runCached(sql.arg(sqlTable(table)), {row}).finish();
+}
+
 void Database::startTransaction()
 {
     if (m_transactionDepth == 0) {

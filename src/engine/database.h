@@ -54,6 +54,11 @@ public:
     // went back or started again with them: a rollback, a table dropped.
     quint64 rewinds() const { return m_rewinds; }
 
+    // Inside a transaction: holds the row against other connections' writes and row locks until
+    // the transaction ends, so that a counter read after it is the last one committed. Nothing on
+    // SQLite, whose write transactions already take turns.
+    void lockRowForWrite(const QString& table, RowId row);
+
     // Transactions. Nested starts become savepoints.
     void startTransaction();
     void commit();

@@ -16,9 +16,9 @@ double mayorFactura(engine::Database& curso, const QString& serie)
 {
     // Compared with the collation of the "serfac" index, so that the index answers.
     const QString sql = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?%4")
-                            .arg(engine::quoteName(QStringLiteral("Factura")),
+                            .arg(curso.backend().columnName(QStringLiteral("Factura")),
                                  engine::quoteName(engine::tableKey(kRecibos)),
-                                 engine::quoteName(QStringLiteral("Serie")),
+                                 curso.backend().columnName(QStringLiteral("Serie")),
                                  curso.backend().collate(engine::Collation::Names));
     QSqlQuery query = curso.runCached(sql, {serie});
     const double mayor = query.next() ? query.value(0).toDouble() : 0;
@@ -50,7 +50,11 @@ double NumeradorRecibos::graba(const QString& serie, const std::function<void(do
     const QString contador = campoContador(serie);
     engine::TransactionGuard transaccion(m_params.database());
     try {
-        // Editing first takes the parameters' lock and reads the counter again.
+        // Desktops sharing a server take the counter's row in turn until each one commits (on
+        // SQLite the write transaction already does); editing then takes the parameters' lock and
+        // reads the counter again.
+        if (!m_params.isEmpty())
+            m_params.database().lockRowForWrite(m_params.definition().name, m_params.bookmark().id);
         m_params.edit();
         const double numero = siguiente(serie);
         escribe(numero);

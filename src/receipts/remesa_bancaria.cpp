@@ -195,10 +195,12 @@ double RemesaBancaria::mueveCargos(const QList<double>& cargos)
     // The counter's row stays locked until the end: another desktop's run waits for this number.
     engine::Table parametros(m_curso, kParametros);
     parametros.open();
-    if (parametros.isEmpty())
+    if (parametros.isEmpty()) {
         parametros.append();
-    else
+    } else {
+        m_curso.lockRowForWrite(parametros.definition().name, parametros.bookmark().id);
         parametros.edit();
+    }
     const double numeroRemesa = numero(parametros, QStringLiteral("Remesa")) + 1;
 
     engine::Table pendientes(m_curso, kPendientes);

@@ -112,8 +112,8 @@ void CopiaTablas::copiaTabla(engine::Database &origen, engine::Database &destino
         const int i = desde.fieldIndex(campo.name);
         if (i < 0)
             continue;
-        leidas << engine::quoteName(desde.fields[i].name);
-        escritas << engine::quoteName(campo.name);
+        leidas << origen.backend().columnName(desde.fields[i].name);
+        escritas << destino.backend().columnName(campo.name);
     }
 
     destino.emptyTable(tabla);

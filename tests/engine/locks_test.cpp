@@ -83,5 +83,25 @@ TEST_F(RecordLocks, ALockOfADeadProcessIsRemoved) {
     mine->cancel();
 }
 
+TEST_F(RecordLocks, ACounterRowLockedForWriteWaitsForTheHoldersCommitOnAServer) {
+    if (!onPostgres())
+        GTEST_SKIP() << "SQLite takes write transactions in turn by itself";
+    auto mine = openTable();
+    ASSERT_TRUE(mine->findKey({40}));
+    const engine::RowId row = mine->bookmark().id;
+    auto theirs = connect();
+    theirs->run("SET lock_timeout = '300ms'");
+
+    engine::TransactionGuard holding(db());
+    db().lockRowForWrite("alumnos", row);
+    {
+        engine::TransactionGuard waiting(*theirs);
+        EXPECT_EQ(errorCodeOf([&] { theirs->lockRowForWrite("alumnos", row); }), 10241);
+    }
+    holding.commit();
+    engine::TransactionGuard after(*theirs);
+    EXPECT_EQ(errorCodeOf([&] { theirs->lockRowForWrite("alumnos", row); }), 0);
+}
+
 } // namespace
 } // namespace enginetest

@@ -20,3 +20,5 @@ QString letrasanumeros(const QString &texto) {
     }
     return numeros;
 }
+
+QString dosCifras(int numero) { return rellenaceros(QString::number(numero), 2); }

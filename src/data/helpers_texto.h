@@ -8,5 +8,8 @@ bool esnumerico(const QString &texto);
 // Pads on the left with "0" up to the length; a longer text is never shortened.
 QString rellenaceros(const QString &texto, int longitud);
 
+// A number in two digits, as the numbered fields of a row are named: 1 -> "01" (Des01, Cant01).
+QString dosCifras(int numero);
+
 // Each capital letter A-Z becomes its number 10-35, as IBAN check digits need ("ES" -> "1428").
 QString letrasanumeros(const QString &texto);

@@ -1,5 +1,7 @@
 #include "framework/code_lookup.h"
 
+#include "framework/form_rows.h"
+
 #include "core/message_service.h"
 #include "data/globales.h"
 #include "engine/values.h"
@@ -37,10 +39,7 @@ CodeLookup::CodeLookup(QLineEdit* edit, Options options) : QObject(edit), m_edit
 
 QToolButton* CodeLookup::searchButton(QWidget* parent)
 {
-    auto* button = new QToolButton(parent);
-    button->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    button->setToolTip(QStringLiteral("Buscar"));
-    button->setFocusPolicy(Qt::NoFocus);
+    QToolButton* button = searchToolButton(parent, QString(), QStringLiteral("Buscar"));
     connect(button, &QToolButton::clicked, this, &CodeLookup::openPicker);
     return button;
 }

@@ -1,10 +1,9 @@
 #include "receipts/alumno_recibo.h"
+#include "data/helpers_texto.h"
 
 #include "engine/cursor.h"
 
 namespace {
-
-QString dosCifras(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "receipts/cobros_pendientes.h"
+#include "data/helpers_texto.h"
 
 #include "backoffice/caja_automatica.h"
 #include "data/helpers_numeros.h"
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace {
-
-QString dosCifras(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 void copia(engine::Table& de, const QString& campoDe, engine::Table& a, const QString& campoA)
 {

@@ -1,10 +1,9 @@
 #include "receipts/grabador_recibos.h"
+#include "data/helpers_texto.h"
 
 #include "receipts/recibo_generado.h"
 
 namespace {
-
-QString dosCifras(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 void pon(engine::Table& tabla, const QString& campo, const QVariant& valor) { tabla.field(campo).setValue(valor); }
 

@@ -1,4 +1,5 @@
 #include "receipts/remesa_bancaria.h"
+#include "data/helpers_texto.h"
 
 #include "backoffice/caja_automatica.h"
 #include "engine/database.h"
@@ -18,8 +19,6 @@ constexpr double kFormaPagoBanco = 2;
 
 QString texto(engine::Table& t, const QString& campo) { return t.field(campo).asString().trimmed(); }
 double numero(engine::Table& t, const QString& campo) { return t.field(campo).asFloat(); }
-
-QString dosCifras(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 bool esMensual(engine::Table& cargo) { return texto(cargo, QStringLiteral("Diario")) == QLatin1String("M"); }
 

@@ -2,12 +2,14 @@
 // daily lines, other charges and groups.
 
 #include "academic/ui/dlgalum1.h"
+#include "data/helpers_texto.h"
 
 #include "academic/ui/selecciones.h"
 #include "data/modules.h"
 #include "framework/code_lookup.h"
 #include "framework/data_grid.h"
 #include "framework/elecciones.h"
+#include "framework/form_rows.h"
 #include "framework/db_check_box.h"
 #include "framework/db_date_edit.h"
 #include "framework/db_edit.h"
@@ -29,8 +31,6 @@ namespace {
 
 const QString kFuente = QStringLiteral("dsalumnos");
 const QString kImporte = QStringLiteral("#,0.00");
-
-QString dosCifras(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 // Label and control pairs, two or more to a row.
 class Rejilla {
@@ -59,15 +59,6 @@ private:
     QGridLayout* m_layout;
     int m_fila = 0;
 };
-
-QHBoxLayout* juntos(std::initializer_list<QWidget*> controles, int estirado = -1)
-{
-    auto* fila = new QHBoxLayout();
-    int i = 0;
-    for (QWidget* c : controles)
-        fila->addWidget(c, i++ == estirado ? 1 : 0);
-    return fila;
-}
 
 QGroupBox* grupo(const QString& titulo, QWidget* padre, QLayout* contenido)
 {
@@ -121,7 +112,7 @@ QWidget* Tdlgalum1::paginaContacto()
     Rejilla contacto(columna);
     contacto.fila({{QStringLiteral("Nombre\npadres"), vnombrepadres}})
         .fila({{QStringLiteral("Dirección"), domicilio}})
-        .filaLayout(QStringLiteral("D.Postal"), juntos({cpostal, new QLabel(QStringLiteral("Población"), columna), poblacion}, 2))
+        .filaLayout(QStringLiteral("D.Postal"), controlRow({cpostal, new QLabel(QStringLiteral("Población"), columna), poblacion}, poblacion))
         .fila({{QStringLiteral("Provincia"), provincia}})
         .fila({{QStringLiteral("E mail"), email}});
     Rejilla telefonos(columna);
@@ -145,6 +136,7 @@ QWidget* Tdlgalum1::paginaContacto()
                {QStringLiteral("Antiguedad en centro"), edit("vanti", QStringLiteral("Anti"), false, columna)}});
 
     vprof = edit("vprof", QStringLiteral("Prof"), true, columna);
+    DbEdit* nombreProfesor = soloLectura(edit("vnomprof", QStringLiteral("nprof"), false, columna));
     vprof->setMaximumWidth(60);
     auto* profesor = new CodeLookup(vprof, {&dm1()->dataset(QStringLiteral("prof")), QStringLiteral("Profesor"),
                                             QStringLiteral("codigo"), true, eligeProfesor});
@@ -163,8 +155,8 @@ QWidget* Tdlgalum1::paginaContacto()
         .fila({{QStringLiteral("Colegio"), edit("vcolegio", QStringLiteral("Colegio"), true, columna)},
                {QStringLiteral("Curso"), edit("vcurso", QStringLiteral("Curso"), true, columna)}})
         .filaLayout(QStringLiteral("Prof"),
-                    juntos({vprof, bprof, soloLectura(edit("vnomprof", QStringLiteral("nprof"), false, columna))}, 2))
-        .filaLayout(QStringLiteral("Cta.Contable"), juntos({vcuentacon, bcc}, 0));
+                    controlRow({vprof, bprof, nombreProfesor}, nombreProfesor))
+        .filaLayout(QStringLiteral("Cta.Contable"), controlRow({vcuentacon, bcc}, vcuentacon));
 
     auto* layout = new QVBoxLayout(columna);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -271,9 +263,9 @@ QWidget* Tdlgalum1::paginaContratoYBanco()
     chkiban->setParent(columna);
     Rejilla banco(columna);
     banco.filaLayout(QStringLiteral("Entidad"),
-                     juntos({entidad, new QLabel(QStringLiteral("Oficina"), columna), oficina,
+                     controlRow({entidad, new QLabel(QStringLiteral("Oficina"), columna), oficina,
                              new QLabel(QStringLiteral("DC"), columna), dc}))
-        .filaLayout(QStringLiteral("Cuenta"), juntos({ccc, new QLabel(QStringLiteral("Iban"), columna), vibann, chkiban}, 0))
+        .filaLayout(QStringLiteral("Cuenta"), controlRow({ccc, new QLabel(QStringLiteral("Iban"), columna), vibann, chkiban}, ccc))
         .fila({{QStringLiteral("Nombre Ent."), edit("vnb", QStringLiteral("NB"), false, columna)}})
         .fila({{QStringLiteral("Dirección Ent."), edit("vdb", QStringLiteral("DB"), false, columna)}})
         .fila({{QStringLiteral("Población Ent."), edit("vpb", QStringLiteral("PB"), false, columna)}})
@@ -345,7 +337,7 @@ QHBoxLayout* Tdlgalum1::grupoDeFila(QWidget* pagina, const QString& nombreEdit, 
     suprimir->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
     suprimir->setFocusPolicy(Qt::NoFocus);
     connect(suprimir, &QToolButton::clicked, this, [campo] { ponCampoAlumno(campo, 0); });
-    return juntos({destino, buscar, suprimir});
+    return controlRow({destino, buscar, suprimir});
 }
 
 QWidget* Tdlgalum1::paginaMensual()
@@ -368,7 +360,7 @@ QWidget* Tdlgalum1::paginaMensual()
         dto->setDisplayFormat(kImporte);
         dto->setMaximumWidth(80);
         filas->addWidget(new QLabel(rotulos[i], p1a), i + 1, 0);
-        filas->addLayout(juntos({vacti[i], buscar}), i + 1, 1);
+        filas->addLayout(controlRow({vacti[i], buscar}), i + 1, 1);
         filas->addWidget(soloLectura(edit(qPrintable(QStringLiteral("nacti") + n), QStringLiteral("nacti") + n, false, p1a)),
                          i + 1, 2);
         filas->addWidget(dto, i + 1, 3);
@@ -419,7 +411,7 @@ QWidget* Tdlgalum1::paginaDiaria()
         precio->setDisplayFormat(kImporte);
         DbEdit* total = soloLectura(edit(qPrintable(QStringLiteral("atotal") + n), QStringLiteral("atotal") + n, false, p2m));
         total->setDisplayFormat(kImporte);
-        filas->addLayout(juntos({vactid[i], buscar}), i + 1, 0);
+        filas->addLayout(controlRow({vactid[i], buscar}), i + 1, 0);
         filas->addWidget(edit(qPrintable(QStringLiteral("vnom") + n), campoNombre, true, p2m), i + 1, 1);
         filas->addWidget(edit(qPrintable(QStringLiteral("vcant") + n), QStringLiteral("Cant") + n, false, p2m), i + 1, 2);
         filas->addWidget(precio, i + 1, 3);

@@ -5,6 +5,7 @@
 #include "data/globales.h"
 #include "data/modules.h"
 #include "engine/values.h"
+#include "framework/form_rows.h"
 #include "framework/code_lookup.h"
 #include "framework/db_check_box.h"
 #include "framework/db_date_edit.h"
@@ -25,24 +26,6 @@ namespace {
 
 const QString kFuente = QStringLiteral("dscaixa");
 const QString kAviso = QStringLiteral("Aviso");
-
-QToolButton* botonBuscar(QWidget* parent, const char* nombre, const QString& pista)
-{
-    auto* boton = new QToolButton(parent);
-    boton->setObjectName(QString::fromLatin1(nombre));
-    boton->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    boton->setToolTip(pista);
-    boton->setFocusPolicy(Qt::NoFocus);
-    return boton;
-}
-
-QHBoxLayout* fila(std::initializer_list<QWidget*> widgets, QWidget* estirado)
-{
-    auto* layout = new QHBoxLayout();
-    for (QWidget* w : widgets)
-        layout->addWidget(w, w == estirado ? 1 : 0);
-    return layout;
-}
 
 bool existe(const char* dataset, const char* campo, double codigo)
 {
@@ -80,7 +63,7 @@ Tdlgcaixa::Tdlgcaixa(QWidget* parent) : TWndDatos(parent)
     fecha->setEnabled(false);
     cuenta = edit("cuenta", QStringLiteral("Cuenta"));
     cuenta->installEventFilter(this);
-    bccli = botonBuscar(this, "bccli", QStringLiteral("Buscar cliente - F2"));
+    bccli = searchToolButton(this, QStringLiteral("bccli"), QStringLiteral("Buscar cliente - F2"));
     nomcta = new QLineEdit(this);
     nomcta->setObjectName(QStringLiteral("nomcta"));
     nomcta->setReadOnly(true);
@@ -101,12 +84,12 @@ Tdlgcaixa::Tdlgcaixa(QWidget* parent) : TWndDatos(parent)
     fpago->setToolTip(QStringLiteral("Buscar forma de pago - F2"));
     fpago->setLengthLimit(3);
     fpago->installEventFilter(this);
-    buscafp = botonBuscar(this, "buscafp", QStringLiteral("Buscar forma de pago - F2"));
+    buscafp = searchToolButton(this, QStringLiteral("buscafp"), QStringLiteral("Buscar forma de pago - F2"));
     nomfpago = nombreVisto("nomfpago", QStringLiteral("nomfpago"));
     vprof = edit("vprof", QStringLiteral("Prof"));
     vprof->setToolTip(QStringLiteral("Buscar profesor"));
     vprof->installEventFilter(this);
-    bprof = botonBuscar(this, "bprof", QStringLiteral("Buscar profesor"));
+    bprof = searchToolButton(this, QStringLiteral("bprof"), QStringLiteral("Buscar profesor"));
     vnomprof = nombreVisto("vnomprof", QStringLiteral("nprof"));
 
     connect(bccli, &QToolButton::clicked, this, &Tdlgcaixa::bccliClick);
@@ -116,13 +99,13 @@ Tdlgcaixa::Tdlgcaixa(QWidget* parent) : TWndDatos(parent)
 
     auto* campos = new QFormLayout();
     campos->addRow(QStringLiteral("Fecha"), fecha);
-    campos->addRow(QStringLiteral("Cuenta"), fila({cuenta, bccli, nomcta}, nomcta));
+    campos->addRow(QStringLiteral("Cuenta"), controlRow({cuenta, bccli, nomcta}, nomcta));
     campos->addRow(QString(), tipocta);
     campos->addRow(QStringLiteral("Concepto"), concepto);
-    campos->addRow(QStringLiteral("Entrada"), fila({debe, vnegro}, nullptr));
+    campos->addRow(QStringLiteral("Entrada"), controlRow({debe, vnegro}));
     campos->addRow(QStringLiteral("Salida"), Haber);
-    campos->addRow(QStringLiteral("Forma de pago"), fila({fpago, buscafp, nomfpago}, nomfpago));
-    campos->addRow(QStringLiteral("Profesor"), fila({vprof, bprof, vnomprof}, vnomprof));
+    campos->addRow(QStringLiteral("Forma de pago"), controlRow({fpago, buscafp, nomfpago}, nomfpago));
+    campos->addRow(QStringLiteral("Profesor"), controlRow({vprof, bprof, vnomprof}, vnomprof));
     body()->addLayout(campos);
     cuenta->setMinimumWidth(110);
     concepto->setMinimumWidth(320);

@@ -1,9 +1,11 @@
 #include "receipts/ui/dlgpenda.h"
+#include "data/helpers_texto.h"
 
 #include "backoffice/caja_automatica.h"
 #include "core/message_service.h"
 #include "data/globales.h"
 #include "data/modules.h"
+#include "framework/form_rows.h"
 #include "framework/code_lookup.h"
 #include "framework/db_date_edit.h"
 #include "framework/db_edit.h"
@@ -46,26 +48,6 @@ DbEdit* campo(QWidget* parent, const QString& fuente, const char* nombre, const 
     }
     return e;
 }
-
-QToolButton* botonBuscar(QWidget* parent, const char* nombre, const QString& pista)
-{
-    auto* boton = new QToolButton(parent);
-    boton->setObjectName(QString::fromLatin1(nombre));
-    boton->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    boton->setToolTip(pista);
-    boton->setFocusPolicy(Qt::NoFocus);
-    return boton;
-}
-
-QHBoxLayout* fila(std::initializer_list<QWidget*> widgets, QWidget* estirado)
-{
-    auto* layout = new QHBoxLayout();
-    for (QWidget* w : widgets)
-        layout->addWidget(w, w == estirado ? 1 : 0);
-    return layout;
-}
-
-QString dosCifras(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 bool existe(const char* dataset, const char* campoCodigo, const QVariant& codigo)
 {
@@ -111,7 +93,7 @@ QWidget* Tdlgpenda::paginaPendiente()
     vcliente = campo(pagina, kPendientes, "vcliente", QStringLiteral("Cliente"));
     vcliente->installEventFilter(this);
     vcliente->setMaximumWidth(80);
-    bcli = botonBuscar(pagina, "bcli", QStringLiteral("Buscar alumno"));
+    bcli = searchToolButton(pagina, QStringLiteral("bcli"), QStringLiteral("Buscar alumno"));
     connect(bcli, &QToolButton::clicked, this, &Tdlgpenda::bcliClick);
     nomcli = campo(pagina, kPendientes, "nomcli", QStringLiteral("Nomcli"), true);
     vfactura = campo(pagina, kPendientes, "vfactura", QStringLiteral("Factura"));
@@ -126,7 +108,7 @@ QWidget* Tdlgpenda::paginaPendiente()
 
     auto* campos = new QFormLayout(pagina);
     campos->setContentsMargins(0, 0, 0, 0);
-    campos->addRow(QStringLiteral("Alumno"), fila({vcliente, bcli, nomcli}, nomcli));
+    campos->addRow(QStringLiteral("Alumno"), controlRow({vcliente, bcli, nomcli}, nomcli));
     campos->addRow(QStringLiteral("Recibo"), vfactura);
     campos->addRow(QStringLiteral("Fecha recibo"), vfechafra);
     campos->addRow(QStringLiteral("Importe total"), vtotal);
@@ -154,12 +136,12 @@ QWidget* Tdlgpenda::paginaCobro()
     cfpago = campo(pagina, kCobros, "cfpago", QStringLiteral("Fpago"));
     cfpago->setLengthLimit(3);
     cfpago->installEventFilter(this);
-    buscarfp = botonBuscar(pagina, "buscarfp", QStringLiteral("Consultar forma de pago"));
+    buscarfp = searchToolButton(pagina, QStringLiteral("buscarfp"), QStringLiteral("Consultar forma de pago"));
     connect(buscarfp, &QToolButton::clicked, this, &Tdlgpenda::buscarfpClick);
     nomfpago = campo(pagina, kCobros, "nomfpago", QStringLiteral("nomfpago"), true);
     vprof = campo(pagina, kCobros, "vprof", QStringLiteral("Prof"));
     vprof->installEventFilter(this);
-    bprof = botonBuscar(pagina, "bprof", QStringLiteral("Consultar profesores"));
+    bprof = searchToolButton(pagina, QStringLiteral("bprof"), QStringLiteral("Consultar profesores"));
     connect(bprof, &QToolButton::clicked, this, &Tdlgpenda::bprofClick);
     nomprof = campo(pagina, kCobros, "nomprof", QStringLiteral("nprof"), true);
     DBRadioGroup1 = new DbRadioGroup(QStringLiteral(" Mes que se paga "), dm1()->dataSource(kCobros),
@@ -186,13 +168,13 @@ QWidget* Tdlgpenda::paginaCobro()
     recibido->setColumnStretch(4, 1);
 
     auto* campos = new QFormLayout();
-    campos->addRow(QStringLiteral("Alumno"), fila({alumno, nombre}, nombre));
+    campos->addRow(QStringLiteral("Alumno"), controlRow({alumno, nombre}, nombre));
     campos->addRow(recibido);
     campos->addRow(QStringLiteral("Comentario"), vcomentario);
     campos->addRow(QStringLiteral("Cobrado"), vimporte);
     campos->addRow(QStringLiteral("Fecha cobro"), vfechacob);
-    campos->addRow(QStringLiteral("Forma de pago"), fila({cfpago, buscarfp, nomfpago}, nomfpago));
-    campos->addRow(QStringLiteral("Profesor"), fila({vprof, bprof, nomprof}, nomprof));
+    campos->addRow(QStringLiteral("Forma de pago"), controlRow({cfpago, buscarfp, nomfpago}, nomfpago));
+    campos->addRow(QStringLiteral("Profesor"), controlRow({vprof, bprof, nomprof}, nomprof));
     auto* layout = new QVBoxLayout(pagina);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(campos);

@@ -1,0 +1,23 @@
+#include "framework/form_rows.h"
+
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QToolButton>
+
+QHBoxLayout* controlRow(std::initializer_list<QWidget*> widgets, QWidget* stretched)
+{
+    auto* row = new QHBoxLayout();
+    for (QWidget* w : widgets)
+        row->addWidget(w, w == stretched ? 1 : 0);
+    return row;
+}
+
+QToolButton* searchToolButton(QWidget* parent, const QString& objectName, const QString& hint)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    button->setToolTip(hint);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}

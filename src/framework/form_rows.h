@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <initializer_list>
+
+class QHBoxLayout;
+class QToolButton;
+class QWidget;
+
+// Controls side by side on one row of a form; `stretched` (one of them, or none) takes the spare
+// width.
+QHBoxLayout* controlRow(std::initializer_list<QWidget*> widgets, QWidget* stretched = nullptr);
+
+// The small search button beside a code edit: a magnifier that never takes the focus, so that
+// leaving the edit for it checks nothing.
+QToolButton* searchToolButton(QWidget* parent, const QString& objectName, const QString& hint);

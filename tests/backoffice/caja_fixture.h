@@ -67,20 +67,6 @@ protected:
         return list;
     }
 
-    // The rows of a course table in its primary order, each as its fields' texts joined by " | ",
-    // read apart from the windows' datasets.
-    static QStringList filas(const QString& fichero, const QStringList& campos) {
-        engine::Table tabla(kAliasCurso, fichero);
-        tabla.open();
-        QStringList filas;
-        for (tabla.first(); !tabla.eof(); tabla.next()) {
-            QStringList valores;
-            for (const QString& campo : campos)
-                valores << tabla.field(campo).asString();
-            filas << valores.join(QStringLiteral(" | "));
-        }
-        return filas;
-    }
 
     std::unique_ptr<QMdiArea> area;
     std::unique_ptr<QTimer> driver;

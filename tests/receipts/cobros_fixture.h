@@ -77,15 +77,6 @@ protected:
         return list;
     }
 
-    // A column of a course table, read apart from the windows' datasets.
-    static QStringList columna(const QString& fichero, const QString& campo) {
-        engine::Table tabla(kAliasCurso, fichero);
-        tabla.open();
-        QStringList valores;
-        for (tabla.first(); !tabla.eof(); tabla.next())
-            valores << tabla.field(campo).asString();
-        return valores;
-    }
 
     std::unique_ptr<QMdiArea> area;
     std::unique_ptr<QTimer> driver;

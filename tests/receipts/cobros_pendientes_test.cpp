@@ -42,22 +42,22 @@ protected:
 TEST_F(CobroPendiente, CollectingTheWholeAmountInCashRemovesTheChargeAndBooksItInTheCashBook) {
     cobraA101(50.5, 1, 3);
 
-    EXPECT_EQ(filasDe("pendientea.DB", kPendiente), QStringList{"B | 202 | 20"});
-    EXPECT_EQ(filasDe("cobrosa.db", kCobro), QStringList{"A | 101 | 7 | 50.5 | 1 | 15/03/2024"});
-    EXPECT_EQ(filasDe("caixa", kCaja),
+    EXPECT_EQ(filas("pendientea.DB", kPendiente), QStringList{"B | 202 | 20"});
+    EXPECT_EQ(filas("cobrosa.db", kCobro), QStringList{"A | 101 | 7 | 50.5 | 1 | 15/03/2024"});
+    EXPECT_EQ(filas("caixa", kCaja),
               QStringList{"C | 15/03/2024 | COBRO REC PEND A101 ANA GARCIA | 50.5 |  | 430000007 | A | A | 101 | 1 | "
                           "7 | N"});
-    EXPECT_EQ(filasDe("caixa", {"Nmes", "Mes"}), QStringList{"3 | MARZO"});
+    EXPECT_EQ(filas("caixa", {"Nmes", "Mes"}), QStringList{"3 | MARZO"});
 }
 
 TEST_F(CobroPendiente, PartialCollectionsLeaveTheRestUntilNothingIsLeft) {
     cobraA101(30, 1);
-    EXPECT_EQ(filasDe("pendientea.DB", kPendiente), (QStringList{"A | 101 | 20.5", "B | 202 | 20"}));
+    EXPECT_EQ(filas("pendientea.DB", kPendiente), (QStringList{"A | 101 | 20.5", "B | 202 | 20"}));
 
     cobraA101(20.5, 1);
-    EXPECT_EQ(filasDe("pendientea.DB", kPendiente), QStringList{"B | 202 | 20"});
-    EXPECT_EQ(filasDe("cobrosa.db", {"Factura", "Importe"}), (QStringList{"101 | 30", "101 | 20.5"}));
-    EXPECT_EQ(filasDe("caixa", {"Concept", "Debe"}),
+    EXPECT_EQ(filas("pendientea.DB", kPendiente), QStringList{"B | 202 | 20"});
+    EXPECT_EQ(filas("cobrosa.db", {"Factura", "Importe"}), (QStringList{"101 | 30", "101 | 20.5"}));
+    EXPECT_EQ(filas("caixa", {"Concept", "Debe"}),
               (QStringList{"COBRO REC PEND A101 ANA GARCIA | 30", "COBRO REC PEND A101 ANA GARCIA | 20.5"}));
 }
 
@@ -69,14 +69,14 @@ TEST_F(CobroPendiente, ABalanceThatRoundsToNothingRemovesTheCharge) {
     pendientes().post();
 
     cobraA101(0.54, 3);
-    EXPECT_EQ(filasDe("pendientea.DB", kPendiente), (QStringList{"A | 101 | 0.46", "B | 202 | 20"}));
+    EXPECT_EQ(filas("pendientea.DB", kPendiente), (QStringList{"A | 101 | 0.46", "B | 202 | 20"}));
     cobraA101(0.46, 3);
-    EXPECT_EQ(filasDe("pendientea.DB", kPendiente), QStringList{"B | 202 | 20"});
+    EXPECT_EQ(filas("pendientea.DB", kPendiente), QStringList{"B | 202 | 20"});
 }
 
 TEST_F(CobroPendiente, CollectingMoreThanIsOpenLeavesANegativeBalance) {
     cobraA101(60, 3);
-    EXPECT_EQ(filasDe("pendientea.DB", kPendiente), (QStringList{"A | 101 | -9.5", "B | 202 | 20"}));
+    EXPECT_EQ(filas("pendientea.DB", kPendiente), (QStringList{"A | 101 | -9.5", "B | 202 | 20"}));
 }
 
 TEST_F(CobroPendiente, ThePaymentMethodDecidesTheCashRows) {
@@ -102,8 +102,8 @@ TEST_F(CobroPendiente, ThePaymentMethodDecidesTheCashRows) {
 
         cobraA101(50.5, caso.formaPago);
 
-        EXPECT_EQ(filasDe("caixa", {"Debe", "Haber", "Fpago"}), caso.caja);
-        EXPECT_EQ(filasDe("cobrosa.db", {"Factura", "Importe"}), QStringList{"101 | 50.5"});
+        EXPECT_EQ(filas("caixa", {"Debe", "Haber", "Fpago"}), caso.caja);
+        EXPECT_EQ(filas("cobrosa.db", {"Factura", "Importe"}), QStringList{"101 | 50.5"});
     }
 }
 
@@ -148,9 +148,9 @@ TEST_F(CobroPendiente, AFailureHalfWayLeavesNoTraceAndASecondTryBooksItOnce) {
 
         EXPECT_THROW(CobrosPendientes::registra(cobros(), pendientes()), engine::DbError);
 
-        EXPECT_EQ(filasDe("cobrosa.db", kCobro), QStringList{});
-        EXPECT_EQ(filasDe("caixa", kCaja), QStringList{});
-        EXPECT_EQ(filasDe("pendientea.DB", kPendiente), (QStringList{"A | 101 | 50.5", "B | 202 | 20"}));
+        EXPECT_EQ(filas("cobrosa.db", kCobro), QStringList{});
+        EXPECT_EQ(filas("caixa", kCaja), QStringList{});
+        EXPECT_EQ(filas("pendientea.DB", kPendiente), (QStringList{"A | 101 | 50.5", "B | 202 | 20"}));
         ASSERT_EQ(cobros().state(), engine::Cursor::State::Insert);
         EXPECT_EQ(cobros().field("Importe").asFloat(), caso.importe);
         EXPECT_EQ(pendientes().field("Factura").asFloat(), 101);
@@ -158,9 +158,9 @@ TEST_F(CobroPendiente, AFailureHalfWayLeavesNoTraceAndASecondTryBooksItOnce) {
         dejaDeFallar(curso(), caso.tablaQueFalla);
         CobrosPendientes::registra(cobros(), pendientes());
 
-        EXPECT_EQ(filasDe("cobrosa.db", {"Factura", "Importe"}), QStringList{QStringLiteral("101 | %1").arg(caso.importe)});
-        EXPECT_EQ(filasDe("caixa", {"Debe", "Haber"}).size(), 2); // VISA: in and out, once
-        EXPECT_EQ(filasDe("pendientea.DB", kPendiente), caso.pendienteAlFinal);
+        EXPECT_EQ(filas("cobrosa.db", {"Factura", "Importe"}), QStringList{QStringLiteral("101 | %1").arg(caso.importe)});
+        EXPECT_EQ(filas("caixa", {"Debe", "Haber"}).size(), 2); // VISA: in and out, once
+        EXPECT_EQ(filas("pendientea.DB", kPendiente), caso.pendienteAlFinal);
 
         curso().emptyTable("caixa");
         curso().emptyTable("cobrosa");

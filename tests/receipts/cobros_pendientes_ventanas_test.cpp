@@ -124,7 +124,7 @@ TEST_F(PendientesVentana, ANewChargeBelongsToTheFilteredStudentAndItsTotalIsOpen
         d.aceptar()->click();
         EXPECT_FALSE(d.isVisible());
     });
-    EXPECT_EQ(filasDe("pendientea.DB", {"Cliente", "Nomcli", "Factura", "Total", "Pendiente"}).last(),
+    EXPECT_EQ(filas("pendientea.DB", {"Cliente", "Nomcli", "Factura", "Total", "Pendiente"}).last(),
               "8 | LUIS PEREZ | 303 | 12.5 | 12.5");
     EXPECT_EQ(w->saldo->text(), "83,00");
 }
@@ -137,7 +137,7 @@ TEST_F(PendientesVentana, AChargeForAStudentThatDoesNotExistIsNotSaved) {
         d.aceptar()->click();
         EXPECT_TRUE(d.isVisible());
     });
-    EXPECT_EQ(filasDe("pendientea.DB", {"Factura"}), (QStringList{"101", "202"}));
+    EXPECT_EQ(filas("pendientea.DB", {"Factura"}), (QStringList{"101", "202"}));
 }
 
 TEST_F(PendientesVentana, APartialCollectionWithItsMonthLeavesTheRestOpen) {
@@ -158,10 +158,10 @@ TEST_F(PendientesVentana, APartialCollectionWithItsMonthLeavesTheRestOpen) {
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_EQ(textos(), QStringList{});
-    EXPECT_EQ(filasDe("cobrosa.db", {"Factura", "Importe", "Fpago", "Nmes", "Mes"}),
+    EXPECT_EQ(filas("cobrosa.db", {"Factura", "Importe", "Fpago", "Nmes", "Mes"}),
               QStringList{"101 | 30 | 1 | 3 | MARZO"});
-    EXPECT_EQ(filasDe("caixa", {"Concept", "Debe", "Mes"}), QStringList{"COBRO REC PEND A101 ANA GARCIA | 30 | MARZO"});
-    EXPECT_EQ(filasDe("pendientea.DB", {"Factura", "Pendiente"}), (QStringList{"101 | 20.5", "202 | 20"}));
+    EXPECT_EQ(filas("caixa", {"Concept", "Debe", "Mes"}), QStringList{"COBRO REC PEND A101 ANA GARCIA | 30 | MARZO"});
+    EXPECT_EQ(filas("pendientea.DB", {"Factura", "Pendiente"}), (QStringList{"101 | 20.5", "202 | 20"}));
     EXPECT_EQ(w->saldo->text(), "40,50");
 }
 
@@ -176,15 +176,15 @@ TEST_F(PendientesVentana, ACollectionThatFailsOnOkStaysOpenAndTheSecondOkBooksIt
         ASSERT_EQ(textos().size(), 1);
         EXPECT_TRUE(textos().first().contains("fallo provocado"));
         EXPECT_EQ(QApplication::focusWidget(), d.vfechacob);
-        EXPECT_EQ(filasDe("cobrosa.db", {"Factura"}), QStringList{});
+        EXPECT_EQ(filas("cobrosa.db", {"Factura"}), QStringList{});
 
         dejaDeFallar(curso(), "caixa");
         d.aceptar()->click();
         EXPECT_FALSE(d.isVisible());
     });
-    EXPECT_EQ(filasDe("cobrosa.db", {"Factura", "Importe"}), QStringList{"202 | 20"});
-    EXPECT_EQ(filasDe("caixa", {"Debe", "Haber"}), (QStringList{"20 | ", " | 20"}));
-    EXPECT_EQ(filasDe("pendientea.DB", {"Factura"}), QStringList{"101"});
+    EXPECT_EQ(filas("cobrosa.db", {"Factura", "Importe"}), QStringList{"202 | 20"});
+    EXPECT_EQ(filas("caixa", {"Debe", "Haber"}), (QStringList{"20 | ", " | 20"}));
+    EXPECT_EQ(filas("pendientea.DB", {"Factura"}), QStringList{"101"});
 }
 
 TEST_F(PendientesVentana, TheHistoryShowsTheStudentsCollections) {

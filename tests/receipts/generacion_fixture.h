@@ -58,20 +58,6 @@ protected:
         return o;
     }
 
-    // The rows of a course table in its primary order, each as its fields' texts joined by " | ",
-    // read apart from the windows' datasets.
-    static QStringList filas(const QString& fichero, const QStringList& campos) {
-        engine::Table tabla(kAliasCurso, fichero);
-        tabla.open();
-        QStringList filas;
-        for (tabla.first(); !tabla.eof(); tabla.next()) {
-            QStringList valores;
-            for (const QString& campo : campos)
-                valores << tabla.field(campo).asString();
-            filas << valores.join(QStringLiteral(" | "));
-        }
-        return filas;
-    }
     static QStringList recibos(const QStringList& campos) { return filas(QStringLiteral("recibos.db"), campos); }
     static QStringList pendientes(const QStringList& campos) { return filas(QStringLiteral("pendientea.DB"), campos); }
 

@@ -49,18 +49,3 @@ inline void preparaPendientes(engine::Table& params, engine::Table& fpago, engin
     anadeCargos(pendientes);
 }
 
-// The rows of a course table in its primary order, each as its fields' texts joined by " | ",
-// read apart from the windows' datasets.
-inline QStringList filasDe(const QString& fichero, const QStringList& campos)
-{
-    engine::Table tabla(kAliasCurso, fichero);
-    tabla.open();
-    QStringList filas;
-    for (tabla.first(); !tabla.eof(); tabla.next()) {
-        QStringList valores;
-        for (const QString& campo : campos)
-            valores << tabla.field(campo).asString();
-        filas << valores.join(QStringLiteral(" | "));
-    }
-    return filas;
-}

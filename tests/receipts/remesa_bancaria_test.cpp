@@ -55,14 +55,6 @@ protected:
         EXPECT_TRUE(t.locate("Factura", factura));
         return t.field("Autonum").asFloat();
     }
-    QStringList columna(const QString& tabla, const QString& campo) {
-        engine::Table t(kAliasCurso, tabla);
-        t.open();
-        QStringList valores;
-        for (t.first(); !t.eof(); t.next())
-            valores << t.field(campo).asString();
-        return valores;
-    }
     QStringList ficheros() const { return QDir(carpeta()).entryList(QDir::Files); }
 
     RemesaBancaria run(std::function<QDateTime()> reloj = [] { return QDateTime(QDate(2026, 12, 16), QTime(9, 7, 3)); }) {

@@ -6,6 +6,7 @@
 #include "support/scripted_messages.h"
 #include "support/scoped_environment.h"
 #include "support/temp_folder.h"
+#include "support/test_server.h"
 
 #include <QDir>
 
@@ -14,13 +15,22 @@
 // A data root in a temporary folder: the shared folder, one course and the work tables created
 // from the catalogue, their aliases in a session of the test's own, and the data modules; a
 // scripted user answers every message; the settings folder is inside the temporary folder too.
+// With PUMBREL_TEST_BACKEND=postgres the shared folder and the courses are fresh schemas of the
+// test server (the shared one's name followed by each course's code), dropped at the end.
 class CourseFixture : public testing::Test {
 protected:
     void SetUp() override {
         for (const char* folder : {"db", "db2014", "tmp", "config"})
             QDir().mkpath(root.filePath(folder));
-        session.setAlias(kAliasComun, {"PATH=" + root.filePath("db")}, false);
-        session.setAlias(kAliasCurso, {"PATH=" + root.filePath("db2014")}, false);
+        if (onServer()) {
+            schema = testserver::newSchema() + "_";
+            session.setAlias(kAliasComun, testserver::postgresAliasParams(root.filePath("db"), schema), false);
+            session.setAlias(kAliasCurso, testserver::postgresAliasParams(root.filePath("db2014"), schema + "2014"),
+                             false);
+        } else {
+            session.setAlias(kAliasComun, {"PATH=" + root.filePath("db")}, false);
+            session.setAlias(kAliasCurso, {"PATH=" + root.filePath("db2014")}, false);
+        }
         session.setAlias(kAliasTrabajo, {"PATH=" + root.filePath("tmp")}, false);
         engine::Session::setCurrent(&session);
         createSharedDatabase(session.database(kAliasComun));
@@ -33,7 +43,13 @@ protected:
         freeCourseModule();
         freeSharedModules();
         engine::Session::setCurrent(nullptr);
+        session.closeAll();
+        if (!schema.isEmpty())
+            testserver::dropSchemasStartingWith(schema);
     }
+
+    // Whether the data goes to the test server: when the program was asked to run on PostgreSQL.
+    virtual bool onServer() const { return testserver::postgresAvailable(); }
 
     // Appends a row to a dataset of the modules (or any table) and posts it.
     static void add(engine::Table& table, const std::vector<std::pair<QString, QVariant>>& values) {
@@ -64,8 +80,26 @@ protected:
         derechos.post();
     }
 
+    // The rows of a course table in its primary order, each as its fields' texts joined by " | ",
+    // read apart from the windows' datasets.
+    static QStringList filas(const QString& fichero, const QStringList& campos) {
+        engine::Table tabla(kAliasCurso, fichero);
+        tabla.open();
+        QStringList filas;
+        for (tabla.first(); !tabla.eof(); tabla.next()) {
+            QStringList valores;
+            for (const QString& campo : campos)
+                valores << tabla.field(campo).asString();
+            filas << valores.join(QStringLiteral(" | "));
+        }
+        return filas;
+    }
+    // One column of a course table, the same way.
+    static QStringList columna(const QString& fichero, const QString& campo) { return filas(fichero, {campo}); }
+
     TempFolder root;
     ScopedEnvironment config{"PUMBREL_CONFIG_DIR", root.filePath("config")};
     engine::Session session{root.filePath("motor.ini")};
     ScriptedMessages user;
+    QString schema; // the shared schema on the test server, "" on SQLite
 };

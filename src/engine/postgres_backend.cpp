@@ -118,6 +118,18 @@ QString PostgresBackend::schemaOf(const QStringList& aliasParams)
     return plain.match(schema).hasMatch() ? schema : QString();
 }
 
+bool PostgresBackend::schemaExists(Database& db, const QString& schema)
+{
+    QSqlQuery q = db.run(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"), {schema});
+    return q.next();
+}
+
+void PostgresBackend::dropSchema(Database& db)
+{
+    const QString schema = schemaOf(db.params());
+    db.run(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(quoteName(schema))).finish();
+}
+
 qint32 PostgresBackend::lockKey(const QString& text)
 {
     // FNV-1a over the UTF-8 bytes: the same on every desktop.

@@ -43,6 +43,10 @@ public:
     static QString schemaOf(const QStringList& aliasParams);
     // The channel NOTIFY uses for changes to the tables of a schema.
     static QString channelOf(const QString& schema) { return QStringLiteral("cambios_") + schema; }
+    // Whether a schema exists, asked through a database on the same server.
+    static bool schemaExists(Database& db, const QString& schema);
+    // Drops the schema `db` is on, with everything in it; `db` is of no further use.
+    static void dropSchema(Database& db);
     // A stable 32-bit key for advisory locks.
     static qint32 lockKey(const QString& text);
 };

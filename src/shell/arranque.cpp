@@ -1,9 +1,11 @@
 #include "shell/arranque.h"
 
 #include "core/ini_file.h"
+#include "data/alias_datos.h"
 #include "data/database_setup.h"
 #include "data/modules.h"
 #include "data/rutas.h"
+#include "engine/backend.h"
 #include "engine/session.h"
 #include "shell/datos_iniciales.h"
 
@@ -53,7 +55,14 @@ void Arranque::preparaRutas(const QString& carpetaPrograma)
 engine::Session& Arranque::preparaMotor()
 {
     m_session = std::make_unique<engine::Session>();
-    m_session->setAlias(kAliasComun, {QStringLiteral("PATH=") + rutas().carpetaComun()}, true);
+    // The folder is always this program's, made here as it also holds the files that are not
+    // tables when the tables are on a server; a server the desktop was pointed at stays.
+    QDir().mkpath(rutas().carpetaComun());
+    const QStringList anteriores = m_session->aliasParams(kAliasComun);
+    m_session->setAlias(kAliasComun,
+                        parametrosAlias(rutas().carpetaComun(), ajustesServidor(anteriores),
+                                        engine::aliasParam(anteriores, QStringLiteral("SCHEMA"))),
+                        true);
     m_session->saveConfig();
     m_session->setAlias(kAliasTrabajo, {QStringLiteral("PATH=") + rutas().dirtemporal}, false);
     engine::Session::setCurrent(m_session.get());

@@ -27,8 +27,9 @@ public:
 
     // The folders, from the program's own folder (see raizDatos). Throws std::runtime_error.
     void preparaRutas(const QString& carpetaPrograma);
-    // The engine's session with the shared alias "pumbrel_ini" (saved in its configuration file)
-    // and the user's work alias; current for the process.
+    // The engine's session with the shared alias "pumbrel_ini" (saved in its configuration file,
+    // keeping the database server it names, if any) and the user's work alias; current for the
+    // process.
     engine::Session& preparaMotor();
     // The shared and work databases made whole; true on a first run (ADMIN just created).
     bool preparaDatos();

@@ -1,5 +1,7 @@
 #include "shell/copiar_tablas.h"
 
+#include "data/alias_datos.h"
+#include "data/data_module.h"
 #include "data/rutas.h"
 #include "engine/database.h"
 #include "engine/session.h"
@@ -43,7 +45,10 @@ public:
             throw engine::DbError(
                 engine::ErrorCode::UnknownAlias,
                 QStringLiteral("No existe la carpeta de datos de la empresa %1").arg(codigo));
-        m_propia = engine::Database::openFolder(carpeta);
+        engine::Session *session = engine::Session::current();
+        const QStringList comun = session ? session->aliasParams(kAliasComun) : QStringList();
+        m_propia = std::make_unique<engine::Database>(
+            QString(), comun.isEmpty() ? QStringList{QStringLiteral("PATH=") + carpeta} : parametrosCurso(comun, codigo));
         m_db = m_propia.get();
     }
     engine::Database &db() { return *m_db; }

@@ -2,11 +2,13 @@
 
 #include "core/ini_file.h"
 #include "data/ajustes_impresion.h"
+#include "data/alias_datos.h"
 #include "data/catalogue.h"
 #include "data/database_setup.h"
 #include "data/modules.h"
 #include "data/rutas.h"
 #include "engine/database.h"
+#include "engine/postgres_backend.h"
 #include "engine/session.h"
 #include "engine/sqlite_backend.h"
 
@@ -14,6 +16,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <exception>
 
 namespace {
 
@@ -66,6 +70,29 @@ void copyOtherFiles(const QString& sharedFolder, const QString& courseFolder, co
     }
 }
 
+bool enServidor(const engine::Database& db)
+{
+    return db.backend().driverName() == engine::PostgresBackend::kDriverName;
+}
+
+// Whether the course's database is already there: its schema on the server, else its file.
+bool existeBaseCurso(engine::Database& shared, const QStringList& parametros)
+{
+    if (enServidor(shared))
+        return engine::PostgresBackend::schemaExists(shared, engine::PostgresBackend::schemaOf(parametros));
+    return QDir(engine::aliasParam(parametros, QStringLiteral("PATH"))).exists(engine::SqliteBackend::databaseFileName());
+}
+
+// Drops a course's schema on the server; nothing for one desktop, where the folder holds it all.
+void borraEsquemaCurso(const QStringList& parametros)
+{
+    if (engine::aliasParam(parametros, QStringLiteral("DRIVER")).compare(engine::PostgresBackend::kDriverName,
+                                                                         Qt::CaseInsensitive) != 0)
+        return;
+    engine::Database course(QString(), parametros);
+    engine::PostgresBackend::dropSchema(course);
+}
+
 } // namespace
 
 QString validaCodigoCurso(const QString& codigo)
@@ -82,26 +109,41 @@ void creaCurso(engine::Table& empresas, const Progreso& progreso)
         throw engine::DbError(engine::ErrorCode::General, error);
     engine::Database& shared = empresas.database();
     const QString folder = rutas().carpetaCurso(codigo);
+    const QStringList parametros = parametrosCurso(shared.params(), codigo);
     const bool folderExisted = QDir(folder).exists();
-    engine::TransactionGuard guard(shared);
-    empresas.post();
-    try {
-        if (!QDir().mkpath(folder))
-            throw engine::DbError(engine::ErrorCode::General, QStringLiteral("No se puede crear la carpeta %1").arg(folder));
-        {
-            auto course = engine::Database::openFolder(folder);
-            engine::TransactionGuard courseGuard(*course);
-            createCourseDatabase(*course);
-            copyTemplates(shared, *course);
-            courseGuard.commit();
+    const bool schemaExisted = enServidor(shared) && existeBaseCurso(shared, parametros);
+    std::exception_ptr failure;
+    {
+        engine::TransactionGuard guard(shared);
+        empresas.post();
+        try {
+            if (!QDir().mkpath(folder))
+                throw engine::DbError(engine::ErrorCode::General,
+                                      QStringLiteral("No se puede crear la carpeta %1").arg(folder));
+            {
+                engine::Database course(QString(), parametros);
+                engine::TransactionGuard courseGuard(course);
+                createCourseDatabase(course);
+                copyTemplates(shared, course);
+                courseGuard.commit();
+            }
+            copyOtherFiles(rutas().carpetaComun(), folder, progreso);
+            guard.commit();
+            return;
+        } catch (...) {
+            failure = std::current_exception();
+            if (!folderExisted)
+                QDir(folder).removeRecursively();
         }
-        copyOtherFiles(rutas().carpetaComun(), folder, progreso);
-        guard.commit();
-    } catch (...) {
-        if (!folderExisted)
-            QDir(folder).removeRecursively();
-        throw;
     }
+    // Once the course list's transaction is undone: a schema made for the course does not stay.
+    if (enServidor(shared) && !schemaExisted) {
+        try {
+            borraEsquemaCurso(parametros);
+        } catch (const engine::DbError&) {
+        }
+    }
+    std::rethrow_exception(failure);
 }
 
 void borraCurso(engine::Table& empresas, const Progreso& progreso)
@@ -110,6 +152,8 @@ void borraCurso(engine::Table& empresas, const Progreso& progreso)
         return;
     const QString codigo = empresas.field(QStringLiteral("CODIGO")).asString();
     const QString folder = rutas().carpetaCurso(codigo);
+    engine::Database& shared = empresas.database();
+    const QStringList parametros = parametrosCurso(shared.params(), codigo);
     const auto refuse = [] { throw engine::DbError(engine::ErrorCode::General, QStringLiteral("Error al borrar empresa")); };
     if (codigo == g_cursoActivo) {
         freeCourseModule();
@@ -117,12 +161,20 @@ void borraCurso(engine::Table& empresas, const Progreso& progreso)
             session->closeDatabase(kAliasCurso);
         g_cursoActivo.clear();
     }
-    if (QDir(folder).exists(engine::SqliteBackend::databaseFileName())) {
-        auto check = engine::Database::openFolder(folder);
-        if (check->locks().otherLiveSessions() > 0)
+    const bool databaseExists = existeBaseCurso(shared, parametros);
+    if (databaseExists) {
+        engine::Database check(QString(), parametros);
+        if (check.locks().otherLiveSessions() > 0)
             refuse();
     }
     empresas.deleteRecord();
+    if (databaseExists) {
+        try {
+            borraEsquemaCurso(parametros);
+        } catch (const engine::DbError&) {
+            refuse();
+        }
+    }
     QStringList files = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
     for (int i = 0; i < files.size(); ++i) {
         QFile::remove(QDir(folder).filePath(files[i]));
@@ -141,7 +193,7 @@ void activarempresa(const QString& codigo)
         throw engine::DbError(engine::ErrorCode::General, QStringLiteral("No existe la carpeta del curso %1").arg(folder));
     freeCourseModule();
     g_cursoActivo.clear();
-    session.setAlias(kAliasCurso, {QStringLiteral("PATH=") + folder}, true);
+    session.setAlias(kAliasCurso, parametrosCurso(session.aliasParams(kAliasComun), codigo), true);
     session.saveConfig();
     createCourseDatabase(session.database(kAliasCurso));
     createCourseModule();

@@ -5,6 +5,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <gtest/gtest.h>
+
 namespace testserver {
 
 namespace {
@@ -41,9 +43,11 @@ QStringList postgresAliasParams(const QString& folder, const QString& schema)
             QStringLiteral("SCHEMA=") + schema};
 }
 
-void dropSchema(const QString& schema)
+namespace {
+// Runs `sql` on the test server through a connection of its own.
+void runOnServer(const QString& connection, const QString& sql)
 {
-    const QString name = QStringLiteral("limpieza-") + schema;
+    const QString name = QStringLiteral("limpieza-") + connection;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         db.setHostName(env("PUMBREL_TEST_PG_HOST"));
@@ -53,11 +57,39 @@ void dropSchema(const QString& schema)
         if (db.open()) {
             QSqlQuery q(db);
             q.exec(QStringLiteral("SET client_min_messages = warning"));
-            q.exec(QStringLiteral("DROP SCHEMA IF EXISTS \"%1\" CASCADE").arg(schema));
+            q.exec(sql);
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
 }
+} // namespace
+
+void dropSchema(const QString& schema)
+{
+    runOnServer(schema, QStringLiteral("DROP SCHEMA IF EXISTS \"%1\" CASCADE").arg(schema));
+}
+
+void dropSchemasStartingWith(const QString& prefix)
+{
+    runOnServer(prefix,
+                QStringLiteral("DO $$ DECLARE s TEXT; BEGIN FOR s IN SELECT nspname FROM pg_namespace "
+                               "WHERE starts_with(nspname, '%1') LOOP "
+                               "EXECUTE format('DROP SCHEMA %I CASCADE', s); END LOOP; END $$")
+                    .arg(prefix));
+}
+
+namespace {
+// A program asked to run on PostgreSQL without a server skips every test.
+class ServerRequired : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (postgresRequested() && !serverNamed())
+            GTEST_SKIP() << "No hay servidor PostgreSQL de pruebas (PUMBREL_TEST_PG_HOST)";
+    }
+};
+[[maybe_unused]] testing::Environment* const serverRequired = testing::AddGlobalTestEnvironment(new ServerRequired);
+} // namespace
 
 } // namespace testserver

@@ -20,5 +20,7 @@ QString newSchema();
 QStringList postgresAliasParams(const QString& folder, const QString& schema);
 // Drops the schema and everything in it; quiet when it does not exist.
 void dropSchema(const QString& schema);
+// Drops every schema whose name starts with `prefix` (a test's shared schema and its courses).
+void dropSchemasStartingWith(const QString& prefix);
 
 } // namespace testserver

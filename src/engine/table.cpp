@@ -61,6 +61,9 @@ public:
         case DataEvent::Scrolled:
         case DataEvent::Opened:
         case DataEvent::Closed:
+        // A new master row, or one whose key fields are typed, is a master of its own.
+        case DataEvent::StateChanged:
+        case DataEvent::FieldChanged:
             m_detail.relink(false);
             break;
         case DataEvent::DataChanged:

@@ -114,6 +114,17 @@ TEST_F(Datasets, DetailFollowsTheMastersScrollPostAndChainWithoutWindowCode) {
     students->field("Codigo").setValue(31);
     students->post();
     EXPECT_TRUE(receipts.isEmpty());
+
+    // A new master row shows its own (empty) details, and follows its key as it is typed.
+    ASSERT_TRUE(students->findKey({10}));
+    ASSERT_EQ(receipts.recordCount(), 2);
+    students->append();
+    EXPECT_TRUE(receipts.isEmpty());
+    students->field("Codigo").setValue(20);
+    EXPECT_EQ(walk(receipts, "Factura"), QStringList({"2"}));
+    students->cancel();
+    EXPECT_EQ(students->field("Codigo").asInteger(), 10);
+    EXPECT_EQ(receipts.recordCount(), 2);
 }
 
 TEST_F(Datasets, LookupAndCalculatedFieldsAreRightForEveryRowAndFollowAnEdit) {

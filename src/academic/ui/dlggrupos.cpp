@@ -45,10 +45,6 @@ Tdlggrupos::Tdlggrupos(QWidget* parent) : TWndDatos(parent)
     setWindowTitle(QStringLiteral("Grupos"));
     engine::Table& grupos = dm1()->dataset(QStringLiteral("grupos"));
     setTable(&grupos);
-    // A detail follows its master when the master moves; a new group has not moved anywhere, it
-    // has only taken its number. Linked again, the member list is the new group's (empty) one.
-    if (grupos.state() == engine::Cursor::State::Insert)
-        protegido([&] { miembros().setMaster(&grupos, QStringLiteral("Codigo")); });
 
     vcodigo = edit("vcodigo", "Codigo", false);
     vcodigo->setReadOnly(true);

@@ -80,7 +80,7 @@ std::optional<QString> condicionLinea(const engine::TableDef& tabla, const Crite
         *error = QStringLiteral("Condición no válida: %1.").arg(op);
         return std::nullopt;
     }
-    const QString columna = engine::quoteName(campo.name);
+    const QString columna = backend.columnName(campo.name);
     const QString valor = linea.valor.trimmed();
     const bool igual = op == QLatin1String("=");
     const bool distinto = op == QLatin1String("<>");
@@ -144,7 +144,7 @@ QSet<QString> clavesFiltradas(engine::Database& base, const QString& tabla, cons
                               const CondicionFiltro& condicion)
 {
     QString sql = QStringLiteral("SELECT %1 FROM %2")
-                      .arg(engine::quoteName(campoClave), engine::quoteName(engine::tableKey(tabla)));
+                      .arg(base.backend().columnName(campoClave), engine::quoteName(engine::tableKey(tabla)));
     if (!condicion.sql.isEmpty())
         sql += QStringLiteral(" WHERE ") + condicion.sql;
     QSqlQuery query = base.run(sql, condicion.valores);

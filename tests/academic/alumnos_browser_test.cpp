@@ -403,7 +403,7 @@ TEST_F(StudentBrowser, CalcularCuotasWritesNoStudentWhenOneIsLockedElsewhere) {
         add(dm1()->dataset("lincon"), {{"Codigo", codigo}, {"Total", 1}});
     }
     // Another desktop is editing the last student.
-    auto otroEscritorio = engine::Database::openFolder(root.filePath("db2014"));
+    auto otroEscritorio = CourseFixture::otroEscritorio();
     engine::Table ajena(*otroEscritorio, "alumnos.db");
     ajena.open();
     ASSERT_TRUE(ajena.findKey({"00003"}));

@@ -153,7 +153,7 @@ TEST_P(DeleteThatFails, LeavesTheGroupAndAllItsMembers) {
     miembro(1, "00001", "ANA");
     miembro(1, "00002", "LUIS");
     // Another desktop is editing a row: the group itself, or its last member.
-    auto otroEscritorio = engine::Database::openFolder(root.filePath("db2014"));
+    auto otroEscritorio = CourseFixture::otroEscritorio();
     const bool bloqueaGrupo = QByteArray(GetParam()) == "grupo";
     engine::Table suya(*otroEscritorio, bloqueaGrupo ? "grupos.db" : "lgrupos.DB");
     suya.open();

@@ -124,7 +124,7 @@ TEST_F(DataModules, ADuplicateSupplierShowsItsTableAndStaysInInsert) {
 TEST_F(DataModules, ALockedCashRowNamesCaixa) {
     engine::Table &caixa = dm1()->dataset("caixa");
     add(caixa, {{"Fecha", QDate(2026, 12, 1)}, {"Concept", "VENTA"}});
-    auto other = engine::Database::openFolder(root.filePath("db2014"));
+    auto other = otroEscritorio();
     engine::Table theirs(*other, "caixa");
     theirs.open();
     theirs.edit();

@@ -202,8 +202,8 @@ TEST_F(Generacion, UnFalloTrasCientosDeAlumnosDejaGrabadosTodosLosAnteriores) {
 }
 
 TEST_F(Generacion, ConLosContadoresEnUsoEnOtroEscritorioNoEmpiezaYNoEscribeNada) {
-    engine::Database otroEscritorio(kAliasCurso, {"PATH=" + root.filePath("db2014")});
-    engine::Table params(otroEscritorio, "PARAMS.DB");
+    auto otroEscritorio = CourseFixture::otroEscritorio();
+    engine::Table params(*otroEscritorio, "PARAMS.DB");
     params.open();
     params.edit();
 

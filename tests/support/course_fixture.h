@@ -51,6 +51,11 @@ protected:
     // Whether the data goes to the test server: when the program was asked to run on PostgreSQL.
     virtual bool onServer() const { return testserver::postgresAvailable(); }
 
+    // The course's database as another desktop opens it: a connection of its own, on either backend.
+    std::unique_ptr<engine::Database> otroEscritorio() {
+        return std::make_unique<engine::Database>(kAliasCurso, session.aliasParams(kAliasCurso));
+    }
+
     // Appends a row to a dataset of the modules (or any table) and posts it.
     static void add(engine::Table& table, const std::vector<std::pair<QString, QVariant>>& values) {
         table.append();

@@ -153,3 +153,28 @@ TEST_F(RemesaRun, AFailureHalfWayLeavesTablesAndFolderAsTheyWere) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RemesaRun, WhileAnotherDesktopHoldsTheCounterNothingMovesAndNoFileIsLeft) {
+    auto otroEscritorio = CourseFixture::otroEscritorio();
+    engine::Table params(*otroEscritorio, "PARAMS.DB");
+    params.open();
+    params.edit();
+    const QList<double> elegidos = {autonum(1), autonum(2)};
+
+    const RemesaBancaria::Resultado r = run().ejecuta(opciones(true), elegidos);
+    EXPECT_FALSE(r.hecho);
+    EXPECT_TRUE(ficheros().isEmpty());
+    EXPECT_EQ(columna("pendientea.DB", "Factura").size(), 5);
+    EXPECT_TRUE(columna("cobrosa.db", "Factura").isEmpty());
+
+    // Once the other desktop is done, the run takes the next number and moves each charge once.
+    params.cancel();
+    const RemesaBancaria::Resultado despues = run().ejecuta(opciones(true), elegidos);
+    ASSERT_TRUE(despues.hecho) << despues.error.toStdString();
+    EXPECT_EQ(despues.numero, 7);
+    EXPECT_EQ(columna("cobrosa.db", "Factura"), (QStringList{"1", "2"}));
+}
+
+} // namespace

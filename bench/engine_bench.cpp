@@ -1,6 +1,9 @@
 // Benchmarks of the database engine on a table of 100,000 students, each engine operation side by
-// side with the same work done through the bare Qt SQLite driver. Run with scripts/bench; after the
-// Google Benchmark table, a summary prints the engine/raw ratios and the aims.
+// side with the same work done through the bare Qt driver, on SQLite and on PostgreSQL (see
+// backends.h). Run with scripts/bench; after the Google Benchmark table, a summary prints the
+// engine/raw ratios and the aims, one column group per backend.
+
+#include "backends.h"
 
 #include "engine/database.h"
 #include "engine/table.h"
@@ -9,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -123,17 +127,27 @@ Student makeStudent(Rng& rng, const QString& codigo)
 }
 
 // ---------------------------------------------------------------------------------------------
-// The fixture: one folder, one table of 100,000 students with the name index, built once.
+// The fixture: one folder (SQLite) or schema (PostgreSQL), one table of 100,000 students with the
+// name index, built once per backend.
+
+using bench::Backend;
 
 struct Fixture {
+    Backend backend = Backend::Sqlite;
     QTemporaryDir folder;
+    QString schema;
     std::unique_ptr<engine::Database> db;
+    QString rowId;                    // the backend's hidden row number column
+    QString names;                    // " COLLATE ..." of the Spanish name order
+    QString byName;                   // ORDER BY part of the name order, as the name index is made
     std::vector<qint64> nameOrder;    // rowids in name-index order
     qint64 lastRowId = 0;             // rows after it were added by a benchmark
     std::vector<Student> newStudents; // rows the append benchmarks add
     std::vector<QString> prefixes;    // what a user types in a search box
 };
 
+// Unquoted column names: SQLite ignores their case and PostgreSQL folds them to the lower case its
+// columns are made in.
 const QString kInsertSql = QStringLiteral(
     "INSERT INTO alumnos (Codigo, Nombre, Domicilio, Poblacion, Cuota, Alta) VALUES (?, ?, ?, ?, ?, ?)");
 
@@ -158,11 +172,11 @@ void exec(QSqlQuery& q, const QString& sql)
         fail(q, "exec");
 }
 
-std::vector<qint64> rawNameOrder(QSqlDatabase& connection)
+std::vector<qint64> rawNameOrder(Fixture& f)
 {
-    QSqlQuery q(connection);
+    QSqlQuery q(f.db->connection());
     q.setForwardOnly(true);
-    exec(q, QStringLiteral("SELECT rowid FROM alumnos ORDER BY Nombre COLLATE ES, rowid"));
+    exec(q, QStringLiteral("SELECT %1 FROM alumnos ORDER BY %2, %1").arg(f.rowId, f.byName));
     std::vector<qint64> ids;
     ids.reserve(kFixtureRows);
     while (q.next())
@@ -170,16 +184,24 @@ std::vector<qint64> rawNameOrder(QSqlDatabase& connection)
     return ids;
 }
 
-std::unique_ptr<Fixture> g_fixture;
+std::map<Backend, std::unique_ptr<Fixture>> g_fixtures;
 
-Fixture& fixture()
+Fixture& fixture(Backend backend)
 {
-    if (g_fixture)
-        return *g_fixture;
+    if (auto found = g_fixtures.find(backend); found != g_fixtures.end())
+        return *found->second;
     auto f = std::make_unique<Fixture>();
     if (!f->folder.isValid())
         throw std::runtime_error("no temporary folder");
-    f->db = engine::Database::openFolder(f->folder.path());
+    QElapsedTimer clock;
+    clock.start();
+    f->backend = backend;
+    f->schema = bench::benchSchema("motor");
+    f->db = std::make_unique<engine::Database>(QString(), bench::aliasParams(backend, f->folder.path(), f->schema));
+    f->rowId = f->db->backend().rowIdColumn();
+    f->names = f->db->backend().collate(engine::Collation::Names);
+    // Nulls placed as in the index (first, on PostgreSQL): else the server sorts the whole table.
+    f->byName = QStringLiteral("Nombre") + f->names + f->db->backend().nullsOrder(false);
     using engine::FieldKind;
     f->db->createTable(engine::TableDef{
         kTable,
@@ -194,6 +216,13 @@ Fixture& fixture()
 
     QSqlDatabase& c = f->db->connection();
     Rng rng(20240901);
+    // On PostgreSQL the change triggers are off while the fixture loads: each row's trigger updates
+    // the table's one change-sequence row, and 100,000 versions of that row in one transaction
+    // make every further update slower (minutes instead of seconds). The appends keep them on.
+    if (backend == Backend::Postgres) {
+        QSqlQuery q(c);
+        exec(q, QStringLiteral("ALTER TABLE alumnos DISABLE TRIGGER USER"));
+    }
     if (!c.transaction())
         throw std::runtime_error("BEGIN failed");
     {
@@ -210,13 +239,19 @@ Fixture& fixture()
         throw std::runtime_error("COMMIT failed");
     {
         QSqlQuery q(c);
-        exec(q, QStringLiteral("ANALYZE"));
-        exec(q, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        exec(q, QStringLiteral("SELECT max(rowid) FROM alumnos"));
+        if (backend == Backend::Postgres)
+            exec(q, QStringLiteral("ALTER TABLE alumnos ENABLE TRIGGER USER"));
+        if (backend == Backend::Sqlite) {
+            exec(q, QStringLiteral("ANALYZE"));
+            exec(q, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        } else {
+            exec(q, QStringLiteral("VACUUM ANALYZE alumnos"));
+        }
+        exec(q, QStringLiteral("SELECT max(%1) FROM alumnos").arg(f->rowId));
         q.next();
         f->lastRowId = q.value(0).toLongLong();
     }
-    f->nameOrder = rawNameOrder(c);
+    f->nameOrder = rawNameOrder(*f);
 
     for (int i = 1; i <= kAppendRows; ++i)
         f->newStudents.push_back(makeStudent(rng, QStringLiteral("N%1").arg(i, 7, 10, QLatin1Char('0'))));
@@ -225,7 +260,7 @@ Fixture& fixture()
     {
         QSqlQuery q(c);
         q.setForwardOnly(true);
-        exec(q, QStringLiteral("SELECT Nombre FROM alumnos WHERE rowid % 97 = 0"));
+        exec(q, QStringLiteral("SELECT Nombre FROM alumnos WHERE %1 % 97 = 0").arg(f->rowId));
         std::vector<QString> names;
         while (q.next())
             names.push_back(q.value(0).toString());
@@ -239,21 +274,26 @@ Fixture& fixture()
             f->prefixes.push_back(p);
         }
     }
-    g_fixture = std::move(f);
-    return *g_fixture;
+    std::fprintf(stderr, "%s: 100,000-row fixture built in %.1f s (not timed)\n", bench::backendName(backend),
+                 static_cast<double>(clock.elapsed()) / 1000);
+    Fixture& made = *f;
+    g_fixtures.emplace(backend, std::move(f));
+    return made;
 }
 
 // Removes the rows an append benchmark added, so that every benchmark sees 100,000 rows, and
-// empties the write-ahead log, so that every timed append starts from the same state.
+// empties the write-ahead log (SQLite) or reclaims the deleted rows (PostgreSQL), so that every
+// timed append starts from the same state.
 void removeAppended(Fixture& f)
 {
     QSqlQuery q(f.db->connection());
-    if (!q.prepare(QStringLiteral("DELETE FROM alumnos WHERE rowid > ?")))
+    if (!q.prepare(QStringLiteral("DELETE FROM alumnos WHERE %1 > ?").arg(f.rowId)))
         fail(q, "prepare");
     q.bindValue(0, f.lastRowId);
     if (!q.exec())
         fail(q, "delete");
-    exec(q, QStringLiteral("PRAGMA wal_checkpoint(RESTART)"));
+    exec(q, f.backend == Backend::Sqlite ? QStringLiteral("PRAGMA wal_checkpoint(RESTART)")
+                                         : QStringLiteral("VACUUM alumnos"));
 }
 
 // Positions far apart: each page read lands outside the rows the cursor has cached.
@@ -272,9 +312,9 @@ private:
 // ---------------------------------------------------------------------------------------------
 // 1. Opening a cursor on the name index.
 
-void BM_Open_Cursor(benchmark::State& state)
+void BM_Open_Cursor(benchmark::State& state, Backend backend)
 {
-    Fixture& f = fixture();
+    Fixture& f = fixture(backend);
     for (auto _ : state) {
         engine::Table t(*f.db, kTable);
         t.open();
@@ -285,9 +325,9 @@ void BM_Open_Cursor(benchmark::State& state)
 }
 
 // The index chosen before open(): the order the forms use when they open a table on an index.
-void BM_Open_CursorIndexFirst(benchmark::State& state)
+void BM_Open_CursorIndexFirst(benchmark::State& state, Backend backend)
 {
-    Fixture& f = fixture();
+    Fixture& f = fixture(backend);
     for (auto _ : state) {
         engine::Table t(*f.db, kTable);
         t.setIndexName(kNameIndex);
@@ -297,11 +337,11 @@ void BM_Open_CursorIndexFirst(benchmark::State& state)
     state.counters["filas"] = kFixtureRows;
 }
 
-void BM_Open_Raw(benchmark::State& state)
+void BM_Open_Raw(benchmark::State& state, Backend backend)
 {
-    Fixture& f = fixture();
+    Fixture& f = fixture(backend);
     for (auto _ : state) {
-        std::vector<qint64> ids = rawNameOrder(f.db->connection());
+        std::vector<qint64> ids = rawNameOrder(f);
         benchmark::DoNotOptimize(ids.data());
     }
     state.counters["filas"] = kFixtureRows;
@@ -310,9 +350,9 @@ void BM_Open_Raw(benchmark::State& state)
 // ---------------------------------------------------------------------------------------------
 // 2. findNearest on the name index.
 
-void BM_FindNearest_Cursor(benchmark::State& state)
+void BM_FindNearest_Cursor(benchmark::State& state, Backend backend)
 {
-    Fixture& f = fixture();
+    Fixture& f = fixture(backend);
     engine::Table t(*f.db, kTable);
     t.open();
     t.setIndexName(kNameIndex);
@@ -324,13 +364,13 @@ void BM_FindNearest_Cursor(benchmark::State& state)
     }
 }
 
-void BM_FindNearest_Raw(benchmark::State& state)
+void BM_FindNearest_Raw(benchmark::State& state, Backend backend)
 {
-    Fixture& f = fixture();
+    Fixture& f = fixture(backend);
     QSqlQuery q(f.db->connection());
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral(
-            "SELECT rowid FROM alumnos WHERE Nombre COLLATE ES >= ? ORDER BY Nombre COLLATE ES, rowid LIMIT 1")))
+    if (!q.prepare(QStringLiteral("SELECT %1 FROM alumnos WHERE Nombre%2 >= ? ORDER BY %3, %1 LIMIT 1")
+                       .arg(f.rowId, f.names, f.byName)))
         fail(q, "prepare");
     size_t i = 0;
     for (auto _ : state) {
@@ -345,13 +385,14 @@ void BM_FindNearest_Raw(benchmark::State& state)
 
 // The statement shape the engine generates for a one-field key, ">=" spelled as "> OR =", on the
 // bare driver: it tells the cost of the SQL from the cost of the cursor around it.
-void BM_FindNearest_RawOrForm(benchmark::State& state)
+void BM_FindNearest_RawOrForm(benchmark::State& state, Backend backend)
 {
-    Fixture& f = fixture();
+    Fixture& f = fixture(backend);
     QSqlQuery q(f.db->connection());
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT rowid FROM alumnos WHERE (Nombre COLLATE ES > ? OR Nombre COLLATE ES = ?) "
-                                  "ORDER BY Nombre COLLATE ES, rowid LIMIT 1")))
+    if (!q.prepare(QStringLiteral("SELECT %1 FROM alumnos WHERE (Nombre%2 > ? OR Nombre%2 = ?) "
+                                  "ORDER BY %3, %1 LIMIT 1")
+                       .arg(f.rowId, f.names, f.byName)))
         fail(q, "prepare");
     size_t i = 0;
     for (auto _ : state) {
@@ -369,9 +410,9 @@ void BM_FindNearest_RawOrForm(benchmark::State& state)
 // ---------------------------------------------------------------------------------------------
 // 3. Reading a page of 50 rows (every field) at a far position.
 
-void BM_ReadPage_Cursor(benchmark::State& state)
+void BM_ReadPage_Cursor(benchmark::State& state, Backend backend)
 {
-    Fixture& f = fixture();
+    Fixture& f = fixture(backend);
     engine::Table t(*f.db, kTable);
     t.open();
     t.setIndexName(kNameIndex);
@@ -388,17 +429,17 @@ void BM_ReadPage_Cursor(benchmark::State& state)
 }
 
 // The same 50 rows through one prepared statement by rowid, values converted as the engine does.
-void BM_ReadPage_Raw(benchmark::State& state)
+void BM_ReadPage_Raw(benchmark::State& state, Backend backend)
 {
-    Fixture& f = fixture();
+    Fixture& f = fixture(backend);
     QString marks;
     for (int i = 0; i < kPageRows; ++i)
         marks += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
     QSqlQuery q(f.db->connection());
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT rowid, Codigo, Nombre, Domicilio, Poblacion, Cuota, Alta FROM alumnos "
-                                  "WHERE rowid IN (%1)")
-                       .arg(marks)))
+    if (!q.prepare(QStringLiteral("SELECT %1, Codigo, Nombre, Domicilio, Poblacion, Cuota, Alta FROM alumnos "
+                                  "WHERE %1 IN (%2)")
+                       .arg(f.rowId, marks)))
         fail(q, "prepare");
     const int count = static_cast<int>(f.nameOrder.size());
     FarPositions positions;
@@ -422,9 +463,9 @@ void BM_ReadPage_Raw(benchmark::State& state)
 // ---------------------------------------------------------------------------------------------
 // 4. Appending 10,000 rows in one transaction to the indexed 100,000-row table.
 
-void BM_Append_Cursor(benchmark::State& state)
+void BM_Append_Cursor(benchmark::State& state, Backend backend)
 {
-    Fixture& f = fixture();
+    Fixture& f = fixture(backend);
     engine::Table t(*f.db, kTable);
     t.open();
     engine::Field& codigo = t[QStringLiteral("Codigo")];
@@ -456,9 +497,9 @@ void BM_Append_Cursor(benchmark::State& state)
 }
 
 // The same, looking each field up by name for every row, as form code usually does.
-void BM_Append_CursorByName(benchmark::State& state)
+void BM_Append_CursorByName(benchmark::State& state, Backend backend)
 {
-    Fixture& f = fixture();
+    Fixture& f = fixture(backend);
     engine::Table t(*f.db, kTable);
     t.open();
     for (auto _ : state) {
@@ -483,9 +524,9 @@ void BM_Append_CursorByName(benchmark::State& state)
     state.counters["filas/s"] = benchmark::Counter(kAppendRows, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_Append_Raw(benchmark::State& state)
+void BM_Append_Raw(benchmark::State& state, Backend backend)
 {
-    Fixture& f = fixture();
+    Fixture& f = fixture(backend);
     QSqlDatabase& c = f.db->connection();
     for (auto _ : state) {
         if (!c.transaction())
@@ -509,17 +550,29 @@ void BM_Append_Raw(benchmark::State& state)
     state.counters["filas/s"] = benchmark::Counter(kAppendRows, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-BENCHMARK(BM_Open_Cursor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Open_CursorIndexFirst)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Open_Raw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_FindNearest_Cursor)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_FindNearest_Raw)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_FindNearest_RawOrForm)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_ReadPage_Cursor)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_ReadPage_Raw)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Append_Cursor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3);
-BENCHMARK(BM_Append_CursorByName)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3);
-BENCHMARK(BM_Append_Raw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3);
+void registerBenchmarks(const std::vector<Backend>& backends)
+{
+    using Function = void (*)(benchmark::State&, Backend);
+    const auto timed = [&](const char* name, Function function, benchmark::TimeUnit unit) {
+        for (benchmark::internal::Benchmark* b : bench::registerOnBackends(name, function, backends))
+            b->Unit(unit)->UseRealTime()->MinTime(2.0);
+    };
+    timed("BM_Open_Cursor", BM_Open_Cursor, benchmark::kMillisecond);
+    timed("BM_Open_CursorIndexFirst", BM_Open_CursorIndexFirst, benchmark::kMillisecond);
+    timed("BM_Open_Raw", BM_Open_Raw, benchmark::kMillisecond);
+    timed("BM_FindNearest_Cursor", BM_FindNearest_Cursor, benchmark::kMicrosecond);
+    timed("BM_FindNearest_Raw", BM_FindNearest_Raw, benchmark::kMicrosecond);
+    timed("BM_FindNearest_RawOrForm", BM_FindNearest_RawOrForm, benchmark::kMicrosecond);
+    timed("BM_ReadPage_Cursor", BM_ReadPage_Cursor, benchmark::kMicrosecond);
+    timed("BM_ReadPage_Raw", BM_ReadPage_Raw, benchmark::kMicrosecond);
+    const auto appends = [&](const char* name, Function function) {
+        for (benchmark::internal::Benchmark* b : bench::registerOnBackends(name, function, backends))
+            b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3);
+    };
+    appends("BM_Append_Cursor", BM_Append_Cursor);
+    appends("BM_Append_CursorByName", BM_Append_CursorByName);
+    appends("BM_Append_Raw", BM_Append_Raw);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Summary: the console table as usual, then the ratios and the aims.
@@ -542,17 +595,50 @@ public:
         }
     }
 
-    void printSummary() const
+    // One row per operation, the backends side by side: engine, raw and their ratio, and whether
+    // the aim is met on each.
+    void printSummary(const std::vector<Backend>& backends) const
     {
-        std::printf("\nSummary (wall time per operation)\n");
-        std::printf("%-34s %11s %11s %9s  %s\n", "operation", "engine", "raw Qt SQL", "engine/raw", "aim");
-        ratio("1. open cursor on INOMBRE", "BM_Open_Cursor", "BM_Open_Raw", "-");
-        ratio("1b. same, index set before open", "BM_Open_CursorIndexFirst", "BM_Open_Raw", "-");
-        ratio("2. findNearest (prefix)", "BM_FindNearest_Cursor", "BM_FindNearest_Raw", "engine < 1 ms", 1e-3);
-        ratio("2b. raw, the engine's SQL shape", "BM_FindNearest_RawOrForm", "BM_FindNearest_Raw", "-");
-        ratio("3. page of 50 rows, all fields", "BM_ReadPage_Cursor", "BM_ReadPage_Raw", "engine < 1 ms", 1e-3);
-        ratio("4. append 10,000 rows", "BM_Append_Cursor", "BM_Append_Raw", "engine <= 3x raw", 0, 3.0);
-        ratio("4b. same, fields by name", "BM_Append_CursorByName", "BM_Append_Raw", "engine <= 3x raw", 0, 3.0);
+        std::printf("\nSummary (wall time per operation; the aim's verdict per backend)\n%-34s", "");
+        for (Backend backend : backends)
+            std::printf(" | %-37s", bench::backendName(backend));
+        std::printf(" | aim\n%-34s", "operation");
+        for (size_t i = 0; i < backends.size(); ++i)
+            std::printf(" | %10s %10s %8s %6s", "engine", "raw Qt SQL", "eng/raw", "");
+        std::printf(" |\n");
+        const auto row = [&](const char* label, const char* engineName, const char* rawName, const char* aim,
+                             double maxSeconds = 0, double maxRatio = 0) {
+            std::string cells;
+            bool measured = false;
+            for (Backend backend : backends) {
+                const std::string suffix = std::string("/") + bench::backendName(backend);
+                const auto e = m_seconds.find(engineName + suffix), r = m_seconds.find(rawName + suffix);
+                char cell[64];
+                if (e == m_seconds.end() || r == m_seconds.end()) {
+                    std::snprintf(cell, sizeof cell, " | %-37s", "(not run)");
+                } else {
+                    measured = true;
+                    const double x = e->second / r->second;
+                    const char* verdict = "";
+                    if (maxSeconds > 0)
+                        verdict = e->second < maxSeconds ? "met" : "MISSED";
+                    else if (maxRatio > 0)
+                        verdict = x <= maxRatio ? "met" : "MISSED";
+                    std::snprintf(cell, sizeof cell, " | %10s %10s %7.2fx %6s", format(e->second).c_str(),
+                                  format(r->second).c_str(), x, verdict);
+                }
+                cells += cell;
+            }
+            if (measured) // else filtered out
+                std::printf("%-34s%s | %s\n", label, cells.c_str(), aim);
+        };
+        row("1. open cursor on INOMBRE", "BM_Open_Cursor", "BM_Open_Raw", "-");
+        row("1b. same, index set before open", "BM_Open_CursorIndexFirst", "BM_Open_Raw", "-");
+        row("2. findNearest (prefix)", "BM_FindNearest_Cursor", "BM_FindNearest_Raw", "engine < 1 ms", 1e-3);
+        row("2b. raw, the engine's SQL shape", "BM_FindNearest_RawOrForm", "BM_FindNearest_Raw", "-");
+        row("3. page of 50 rows, all fields", "BM_ReadPage_Cursor", "BM_ReadPage_Raw", "engine < 1 ms", 1e-3);
+        row("4. append 10,000 rows", "BM_Append_Cursor", "BM_Append_Raw", "engine <= 3x raw", 0, 3.0);
+        row("4b. same, fields by name", "BM_Append_CursorByName", "BM_Append_Raw", "engine <= 3x raw", 0, 3.0);
     }
 
 private:
@@ -566,22 +652,6 @@ private:
         else
             std::snprintf(buf, sizeof buf, "%.1f us", seconds * 1e6);
         return buf;
-    }
-
-    void ratio(const char* label, const std::string& engineName, const std::string& rawName, const char* aim,
-               double maxSeconds = 0, double maxRatio = 0) const
-    {
-        const auto e = m_seconds.find(engineName), r = m_seconds.find(rawName);
-        if (e == m_seconds.end() || r == m_seconds.end())
-            return; // filtered out
-        const double x = e->second / r->second;
-        std::string verdict;
-        if (maxSeconds > 0)
-            verdict = e->second < maxSeconds ? "met" : "MISSED";
-        else if (maxRatio > 0)
-            verdict = x <= maxRatio ? "met" : "MISSED";
-        std::printf("%-34s %11s %11s %9.2fx  %s%s%s\n", label, format(e->second).c_str(), format(r->second).c_str(),
-                    x, aim, verdict.empty() ? "" : ": ", verdict.c_str());
     }
 
     std::map<std::string, double> m_seconds;
@@ -602,10 +672,17 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     QCoreApplication app(argc, argv);
+    const std::vector<Backend> backends = bench::backendsToRun();
+    registerBenchmarks(backends);
     SummaryReporter reporter(color);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printSummary();
-    g_fixture.reset();
+    reporter.printSummary(backends);
+    QStringList schemas;
+    for (const auto& [backend, f] : g_fixtures)
+        if (backend == Backend::Postgres)
+            schemas << f->schema;
+    g_fixtures.clear();
+    bench::dropSchemas(schemas);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,5 +1,8 @@
 // Generating the receipts of 5,000 students, beside writing the same receipt and pending-charge
-// rows and the counters with plain prepared INSERTs in one transaction.
+// rows and the counters with plain prepared INSERTs in one transaction, on SQLite and on
+// PostgreSQL (see backends.h).
+
+#include "backends.h"
 
 #include "data/calc_rules.h"
 #include "data/database_setup.h"
@@ -17,9 +20,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace {
+
+using bench::Backend;
 
 constexpr int kAlumnos = 5000;
 
@@ -32,26 +39,38 @@ OpcionesRecibo opciones()
     return o;
 }
 
-// A course of 5,000 active students, made once: odd codes pay by bank with two monthly
-// activities, even codes pay cash with two daily lines; all pay the association fee.
+// A course of 5,000 active students, made once per backend: odd codes pay by bank with two
+// monthly activities, even codes pay cash with two daily lines; all pay the association fee.
 struct Curso {
+    Backend backend;
     QTemporaryDir dir;
     engine::Session session{dir.filePath("motor.ini")};
+    QStringList schemas;
 
-    Curso()
+    explicit Curso(Backend b) : backend(b)
     {
-        for (const char* folder : {"db", "curso", "tmp"})
+        for (const auto& [alias, folder] : {std::pair{kAliasComun, "db"}, {kAliasCurso, "curso"}, {kAliasTrabajo, "tmp"}}) {
             QDir(dir.path()).mkpath(folder);
-        session.setAlias(kAliasComun, {"PATH=" + dir.filePath("db")}, false);
-        session.setAlias(kAliasCurso, {"PATH=" + dir.filePath("curso")}, false);
-        session.setAlias(kAliasTrabajo, {"PATH=" + dir.filePath("tmp")}, false);
+            schemas << bench::benchSchema(folder);
+            session.setAlias(alias, bench::aliasParams(backend, dir.filePath(folder), schemas.last()), false);
+        }
         engine::Session::setCurrent(&session);
         createSharedDatabase(session.database(kAliasComun));
         createCourseDatabase(session.database(kAliasCurso));
         createWorkDatabase(session.database(kAliasTrabajo));
         llena(session.database(kAliasCurso));
         registerCalcRules();
+    }
+
+    // The current session and the course's data module: the run works through both.
+    void activa()
+    {
+        static Curso* activo = nullptr;
+        if (activo == this)
+            return;
+        engine::Session::setCurrent(&session);
         createCourseModule();
+        activo = this;
     }
 
     static void llena(engine::Database& db)
@@ -95,19 +114,25 @@ struct Curso {
         db().emptyTable("recibos.db");
         db().emptyTable("pendientea.DB");
         db().run(QStringLiteral("UPDATE %1 SET Reciboa = 0, Recibo = 0").arg(engine::quoteName("params")));
-        db().run(QStringLiteral("PRAGMA wal_checkpoint(RESTART)"));
+        db().run(backend == Backend::Sqlite ? QStringLiteral("PRAGMA wal_checkpoint(RESTART)")
+                                            : QStringLiteral("VACUUM recibos, pendientea, params"));
     }
 };
 
-Curso& curso()
+std::map<Backend, std::unique_ptr<Curso>> g_cursos;
+
+Curso& curso(Backend backend)
 {
-    static Curso c;
-    return c;
+    std::unique_ptr<Curso>& c = g_cursos[backend];
+    if (!c)
+        c = std::make_unique<Curso>(backend);
+    c->activa();
+    return *c;
 }
 
-void BM_Generate_Run(benchmark::State& state)
+void BM_Generate_Run(benchmark::State& state, Backend backend)
 {
-    Curso& c = curso();
+    Curso& c = curso(backend);
     for (auto _ : state) {
         const ResultadoGeneracion r = GeneracionRecibos(opciones()).porAlumnos("00001", "99999");
         if (r.fallo || r.recibos != kAlumnos)
@@ -118,7 +143,6 @@ void BM_Generate_Run(benchmark::State& state)
     }
     state.counters["receipts"] = kAlumnos;
 }
-BENCHMARK(BM_Generate_Run)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The rows the run writes, computed beforehand: only their writing is timed.
 std::vector<ReciboGenerado> recibosCalculados()
@@ -133,20 +157,20 @@ std::vector<ReciboGenerado> recibosCalculados()
     return recibos;
 }
 
-QString insert(const QString& table, const QStringList& fields)
+QString insert(const engine::Database& db, const QString& table, const QStringList& fields)
 {
     QStringList quoted, marks;
     for (const QString& f : fields) {
-        quoted << engine::quoteName(f);
+        quoted << db.backend().columnName(f);
         marks << QStringLiteral("?");
     }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
         .arg(engine::quoteName(table), quoted.join(", "), marks.join(", "));
 }
 
-void BM_Generate_RawInserts(benchmark::State& state)
+void BM_Generate_RawInserts(benchmark::State& state, Backend backend)
 {
-    Curso& c = curso();
+    Curso& c = curso(backend);
     const std::vector<ReciboGenerado> recibos = recibosCalculados();
     QStringList lineas;
     for (int i = 1; i <= 9; ++i)
@@ -162,8 +186,8 @@ void BM_Generate_RawInserts(benchmark::State& state)
     for (auto _ : state) {
         engine::TransactionGuard transaccion(c.db());
         QSqlQuery recibo(c.db().connection()), pendiente(c.db().connection()), contador(c.db().connection());
-        recibo.prepare(insert("recibos", delRecibo));
-        pendiente.prepare(insert("pendientea", delPendiente));
+        recibo.prepare(insert(c.db(), "recibos", delRecibo));
+        pendiente.prepare(insert(c.db(), "pendientea", delPendiente));
         contador.prepare(QStringLiteral("UPDATE params SET Reciboa = ?, Recibo = ?"));
         double ultimoA = 0, ultimoB = 0;
         for (const ReciboGenerado& r : recibos) {
@@ -199,7 +223,6 @@ void BM_Generate_RawInserts(benchmark::State& state)
     }
     state.counters["receipts"] = kAlumnos;
 }
-BENCHMARK(BM_Generate_RawInserts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 
@@ -207,7 +230,22 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    const std::vector<Backend> backends = bench::backendsToRun();
+    using Function = void (*)(benchmark::State&, Backend);
+    for (const auto& [name, function] : {std::pair<const char*, Function>{"BM_Generate_Run", BM_Generate_Run},
+                                          {"BM_Generate_RawInserts", BM_Generate_RawInserts}})
+        for (benchmark::internal::Benchmark* b : bench::registerOnBackends(name, function, backends))
+            b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
     benchmark::RunSpecifiedBenchmarks();
+    QStringList schemas;
+    for (auto& [backend, c] : g_cursos) {
+        if (backend == Backend::Postgres)
+            schemas << c->schemas;
+    }
+    freeCourseModule();
+    engine::Session::setCurrent(nullptr);
+    g_cursos.clear();
+    bench::dropSchemas(schemas);
     benchmark::Shutdown();
     return 0;
 }

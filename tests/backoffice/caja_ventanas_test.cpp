@@ -41,29 +41,9 @@ protected:
 
     // Opens the record dialog with `comando` and runs `paso` on it; a dialog still open
     // afterwards is cancelled without asking.
-    void conFicha(QAction* comando, std::function<void(Tdlgcaixa&)> paso) {
-        bool vista = false;
-        alAbrirseModal([&vista, paso](QWidget* modal) {
-            auto* d = qobject_cast<Tdlgcaixa*>(modal);
-            ASSERT_NE(d, nullptr);
-            vista = true;
-            paso(*d);
-            if (d->isVisible()) {
-                caixa().cancel();
-                d->cancelar()->click();
-            }
-        });
-        comando->trigger();
-        EXPECT_TRUE(vista);
-    }
+    void conFicha(QAction* comando, std::function<void(Tdlgcaixa&)> paso) { ::conDialogo<Tdlgcaixa>(driver, comando, std::move(paso)); }
 
-    static void teclea(QLineEdit* edit, const QString& texto) {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, texto);
-        QTest::keyClick(edit, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
+    static void teclea(QLineEdit* edit, const QString& texto) { tecleaYSale(edit, texto); }
 
     Tbrwcaixa* w = nullptr;
 };

@@ -58,29 +58,9 @@ protected:
     }
 
     // Runs `paso` on the dialog the command opens; one still open afterwards is cancelled.
-    void conDialogo(QAction* comando, std::function<void(Tdlgpenda&)> paso) {
-        bool visto = false;
-        alAbrirseModal([&visto, paso](QWidget* modal) {
-            auto* d = qobject_cast<Tdlgpenda*>(modal);
-            ASSERT_NE(d, nullptr);
-            visto = true;
-            paso(*d);
-            if (d->isVisible()) {
-                d->table()->cancel();
-                d->cancelar()->click();
-            }
-        });
-        comando->trigger();
-        EXPECT_TRUE(visto);
-    }
+    void conDialogo(QAction* comando, std::function<void(Tdlgpenda&)> paso) { ::conDialogo<Tdlgpenda>(driver, comando, std::move(paso)); }
 
-    static void teclea(QLineEdit* edit, const QString& texto) {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, texto);
-        QTest::keyClick(edit, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
+    static void teclea(QLineEdit* edit, const QString& texto) { tecleaYSale(edit, texto); }
 
     void colocaEn(double factura) {
         ASSERT_TRUE(dm1()->dataset("penda").locate("Factura", factura));

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -24,4 +27,34 @@ inline void alAbrirseModal(std::unique_ptr<QTimer>& driver, std::function<void(Q
         accion(modal);
     });
     driver->start(0);
+}
+
+// Triggers `orden`, which opens a record dialog of class D, and runs `paso` on it; a dialog still
+// open afterwards has its row's changes dropped and is cancelled without asking.
+template <typename D>
+void conDialogo(std::unique_ptr<QTimer>& driver, QAction* orden, std::function<void(D&)> paso)
+{
+    bool visto = false;
+    alAbrirseModal(driver, [&visto, paso](QWidget* modal) {
+        auto* d = qobject_cast<D*>(modal);
+        ASSERT_NE(d, nullptr);
+        visto = true;
+        paso(*d);
+        if (d->isVisible()) {
+            d->table()->cancel();
+            d->cancelar()->click();
+        }
+    });
+    orden->trigger();
+    EXPECT_TRUE(visto);
+}
+
+// Types into an edit in place of what it holds and leaves it with Tab, as a user does.
+inline void tecleaYSale(QLineEdit* edit, const QString& texto)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, texto);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QApplication::processEvents();
 }

@@ -103,7 +103,7 @@ std::optional<QString> condicionLinea(const engine::TableDef& tabla, const Crite
             return std::nullopt;
         }
         valores << patronLike(valor);
-        const QString like = columna + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        const QString like = columna + QLatin1Char(' ') + backend.likeOperator() + QStringLiteral(" ? ESCAPE '\\'");
         return igual ? like : oVacio.arg(QStringLiteral("NOT ") + like);
     }
     const std::optional<QVariant> almacenado = valorAlmacenado(campo, valor, error);

@@ -48,6 +48,8 @@ public:
         Q_UNUSED(descending);
         return {};
     }
+    // The pattern match that ignores the case of plain letters, as SQLite's LIKE does.
+    virtual QString likeOperator() const { return QStringLiteral("LIKE"); }
     // "SELECT ... FROM %1 WHERE <row id> = ? FOR UPDATE" where rows can be locked until the end
     // of the transaction; "" where the database serialises write transactions itself.
     virtual QString rowLockSql() const { return {}; }

@@ -32,6 +32,7 @@ public:
     QString nullsOrder(bool descending) const override;
     bool canPrepare(const QString& sql) const override;
     bool primaryKeyAsIndex() const override { return true; }
+    QString likeOperator() const override { return QStringLiteral("ILIKE"); }
     QString rowLockSql() const override { return QStringLiteral("SELECT 1 FROM %1 WHERE _fila = ? FOR UPDATE"); }
     Error translate(const QSqlError& error, const QString& sql) const override;
     void createTriggers(Database& db, const TableDef& def, const QStringList& trackedFields) const override;

@@ -288,6 +288,7 @@ TEST_F(FilteringStudents, TypedValuesAreComparedAsValuesNeverAsSql) {
         {{{"Nombre", "=", "x' OR '1'='1"}}, {}},
         {{{"Nombre", "=", "'); DELETE FROM alumnos; --"}}, {}},
         {{{"Nombre", "=", "O%"}}, {"00001", "00002"}},
+        {{{"Nombre", "=", "o%"}}, {"00001", "00002"}}, // the case of letters does not count
         {{{"Nombre", "=", "MARTA_50\\%"}}, {}},
         {{{"Nombre", "=", "MARTA_%"}}, {"00003"}},
         {{{"Nombre", "<>", "OLIVER"}}, {"00001", "00003", "00004"}},

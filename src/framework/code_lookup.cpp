@@ -89,21 +89,20 @@ bool CodeLookup::check()
     return true;
 }
 
-bool CodeLookup::eventFilter(QObject* watched, QEvent* event)
+bool codeEditEvent(QLineEdit* edit, QEvent* event, const std::function<bool()>& check,
+                   const std::function<void()>& pick)
 {
-    if (watched != m_edit)
-        return false;
     switch (event->type()) {
     case QEvent::FocusIn:
         sesion().pulsadoenter = false;
         break;
     case QEvent::FocusOut:
         if (salidaQueComprueba(event) && !check())
-            devuelveFoco(m_edit);
+            devuelveFoco(edit);
         break;
     case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
-            openPicker();
+        if (pick && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+            pick();
             return true;
         }
         break;
@@ -111,4 +110,11 @@ bool CodeLookup::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return false;
+}
+
+bool CodeLookup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_edit)
+        return false;
+    return codeEditEvent(m_edit, event, [this] { return check(); }, [this] { openPicker(); });
 }

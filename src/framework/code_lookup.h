@@ -15,6 +15,11 @@ class QToolButton;
 bool salidaQueComprueba(QEvent* focusOut);
 // Puts the focus back on the edit once the current event is over (after a refused value).
 void devuelveFoco(QLineEdit* edit);
+// What a code edit does with an event of its own: entering forgets an earlier Enter, leaving
+// runs `check` (the focus comes back when it refuses), F2 runs `pick` when there is one. True
+// when the event was taken (F2).
+bool codeEditEvent(QLineEdit* edit, QEvent* event, const std::function<bool()>& check,
+                   const std::function<void()>& pick);
 
 // A record dialog's edit that holds the code of another entity (teacher, activity, group...):
 // leaving it looks the code up in the entity's table; an unknown code says "<entity> no válido"

@@ -1,11 +1,9 @@
 #include "receipts/ui/codigo_con_nombre.h"
 
 #include "core/message_service.h"
-#include "data/globales.h"
 #include "engine/table.h"
 #include "framework/code_lookup.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 
 CodigoConNombre::CodigoConNombre(QLineEdit* codigo, QLineEdit* nombre, Opciones opciones)
@@ -79,22 +77,6 @@ bool CodigoConNombre::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_codigo)
         return false;
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        sesion().pulsadoenter = false;
-        break;
-    case QEvent::FocusOut:
-        if (salidaQueComprueba(event) && !comprueba())
-            devuelveFoco(m_codigo);
-        break;
-    case QEvent::KeyPress:
-        if (m_opciones.teclaF2 && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
-            abreSelector();
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
-    return false;
+    return codeEditEvent(m_codigo, event, [this] { return comprueba(); },
+                         m_opciones.teclaF2 ? std::function<void()>([this] { abreSelector(); }) : nullptr);
 }

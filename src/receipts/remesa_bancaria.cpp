@@ -105,19 +105,21 @@ RemesaBancaria::RemesaBancaria(engine::Database& curso, QString carpeta, Fichero
 {
 }
 
-Elegibilidad RemesaBancaria::elegibilidad(double autonum, const QString& entidadBanco)
+RemesaBancaria::~RemesaBancaria() = default;
+
+Elegibilidad RemesaBancaria::elegibilidad(const QString& cliente, double pendiente, const QString& entidadBanco)
 {
-    engine::Table pendientes(m_curso, kPendientes);
-    pendientes.open();
-    if (!buscaCargo(pendientes, autonum))
-        return Elegibilidad::AlumnoNoExiste;
-    engine::Table alumnos(m_curso, kAlumnos);
-    alumnos.open();
-    if (!alumnos.locate(QStringLiteral("Codigo"), texto(pendientes, QStringLiteral("Cliente"))))
+    // Opened once: "Seleccionar todos" asks for every pending charge.
+    if (!m_alumnos) {
+        m_alumnos = std::make_unique<engine::Table>(m_curso, kAlumnos);
+        m_alumnos->open();
+    }
+    engine::Table& alumnos = *m_alumnos;
+    if (!alumnos.findKey({cliente.trimmed()}))
         return Elegibilidad::AlumnoNoExiste;
     const CuentaBancaria cuenta{texto(alumnos, QStringLiteral("ENTIDAD")), texto(alumnos, QStringLiteral("OFICINA")),
                                 texto(alumnos, QStringLiteral("DC")), texto(alumnos, QStringLiteral("CCC"))};
-    if (ibanCuenta(cuenta).isEmpty() || numero(pendientes, QStringLiteral("Pendiente")) <= 0)
+    if (ibanCuenta(cuenta).isEmpty() || pendiente <= 0)
         return Elegibilidad::DatosIncorrectos;
     if (texto(alumnos, QStringLiteral("Entidadn")) != entidadBanco.trimmed())
         return Elegibilidad::OtroBanco;
@@ -292,11 +294,12 @@ RemesaBancaria::Resultado RemesaBancaria::ejecuta(const Opciones& opciones, cons
     return resultado;
 }
 
-Elegibilidad SeleccionRemesa::elige(RemesaBancaria& remesa, double autonum, double pendiente, const QString& entidadBanco)
+Elegibilidad SeleccionRemesa::elige(RemesaBancaria& remesa, double autonum, const QString& cliente, double pendiente,
+                                    const QString& entidadBanco)
 {
     if (contiene(autonum))
         return Elegibilidad::Elegible;
-    const Elegibilidad eleccion = remesa.elegibilidad(autonum, entidadBanco);
+    const Elegibilidad eleccion = remesa.elegibilidad(cliente, pendiente, entidadBanco);
     if (eleccion == Elegibilidad::Elegible) {
         const qint64 centimos = importeEnCentimos(pendiente);
         m_cargos.insert(autonum, centimos);

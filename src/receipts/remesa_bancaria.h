@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 namespace engine {
 class Database;
 class Table;
@@ -62,9 +64,11 @@ public:
     };
 
     RemesaBancaria(engine::Database& curso, QString carpeta, FicheroSepa1914::Reloj reloj = &QDateTime::currentDateTime);
+    ~RemesaBancaria();
 
-    // The pending charge (row of pendientea.DB by Autonum) checked against the collecting bank.
-    Elegibilidad elegibilidad(double autonum, const QString& entidadBanco);
+    // A pending charge of the student `cliente` with `pendiente` due, checked against the
+    // collecting bank.
+    Elegibilidad elegibilidad(const QString& cliente, double pendiente, const QString& entidadBanco);
 
     // The remittance of the pending charges given by their Autonum, in the table's order.
     Resultado ejecuta(const Opciones& opciones, const QList<double>& cargos);
@@ -83,6 +87,7 @@ private:
     engine::Database& m_curso;
     QString m_carpeta;
     FicheroSepa1914::Reloj m_reloj;
+    std::unique_ptr<engine::Table> m_alumnos;
 };
 
 // The charges the user marks for a remittance, with their running total.
@@ -90,7 +95,8 @@ class SeleccionRemesa {
 public:
     // Marks the charge when the remittance may take it (a charge already marked stays so); what
     // the check found.
-    Elegibilidad elige(RemesaBancaria& remesa, double autonum, double pendiente, const QString& entidadBanco);
+    Elegibilidad elige(RemesaBancaria& remesa, double autonum, const QString& cliente, double pendiente,
+                       const QString& entidadBanco);
     void quita(double autonum);
     void anula();
 

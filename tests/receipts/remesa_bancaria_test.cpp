@@ -69,10 +69,11 @@ protected:
 
 TEST_F(RemesaRun, OnlyChargesOfThePickedBankWithSoundAccountsAndSomethingDueMayGo) {
     RemesaBancaria remesa = run();
-    EXPECT_EQ(remesa.elegibilidad(autonum(1), "2100"), Elegibilidad::Elegible);
-    EXPECT_EQ(remesa.elegibilidad(autonum(3), "2100"), Elegibilidad::OtroBanco);
-    EXPECT_EQ(remesa.elegibilidad(autonum(4), "2100"), Elegibilidad::DatosIncorrectos);
-    EXPECT_EQ(remesa.elegibilidad(autonum(5), "2100"), Elegibilidad::DatosIncorrectos);
+    EXPECT_EQ(remesa.elegibilidad("A1", 10.0, "2100"), Elegibilidad::Elegible);
+    EXPECT_EQ(remesa.elegibilidad("A2", 30.0, "2100"), Elegibilidad::OtroBanco);
+    EXPECT_EQ(remesa.elegibilidad("A3", 5.25, "2100"), Elegibilidad::DatosIncorrectos);
+    EXPECT_EQ(remesa.elegibilidad("A1", 0.0, "2100"), Elegibilidad::DatosIncorrectos);
+    EXPECT_EQ(remesa.elegibilidad("A9", 10.0, "2100"), Elegibilidad::AlumnoNoExiste);
     EXPECT_EQ(textoElegibilidad(Elegibilidad::DatosIncorrectos), "Datos bancarios no son correctos");
 }
 

@@ -290,6 +290,7 @@ QString Tremesadlga::eligeActual()
         return {};
     const Elegibilidad eleccion =
         m_seleccion.elige(*m_remesa, m_pd.field(QStringLiteral("Autonum")).asFloat(),
+                          m_pd.field(QStringLiteral("Cliente")).asString(),
                           m_pd.field(QStringLiteral("Pendiente")).asFloat(), codentidad->text());
     return textoElegibilidad(eleccion);
 }

@@ -2,7 +2,10 @@
 
 #include "engine_fixture.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <csignal>
 
@@ -81,6 +84,66 @@ TEST_F(RecordLocks, ALockOfADeadProcessIsRemoved) {
     // And the session that was refused can edit at once.
     EXPECT_EQ(errorCodeOf([&] { mine->edit(); }), 0);
     mine->cancel();
+}
+
+TEST_F(RecordLocks, AProcessNumberHoldsALockOnlyForTheRunThatTookIt) {
+    if (onPostgres())
+        GTEST_SKIP() << "the server itself drops the locks of a connection that ends";
+    const engine::SessionIdentity me = engine::SessionIdentity::ofThisProcess();
+    ASSERT_FALSE(me.processStart.isEmpty());
+    ASSERT_FALSE(me.bootId.isEmpty());
+    // Every holder below has the number of this running process.
+    const auto like = [&](QString engine::SessionIdentity::*member, const QString &value) {
+        engine::SessionIdentity identity = me;
+        identity.*member = value;
+        return identity;
+    };
+    engine::SessionIdentity unknownRun = me; // as an earlier version recorded it
+    unknownRun.processStart.clear();
+    unknownRun.bootId.clear();
+    struct Case {
+        const char *holder;
+        engine::SessionIdentity identity;
+        bool blocks;
+    };
+    const Case cases[] = {
+        {"this very run", me, true},
+        {"a run of this number that started earlier", like(&engine::SessionIdentity::processStart, "1"), false},
+        {"a run of an earlier boot", like(&engine::SessionIdentity::bootId, "00000000-0000-0000-0000-000000000000"),
+         false},
+        {"a run that recorded neither", unknownRun, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.holder);
+        engine::RecordLocks holder(m_folder.path(), c.identity);
+        holder.acquire("alumnos", 7);
+        engine::RecordLocks mine(m_folder.path(), me);
+        EXPECT_EQ(mine.lockedByOther("alumnos", 7), c.blocks);
+        EXPECT_EQ(errorCodeOf([&] { mine.acquire("alumnos", 7); }), c.blocks ? 10241 : 0);
+        mine.release("alumnos", 7);
+    }
+}
+
+TEST_F(RecordLocks, ALockFileWithoutTheRunOfEachProcessStillServes) {
+    if (onPostgres())
+        GTEST_SKIP() << "no lock file on a server";
+    TempFolder folder;
+    {
+        auto old = QSqlDatabase::addDatabase("QSQLITE", "bloqueos-anteriores");
+        old.setDatabaseName(QDir(folder.path()).filePath(engine::RecordLocks::fileName()));
+        ASSERT_TRUE(old.open());
+        QSqlQuery q(old);
+        ASSERT_TRUE(q.exec("CREATE TABLE sesiones (sesion TEXT PRIMARY KEY, usuario TEXT, maquina TEXT, "
+                           "proceso INTEGER, latido TEXT)"));
+        ASSERT_TRUE(q.exec("CREATE TABLE bloqueos (tabla TEXT, fila INTEGER, sesion TEXT, PRIMARY KEY (tabla, fila))"));
+        old.close();
+    }
+    QSqlDatabase::removeDatabase("bloqueos-anteriores");
+    const auto me = engine::SessionIdentity::ofThisProcess();
+    engine::RecordLocks first(folder.path(), me);
+    first.acquire("alumnos", 7);
+    engine::RecordLocks second(folder.path(), me);
+    EXPECT_EQ(errorCodeOf([&] { second.acquire("alumnos", 7); }), 10241);
 }
 
 TEST_F(RecordLocks, ACounterRowLockedForWriteWaitsForTheHoldersCommitOnAServer) {

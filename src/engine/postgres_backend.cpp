@@ -276,8 +276,42 @@ Error PostgresBackend::translate(const QSqlError& error, const QString& sql) con
         return e;
     }
     e.codes = {static_cast<int>(ErrorCode::General)};
+    // A write in a read-only transaction: only runReadOnly() starts one.
+    if (state == QLatin1String("25006")) {
+        e.message = readOnlyRefusal();
+        return e;
+    }
     e.message = error.databaseText().isEmpty() ? error.text() : error.databaseText().trimmed();
     return e;
+}
+
+void PostgresBackend::runReadOnly(Database& db, const std::function<void()>& read) const
+{
+    // Inside a transaction, a savepoint made read-only: releasing it or rolling back to it gives
+    // the transaction its writes back, and a failed read does not spoil the transaction.
+    const bool nested = db.inTransaction();
+    if (nested) {
+        db.run(QStringLiteral("SAVEPOINT solo_lectura")).finish();
+        db.run(QStringLiteral("SET TRANSACTION READ ONLY")).finish();
+    } else {
+        db.run(QStringLiteral("START TRANSACTION READ ONLY")).finish();
+    }
+    try {
+        read();
+    } catch (...) {
+        try {
+            if (nested) {
+                db.run(QStringLiteral("ROLLBACK TO SAVEPOINT solo_lectura")).finish();
+                db.run(QStringLiteral("RELEASE SAVEPOINT solo_lectura")).finish();
+            } else {
+                db.run(QStringLiteral("ROLLBACK")).finish();
+            }
+        } catch (const DbError&) {
+            // The failure being reported matters more.
+        }
+        throw;
+    }
+    db.run(nested ? QStringLiteral("RELEASE SAVEPOINT solo_lectura") : QStringLiteral("COMMIT")).finish();
 }
 
 void PostgresBackend::createTriggers(Database& db, const TableDef& def, const QStringList& trackedFields) const

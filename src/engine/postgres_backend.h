@@ -35,6 +35,7 @@ public:
     QString likeOperator() const override { return QStringLiteral("ILIKE"); }
     QString rowLockSql() const override { return QStringLiteral("SELECT 1 FROM %1 WHERE _fila = ? FOR UPDATE"); }
     Error translate(const QSqlError& error, const QString& sql) const override;
+    void runReadOnly(Database& db, const std::function<void()>& read) const override;
     void createTriggers(Database& db, const TableDef& def, const QStringList& trackedFields) const override;
     std::optional<qint64> dataVersion(Database& db) const override;
     std::unique_ptr<RecordLocks> makeLocks(Database& db, const SessionIdentity& identity) const override;

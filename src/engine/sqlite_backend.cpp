@@ -85,6 +85,35 @@ Error SqliteBackend::translate(const QSqlError& error, const QString& sql) const
     return e;
 }
 
+void SqliteBackend::runReadOnly(Database& db, const std::function<void()>& read) const
+{
+    // The connection refuses every write while query_only is on, within a transaction as well.
+    const auto setQueryOnly = [&db](bool on) {
+        db.runCached(on ? QStringLiteral("PRAGMA query_only = ON") : QStringLiteral("PRAGMA query_only = OFF")).finish();
+    };
+    const auto restoreAfterFailure = [&] {
+        try {
+            setQueryOnly(false);
+        } catch (const DbError&) {
+            // The failure being reported matters more.
+        }
+    };
+    setQueryOnly(true);
+    try {
+        read();
+    } catch (const DbError& e) {
+        restoreAfterFailure();
+        const QVector<int>& codes = e.error().codes;
+        if (codes.size() > 1 && (codes[1] & 0xFF) == SQLITE_READONLY)
+            throw DbError(ErrorCode::General, readOnlyRefusal(), e.error().sql);
+        throw;
+    } catch (...) {
+        restoreAfterFailure();
+        throw;
+    }
+    setQueryOnly(false);
+}
+
 void SqliteBackend::createTriggers(Database& db, const TableDef& def, const QStringList& trackedFields) const
 {
     const QString table = tableKey(def.name);

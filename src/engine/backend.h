@@ -103,6 +103,8 @@ std::unique_ptr<Backend> makeBackend(const QString& driverName);
 
 // Quotes an identifier for SQL.
 QString quoteName(const QString& name);
+// Quotes a text as an SQL literal, for statement texts that take no bound values (trigger bodies).
+QString quoteText(const QString& text);
 
 // The value of "KEY=" in an alias parameter list (case-insensitive key), or "".
 QString aliasParam(const QStringList& params, const QString& key);

@@ -26,13 +26,6 @@ void exec(QSqlDatabase& db, const PostgresBackend& backend, const QString& sql)
         throw DbError(backend.translate(q.lastError(), sql));
 }
 
-QString literal(const QString& text)
-{
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
-}
-
 // Record locks as session advisory locks: (key of schema.table, row id). Every open database also
 // holds a shared lock (key of the schema, 0), so that the sessions that have a schema open can be
 // counted. The server releases all of them when the connection ends, a killed desktop included.
@@ -197,7 +190,7 @@ void PostgresBackend::open(QSqlDatabase& db, const QStringList& aliasParams) con
              QStringLiteral("CREATE OR REPLACE FUNCTION %1._cambio() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN "
                             "UPDATE %1.%2 SET secuencia = secuencia + 1 WHERE tabla = TG_TABLE_NAME; "
                             "PERFORM pg_notify(%3, TG_TABLE_NAME); RETURN NULL; END $f$")
-                 .arg(s, quoteName(changesTable()), literal(channelOf(schema))));
+                 .arg(s, quoteName(changesTable()), quoteText(channelOf(schema))));
         if (!db.commit())
             throw DbError(translate(db.lastError(), QStringLiteral("COMMIT")));
     } catch (...) {
@@ -335,7 +328,7 @@ void PostgresBackend::createTriggers(Database& db, const TableDef& def, const QS
                    .arg(quoteName(highestTable()), column, quotedTable),
                {table, field.toLower()});
         updates << QStringLiteral("UPDATE %1 SET valor = NEW.%2 WHERE tabla = %3 AND campo = %4 AND valor < NEW.%2;")
-                       .arg(quoteName(highestTable()), column, literal(table), literal(field.toLower()));
+                       .arg(quoteName(highestTable()), column, quoteText(table), quoteText(field.toLower()));
     }
     const QString function = quoteName(table + QStringLiteral("__maximo"));
     db.run(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN %2 "

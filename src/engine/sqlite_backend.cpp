@@ -124,8 +124,8 @@ void SqliteBackend::createTriggers(Database& db, const TableDef& def, const QStr
     for (const char* event : events) {
         const QString name = quoteName(table + QStringLiteral("__cambio_") + QString::fromLatin1(event).toLower());
         db.run(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 BEGIN "
-                              "UPDATE %4 SET secuencia = secuencia + 1 WHERE tabla = '%5'; END")
-                   .arg(name, QString::fromLatin1(event), quotedTable, quoteName(changesTable()), table));
+                              "UPDATE %4 SET secuencia = secuencia + 1 WHERE tabla = %5; END")
+                   .arg(name, QString::fromLatin1(event), quotedTable, quoteName(changesTable()), quoteText(table)));
     }
     for (const QString& field : trackedFields) {
         // A table that already has rows (an older database) starts from its highest value.
@@ -136,10 +136,10 @@ void SqliteBackend::createTriggers(Database& db, const TableDef& def, const QStr
             const QString name = quoteName(table + QStringLiteral("__maximo_") + field.toLower() +
                                            (QLatin1String(event) == QLatin1String("UPDATE") ? QStringLiteral("_cambio") : QString()));
             db.run(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 "
-                                  "WHEN NEW.%4 > (SELECT valor FROM %5 WHERE tabla = '%6' AND campo = '%7') BEGIN "
-                                  "UPDATE %5 SET valor = NEW.%4 WHERE tabla = '%6' AND campo = '%7'; END")
+                                  "WHEN NEW.%4 > (SELECT valor FROM %5 WHERE tabla = %6 AND campo = %7) BEGIN "
+                                  "UPDATE %5 SET valor = NEW.%4 WHERE tabla = %6 AND campo = %7; END")
                        .arg(name, QString::fromLatin1(event), quotedTable, quoteName(field), quoteName(highestTable()),
-                            table, field.toLower()));
+                            quoteText(table), quoteText(field.toLower())));
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/backend.h"
+#include "engine/cursor.h"
 
 namespace engine {
 
@@ -49,8 +50,13 @@ public:
     static bool schemaExists(Database& db, const QString& schema);
     // Drops the schema `db` is on, with everything in it; `db` is of no further use.
     static void dropSchema(Database& db);
-    // A stable 32-bit key for advisory locks.
+    // A stable 32-bit key for advisory locks of the two-key form (the schema's own locks).
     static qint32 lockKey(const QString& text);
+    // The key of a row's record lock, the same on every desktop: a 64-bit hash of "schema.table"
+    // plus the row id. The rows of one table never share a key, whatever their ids; rows of two
+    // tables would meet only where their ids differ by exactly the distance between the tables'
+    // hashes, a distance beyond any row count.
+    static qint64 rowLockKey(const QString& table, RowId row);
 };
 
 } // namespace engine

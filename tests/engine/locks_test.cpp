@@ -2,6 +2,8 @@
 
 #include "engine_fixture.h"
 
+#include "engine/postgres_backend.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -62,6 +64,52 @@ TEST_F(RecordLocks, TheEditErrorEventSeesTheLockedRecord) {
     };
     EXPECT_THROW(theirs->edit(), engine::Abort);
     EXPECT_EQ(seen, "Registro bloqueado por otro usuario");
+}
+
+// Two table names whose 32-bit lock keys on a schema are the same (a search of some 80000 names).
+std::pair<QString, QString> namesSharingA32BitKey(const QString &schema) {
+    QHash<qint32, int> seen;
+    seen.reserve(1 << 18);
+    const QString prefix = schema + QStringLiteral(".t");
+    for (int i = 0;; ++i) {
+        const qint32 key = engine::PostgresBackend::lockKey(prefix + QString::number(i));
+        const auto found = seen.constFind(key);
+        if (found != seen.constEnd())
+            return {QStringLiteral("t%1").arg(*found), QStringLiteral("t%1").arg(i)};
+        seen.insert(key, i);
+    }
+}
+
+TEST_F(RecordLocks, EveryRowOfEveryTableHasALockOfItsOwn) {
+    const engine::RowId beyond32Bits = engine::RowId(1) << 32;
+    const auto [table, twin] = onPostgres() ? namesSharingA32BitKey(m_schema) : std::pair<QString, QString>("t0", "t1");
+    struct Case {
+        QString heldTable;
+        engine::RowId heldRow;
+        QString askedTable;
+        engine::RowId askedRow;
+        bool sameLock;
+    };
+    const Case cases[] = {
+        {"alumnos", 5, "alumnos", 5, true},
+        {"alumnos", 5, "ALUMNOS", 5, true},
+        {"alumnos", 5 + beyond32Bits, "alumnos", 5 + beyond32Bits, true},
+        {"alumnos", 5, "alumnos", 5 + beyond32Bits, false},
+        {"alumnos", 5 + beyond32Bits, "alumnos", 5, false},
+        {"alumnos", 5, "alumnos", 5 + (beyond32Bits << 20), false},
+        {"alumnos", 5, "profesores", 5, false},
+        {table, 5, twin, 5, false},
+    };
+    auto theirs = connect();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1/%2 and %3/%4").arg(c.heldTable).arg(c.heldRow).arg(c.askedTable).arg(c.askedRow)
+                         .toStdString());
+        db().locks().acquire(c.heldTable, c.heldRow);
+        EXPECT_EQ(theirs->locks().lockedByOther(c.askedTable, c.askedRow), c.sameLock);
+        EXPECT_EQ(errorCodeOf([&] { theirs->locks().acquire(c.askedTable, c.askedRow); }), c.sameLock ? 10241 : 0);
+        theirs->locks().release(c.askedTable, c.askedRow);
+        db().locks().release(c.heldTable, c.heldRow);
+    }
 }
 
 TEST_F(RecordLocks, ALockOfADeadProcessIsRemoved) {

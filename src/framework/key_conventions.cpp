@@ -32,8 +32,8 @@ bool g_moving = false;
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
-// Qt's own dialogs, whose keys are Qt's: Enter in a file name or a prompt accepts it, and a
-// keypad point in a file name stays a point.
+// Qt's own dialogs, whose Enter, Esc and arrows are Qt's: Enter in a file name or a prompt
+// accepts it.
 bool inQtDialog(const QWidget* widget)
 {
     static const char* const kDialogs[] = {"QFileDialog",   "QColorDialog",         "QFontDialog",
@@ -179,14 +179,14 @@ bool KeyConventions::eventFilter(QObject* watched, QEvent* event)
         m_f1();
         return true;
     }
-    if (inQtDialog(widget))
-        return false;
     if ((key->modifiers() & Qt::KeypadModifier) && (key->key() == Qt::Key_Period || key->key() == Qt::Key_Comma) &&
         key->text() != QLatin1String(",")) {
         QKeyEvent comma(QEvent::KeyPress, Qt::Key_Comma, key->modifiers(), QStringLiteral(","));
         QApplication::sendEvent(widget, &comma);
         return true;
     }
+    if (inQtDialog(widget))
+        return false;
     if (qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QTextEdit*>(widget))
         return false;
 

@@ -17,7 +17,7 @@ class QWidget;
 // - the keypad decimal key types a comma;
 // - F1 opens the peseta-euro converter, when one is registered;
 // - memos keep every key, and Qt's own dialogs (files, printing, colours, messages, prompts)
-//   keep their own keys: Enter in a file name accepts it.
+//   keep their own Enter, Esc and arrows: Enter in a file name accepts it.
 class KeyConventions : public QObject {
     Q_OBJECT
 public:

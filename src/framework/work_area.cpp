@@ -47,7 +47,7 @@ void keepInsideWorkArea(QWidget* window)
 {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(window)) {
         QMdiArea* area = sub->mdiArea();
-        if (!area || sub->isMaximized() || sub->isMinimized())
+        if (!area || sub->isMaximized() || sub->isMinimized() || area->viewport()->rect().isEmpty())
             return;
         const QRect inside = fitted(sub->geometry(), area->viewport()->rect());
         if (inside != sub->geometry())

@@ -13,6 +13,33 @@ bool permitidoEnSepa(char32_t c) {
            std::u32string_view(U" /-?:().,'+").find(c) != std::u32string_view::npos;
 }
 
+// Capital letters whose base letter no accent mark separates (a stroke, a ligature), as the base
+// letters; empty for every other character.
+QStringView letraBase(char32_t c) {
+    switch (c) {
+    case U'Ø':
+        return u"O";
+    case U'Æ':
+        return u"AE";
+    case U'Œ':
+        return u"OE";
+    case U'ẞ':
+        return u"SS";
+    case U'Ł':
+    case U'Ŀ':
+        return u"L";
+    case U'Đ':
+    case U'Ð':
+        return u"D";
+    case U'Ħ':
+        return u"H";
+    case U'Ŧ':
+        return u"T";
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 QString textoSepa(const QString &texto) {
@@ -26,7 +53,10 @@ QString textoSepa(const QString &texto) {
     for (char32_t c : mayusculas.toUcs4()) {
         if (QChar::category(c) == QChar::Mark_NonSpacing)
             continue;
-        resultado += permitidoEnSepa(c) ? QChar(c) : QChar(u' ');
+        if (const QStringView base = letraBase(c); !base.isEmpty())
+            resultado += base;
+        else
+            resultado += permitidoEnSepa(c) ? QChar(c) : QChar(u' ');
     }
     return resultado;
 }

@@ -174,7 +174,8 @@ ResultadoGeneracion GeneracionRecibos::genera(const QVector<AlumnoRecibo>& alumn
     TandaDeRecibos tanda(params.database());
     ResultadoGeneracion resultado;
     for (const AlumnoRecibo& alumno : alumnos) {
-        if (alumno.activo && llevaRecibo(m_opciones.detalle, alumno)) {
+        if (alumno.activo && llevaRecibo(m_opciones.detalle, alumno) &&
+            ReciboGenerado::importe(alumno, m_opciones) != 0) {
             std::optional<FalloGeneracion> fallo;
             try {
                 tanda.abre();

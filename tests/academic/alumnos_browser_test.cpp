@@ -266,7 +266,7 @@ TEST_F(SingleReceipt, AfterAGenerationRunTakesTheNextNumberOfTheStudentsSeries) 
     EXPECT_EQ(filas("PARAMS.DB", {"Reciboa", "Recibo"}), QStringList{"12 | 22"});
     QStringList pendientes = filas("pendientea.DB", {"Serie", "Factura", "Cliente", "Pendiente"});
     pendientes.sort();
-    EXPECT_EQ(pendientes, (QStringList{"A | 11 | 00001 | 46", "A | 12 | 00001 | 46", "B | 21 | 00002 | 9",
+    EXPECT_EQ(pendientes, (QStringList{"A | 11 | 00001 | 46", "A | 12 | 00001 | 46", "B | 21 | 00002 | 34",
                                        "B | 22 | 00002 | 25"}));
     EXPECT_EQ(mensajesDesde(user.service.messages().size() - 1),
               QStringList{"Grabado el recibo B-22 de LUIS OTROS por 25,00 euros."});

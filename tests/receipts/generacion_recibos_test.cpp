@@ -2,6 +2,7 @@
 // rows, the numbering across runs, a failure halfway and the group page.
 
 #include "generacion_fixture.h"
+#include "support/commit_sin_respuesta.h"
 #include "support/qt_printers.h"
 #include "receipts/generacion_recibos.h"
 
@@ -214,7 +215,8 @@ TEST_F(Generacion, UnFalloEnElSegundoAlumnoDejaIntactoElPrimeroYAlSegundoSinNada
     EXPECT_EQ(resultado.fallo->codigo, "00002");
     EXPECT_TRUE(resultado.fallo->mensaje().startsWith(
         "No se ha podido grabar el recibo del alumno 00002 LUIS EFECTIVO.\n"
-        "La generación se ha detenido; los recibos de los alumnos anteriores quedan grabados.\n"))
+        "La generación se ha detenido; los recibos de los alumnos anteriores quedan grabados.\n"
+        "El último alumno con su recibo grabado es 00001 ANA BANCO.\n"))
         << resultado.fallo->mensaje().toStdString();
     EXPECT_FALSE(resultado.fallo->error.isEmpty());
     EXPECT_EQ(avanzados, QStringList{"00001"});
@@ -240,6 +242,8 @@ TEST_F(Generacion, UnFalloTrasCientosDeAlumnosDejaGrabadosTodosLosAnteriores) {
 
     ASSERT_TRUE(resultado.fallo.has_value());
     EXPECT_EQ(resultado.fallo->codigo, "00230");
+    ASSERT_TRUE(resultado.fallo->ultimoGrabado.has_value());
+    EXPECT_EQ(resultado.fallo->ultimoGrabado->codigo, "00229");
     // Series A: 00001 and 00005 to 00229 numbered from 11 on; series B: 00002 and 00004.
     QStringList esperados;
     for (int n : {1, 2, 4})
@@ -254,6 +258,83 @@ TEST_F(Generacion, UnFalloTrasCientosDeAlumnosDejaGrabadosTodosLosAnteriores) {
     // Of 00230 on, only the pending charge that was on file.
     EXPECT_EQ(pendientes({"Cliente", "Factura"}).filter(QRegularExpression("^002[34]")), QStringList{"00230 | 5"});
 }
+
+// The commit of the run's second batch fails as a lost connection makes it fail. On the server the
+// course's connections go through a proxy that cuts them, so the run's own connection is gone.
+struct CasoCorte {
+    CommitSinRespuesta::Corte corte;
+    int recibos;                // the receipts the run reports, and the database holds
+    const char* alumnoFallido;  // where the run says it stopped ("" when after every receipt written)
+    const char* ultimoGrabado;  // the last student whose receipt the database holds
+    const char* mensaje;        // the start of what the office is told
+    const char* contadores;
+};
+
+void PrintTo(const CasoCorte& c, std::ostream* os) {
+    *os << (c.corte == CommitSinRespuesta::Corte::TrasConfirmar ? "tras confirmar" : "antes de confirmar");
+}
+
+class GeneracionSinRespuesta : public GeneracionFixture, public testing::WithParamInterface<CasoCorte> {
+protected:
+    void SetUp() override {
+        corte.emplace(onServer());
+        GeneracionFixture::SetUp();
+        corte->dejaDeDesviar();
+    }
+    void TearDown() override {
+        GeneracionFixture::TearDown();
+        corte.reset();
+    }
+    std::optional<CommitSinRespuesta> corte;
+};
+
+TEST_P(GeneracionSinRespuesta, ElInformeNombraAlUltimoAlumnoQueLaBaseTieneGrabado) {
+    const CasoCorte& caso = GetParam();
+    engine::Table& alumnos = dm1()->dataset("alumnos");
+    const auto codigo = [](int n) { return QString::number(n).rightJustified(5, QLatin1Char('0')); };
+    for (int n = 5; n <= 210; ++n)
+        add(alumnos, {{"Codigo", codigo(n)}, {"Nombre", QStringLiteral("ALUMNO %1").arg(n)}, {"Activo", "S"},
+                      {"Eb", "B"}, {"Diario", "M"}, {"Sc", "S"}, {"Cuotaampa", 10}});
+    // 00001, 00002, 00004 and 00005 to 00201 fill the first batch; 00202 to 00210 the second.
+    GeneracionRecibos generacion(opciones(DetalleRecibo::Todo));
+    engine::Database& curso = session.database(kAliasCurso);
+    generacion.alAvanzar = [&](const AlumnoRecibo& a) {
+        if (a.codigo == "00201")
+            corte->enElProximoCommit(curso, caso.corte);
+    };
+
+    const ResultadoGeneracion resultado = generacion.porAlumnos("00001", "00210");
+
+    ASSERT_TRUE(resultado.fallo.has_value());
+    EXPECT_EQ(resultado.recibos, caso.recibos);
+    EXPECT_EQ(resultado.fallo->codigo, caso.alumnoFallido);
+    ASSERT_TRUE(resultado.fallo->ultimoGrabado.has_value());
+    EXPECT_EQ(resultado.fallo->ultimoGrabado->codigo, caso.ultimoGrabado);
+    EXPECT_TRUE(resultado.fallo->mensaje().startsWith(QString::fromUtf8(caso.mensaje)))
+        << resultado.fallo->mensaje().toStdString();
+    const auto otro = otroEscritorio();
+    QStringList grabados = filas(*otro, "recibos.db", {"Cliente"});
+    EXPECT_EQ(grabados.size(), caso.recibos);
+    grabados.sort();
+    EXPECT_EQ(grabados.value(grabados.size() - 1), caso.ultimoGrabado);
+    EXPECT_EQ(filas(*otro, "PARAMS.DB", {"Reciboa", "Recibo"}).value(0), caso.contadores);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cortes, GeneracionSinRespuesta,
+    testing::Values(
+        // The database committed: all 209 receipts are on file, the run says so and names 00210.
+        CasoCorte{CommitSinRespuesta::Corte::TrasConfirmar, 209, "", "00210",
+                  "La base de datos no ha confirmado la grabación de los últimos recibos, pero los tiene grabados.\n"
+                  "La generación se ha detenido tras el alumno 00210 ALUMNO 210; sus recibos y los de los alumnos "
+                  "anteriores quedan grabados.",
+                  "217 | 22"},
+        // It did not: the first batch stays, and the run starts again from 00202.
+        CasoCorte{CommitSinRespuesta::Corte::AntesDeConfirmar, 200, "00202", "00201",
+                  "No se ha podido grabar el recibo del alumno 00202 ALUMNO 202.\n"
+                  "La generación se ha detenido; los recibos de los alumnos anteriores quedan grabados.\n"
+                  "El último alumno con su recibo grabado es 00201 ALUMNO 201.",
+                  "208 | 22"}));
 
 TEST_F(Generacion, ConLosContadoresEnUsoEnOtroEscritorioNoEmpiezaYNoEscribeNada) {
     auto otroEscritorio = CourseFixture::otroEscritorio();

@@ -13,31 +13,22 @@ bool permitidoEnSepa(char32_t c) {
            std::u32string_view(U" /-?:().,'+").find(c) != std::u32string_view::npos;
 }
 
-// Capital letters whose base letter no accent mark separates (a stroke, a ligature), as the base
-// letters; empty for every other character.
+// Capital letters whose base letter no accent mark separates (a stroke, a ligature), and their
+// base letters.
+struct LetraConBase {
+    char32_t letra;
+    const char16_t *base;
+};
+constexpr LetraConBase kLetrasConBase[] = {{U'Ø', u"O"}, {U'Æ', u"AE"}, {U'Œ', u"OE"}, {U'ẞ', u"SS"},
+                                          {U'Ł', u"L"},  {U'Ŀ', u"L"},  {U'Đ', u"D"},  {U'Ð', u"D"},
+                                          {U'Ħ', u"H"},  {U'Ŧ', u"T"}};
+
+// The base letters of such a letter; empty for every other character.
 QStringView letraBase(char32_t c) {
-    switch (c) {
-    case U'Ø':
-        return u"O";
-    case U'Æ':
-        return u"AE";
-    case U'Œ':
-        return u"OE";
-    case U'ẞ':
-        return u"SS";
-    case U'Ł':
-    case U'Ŀ':
-        return u"L";
-    case U'Đ':
-    case U'Ð':
-        return u"D";
-    case U'Ħ':
-        return u"H";
-    case U'Ŧ':
-        return u"T";
-    default:
-        return {};
-    }
+    for (const LetraConBase &l : kLetrasConBase)
+        if (l.letra == c)
+            return QStringView(l.base);
+    return {};
 }
 
 } // namespace

@@ -111,6 +111,16 @@ bool esCommit(const QByteArray& mensaje)
     return mensaje.startsWith('Q') && mensaje.mid(5).trimmed().toUpper().startsWith("COMMIT");
 }
 
+// Adds what the socket has to `pendiente`; false when the other end is gone.
+bool recibe(int socket, QByteArray& pendiente)
+{
+    char bloque[16384];
+    const ssize_t n = ::recv(socket, bloque, sizeof bloque, 0);
+    if (n > 0)
+        pendiente.append(bloque, n);
+    return n > 0;
+}
+
 bool envia(int socket, const QByteArray& datos)
 {
     for (qsizetype hecho = 0; hecho < datos.size();) {
@@ -217,15 +227,12 @@ private:
         Flujos flujos;
         QByteArray delCliente, delServidor;
         bool callando = false; // the COMMIT went on: its answer is not passed back
-        char bloque[16384];
         pollfd esperas[3] = {{cliente, POLLIN, 0}, {servidor, POLLIN, 0}, {m_despertar[0], POLLIN, 0}};
         bool sigue = true;
         while (sigue && ::poll(esperas, 3, -1) > 0 && !(esperas[2].revents & POLLIN)) {
             if (esperas[0].revents) {
-                const ssize_t n = ::recv(cliente, bloque, sizeof bloque, 0);
-                if (n <= 0)
+                if (!recibe(cliente, delCliente))
                     break;
-                delCliente.append(bloque, n);
                 QByteArray pasa;
                 while (const std::optional<QByteArray> mensaje = flujos.delCliente(delCliente)) {
                     if (!flujos.arranque && esCommit(*mensaje)) {
@@ -241,10 +248,8 @@ private:
                 sigue = sigue && envia(servidor, pasa);
             }
             if (sigue && esperas[1].revents) {
-                const ssize_t n = ::recv(servidor, bloque, sizeof bloque, 0);
-                if (n <= 0)
+                if (!recibe(servidor, delServidor))
                     break;
-                delServidor.append(bloque, n);
                 QByteArray pasa;
                 while (const std::optional<QByteArray> mensaje = flujos.delServidor(delServidor)) {
                     if (callando && mensaje->startsWith('Z')) {

@@ -42,6 +42,17 @@ engine::Table& lineasOtros() { return dm1()->dataset(QStringLiteral("lincon")); 
 // The IBAN text "IBAN ES91 2100 ..." gives its check digits at these positions.
 constexpr int kPosicionDigitosIban = 7;
 
+CuentaBancaria cuentaDelAlumno(engine::Table& alumnos)
+{
+    const auto texto = [&alumnos](const char* campo) { return alumnos.field(QLatin1String(campo)).asString(); };
+    return {texto("ENTIDAD"), texto("OFICINA"), texto("DC"), texto("CCC")};
+}
+
+QString textoCuentaIncorrecta(const QString& problema)
+{
+    return kDatosBancariosIncorrectos + QStringLiteral(": ") + problema;
+}
+
 } // namespace
 
 Tdlgalum1::Tdlgalum1(QWidget* parent) : FichaCodigoTecleado(QStringLiteral("alumnos"), parent)
@@ -216,14 +227,19 @@ void Tdlgalum1::vpagoClick()
 void Tdlgalum1::chkibanClick()
 {
     engine::Table& alumnos = *table();
-    QStringList partes;
-    for (const char* campo : {"ENTIDAD", "OFICINA", "DC", "CCC"}) {
-        const QString valor = alumnos.field(QLatin1String(campo)).asString().trimmed();
-        if (valor.isEmpty())
+    CuentaBancaria cuenta = cuentaDelAlumno(alumnos);
+    for (QString* parte : {&cuenta.entidad, &cuenta.oficina, &cuenta.dc, &cuenta.cuenta}) {
+        *parte = parte->trimmed();
+        if (parte->isEmpty())
             return;
-        partes << valor;
     }
-    const QString iban = calculaiban(partes[0], partes[1], partes[2], partes[3]);
+    // Check digits made for a wrong account would only hide the fault until the remittance.
+    const QString problema = problemaCuenta(cuenta);
+    if (!problema.isEmpty()) {
+        mensajeError(textoCuentaIncorrecta(problema));
+        return;
+    }
+    const QString iban = calculaiban(cuenta.entidad, cuenta.oficina, cuenta.dc, cuenta.cuenta);
     if (iban.size() < kPosicionDigitosIban + 2)
         return;
     if (!alumnos.isEditing())
@@ -274,6 +290,8 @@ bool Tdlgalum1::FormCloseQuery(bool aceptado)
     }
     if (!puedeCerrar)
         return false;
+    if (aceptado)
+        avisaCuentaIncorrecta();
     try {
         actualizargrupos(alumnos, m_gruposAlAbrir);
     } catch (const engine::DbError& error) {
@@ -282,6 +300,18 @@ bool Tdlgalum1::FormCloseQuery(bool aceptado)
     } catch (const engine::Abort&) {
     }
     return true;
+}
+
+void Tdlgalum1::avisaCuentaIncorrecta()
+{
+    const CuentaBancaria cuenta = cuentaDelAlumno(*table());
+    if (cuenta.vacia())
+        return;
+    const QString problema = problemaCuenta(cuenta);
+    if (!problema.isEmpty())
+        mensajeAviso(textoCuentaIncorrecta(problema) +
+                     QStringLiteral(".\nEl alumno queda guardado, pero sus recibos no podrán ir en una remesa "
+                                    "hasta que se corrija la cuenta."));
 }
 
 void Tdlgalum1::actualizaBotonesOtros()

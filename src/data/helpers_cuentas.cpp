@@ -51,6 +51,11 @@ QString calculaiban(const QString &entidad, const QString &oficina, const QStrin
     return iban;
 }
 
+QString digitosIban(const QString &entidad, const QString &oficina, const QString &dc, const QString &cuenta) {
+    // After "IBAN ES".
+    return calculaiban(entidad, oficina, dc, cuenta).mid(7, 2);
+}
+
 bool digitosControlCorrectos(const CuentaBancaria &cuenta) {
     const CuentaBancaria c = sinBlancos(cuenta);
     if (!partesValidas(c))

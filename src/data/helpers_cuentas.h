@@ -18,6 +18,10 @@ struct CuentaBancaria {
 // control digits 2, account 10), or when the entity or the account is missing.
 QString calculaiban(const QString &entidad, const QString &oficina, const QString &dc, const QString &cuenta);
 
+// The two IBAN check digits of a Spanish account: characters 8 and 9 of the text calculaiban
+// gives ("IBAN ES91 ..." gives "91"); empty when the bank data are not all digits.
+QString digitosIban(const QString &entidad, const QString &oficina, const QString &dc, const QString &cuenta);
+
 // True when the two control digits agree with the entity, office and account (weights 1, 2, 4, 8, 5,
 // 10, 9, 7, 3, 6 modulo 11, the first digit over "00" + entity + office, the second over the account).
 bool digitosControlCorrectos(const CuentaBancaria &cuenta);

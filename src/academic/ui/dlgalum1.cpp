@@ -39,9 +39,6 @@ const QString kSistemaOtro = QStringLiteral("O");
 
 engine::Table& lineasOtros() { return dm1()->dataset(QStringLiteral("lincon")); }
 
-// The IBAN text "IBAN ES91 2100 ..." gives its check digits at these positions.
-constexpr int kPosicionDigitosIban = 7;
-
 CuentaBancaria cuentaDelAlumno(engine::Table& alumnos)
 {
     const auto texto = [&alumnos](const char* campo) { return alumnos.field(QLatin1String(campo)).asString(); };
@@ -239,12 +236,10 @@ void Tdlgalum1::chkibanClick()
         mensajeError(textoCuentaIncorrecta(problema));
         return;
     }
-    const QString iban = calculaiban(cuenta.entidad, cuenta.oficina, cuenta.dc, cuenta.cuenta);
-    if (iban.size() < kPosicionDigitosIban + 2)
-        return;
+    const QString digitos = digitosIban(cuenta.entidad, cuenta.oficina, cuenta.dc, cuenta.cuenta);
     if (!alumnos.isEditing())
         alumnos.edit();
-    alumnos.field(QStringLiteral("Ibann")).setValue(iban.mid(kPosicionDigitosIban, 2));
+    alumnos.field(QStringLiteral("Ibann")).setValue(digitos);
 }
 
 bool Tdlgalum1::navega(void (engine::Cursor::*mueve)())

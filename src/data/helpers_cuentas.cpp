@@ -80,6 +80,11 @@ QString problemaCuenta(const CuentaBancaria &cuenta) {
     return {};
 }
 
+QString avisoCuentaIncorrecta(const CuentaBancaria &cuenta) {
+    const QString problema = problemaCuenta(cuenta);
+    return problema.isEmpty() ? QString() : kDatosBancariosIncorrectos + QStringLiteral(": ") + problema;
+}
+
 QString subcuentaalumno(const QString &codigo, int longitudCaja) {
     return QStringLiteral("43") + rellenaceros(codigo, longitudCaja - 2);
 }

@@ -32,9 +32,12 @@ bool digitosControlCorrectos(const CuentaBancaria &cuenta);
 // control digits, parts that are not digits or too long, and wrong control digits are refused.
 QString problemaCuenta(const CuentaBancaria &cuenta);
 
-// What the office is told of an account that fails problemaCuenta, alone or followed by ": " and the
-// problem.
+// What the office is told of an account that fails problemaCuenta.
 inline const QString kDatosBancariosIncorrectos = QStringLiteral("Datos bancarios no son correctos");
+
+// The same with the problem: "Datos bancarios no son correctos: los dígitos de control ..."; empty
+// when the account has none.
+QString avisoCuentaIncorrecta(const CuentaBancaria &cuenta);
 
 // Accounting subaccount of a pupil: "43" and the pupil's code padded with zeros to the length of the cash
 // account (longitudCaja), e.g. code 123 with a 9-digit cash account -> "430000123".

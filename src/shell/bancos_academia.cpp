@@ -12,16 +12,22 @@ const QString kEntidad = QStringLiteral("Entidad");
 
 } // namespace
 
+QString BancosAcademia::texto(const char* campo) const
+{
+    return m_bancos.field(QString::fromLatin1(campo)).asString().trimmed();
+}
+
+CuentaBancaria BancosAcademia::cuenta() const
+{
+    return {texto("Entidad"), texto("Oficina"), texto("Dc"), texto("Ccclib")};
+}
+
 std::optional<RechazoBanco> BancosAcademia::compruebaFila()
 {
-    const auto texto = [this](const char* campo) {
-        return m_bancos.field(QString::fromLatin1(campo)).asString().trimmed();
-    };
-    const CuentaBancaria cuenta{texto("Entidad"), texto("Oficina"), texto("Dc"), texto("Ccclib")};
-    if (const QString problema = problemaCuenta(cuenta); !problema.isEmpty()) {
+    const CuentaBancaria cuenta = this->cuenta();
+    if (const QString aviso = avisoCuentaIncorrecta(cuenta); !aviso.isEmpty()) {
         const bool sinEntidad = cuenta.entidad.count(u'0') == cuenta.entidad.size();
-        return RechazoBanco{sinEntidad ? kEntidad : QStringLiteral("Oficina"),
-                            kDatosBancariosIncorrectos + QStringLiteral(": ") + problema};
+        return RechazoBanco{sinEntidad ? kEntidad : QStringLiteral("Oficina"), aviso};
     }
 
     const QString iban = digitosIban(cuenta.entidad, cuenta.oficina, cuenta.dc, cuenta.cuenta);

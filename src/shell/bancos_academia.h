@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/helpers_cuentas.h"
+
 #include <QString>
 
 #include <optional>
@@ -23,6 +25,8 @@ class BancosAcademia {
 public:
     explicit BancosAcademia(engine::Table& bancos) : m_bancos(bancos) {}
 
+    // The account of the current row.
+    CuentaBancaria cuenta() const;
     // Checks the row being added or edited and fills in its empty IBAN check digits; the refusal,
     // if any. Reads nothing but the row.
     std::optional<RechazoBanco> compruebaFila();
@@ -34,6 +38,7 @@ public:
     void borra();
 
 private:
+    QString texto(const char* campo) const;
     bool entidadRepetida(const QString& entidad);
 
     engine::Table& m_bancos;

@@ -45,11 +45,6 @@ CuentaBancaria cuentaDelAlumno(engine::Table& alumnos)
     return {texto("ENTIDAD"), texto("OFICINA"), texto("DC"), texto("CCC")};
 }
 
-QString textoCuentaIncorrecta(const QString& problema)
-{
-    return kDatosBancariosIncorrectos + QStringLiteral(": ") + problema;
-}
-
 } // namespace
 
 Tdlgalum1::Tdlgalum1(QWidget* parent) : FichaCodigoTecleado(QStringLiteral("alumnos"), parent)
@@ -231,9 +226,8 @@ void Tdlgalum1::chkibanClick()
             return;
     }
     // Check digits made for a wrong account would only hide the fault until the remittance.
-    const QString problema = problemaCuenta(cuenta);
-    if (!problema.isEmpty()) {
-        mensajeError(textoCuentaIncorrecta(problema));
+    if (const QString aviso = avisoCuentaIncorrecta(cuenta); !aviso.isEmpty()) {
+        mensajeError(aviso);
         return;
     }
     const QString digitos = digitosIban(cuenta.entidad, cuenta.oficina, cuenta.dc, cuenta.cuenta);
@@ -302,9 +296,9 @@ void Tdlgalum1::avisaCuentaIncorrecta()
     const CuentaBancaria cuenta = cuentaDelAlumno(*table());
     if (cuenta.vacia())
         return;
-    const QString problema = problemaCuenta(cuenta);
-    if (!problema.isEmpty())
-        mensajeAviso(textoCuentaIncorrecta(problema) +
+    const QString aviso = avisoCuentaIncorrecta(cuenta);
+    if (!aviso.isEmpty())
+        mensajeAviso(aviso +
                      QStringLiteral(".\nEl alumno queda guardado, pero sus recibos no podrán ir en una remesa "
                                     "hasta que se corrija la cuenta."));
 }

@@ -91,10 +91,9 @@ void Tdlgbancb::showEvent(QShowEvent* event)
 void Tdlgbancb::chkibanClick()
 {
     engine::Table& tabla = *table();
-    const auto texto = [&tabla](const char* campo) { return tabla.field(QLatin1String(campo)).asString().trimmed(); };
-    const CuentaBancaria cuenta{texto("Entidad"), texto("Oficina"), texto("Dc"), texto("Ccclib")};
-    if (const QString problema = problemaCuenta(cuenta); !problema.isEmpty()) {
-        mensajeError(kDatosBancariosIncorrectos + QStringLiteral(": ") + problema);
+    const CuentaBancaria cuenta = BancosAcademia(tabla).cuenta();
+    if (const QString aviso = avisoCuentaIncorrecta(cuenta); !aviso.isEmpty()) {
+        mensajeError(aviso);
         return;
     }
     tabla.field(QStringLiteral("Iban")).setValue(digitosIban(cuenta.entidad, cuenta.oficina, cuenta.dc, cuenta.cuenta));

@@ -74,6 +74,8 @@ private:
     void nuevobancoClick();
     void editarbancoClick();
     void borrarbancoClick();
+    // The bank dialog on a new row or on the current one.
+    void abreFichaBanco(bool nueva);
     PapelListados papelElegido() const;
     void muestraPapel(const PapelListados &papel);
 

@@ -81,20 +81,22 @@ QWidget *Tempresadlg1::paginaDatosBancarios() {
     return pagina;
 }
 
-void Tempresadlg1::nuevobancoClick() {
-    engine::Table &tabla = tablaBancos();
-    if (cambiaBancos([&tabla] { tabla.append(); }))
-        abrirficha<Tdlgbancb>();
-    bancos->setFocus(Qt::OtherFocusReason);
-}
+void Tempresadlg1::nuevobancoClick() { abreFichaBanco(true); }
 
 void Tempresadlg1::editarbancoClick() {
+    if (!tablaBancos().isEmpty())
+        abreFichaBanco(false);
+}
+
+void Tempresadlg1::abreFichaBanco(bool nueva) {
     engine::Table &tabla = tablaBancos();
-    if (tabla.isEmpty())
-        return;
-    if (cambiaBancos([&tabla] {
-            ajustafinal(tabla);
-            tabla.edit();
+    if (cambiaBancos([&tabla, nueva] {
+            if (nueva) {
+                tabla.append();
+            } else {
+                ajustafinal(tabla);
+                tabla.edit();
+            }
         }))
         abrirficha<Tdlgbancb>();
     bancos->setFocus(Qt::OtherFocusReason);

@@ -3,11 +3,6 @@
 #include "data/helpers_cuentas.h"
 #include "engine/table.h"
 
-QString digitosIban(const QString& entidad, const QString& oficina, const QString& dc, const QString& cuenta)
-{
-    return calculaiban(entidad, oficina, dc, cuenta).mid(7, 2);
-}
-
 void calculaIbanAlumnos(engine::Table& alumnos)
 {
     const auto texto = [&alumnos](const char* campo) { return alumnos.field(QString::fromLatin1(campo)).asString(); };

@@ -7,12 +7,14 @@
 #include "printing/plantillas_por_defecto.h"
 #include "receipts/ui/brwbancb.h"
 #include "receipts/ui/remesadlga.h"
+#include "support/qt_printers.h"
 
 #include "data/rutas.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -144,6 +146,28 @@ TEST_F(RemesaWindow, ADueDateNotAfterTodayIsConfirmedFirst) {
     EXPECT_TRUE(QDir(rutas().dirremesas).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(columna("cobrosa.db", "Factura").isEmpty());
     w.reject();
+}
+
+TEST_F(RemesaWindow, AfterTheRunTheWindowShowsTheFileWrittenAndOneReceiptIsCountedInTheSingular) {
+    Tremesadlga w;
+    w.show();
+    eligeBanco(w);
+    // The name shown at opening is already taken: the run writes under another one.
+    QFile ocupado(QDir(rutas().dirremesas).filePath(w.fichero->text()));
+    ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
+    ocupado.close();
+    w.DBGrid1->setFocus();
+    ASSERT_TRUE(w.cargos().locate("Factura", 1.0));
+    tecla(w, "+");
+    w.impresion->setChecked(false);
+    w.fechacargo->setDate(QDate::currentDate().addDays(5));
+    w.aceptar()->click();
+
+    ASSERT_FALSE(w.isVisible());
+    ASSERT_TRUE(QFileInfo::exists(w.ficheroEscrito()));
+    EXPECT_EQ(w.fichero->text(), QFileInfo(w.ficheroEscrito()).fileName());
+    EXPECT_EQ(textos(), QStringList{"Remesa generada: 1 recibo por 10,00 euros en el fichero\n" +
+                                    QDir::toNativeSeparators(w.ficheroEscrito())});
 }
 
 } // namespace

@@ -63,6 +63,8 @@ Twndbrowers::Twndbrowers(const OpcionesVentana& opciones, QWidget* parent) : QWi
     DBGrid1 = new DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Leaving the search box, with Tab or Enter, goes to the grid (on the row found).
+    setTabOrder(clave, DBGrid1);
 
     RxPopupMenu1 = new MarginMenu(QStringLiteral("Pumbrel"), this);
     RxPopupMenu1->addAction(QStringLiteral("Nuevo"), this, &Twndbrowers::nuevoClick);
@@ -307,7 +309,8 @@ void Twndbrowers::keyPressEvent(QKeyEvent* event)
         siguienteIndice();
         return;
     }
-    if (event->key() == Qt::Key_Escape && modoSeleccion()) {
+    // Esc leaves the list as it leaves a record dialog (in pick mode, without a choice).
+    if (event->key() == Qt::Key_Escape) {
         cierraVentana();
         return;
     }

@@ -32,7 +32,8 @@ struct IndiceBusqueda {
 // search box "clave", the index selector "indice", the read-only grid and its popup menu. New,
 // Edit, Delete and Print check the rights "M", "F", "B" and "I" of the window's option before
 // running whatever a subclass does for them. In pick mode Enter or a double click stores the
-// row's code in the selection variable and closes the window.
+// row's code in the selection variable and closes the window. The window opens on the search box;
+// leaving it (Tab, Enter) goes to the grid; Esc closes the window.
 class Twndbrowers : public QWidget {
     Q_OBJECT
 public:

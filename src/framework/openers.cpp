@@ -62,7 +62,9 @@ void muestraEnArea(QWidget* w)
         }
         // Placed by the area for the size it had on showing; with its own size it may overhang.
         keepInsideWorkArea(sub);
-        w->setFocus();
+        // Into the control the window chose for itself (a browse window's search box).
+        QWidget* foco = w->focusWidget();
+        (foco ? foco : w)->setFocus(Qt::OtherFocusReason);
         return;
     }
     w->show();

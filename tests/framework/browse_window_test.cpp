@@ -1,6 +1,7 @@
 // The browse-window framework over a real table: single instance, pick mode, search, index
 // cycling, rights around every command, and the house rule for new codes.
 
+#include "framework/key_conventions.h"
 #include "framework/openers.h"
 #include "framework/record_rules.h"
 #include "support/course_fixture.h"
@@ -140,6 +141,24 @@ TEST_F(BrowseWindows, EnteringTheSearchBoxFromTheWindowEmptiesIt) {
     w->clave->setFocus(Qt::BacktabFocusReason);
     EXPECT_TRUE(w->clave->text().isEmpty());
     EXPECT_EQ(w->table()->field("NOMBRE").asString(), "LIBRERIA");
+}
+
+TEST_F(BrowseWindows, ItOpensOnTheSearchBoxWhichEnterLeavesForTheGridAndEscCloses) {
+    KeyConventions::install();
+    area->show();
+    area->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+    abrirbrowse<TestBrowse>();
+    TestBrowse* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), w->clave);
+    QTest::keyClicks(w->clave, "10");
+    QTest::keyClick(w->clave, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->DBGrid1);
+    EXPECT_EQ(w->table()->field("CODIGO").asInteger(), 10); // on the row found
+    QTest::keyClick(w->DBGrid1, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(open(), nullptr);
 }
 
 TEST_F(BrowseWindows, DeleteWithoutTheRightShowsAccessDeniedAndDeletesNothing) {

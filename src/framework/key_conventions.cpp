@@ -1,15 +1,18 @@
 #include "framework/key_conventions.h"
 
 #include "data/globales.h"
+#include "framework/db_date_edit.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -21,6 +24,7 @@
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -94,6 +98,39 @@ QPushButton* defaultButton(QWidget* window)
         if (button->isDefault() && button->window() == window && button->isVisible() && button->isEnabled())
             return button;
     return nullptr;
+}
+
+// F4, or Alt with the down arrow: the keys that open a drop-down list open a date's calendar.
+bool opensCalendar(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    return (key->key() == Qt::Key_F4 && modifiers == Qt::NoModifier) ||
+           (key->key() == Qt::Key_Down && modifiers == Qt::AltModifier);
+}
+
+// Opens the calendar of a date field; false when the widget has none.
+bool openCalendar(QWidget* widget)
+{
+    if (auto* date = qobject_cast<DbDateEdit*>(widget)) {
+        if (date->isReadOnly())
+            return false;
+        date->showCalendar();
+        return true;
+    }
+    auto* edit = qobject_cast<QDateTimeEdit*>(widget);
+    if (!edit || !edit->calendarPopup() || edit->isReadOnly())
+        return false;
+    // Qt opens its popup only from a press on the arrow: the press where the arrow is drawn.
+    QStyleOptionComboBox option;
+    option.initFrom(edit);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QPoint arrow =
+        edit->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, edit).center();
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, edit->mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(edit, &press);
+    return true;
 }
 
 } // namespace
@@ -189,6 +226,8 @@ bool KeyConventions::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QTextEdit*>(widget))
         return false;
+    if (opensCalendar(key) && openCalendar(widget))
+        return true;
 
     const bool inCombo = qobject_cast<QComboBox*>(widget) || qobject_cast<QComboBox*>(widget->parentWidget());
     const bool inSpinBox =

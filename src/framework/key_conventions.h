@@ -14,6 +14,7 @@ class QWidget;
 // - Enter on a push or tool button presses it;
 // - Up and Down in an edit move to the previous and next control;
 // - Esc in an edit closes the active window through its own close path;
+// - F4, or Alt and Down, on a date field opens its calendar;
 // - the keypad decimal key types a comma;
 // - F1 opens the peseta-euro converter, when one is registered;
 // - memos keep every key, and Qt's own dialogs (files, printing, colours, messages, prompts)

@@ -2,6 +2,7 @@
 
 #include "data/globales.h"
 #include "framework/code_lookup.h"
+#include "framework/db_date_edit.h"
 #include "framework/key_conventions.h"
 #include "framework/record_dialog.h"
 #include "framework/record_rules.h"
@@ -10,7 +11,9 @@
 #include "support/gui_application.h"
 #include "support/temp_folder.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -111,6 +114,32 @@ TEST_F(Keys, EnterPressesAFocusedButtonAndTheDefaultButtonItReaches) {
     QTest::keyClick(password, Qt::Key_Return); // the last field: on to the default button, pressed
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(Keys, F4OrAltDownOpensTheCalendarOfADateAndEscClosesIt) {
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* fecha = new QDateEdit(QDate(2024, 1, 15), &dialog);
+    fecha->setCalendarPopup(true);
+    auto* ficha = new DbDateEdit(nullptr, {}, &dialog);
+    layout->addWidget(fecha);
+    layout->addWidget(ficha);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+    for (QWidget* campo : std::initializer_list<QWidget*>{fecha, ficha}) {
+        for (auto [tecla, modificador] : {std::pair{Qt::Key_F4, Qt::NoModifier}, std::pair{Qt::Key_Down, Qt::AltModifier}}) {
+            campo->setFocus();
+            QTest::keyClick(campo, tecla, modificador);
+            QWidget* calendario = QApplication::activePopupWidget();
+            ASSERT_NE(calendario, nullptr) << campo->metaObject()->className() << " " << tecla;
+            EXPECT_TRUE(qobject_cast<QCalendarWidget*>(calendario) || calendario->findChild<QCalendarWidget*>());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_TRUE(dialog.isVisible());
+        }
+    }
 }
 
 TEST_F(Keys, EnterInAFileNameAcceptsTheFileDialog) {

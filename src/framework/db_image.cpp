@@ -34,11 +34,16 @@ QByteArray readPictureFile(const QString &path) {
 DbImage::DbImage(engine::DataSource *source, const QString &fieldName, QWidget *parent)
     : QLabel(parent), DataControl(this) {
     setAlignment(Qt::AlignCenter);
-    // The picture follows the label's size, not the other way round.
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    // The picture follows the label's size, not the other way round: the box asks a layout for
+    // its own minimum whatever the picture, and takes more when there is room.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setMinimumSize(16, 16);
     setDataSource(source, fieldName);
 }
+
+QSize DbImage::sizeHint() const { return minimumSize(); }
+
+QSize DbImage::minimumSizeHint() const { return minimumSize(); }
 
 bool DbImage::loadFromFile(const QString &path) {
     if (!canModify())

@@ -25,6 +25,10 @@ public:
     // The stored picture at its own size; null when there is none.
     const QPixmap &picture() const { return m_picture; }
 
+    // The box's minimum size, whatever the picture.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void showField(const engine::Field *field) override;
     void resizeEvent(QResizeEvent *event) override;

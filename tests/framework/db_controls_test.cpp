@@ -10,6 +10,8 @@
 
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QImage>
 #include <QTableView>
 #include <QToolButton>
@@ -354,6 +356,20 @@ TEST_F(DbImages, LoadStoresTheFilesBytesAndShowsThemScaledKeepingProportions) {
     ASSERT_TRUE(foto->clear());
     EXPECT_TRUE(students->field("Foto").isNull());
     EXPECT_TRUE(foto->picture().isNull());
+}
+
+TEST_F(DbImages, ABoxBesideFieldsKeepsItsSizeInsideItsWindow) {
+    QWidget pagina;
+    auto *layout = new QHBoxLayout(&pagina);
+    layout->addWidget(new QLineEdit(&pagina), 1);
+    auto *foto = new DbImage(&source, "Foto", &pagina);
+    foto->setMinimumSize(160, 120);
+    layout->addWidget(foto);
+    pagina.resize(pagina.minimumSizeHint().width() + 40, 200);
+    pagina.show();
+    QApplication::processEvents();
+    EXPECT_EQ(foto->width(), 160);
+    EXPECT_TRUE(pagina.rect().contains(foto->geometry())) << foto->x() << " + " << foto->width() << " in " << pagina.width();
 }
 
 TEST_F(DbImages, FilesThatAreNotStorablePicturesGiveAnErrorAndWriteNothing) {

@@ -22,7 +22,7 @@ struct CasoEnter {
     const char* tabla;
     std::function<TWndDatos*()> crea;
     const char* desde; // the field left with Enter
-    const char* hasta; // the field that takes what is typed next
+    const char* hasta; // the field that takes what is typed next, or the group it is in
 };
 
 void PrintTo(const CasoEnter& caso, std::ostream* out) { *out << caso.ficha; }
@@ -62,7 +62,10 @@ TEST_P(EnterInRecordDialogs, GoesOnToTheNextFieldThatTakesInput) {
     desde->setFocus();
     QTest::keyClicks(desde, "1");
     QTest::keyClick(desde, Qt::Key_Return);
-    ASSERT_EQ(QApplication::focusWidget(), dialogo->findChild<QWidget*>(caso.hasta)) << foco();
+    // The field itself, or the first button of a group.
+    QWidget* destino = dialogo->findChild<QWidget*>(caso.hasta);
+    ASSERT_NE(destino, nullptr);
+    ASSERT_TRUE(QApplication::focusWidget() == destino || destino->isAncestorOf(QApplication::focusWidget())) << foco();
     if (auto* hasta = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
         QTest::keyClicks(hasta, "X");
         EXPECT_EQ(hasta->text(), "X");
@@ -83,6 +86,8 @@ TEST_P(EnterInRecordDialogs, GoesOnToTheNextFieldThatTakesInput) {
 
 const CasoEnter kCasos[] = {
     {"alumno, tras el Nif", "alumnos", [] { return new Tdlgalum1(); }, "vnif", "vnombrepadres"},
+    {"alumno, tras la antiguedad", "alumnos", [] { return new Tdlgalum1(); }, "vanti", "vnacionalidad"},
+    {"alumno, tras las horas semanales", "alumnos", [] { return new Tdlgalum1(); }, "vhoras1", "vhms"},
     {"profesor, tras el nombre", "prof", [] { return new Tdlgprof(); }, "vnombre", "vnif"},
     {"grupo, tras el profesor", "grupos", [] { return new Tdlggrupos(); }, "vprof", "DBGrid1"},
 };

@@ -135,6 +135,11 @@ QWidget* Tdlgalum1::paginaContacto()
         .fila({{QStringLiteral(""), activo},
                {QStringLiteral("Antiguedad en centro"), edit("vanti", QStringLiteral("Anti"), false, columna)}});
 
+    // Made in the order they show, which is the order Tab and Enter follow.
+    DbEdit* nacionalidad = edit("vnacionalidad", QStringLiteral("Nacionalidad"), true, columna);
+    DbEdit* nss = edit("vnss", QStringLiteral("Nss"), true, columna);
+    DbEdit* colegio = edit("vcolegio", QStringLiteral("Colegio"), true, columna);
+    DbEdit* curso = edit("vcurso", QStringLiteral("Curso"), true, columna);
     vprof = edit("vprof", QStringLiteral("Prof"), true, columna);
     DbEdit* nombreProfesor = soloLectura(edit("vnomprof", QStringLiteral("nprof"), false, columna));
     vprof->setMaximumWidth(60);
@@ -150,10 +155,8 @@ QWidget* Tdlgalum1::paginaContacto()
     bcc->setToolTip(QStringLiteral("Buscar cuenta contable"));
 
     Rejilla escuela(columna);
-    escuela.fila({{QStringLiteral("Nacionalidad"), edit("vnacionalidad", QStringLiteral("Nacionalidad"), true, columna)},
-                  {QStringLiteral("NASS"), edit("vnss", QStringLiteral("Nss"), true, columna)}})
-        .fila({{QStringLiteral("Colegio"), edit("vcolegio", QStringLiteral("Colegio"), true, columna)},
-               {QStringLiteral("Curso"), edit("vcurso", QStringLiteral("Curso"), true, columna)}})
+    escuela.fila({{QStringLiteral("Nacionalidad"), nacionalidad}, {QStringLiteral("NASS"), nss}})
+        .fila({{QStringLiteral("Colegio"), colegio}, {QStringLiteral("Curso"), curso}})
         .filaLayout(QStringLiteral("Prof"),
                     controlRow({vprof, bprof, nombreProfesor}, nombreProfesor))
         .filaLayout(QStringLiteral("Cta.Contable"), controlRow({vcuentacon, bcc}, vcuentacon));
@@ -241,15 +244,16 @@ QWidget* Tdlgalum1::paginaContratoYBanco()
     auto* fin = new DbDateEdit(fuente, QStringLiteral("Fechafin"), columna);
     fin->setObjectName(QStringLiteral("vfechafin"));
     fin->setMinimumWidth(110);
-    auto* horas = new DbRadioGroup(QStringLiteral(" Sistema horas "), fuente, QStringLiteral("Hms"), columna);
-    horas->setObjectName(QStringLiteral("vhms"));
-    horas->setChoices({{QStringLiteral("Mensuales"), QStringLiteral("M")}, {QStringLiteral("Horas"), QStringLiteral("H")}});
-    horas->setColumns(2);
     Rejilla contrato(columna);
     contrato.fila({{QStringLiteral("Fecha Inicio"), inicio}, {QStringLiteral("Fecha Final"), fin}})
         .fila({{QStringLiteral("Curso"), edit("vcurso1", QStringLiteral("Curso1"), true, columna)}})
         .fila({{QStringLiteral("Horas mensuales"), edit("vhoras", QStringLiteral("Horas"), false, columna)},
                {QStringLiteral("Horas semanales"), edit("vhoras1", QStringLiteral("Horas1"), false, columna)}});
+    // Below the hours, and made after them so that Tab reaches it after them.
+    auto* horas = new DbRadioGroup(QStringLiteral(" Sistema horas "), fuente, QStringLiteral("Hms"), columna);
+    horas->setObjectName(QStringLiteral("vhms"));
+    horas->setChoices({{QStringLiteral("Mensuales"), QStringLiteral("M")}, {QStringLiteral("Horas"), QStringLiteral("H")}});
+    horas->setColumns(2);
     contrato.layout()->addWidget(horas, 3, 0, 1, 4);
 
     DbEdit* entidad = edit("ventidad", QStringLiteral("ENTIDAD"), false, columna);
@@ -261,6 +265,8 @@ QWidget* Tdlgalum1::paginaContratoYBanco()
         e->setMaximumWidth(60);
     chkiban = boton("chkiban", QStringLiteral("Comprobar IBAN"), QStyle::SP_DialogApplyButton, &Tdlgalum1::chkibanClick);
     chkiban->setParent(columna);
+    // Reached with Tab and Enter after the IBAN digits it fills, like every field of the account.
+    chkiban->setFocusPolicy(Qt::StrongFocus);
     Rejilla banco(columna);
     banco.filaLayout(QStringLiteral("Entidad"),
                      controlRow({entidad, new QLabel(QStringLiteral("Oficina"), columna), oficina,

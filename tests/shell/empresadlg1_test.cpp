@@ -222,6 +222,24 @@ TEST_F(ParametrosEmpresa, EachTreeEntryShowsItsPageAndFocusesItsFirstControl) {
     }
 }
 
+TEST_F(ParametrosEmpresa, TheTreeWorksFromTheKeyboardAndFollowsThePages) {
+    auto dialog = abre();
+    QTreeWidget *tree = dialog->JvTreeView1;
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(dialog->pc->currentWidget(), dialog->p2); // the arrows show each entry's page
+    EXPECT_EQ(QApplication::focusWidget(), tree);
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTest::keyClick(tree, Qt::Key_Return); // Enter goes into it
+    EXPECT_EQ(dialog->pc->currentWidget(), dialog->p4);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->bancos);
+
+    QTest::keyClick(dialog->bancos, Qt::Key_Tab, Qt::ControlModifier); // the page's own keys move the tree
+    EXPECT_EQ(dialog->pc->currentWidget(), dialog->p5);
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(4));
+}
+
 TEST_F(ParametrosEmpresa, TheBankPageListsTheBanksWithoutEditingThem) {
     add(dm1()->dataset("bancosb"), {{"Entidad", "2100"}, {"Nombre", "CAIXABANK"}});
     auto dialog = abre();

@@ -61,6 +61,15 @@ Tempresadlg1::Tempresadlg1(QWidget *parent)
     JvTreeView1->setMaximumWidth(
         JvTreeView1->fontMetrics().horizontalAdvance(QStringLiteral(" Tipos de Iva - Re ")) + 24);
     connect(JvTreeView1, &QTreeWidget::itemClicked, this, &Tempresadlg1::JvTreeView1Click);
+    // From the keyboard: the arrows show each entry's page, Enter goes into it; and the tree
+    // follows the page whichever way it was chosen.
+    connect(JvTreeView1, &QTreeWidget::itemActivated, this, &Tempresadlg1::JvTreeView1Click);
+    connect(JvTreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (const int entrada = JvTreeView1->indexOfTopLevelItem(item); entrada >= 0)
+            pc->setCurrentIndex(entrada);
+    });
+    connect(pc, &QTabWidget::currentChanged, this,
+            [this](int pagina) { JvTreeView1->setCurrentItem(JvTreeView1->topLevelItem(pagina)); });
 
     auto *fila = new QHBoxLayout();
     fila->addWidget(JvTreeView1);

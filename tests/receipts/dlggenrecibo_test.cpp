@@ -96,6 +96,7 @@ TEST_F(DlgGenRecibo, UnRangoElegidoGeneraSusRecibosYTerminaConElMensaje) {
     EXPECT_EQ(dialog.barra->value(), dialog.barra->maximum());
     EXPECT_FALSE(dialog.mgenerar->isVisible());
     EXPECT_TRUE(dialog.aceptar()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), dialog.aceptar()); // what is left to do: Enter closes
 }
 
 TEST_F(DlgGenRecibo, UnCodigoDesconocidoSeAvisaYElFocoSeQuedaHastaCorregirlo) {

@@ -334,6 +334,8 @@ void Tdlggenrecibo::terminaProceso(const ResultadoGeneracion& resultado)
     mgenerar->hide();
     aceptar()->show();
     cancelar()->setEnabled(true);
+    // What is left to do is closing: Enter does it.
+    aceptar()->setFocus(Qt::OtherFocusReason);
     if (resultado.fallo)
         mensajeError(resultado.fallo->mensaje());
     else

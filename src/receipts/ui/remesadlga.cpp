@@ -105,6 +105,8 @@ Tremesadlga::Tremesadlga(QWidget* parent)
                      QStringLiteral(".c19"));
     muestraDetalle();
     resize(1000, 720);
+    // The first thing to do: the bank that collects.
+    buscarentidad->setFocus(Qt::OtherFocusReason);
 }
 
 Tremesadlga::~Tremesadlga()

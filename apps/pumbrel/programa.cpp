@@ -1,0 +1,77 @@
+#include "programa.h"
+
+#include "academic/ui/registro_academico.h"
+#include "backoffice/ui/registro_backoffice.h"
+#include "core/message_service.h"
+#include "data/calc_rules.h"
+#include "data/modules.h"
+#include "framework/key_conventions.h"
+#include "framework/qt_message_service.h"
+#include "framework/spanish_language.h"
+#include "framework/work_area.h"
+#include "printing/plantillas_por_defecto.h"
+#include "receipts/ui/registro_cobros.h"
+#include "shell/arranque.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/primer_inicio.h"
+#include "shell/ui/splash.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+int ejecutaPumbrel()
+{
+    installSpanishLanguage();
+    keepWindowsInsideWorkArea();
+    // PUMBREL_MENSAJES_CONSOLA sends the messages to the console instead of message boxes (runs
+    // without anybody at the screen, such as the program's own tests).
+    QtMessageService messages;
+    std::optional<ScopedMessageService> cajas;
+    if (!qEnvironmentVariableIsSet("PUMBREL_MENSAJES_CONSOLA"))
+        cajas.emplace(messages);
+
+    Arranque arranque;
+    const Arranque::Instancia instancia = arranque.tomaInstancia();
+    if (instancia != Arranque::Instancia::Unica) {
+        mensajeError(Arranque::mensajeInstancia(instancia), QStringLiteral("Pumbrel"));
+        return 1;
+    }
+
+    auto splash = std::make_unique<Tfcarga>();
+    std::unique_ptr<Twndprincipal> ventana;
+    try {
+        arranque.preparaRutas(QCoreApplication::applicationDirPath());
+        arranque.preparaMotor();
+        arranque.preparaDatos();
+        printing::instalaPlantillasPorDefecto();
+        arranque.cargaAjustesImpresion();
+        registerCalcRules();
+        registraVentanasAcademicas();
+        registraVentanasCobros();
+        registraVentanasBackoffice();
+        KeyConventions::install();
+        ventana = std::make_unique<Twndprincipal>();
+        createSharedModules();
+    } catch (const std::exception& error) {
+        splash.reset();
+        mensajeError(QString::fromUtf8(error.what()));
+        return 1;
+    }
+    splash.reset();
+    if (arranque.datosEnRed())
+        mensajeAviso(Arranque::avisoRed());
+
+    ventana->showMaximized();
+    QTimer::singleShot(0, ventana.get(), [&] {
+        if (!primeraVisualizacion(*ventana))
+            QCoreApplication::exit(0);
+    });
+    const int result = QApplication::exec();
+    ventana.reset();
+    freeCourseModule();
+    freeSharedModules();
+    return result;
+}

@@ -88,6 +88,7 @@ const CasoEnter kCasos[] = {
     {"alumno, tras el Nif", "alumnos", [] { return new Tdlgalum1(); }, "vnif", "vnombrepadres"},
     {"alumno, tras la antiguedad", "alumnos", [] { return new Tdlgalum1(); }, "vanti", "vnacionalidad"},
     {"alumno, tras las horas semanales", "alumnos", [] { return new Tdlgalum1(); }, "vhoras1", "vhms"},
+    {"alumno, tras la cuota anual", "alumnos", [] { return new Tdlgalum1(); }, "vcuotaampa", "vsc"},
     {"profesor, tras el nombre", "prof", [] { return new Tdlgprof(); }, "vnombre", "vnif"},
     {"grupo, tras el profesor", "grupos", [] { return new Tdlggrupos(); }, "vprof", "DBGrid1"},
 };

@@ -213,12 +213,13 @@ QWidget* Tdlgalum1::paginaTerminos()
                      {QStringLiteral("Reducido"), QStringLiteral("3")}});
     iva->setColumns(3);
 
+    // Row by row, each amount with its tick, in the order Tab follows.
     DbEdit* ampa = edit("vcuotaampa", QStringLiteral("Cuotaampa"), false, columna);
     ampa->setDisplayFormat(kImporte);
-    DbEdit* seguro = edit("vcuotaseguro", QStringLiteral("Cuotaseguro"), false, columna);
-    seguro->setDisplayFormat(kImporte);
     auto* sc = new DbCheckBox(QStringLiteral("Cobrar"), fuente, QStringLiteral("Sc"), columna);
     sc->setObjectName(QStringLiteral("vsc"));
+    DbEdit* seguro = edit("vcuotaseguro", QStringLiteral("Cuotaseguro"), false, columna);
+    seguro->setDisplayFormat(kImporte);
     auto* seg = new DbCheckBox(QStringLiteral("Cobrar"), fuente, QStringLiteral("Seg"), columna);
     seg->setObjectName(QStringLiteral("vseg"));
     Rejilla apa(columna);

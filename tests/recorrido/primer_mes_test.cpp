@@ -108,6 +108,41 @@ QWidget* calendarioAbierto()
     return menu ? menu->findChild<QCalendarWidget*>() : nullptr;
 }
 
+// From a main-menu item to the record dialog of a new row: the list opens on its search box,
+// Enter goes to its grid, "+" adds a row.
+void fichaNueva(Teclista& t, const QString& opcion, const QString& lista, const QString& ficha)
+{
+    t.menu(QStringLiteral("Ficheros"), opcion);
+    t.esperaVentana(lista, QStringLiteral("clave"));
+    t.pulsa(Qt::Key_Return);
+    t.esperaFoco(QStringLiteral("DBGrid1"));
+    t.teclea(QStringLiteral("+"));
+    t.esperaVentana(ficha, QStringLiteral("vcodigo"));
+}
+
+// The record dialog accepted, back on its list, and the list closed with Esc.
+void aceptaYCierraLista(Teclista& t, const QString& lista)
+{
+    t.tabulaHasta(QStringLiteral("aceptar"));
+    t.pulsa(Qt::Key_Return);
+    t.esperaVentana(lista, QStringLiteral("DBGrid1"));
+    t.pulsa(Qt::Key_Escape);
+    t.espera(QStringLiteral("la lista cerrada: ") + lista, [lista] { return Teclista::tituloDelante() != lista; });
+}
+
+// The rest of an account after its entity (branch, check digits, number), typed with Enter; then
+// the IBAN digits left empty and "Comprobar IBAN" pressed with Enter, which fills them; Tab goes on.
+void cuentaYSuIban(Teclista& t, const QStringList& partes, const char* campoIban, const QString& digitos)
+{
+    t.rellenaCampos(partes);
+    t.esperaFoco(QString::fromLatin1(campoIban));
+    t.pulsa(Qt::Key_Return);
+    t.esperaFoco(QStringLiteral("chkiban"));
+    t.pulsa(Qt::Key_Return);
+    t.espera(QStringLiteral("los dígitos del IBAN"), [campoIban, digitos] { return textoDe(campoIban) == digitos; });
+    t.pulsa(Qt::Key_Tab);
+}
+
 // The first login on an empty data root: ADMIN with an empty password, two Enters.
 void primerAcceso(Teclista& t)
 {
@@ -121,9 +156,7 @@ void cursoNuevo(Teclista& t)
     t.esperaVentana(QStringLiteral("Pumbrel 2014"), QStringLiteral("DataGrid"));
     t.teclea(QStringLiteral("+"));
     t.esperaVentana(QStringLiteral("Crear nuevo curso"), QStringLiteral("DBEdit1"));
-    t.rellena(QStringLiteral("2026"));
-    t.rellena(QStringLiteral("CURSO 2026-2027"));
-    t.rellena(QStringLiteral("2026"));
+    t.rellenaCampos({"2026", "CURSO 2026-2027", "2026"});
     t.esperaFoco(QStringLiteral("aceptar"));
     t.pulsa(Qt::Key_Return);
     t.esperaVentana(QStringLiteral("Pumbrel 2014"), QStringLiteral("DataGrid"));
@@ -138,34 +171,16 @@ void datosDeLaAcademia(Teclista& t)
 {
     t.menu(QStringLiteral("Ficheros"), QStringLiteral("Parametros"));
     t.esperaVentana(QStringLiteral(" Parametros empresa "), QStringLiteral("NOMBRE"));
-    t.rellena(QStringLiteral("ACADEMIA SOL"));
-    t.rellena(QStringLiteral("ACADEMIA SOL SL"));
-    t.rellena(QStringLiteral("B85626240"));
-    t.rellena(QStringLiteral("CALLE MAYOR 1"));
-    t.rellena(QStringLiteral("MADRID"));
-    t.rellena(QStringLiteral("28001"));
-    t.rellena(QStringLiteral("MADRID"));
+    t.rellenaCampos({"ACADEMIA SOL", "ACADEMIA SOL SL", "B85626240", "CALLE MAYOR 1", "MADRID", "28001", "MADRID"});
     t.esperaFoco(QStringLiteral("EMAIL"));
     t.pulsa(Qt::Key_Tab, Qt::ControlModifier, 3);
     t.esperaFoco(QStringLiteral("bancos"));
     t.teclea(QStringLiteral("+"));
     t.esperaVentana(QStringLiteral("Entidades bancarias"), QStringLiteral("Entidad"));
-    t.rellena(QStringLiteral("2100"));
-    t.rellena(QStringLiteral("CAIXABANK"));
-    t.rellena(QStringLiteral("0418"));
-    t.rellena(QStringLiteral("45"));
-    t.rellena(QStringLiteral("0200051332"));
-    t.esperaFoco(QStringLiteral("Iban"));
-    t.pulsa(Qt::Key_Return);
-    t.esperaFoco(QStringLiteral("chkiban"));
-    t.pulsa(Qt::Key_Return);
-    t.espera(QStringLiteral("los dígitos del IBAN"), [] { return textoDe("Iban") == QStringLiteral("91"); });
-    t.pulsa(Qt::Key_Tab);
+    t.rellenaCampos({"2100", "CAIXABANK"});
+    cuentaYSuIban(t, {QStringLiteral("0418"), QStringLiteral("45"), QStringLiteral("0200051332")}, "Iban", QStringLiteral("91"));
     t.esperaFoco(QStringLiteral("Titular"));
-    t.rellena(QStringLiteral("ACADEMIA SOL SL"));
-    t.rellena(QStringLiteral("B85626240"));
-    t.rellena(QStringLiteral("000"));
-    t.rellena(QStringLiteral("000"));
+    t.rellenaCampos({"ACADEMIA SOL SL", "B85626240", "000", "000"});
     t.esperaFoco(QStringLiteral("aceptar"));
     t.pulsa(Qt::Key_Return);
     t.esperaVentana(QStringLiteral(" Parametros empresa "), QStringLiteral("bancos"));
@@ -176,116 +191,52 @@ void datosDeLaAcademia(Teclista& t)
 // A price list and an activity that charges it.
 void precioYActividad(Teclista& t)
 {
-    t.menu(QStringLiteral("Ficheros"), QStringLiteral("Precios"));
-    t.esperaVentana(QStringLiteral("Precios actividades"), QStringLiteral("clave"));
-    t.pulsa(Qt::Key_Return);
-    t.esperaFoco(QStringLiteral("DBGrid1"));
-    t.teclea(QStringLiteral("+"));
-    t.esperaVentana(QStringLiteral("Precios actividades"), QStringLiteral("vcodigo"));
-    t.rellena(QStringLiteral("1"));
-    t.rellena(QStringLiteral("MENSUAL"));
+    fichaNueva(t, QStringLiteral("Precios"), QStringLiteral("Precios actividades"), QStringLiteral("Precios actividades"));
+    t.rellenaCampos({"1", "MENSUAL"});
     t.esperaFoco(QStringLiteral("Pe1"));
     t.rellena(QStringLiteral("28,50"));
     t.pulsa(Qt::Key_Return, Qt::NoModifier, 5);
     t.esperaFoco(QStringLiteral("Pd1"));
     t.rellena(QStringLiteral("27,50"));
-    t.tabulaHasta(QStringLiteral("aceptar"));
-    t.pulsa(Qt::Key_Return);
-    t.esperaVentana(QStringLiteral("Precios actividades"), QStringLiteral("DBGrid1"));
-    t.pulsa(Qt::Key_Escape);
-    t.espera(QStringLiteral("la lista de precios cerrada"), [] { return Teclista::tituloDelante() != QStringLiteral("Precios actividades"); });
+    aceptaYCierraLista(t, QStringLiteral("Precios actividades"));
 
-    t.menu(QStringLiteral("Ficheros"), QStringLiteral("Actividades"));
-    t.esperaVentana(QStringLiteral("Actividades - Clases"), QStringLiteral("clave"));
-    t.pulsa(Qt::Key_Return);
-    t.esperaFoco(QStringLiteral("DBGrid1"));
-    t.teclea(QStringLiteral("+"));
-    t.esperaVentana(QStringLiteral("Actividades - Clases"), QStringLiteral("vcodigo"));
-    t.rellena(QStringLiteral("ING"));
-    t.rellena(QStringLiteral("INGLES"));
+    fichaNueva(t, QStringLiteral("Actividades"), QStringLiteral("Actividades - Clases"), QStringLiteral("Actividades - Clases"));
+    t.rellenaCampos({"ING", "INGLES"});
     t.esperaFoco(QStringLiteral("vacti1"));
     t.pulsa(Qt::Key_Return, Qt::NoModifier, 2);
     t.esperaFoco(QStringLiteral("vprecio"));
     t.rellena(QStringLiteral("1"));
     t.esperaFoco(QStringLiteral("vdurac"));
     t.mira(QStringLiteral("el precio domiciliado de la lista"), [] { EXPECT_EQ(textoDe("pd1"), QStringLiteral("27,50")); });
-    t.tabulaHasta(QStringLiteral("aceptar"));
-    t.pulsa(Qt::Key_Return);
-    t.esperaVentana(QStringLiteral("Actividades - Clases"), QStringLiteral("DBGrid1"));
-    t.pulsa(Qt::Key_Escape);
+    aceptaYCierraLista(t, QStringLiteral("Actividades - Clases"));
 }
 
 // A student who pays the activity by bank, collected through the academy's bank.
 void alumnoQuePagaPorBanco(Teclista& t)
 {
-    t.menu(QStringLiteral("Ficheros"), QStringLiteral("Alumnos"));
-    t.esperaVentana(QStringLiteral("Alumnos"), QStringLiteral("clave"));
-    t.pulsa(Qt::Key_Return);
-    t.esperaFoco(QStringLiteral("DBGrid1"));
-    t.teclea(QStringLiteral("+"));
-    t.esperaVentana(QStringLiteral("Alumnos"), QStringLiteral("vcodigo"));
-    t.rellena(QStringLiteral("1"));
-    t.rellena(QStringLiteral("GARCIA LOPEZ ANA"));
-    t.rellena(QString());
+    fichaNueva(t, QStringLiteral("Alumnos"), QStringLiteral("Alumnos"), QStringLiteral("Alumnos"));
+    t.rellenaCampos({"1", "GARCIA LOPEZ ANA", ""});
     t.esperaFoco(QStringLiteral("vnombrepadres"));
-    t.rellena(QStringLiteral("JUAN GARCIA"));
-    t.rellena(QStringLiteral("CALLE DEL SOL, 3"));
-    t.rellena(QStringLiteral("28002"));
-    t.rellena(QStringLiteral("MADRID"));
-    t.esperaFoco(QStringLiteral("vprovincia"));
-    t.pulsa(Qt::Key_Return, Qt::NoModifier, 6);
-    t.esperaFoco(QStringLiteral("vfecnac"));
-    t.pulsa(Qt::Key_Return, Qt::NoModifier, 2);
+    t.rellenaCampos({"JUAN GARCIA", "CALLE DEL SOL, 3", "28002", "MADRID"});
+    t.pasaPor({"vprovincia", "vemail", "vtelefono", "vtelefono1", "vfax", "vtelefono2", "vfecnac", "vfalta"});
     t.esperaFoco(QStringLiteral("vactivo"));
     t.teclea(QStringLiteral(" "));
-    t.pulsa(Qt::Key_Return, Qt::NoModifier, 2);
-    t.esperaFoco(QStringLiteral("vnacionalidad"));
-    t.pulsa(Qt::Key_Return, Qt::NoModifier, 4);
-    t.esperaFoco(QStringLiteral("vprof"));
-    t.pulsa(Qt::Key_Return);
-    t.esperaFoco(QStringLiteral("vcuentacon"));
-    t.pulsa(Qt::Key_Return);
-    t.esperaFoco(QStringLiteral("Efectivo"));
+    t.pasaPor({"vactivo", "vanti", "vnacionalidad", "vnss", "vcolegio", "vcurso", "vprof", "vcuentacon", "Efectivo"});
     t.mira(QStringLiteral("la forma de pago"), [] { EXPECT_TRUE(marcado("Banco")); });
-    t.pulsa(Qt::Key_Return);
+    // The periodicity chosen, which ticks the months it charges, and the monthly fee system.
     t.esperaFoco(QStringLiteral("Mensual"));
     t.teclea(QStringLiteral(" "));
-    t.pulsa(Qt::Key_Return);
-    t.esperaFoco(QStringLiteral("voct"));
-    t.pulsa(Qt::Key_Return, Qt::NoModifier, 12);
+    t.pasaPor({"Mensual", "voct", "vnov", "vdic", "vene", "vfeb", "vmar", "vabr", "vmay", "vjun", "vjul", "vago", "vsep"});
     t.esperaFoco(QStringLiteral("Mensual"));
     t.teclea(QStringLiteral(" "));
-    t.pulsa(Qt::Key_Return);
-    t.esperaFoco(QStringLiteral("Exento"));
-    t.pulsa(Qt::Key_Return, Qt::NoModifier, 4);
-    t.esperaFoco(QStringLiteral("vseg"));
-    t.pulsa(Qt::Key_Return, Qt::NoModifier, 1);
-    t.esperaFoco(QStringLiteral("vfechaini"));
-    t.pulsa(Qt::Key_Return);
-    t.esperaFoco(QStringLiteral("vfechafin"));
-    t.pulsa(Qt::Key_Return);
-    t.esperaFoco(QStringLiteral("vcurso1"));
-    t.pulsa(Qt::Key_Return);
-    t.esperaFoco(QStringLiteral("vhoras"));
-    t.pulsa(Qt::Key_Return);
-    t.esperaFoco(QStringLiteral("vhoras1"));
-    t.pulsa(Qt::Key_Return);
-    t.esperaFoco(QStringLiteral("Mensuales"));
-    t.pulsa(Qt::Key_Return);
+    t.pasaPor({"Mensual", "Exento", "vcuotaampa", "vsc", "vcuotaseguro", "vseg", "vfechaini", "vfechafin", "vcurso1",
+               "vhoras", "vhoras1", "Mensuales"});
     t.esperaFoco(QStringLiteral("ventidad"));
     t.rellena(QStringLiteral("0049"));
-    t.rellena(QStringLiteral("1500"));
-    t.rellena(QStringLiteral("03"));
-    t.rellena(QStringLiteral("2710123456"));
-    t.esperaFoco(QStringLiteral("vibann"));
-    t.pulsa(Qt::Key_Return);
-    t.esperaFoco(QStringLiteral("chkiban"));
-    t.pulsa(Qt::Key_Return);
-    t.espera(QStringLiteral("los dígitos del IBAN del alumno"), [] { return textoDe("vibann") == QStringLiteral("06"); });
-    t.pulsa(Qt::Key_Tab);
+    cuentaYSuIban(t, {QStringLiteral("1500"), QStringLiteral("03"), QStringLiteral("2710123456")}, "vibann", QStringLiteral("06"));
     t.esperaFoco(QStringLiteral("vnb"));
     t.rellena(QStringLiteral("BANCO SANTANDER"));
-    t.pulsa(Qt::Key_Return, Qt::NoModifier, 2);
+    t.pasaPor({"vdb", "vpb"});
     t.esperaFoco(QStringLiteral("vtitular"));
     t.rellena(QStringLiteral("JUAN GARCIA PEREZ"));
     t.esperaFoco(QStringLiteral("entidadn"));
@@ -293,7 +244,7 @@ void alumnoQuePagaPorBanco(Teclista& t)
     t.pulsa(Qt::Key_Tab, Qt::ControlModifier, 4);
     t.esperaFoco(QStringLiteral("vacti1"));
     t.mira(QStringLiteral("el banco que cobra al alumno"), [] { EXPECT_EQ(textoDe("vnentidad"), QStringLiteral("CAIXABANK")); });
-    t.pulsa(Qt::Key_Return, Qt::NoModifier, 4);
+    t.pasaPor({"vacti1", "vdto1", "vacti2", "vdto2"});
     t.esperaFoco(QStringLiteral("vacti3"));
     t.rellena(QStringLiteral("ING"));
     t.esperaFoco(QStringLiteral("vdto3"));
@@ -301,10 +252,7 @@ void alumnoQuePagaPorBanco(Teclista& t)
         EXPECT_EQ(textoDe("nacti3"), QStringLiteral("INGLES"));
         EXPECT_EQ(textoDe("vcuota"), QStringLiteral("27,50"));
     });
-    t.tabulaHasta(QStringLiteral("aceptar"));
-    t.pulsa(Qt::Key_Return);
-    t.esperaVentana(QStringLiteral("Alumnos"), QStringLiteral("DBGrid1"));
-    t.pulsa(Qt::Key_Escape);
+    aceptaYCierraLista(t, QStringLiteral("Alumnos"));
 }
 
 // The month's receipts.

@@ -151,6 +151,14 @@ void Teclista::esperaFoco(const QString& nombre)
     });
 }
 
+void Teclista::pasaPor(const QStringList& controles)
+{
+    for (const QString& control : controles) {
+        esperaFoco(control);
+        pulsa(Qt::Key_Return);
+    }
+}
+
 void Teclista::teclea(const QString& texto)
 {
     m_pasos.push_back({QStringLiteral("teclea \"%1\"").arg(texto), {}, [texto] {
@@ -261,26 +269,19 @@ void Teclista::avanza()
     activaComoElGestorDeVentanas();
     while (m_siguiente < m_pasos.size() && !m_fallido) {
         const Paso& paso = m_pasos[m_siguiente];
-        if (paso.cuando) {
-            if (!paso.cuando()) {
-                if (m_esperando.elapsed() > m_esperaMaxima)
-                    return falla(QStringLiteral("no llegó: ") + paso.descripcion);
-                return programa(5);
-            }
-            m_hecho << paso.descripcion;
-            ++m_siguiente;
-            m_esperando.restart();
-            continue;
-        }
-        // Keys wait for a window to take them, as a person waits for the screen.
-        if (!destinoTeclas()) {
+        // A wait until what it waits for shows; keys until a window takes them, as a person
+        // waits for the screen.
+        if (!(paso.cuando ? paso.cuando() : destinoTeclas() != nullptr)) {
             if (m_esperando.elapsed() > m_esperaMaxima)
-                return falla(QStringLiteral("ninguna ventana activa para: ") + paso.descripcion);
+                return falla((paso.cuando ? QStringLiteral("no llegó: ") : QStringLiteral("ninguna ventana activa para: ")) +
+                             paso.descripcion);
             return programa(5);
         }
         m_hecho << paso.descripcion;
         ++m_siguiente;
         m_esperando.restart();
+        if (paso.cuando)
+            continue;
         // The next steps go on from whatever event loop this one opens (a modal window's).
         programa(0);
         const std::function<void()> accion = paso.accion;

@@ -31,10 +31,17 @@ public:
 
     void teclea(const QString& texto);
     void pulsa(int tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier, int veces = 1);
+    // Leaves each of these controls with Enter, each reached in turn: the order Enter follows.
+    void pasaPor(const QStringList& controles);
     // Types the text and leaves the field with Enter, as the office types a form.
     void rellena(const QString& texto) {
         teclea(texto);
         pulsa(Qt::Key_Return);
+    }
+    // The same for each field in turn, from the one with the focus.
+    void rellenaCampos(const QStringList& textos) {
+        for (const QString& texto : textos)
+            rellena(texto);
     }
     // Opens a main-menu item with its underlined letters: Alt and the menu's, then the item's.
     void menu(const QString& menuPrincipal, const QString& opcion);
@@ -49,7 +56,6 @@ public:
     // wait fails, which ends every event loop of the program (QCoreApplication::exit(1)).
     void empieza(int esperaMaximaMs = 30000);
     bool terminado() const { return m_siguiente >= m_pasos.size() && !m_fallido; }
-    bool fallido() const { return m_fallido; }
 
     // What the clerk sees: the window in front and the control with the focus.
     static QWidget* ventanaDelante();

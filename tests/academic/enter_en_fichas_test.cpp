@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStackedWidget>
 
 namespace academico {
 namespace {
@@ -49,6 +50,14 @@ bool tomaEntrada(QWidget* w)
            qobject_cast<QAbstractItemView*>(w);
 }
 
+// Shows the pages, and the pages within pages, that hold the control.
+void muestraPagina(QWidget* control)
+{
+    for (QWidget* w = control; w && w->parentWidget(); w = w->parentWidget())
+        if (auto* paginas = qobject_cast<QStackedWidget*>(w->parentWidget()))
+            paginas->setCurrentWidget(w);
+}
+
 TEST_P(EnterInRecordDialogs, GoesOnToTheNextFieldThatTakesInput) {
     const CasoEnter& caso = GetParam();
     dm1()->dataset(caso.tabla).append();
@@ -59,6 +68,7 @@ TEST_P(EnterInRecordDialogs, GoesOnToTheNextFieldThatTakesInput) {
 
     auto* desde = dialogo->findChild<QLineEdit*>(caso.desde);
     ASSERT_NE(desde, nullptr);
+    muestraPagina(desde);
     desde->setFocus();
     QTest::keyClicks(desde, "1");
     QTest::keyClick(desde, Qt::Key_Return);
@@ -89,6 +99,7 @@ const CasoEnter kCasos[] = {
     {"alumno, tras la antiguedad", "alumnos", [] { return new Tdlgalum1(); }, "vanti", "vnacionalidad"},
     {"alumno, tras las horas semanales", "alumnos", [] { return new Tdlgalum1(); }, "vhoras1", "vhms"},
     {"alumno, tras la cuota anual", "alumnos", [] { return new Tdlgalum1(); }, "vcuotaampa", "vsc"},
+    {"alumno, tras los dias de una linea diaria", "alumnos", [] { return new Tdlgalum1(); }, "vcant01", "vpr01"},
     {"profesor, tras el nombre", "prof", [] { return new Tdlgprof(); }, "vnombre", "vnif"},
     {"grupo, tras el profesor", "grupos", [] { return new Tdlggrupos(); }, "vprof", "DBGrid1"},
 };

@@ -414,13 +414,16 @@ QWidget* Tdlgalum1::paginaDiaria()
         QToolButton* buscar = lookup->searchButton(p2m);
         buscar->setObjectName(QStringLiteral("bacti") + n);
         buscar->setToolTip(QStringLiteral("Buscar actividad"));
+        // Made in the order of the columns, which is the order Tab follows.
+        DbEdit* nombre = edit(qPrintable(QStringLiteral("vnom") + n), campoNombre, true, p2m);
+        DbEdit* dias = edit(qPrintable(QStringLiteral("vcant") + n), QStringLiteral("Cant") + n, false, p2m);
         DbEdit* precio = edit(qPrintable(QStringLiteral("vpr") + n), campoPrecio, false, p2m);
         precio->setDisplayFormat(kImporte);
         DbEdit* total = soloLectura(edit(qPrintable(QStringLiteral("atotal") + n), QStringLiteral("atotal") + n, false, p2m));
         total->setDisplayFormat(kImporte);
         filas->addLayout(controlRow({vactid[i], buscar}), i + 1, 0);
-        filas->addWidget(edit(qPrintable(QStringLiteral("vnom") + n), campoNombre, true, p2m), i + 1, 1);
-        filas->addWidget(edit(qPrintable(QStringLiteral("vcant") + n), QStringLiteral("Cant") + n, false, p2m), i + 1, 2);
+        filas->addWidget(nombre, i + 1, 1);
+        filas->addWidget(dias, i + 1, 2);
         filas->addWidget(precio, i + 1, 3);
         filas->addWidget(total, i + 1, 4);
         filas->addLayout(grupoDeFila(p2m, QStringLiteral("vgd%1").arg(i + 1), QStringLiteral("bgd%1").arg(i + 1),

@@ -6,7 +6,9 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace engine {
@@ -42,10 +44,12 @@ QString textoElegibilidad(Elegibilidad eleccion);
 // charges are marked as sent, their move to the collections with one cash-book row each, under the
 // next remittance number (PARAMS.DB Remesa).
 //
-// The run is all or nothing: the file is written under a temporary name first; the remittance
-// number, the collections, the cash rows, the removal of the pending charges and the raised counter
-// are one transaction; the file takes its final name in the remittances folder only when the
-// transaction can commit, and any failure leaves the tables and the folder as they were.
+// A run with "Marcar" is all or nothing, and its file goes with it (see FicherosRemesa): the raised
+// counter, the file written under a temporary name and recorded, the collections, the cash rows and
+// the removal of the charges are one transaction; the file takes its final name after the commit.
+// A failure before the commit leaves the tables and the folder as they were; a commit whose answer
+// is lost is asked about before the file is removed. Without "Marcar" only the file is written.
+// The charges are read once and moved in one pass, so a run grows with the charges it moves.
 class RemesaBancaria {
 public:
     struct Opciones {
@@ -57,6 +61,7 @@ public:
     struct Resultado {
         bool hecho = false;
         QString error;   // why nothing was done
+        QString aviso;   // done, with something the office must know
         QString fichero; // the file written
         double numero = 0; // the remittance number used; 0 without "marcar"
         int cargos = 0;
@@ -79,10 +84,17 @@ public:
     // The next remittance number: PARAMS.DB Remesa + 1.
     double siguienteNumero();
 
+    // Settles the files that earlier runs of this course left under a temporary name; one message
+    // for the office per file.
+    QStringList recupera();
+
+    // For the crash tests only: called as a run with "Marcar" passes each step.
+    enum class Paso { FicheroEscrito, Confirmando, Confirmada, FicheroRenombrado };
+    static inline std::function<void(Paso)> pasoDePrueba;
+
 private:
-    RemesaSepa remesaDe(const Opciones& opciones, const QList<double>& cargos, QString& error);
-    // Moves the charges to the collections with their cash rows and raises the counter; the number.
-    double mueveCargos(const QList<double>& cargos);
+    Resultado soloFichero(const Opciones& opciones, const QList<double>& cargos);
+    Resultado conCargos(const Opciones& opciones, const QList<double>& cargos);
 
     engine::Database& m_curso;
     QString m_carpeta;

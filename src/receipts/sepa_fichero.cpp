@@ -27,6 +27,17 @@ bool ocupado(const QDir &carpeta, const QString &raiz, int reservasPropias) {
            carpeta.entryList({raiz + QStringLiteral(".*") + kExtensionTemporal}, QDir::Files).size() > reservasPropias;
 }
 
+bool contiene(const QString &ruta, qint64 tamano, const QString &huella) {
+    QFile fichero(ruta);
+    return fichero.open(QIODevice::ReadOnly) && fichero.size() == tamano &&
+           FicheroSepa1914::huellaDe(fichero.readAll()) == huella;
+}
+
+QString cambiado(const QString &rutaTemporal) {
+    return QStringLiteral("El fichero de remesa %1 ha cambiado o desaparecido antes de guardarlo")
+        .arg(QDir::toNativeSeparators(rutaTemporal));
+}
+
 bool aDisco(QFile &fichero) {
     return fichero.flush() && ::fsync(fichero.handle()) == 0;
 }
@@ -67,7 +78,8 @@ bool FicheroSepa1914::write(const RemesaSepa &remesa) {
     temporal.close();
     if (!escrito)
         return falla(QStringLiteral("No se puede escribir el fichero de remesa: %1").arg(problema));
-    m_contenido = contenido.bytes;
+    m_tamano = contenido.bytes.size();
+    m_huella = huellaDe(contenido.bytes);
     m_error.clear();
     return true;
 }
@@ -103,21 +115,25 @@ bool FicheroSepa1914::reserva() {
                      .arg(QDir::toNativeSeparators(m_carpeta)));
 }
 
+bool FicheroSepa1914::intacto() const {
+    return !m_rutaTemporal.isEmpty() && QFileInfo(m_rutaTemporal).size() == tamano();
+}
+
+// The file was written, on disk, moments ago: that it is there with its size is enough here; a
+// file found later (publicaTemporal) is checked byte for byte.
 bool FicheroSepa1914::publish() {
     if (m_rutaTemporal.isEmpty())
         return falla(QStringLiteral("No hay fichero de remesa escrito"));
+    if (!intacto())
+        return falla(cambiado(m_rutaTemporal));
     QString error;
-    const QString destino = publicaTemporal(m_rutaTemporal, tamano(), huella(), &error);
+    const QString destino = renombra(m_rutaTemporal, &error);
     if (destino.isEmpty())
         return falla(error);
     m_rutaTemporal.clear();
     m_rutaPublicada = destino;
     m_error.clear();
     return true;
-}
-
-QString FicheroSepa1914::huella() const {
-    return huellaDe(m_contenido);
 }
 
 QStringList FicheroSepa1914::temporales(const QString &carpeta, const QString &curso) {
@@ -141,13 +157,14 @@ QString FicheroSepa1914::huellaDe(const QByteArray &bytes) {
 
 QString FicheroSepa1914::publicaTemporal(const QString &rutaTemporal, qint64 tamano, const QString &huella,
                                          QString *error) {
-    QFile temporal(rutaTemporal);
-    if (!temporal.open(QIODevice::ReadOnly) || temporal.size() != tamano || huellaDe(temporal.readAll()) != huella) {
-        *error = QStringLiteral("El fichero de remesa %1 ha cambiado o desaparecido antes de guardarlo")
-                     .arg(QDir::toNativeSeparators(rutaTemporal));
+    if (!contiene(rutaTemporal, tamano, huella)) {
+        *error = cambiado(rutaTemporal);
         return {};
     }
-    temporal.close();
+    return renombra(rutaTemporal, error);
+}
+
+QString FicheroSepa1914::renombra(const QString &rutaTemporal, QString *error) {
     const QString destino = QFileInfo(rutaTemporal).dir().filePath(nombreFinalDe(rutaTemporal));
     // The temporary file reserves the name; rename() would not replace a file that took it anyway.
     if (!QFile::rename(rutaTemporal, destino)) {
@@ -168,5 +185,6 @@ void FicheroSepa1914::descartaTemporal() {
     if (!m_rutaTemporal.isEmpty())
         QFile::remove(m_rutaTemporal);
     m_rutaTemporal.clear();
-    m_contenido.clear();
+    m_tamano = 0;
+    m_huella.clear();
 }

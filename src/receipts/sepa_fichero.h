@@ -33,7 +33,10 @@ public:
     // Writes the file, on disk before it returns, under a temporary name (replacing an earlier
     // unpublished one); false with error().
     bool write(const RemesaSepa &remesa);
-    // Moves the written file to its final name; false with error(), and the temporary file removed.
+    // Whether the temporary file is still there with the size write() gave it.
+    bool intacto() const;
+    // Moves the written file to its final name when intacto(); false with error(), and the
+    // temporary file removed.
     bool publish();
     // The temporary file stays when this object goes or publish() fails: what it holds is recorded
     // elsewhere and is published later.
@@ -44,8 +47,8 @@ public:
     QString rutaTemporal() const { return m_rutaTemporal; }
     // The final name (without folder), the size and the SHA-256 (hexadecimal) of what write() wrote.
     QString nombreFinal() const { return m_nombreFinal; }
-    qint64 tamano() const { return m_contenido.size(); }
-    QString huella() const;
+    qint64 tamano() const { return m_tamano; }
+    QString huella() const { return m_huella; }
 
     // The temporary files of a course in the folder.
     static QStringList temporales(const QString &carpeta, const QString &curso);
@@ -57,6 +60,7 @@ public:
     static QString publicaTemporal(const QString &rutaTemporal, qint64 tamano, const QString &huella, QString *error);
 
 private:
+    static QString renombra(const QString &rutaTemporal, QString *error);
     bool falla(const QString &error);
     void descartaTemporal();
     bool reserva();
@@ -65,7 +69,8 @@ private:
     Reloj m_reloj;
     QString m_curso;
     QDateTime m_momento;
-    QByteArray m_contenido;
+    qint64 m_tamano = 0;
+    QString m_huella;
     QString m_nombreFinal;
     QString m_rutaTemporal;
     QString m_rutaPublicada;

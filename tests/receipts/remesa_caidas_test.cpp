@@ -1,0 +1,198 @@
+// A bank remittance interrupted half-way, by a desktop killed at each step or by a server connection
+// lost at the commit: once the next start has settled it, either nothing happened (no file, every
+// charge still pending) or all of it did (one file under its final name, every charge moved, the
+// counter raised); and running the remittance of the same charges again never writes a second file.
+
+#include "remesa_fixture.h"
+#include "sepa_lector.h"
+#include "support/proxy_corte.h"
+
+#include "engine/record_locks.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+class RemesaCaida : public RemesaFixture {
+protected:
+    void TearDown() override {
+        RemesaBancaria::pasoDePrueba = nullptr;
+        RemesaFixture::TearDown();
+    }
+
+    // The charges the office selects through bank 2100.
+    QList<double> elegidos() { return {autonum(1), autonum(2)}; }
+
+    void compruebaNada() {
+        EXPECT_EQ(ficheros(), QStringList());
+        EXPECT_EQ(columna("pendientea.DB", "Factura").size(), 5);
+        EXPECT_EQ(columna("cobrosa.db", "Factura"), QStringList());
+        EXPECT_EQ(columna("caixa", "Numero"), QStringList());
+        EXPECT_EQ(columna("PARAMS.DB", "Remesa"), QStringList{"6"});
+    }
+    void compruebaTodo() {
+        const QStringList hay = ficheros();
+        ASSERT_EQ(hay.size(), 1) << hay.join(", ").toStdString();
+        EXPECT_TRUE(hay.first().endsWith(".c19")) << hay.first().toStdString();
+        QFile fichero(QDir(carpeta()).filePath(hay.first()));
+        ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
+        const FicheroSepaLeido leido = leeFicheroSepa(fichero.readAll());
+        EXPECT_EQ(leido.defectos, QStringList());
+        EXPECT_EQ(leido.adeudos.size(), 2);
+        EXPECT_EQ(leido.totales99.importe, 3050);
+        QStringList quedan = columna("pendientea.DB", "Factura");
+        quedan.sort();
+        EXPECT_EQ(quedan, (QStringList{"3", "4", "5"}));
+        EXPECT_EQ(columna("cobrosa.db", "Factura"), (QStringList{"1", "2"}));
+        EXPECT_EQ(columna("cobrosa.db", "Remesa"), (QStringList{"7", "7"}));
+        EXPECT_EQ(columna("caixa", "Remesa"), (QStringList{"7", "7"}));
+        EXPECT_EQ(columna("PARAMS.DB", "Remesa"), QStringList{"7"});
+    }
+
+    // The course's alias parameters, through another port of the loopback when one is given.
+    QStringList parametros(int puerto = 0) {
+        QStringList params = session.aliasParams(kAliasCurso);
+        if (puerto > 0) {
+            params.removeIf([](const QString& p) { return p.startsWith("PORT="); });
+            params << QStringLiteral("PORT=%1").arg(puerto);
+        }
+        return params;
+    }
+
+    // A relay to the test server. The server's password (PGPASSFILE) is given for the relay's port too.
+    std::unique_ptr<ProxyCorte> abreRelevo() {
+        QFile claves(qEnvironmentVariable("PGPASSFILE"));
+        EXPECT_TRUE(claves.open(QIODevice::ReadOnly));
+        QByteArray paraCualquierPuerto;
+        for (const QByteArray& linea : claves.readAll().split('\n')) {
+            QList<QByteArray> campos = linea.split(':');
+            if (campos.size() == 5)
+                campos[1] = "*";
+            paraCualquierPuerto += campos.join(':') + '\n';
+        }
+        const QString ruta = root.writeFile("pgpass", paraCualquierPuerto);
+        QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        m_claves.emplace("PGPASSFILE", ruta);
+        return std::make_unique<ProxyCorte>(engine::aliasParam(parametros(), "HOST"),
+                                            engine::aliasParam(parametros(), "PORT").toInt());
+    }
+
+    // Another desktop runs the remittance of every charge it can select and is killed at `punto`;
+    // true when it died there. On a server, "en_confirmacion" dies once the server has answered
+    // its COMMIT, through the relay.
+    bool muereEn(const QString& punto) {
+        const bool porElRelevo = onServer() && punto == "en_confirmacion";
+        std::unique_ptr<ProxyCorte> relevo;
+        if (porElRelevo)
+            relevo = abreRelevo();
+        QProcess escritorio;
+        escritorio.start(REMESA_CAIDA, QStringList{punto, carpeta()} + parametros(relevo ? relevo->puerto() : 0));
+        if (!escritorio.waitForStarted())
+            return false;
+        if (porElRelevo) {
+            while (!escritorio.canReadLine() && escritorio.waitForReadyRead(30000)) {
+            }
+            if (escritorio.readLine().trimmed() != "confirmando")
+                return false;
+            const qint64 pid = escritorio.processId();
+            relevo->arma(ProxyCorte::Corte::TrasElServidor, [pid] { ::kill(static_cast<pid_t>(pid), SIGKILL); });
+            escritorio.write("\n");
+        }
+        escritorio.waitForFinished(60000);
+        if (escritorio.exitStatus() != QProcess::CrashExit) {
+            ADD_FAILURE() << escritorio.readAllStandardOutput().toStdString()
+                          << escritorio.readAllStandardError().toStdString();
+            return false;
+        }
+        esperaQueElServidorLoDeComoIdo();
+        return true;
+    }
+
+    // A server ends the session of a desktop that died (and frees its locks) once it notices the
+    // closed connection, a moment after the process is gone.
+    void esperaQueElServidorLoDeComoIdo() {
+        if (!onServer())
+            return;
+        QElapsedTimer espera;
+        espera.start();
+        while (session.database(kAliasCurso).locks().otherLiveSessions() > 0 && espera.elapsed() < 10000)
+            QThread::msleep(5);
+    }
+
+    std::optional<ScopedEnvironment> m_claves;
+};
+
+struct Caida {
+    const char* punto;
+    bool movida;  // the remittance was saved before the desktop died
+    int avisos;   // what the next start tells the office
+};
+
+void PrintTo(const Caida& caida, std::ostream* out) { *out << caida.punto; }
+
+class RemesaCaidaEn : public RemesaCaida, public testing::WithParamInterface<Caida> {};
+
+TEST_P(RemesaCaidaEn, TheNextStartLeavesAllOrNothingAndTheSameChargesNeverGetASecondFile) {
+    const QList<double> cargos = elegidos();
+    ASSERT_TRUE(muereEn(GetParam().punto));
+
+    const QStringList avisos = run().recupera();
+    EXPECT_EQ(avisos.size(), GetParam().avisos) << avisos.join(" / ").toStdString();
+    if (GetParam().movida)
+        compruebaTodo();
+    else
+        compruebaNada();
+
+    // The office runs the remittance of the same charges again.
+    run().ejecuta(opciones(true), cargos);
+    compruebaTodo();
+}
+
+INSTANTIATE_TEST_SUITE_P(Puntos, RemesaCaidaEn,
+                         testing::Values(Caida{"escrito", false, 1}, Caida{"en_confirmacion", true, 1},
+                                         Caida{"confirmada", true, 1}, Caida{"renombrado", true, 0}));
+
+struct Corte {
+    ProxyCorte::Corte corte;
+    bool movida;
+};
+
+void PrintTo(const Corte& corte, std::ostream* out) {
+    *out << (corte.corte == ProxyCorte::Corte::TrasElServidor ? "tras el servidor" : "antes del servidor");
+}
+
+class RemesaConexionCortada : public RemesaCaida, public testing::WithParamInterface<Corte> {};
+
+TEST_P(RemesaConexionCortada, AskTheServerBeforeDeletingTheFile) {
+    if (!onServer())
+        GTEST_SKIP() << "Solo con el servidor de pruebas";
+    const std::unique_ptr<ProxyCorte> relevo = abreRelevo();
+    engine::Database porElRelevo(kAliasCurso, parametros(relevo->puerto()));
+    RemesaBancaria::pasoDePrueba = [&](RemesaBancaria::Paso paso) {
+        if (paso == RemesaBancaria::Paso::Confirmando)
+            relevo->arma(GetParam().corte);
+    };
+    const RemesaBancaria::Resultado r =
+        RemesaBancaria(porElRelevo, carpeta(), [] { return QDateTime(QDate(2026, 12, 16), QTime(9, 7, 3)); })
+            .ejecuta(opciones(true), elegidos());
+    RemesaBancaria::pasoDePrueba = nullptr;
+    ASSERT_TRUE(relevo->cortado());
+
+    EXPECT_EQ(r.hecho, GetParam().movida) << r.error.toStdString();
+    if (GetParam().movida)
+        compruebaTodo();
+    else
+        compruebaNada();
+    EXPECT_EQ(run().recupera(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cortes, RemesaConexionCortada,
+                         testing::Values(Corte{ProxyCorte::Corte::TrasElServidor, true},
+                                         Corte{ProxyCorte::Corte::AntesDelServidor, false}));
+
+} // namespace

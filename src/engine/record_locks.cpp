@@ -83,6 +83,7 @@ RecordLocks::~RecordLocks()
     if (m_connectionName.isEmpty())
         return;
     removeSession(m_sessionId);
+    m_holderQuery = QSqlQuery();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -137,12 +138,17 @@ int RecordLocks::otherLiveSessions()
 
 QString RecordLocks::holderOf(const QString& table, RowId row)
 {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT sesion FROM bloqueos WHERE tabla = ? AND fila = ?"));
-    q.addBindValue(table);
-    q.addBindValue(row);
-    q.exec();
-    return q.next() ? q.value(0).toString() : QString();
+    if (m_holderQuery.lastQuery().isEmpty()) {
+        m_holderQuery = QSqlQuery(m_db);
+        m_holderQuery.setForwardOnly(true);
+        m_holderQuery.prepare(QStringLiteral("SELECT sesion FROM bloqueos WHERE tabla = ? AND fila = ?"));
+    }
+    m_holderQuery.bindValue(0, table);
+    m_holderQuery.bindValue(1, row);
+    m_holderQuery.exec();
+    const QString holder = m_holderQuery.next() ? m_holderQuery.value(0).toString() : QString();
+    m_holderQuery.finish();
+    return holder;
 }
 
 void RecordLocks::acquire(const QString& table, RowId row)

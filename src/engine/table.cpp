@@ -736,7 +736,14 @@ void Table::deleteRecord()
 void Table::doDelete()
 {
     const RowId id = currentId();
-    const bool locks = m_storage->supportsLocks();
+    bool locks = m_storage->supportsLocks();
+    // Inside a transaction the deleted row is held against the other sessions' writes until the
+    // end anyway (one writer on SQLite, the row's own lock on a server): a lock taken and dropped
+    // around the delete adds nothing to the check that nobody else is editing the row, and costs
+    // two writes to the lock table for every row of a long run. When another session holds the
+    // lock, taking it fails (or clears the lock of a session that is gone) as it always did.
+    if (locks && m_database->inTransaction())
+        locks = m_database->locks().lockedByOther(m_def.name, id);
     if (locks)
         m_database->locks().acquire(m_def.name, id);
     try {

@@ -307,16 +307,20 @@ BancoRemesa BancoRemesa::deFila(engine::Table& bancos)
     return b;
 }
 
-QString textoElegibilidad(Elegibilidad eleccion)
+QString textoElegibilidad(Elegibilidad motivo)
 {
-    switch (eleccion) {
+    switch (motivo) {
     case Elegibilidad::AlumnoNoExiste:
         return QStringLiteral("Alumno no existe");
-    case Elegibilidad::DatosIncorrectos:
+    case Elegibilidad::SinDatosBancarios:
+    case Elegibilidad::CuentaIncorrecta:
+    case Elegibilidad::SinImporte:
         return kDatosBancariosIncorrectos;
-    default:
-        return {};
+    case Elegibilidad::Elegible:
+    case Elegibilidad::OtroBanco:
+        break;
     }
+    return {};
 }
 
 RemesaBancaria::RemesaBancaria(engine::Database& curso, QString carpeta, FicheroSepa1914::Reloj reloj)
@@ -326,7 +330,7 @@ RemesaBancaria::RemesaBancaria(engine::Database& curso, QString carpeta, Fichero
 
 RemesaBancaria::~RemesaBancaria() = default;
 
-Elegibilidad RemesaBancaria::elegibilidad(const QString& cliente, double pendiente, const QString& entidadBanco)
+Eleccion RemesaBancaria::elegibilidad(const QString& cliente, double pendiente, const QString& entidadBanco)
 {
     // Opened once: "Seleccionar todos" asks for every pending charge.
     if (!m_alumnos) {
@@ -335,14 +339,17 @@ Elegibilidad RemesaBancaria::elegibilidad(const QString& cliente, double pendien
     }
     engine::Table& alumnos = *m_alumnos;
     if (!alumnos.findKey({cliente.trimmed()}))
-        return Elegibilidad::AlumnoNoExiste;
+        return {Elegibilidad::AlumnoNoExiste, false};
+    const bool delBanco = texto(alumnos, QStringLiteral("Entidadn")) == entidadBanco.trimmed();
     const CuentaBancaria cuenta{texto(alumnos, QStringLiteral("ENTIDAD")), texto(alumnos, QStringLiteral("OFICINA")),
                                 texto(alumnos, QStringLiteral("DC")), texto(alumnos, QStringLiteral("CCC"))};
-    if (ibanCuenta(cuenta).isEmpty() || pendiente <= 0)
-        return Elegibilidad::DatosIncorrectos;
-    if (texto(alumnos, QStringLiteral("Entidadn")) != entidadBanco.trimmed())
-        return Elegibilidad::OtroBanco;
-    return Elegibilidad::Elegible;
+    if (cuentaVacia(cuenta))
+        return {Elegibilidad::SinDatosBancarios, delBanco};
+    if (ibanCuenta(cuenta).isEmpty())
+        return {Elegibilidad::CuentaIncorrecta, delBanco};
+    if (pendiente <= 0)
+        return {Elegibilidad::SinImporte, delBanco};
+    return {delBanco ? Elegibilidad::Elegible : Elegibilidad::OtroBanco, delBanco};
 }
 
 QString RemesaBancaria::avisoFechaCargo(const QDate& fechaCargo) const
@@ -460,37 +467,3 @@ RemesaBancaria::Resultado RemesaBancaria::conCargos(const Opciones& opciones, co
 }
 
 QStringList RemesaBancaria::recupera() { return FicherosRemesa(m_curso, m_carpeta).recupera(); }
-
-Elegibilidad SeleccionRemesa::elige(RemesaBancaria& remesa, double autonum, const QString& cliente, double pendiente,
-                                    const QString& entidadBanco)
-{
-    if (contiene(autonum))
-        return Elegibilidad::Elegible;
-    const Elegibilidad eleccion = remesa.elegibilidad(cliente, pendiente, entidadBanco);
-    if (eleccion == Elegibilidad::Elegible) {
-        const qint64 centimos = importeEnCentimos(pendiente);
-        m_cargos.insert(autonum, centimos);
-        m_orden << autonum;
-        m_centimos += centimos;
-    }
-    return eleccion;
-}
-
-void SeleccionRemesa::quita(double autonum)
-{
-    const auto it = m_cargos.constFind(autonum);
-    if (it == m_cargos.constEnd())
-        return;
-    m_centimos -= it.value();
-    m_cargos.erase(it);
-    m_orden.removeOne(autonum);
-}
-
-void SeleccionRemesa::anula()
-{
-    m_cargos.clear();
-    m_orden.clear();
-    m_centimos = 0;
-}
-
-QList<double> SeleccionRemesa::cargos() const { return m_orden; }

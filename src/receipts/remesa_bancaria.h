@@ -3,7 +3,6 @@
 #include "receipts/sepa_fichero.h"
 #include "receipts/sepa_remesa.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,11 +33,26 @@ struct BancoRemesa {
 // Whether a pending charge can go into a remittance through a bank.
 enum class Elegibilidad {
     Elegible,
-    OtroBanco,       // the student's receipts are collected through another of the academy's banks
-    AlumnoNoExiste,  // "Alumno no existe"
-    DatosIncorrectos // "Datos bancarios no son correctos": the account fails its checks, or nothing is due
+    OtroBanco,         // the student's receipts are collected through another of the academy's banks
+    AlumnoNoExiste,    // "Alumno no existe"
+    SinDatosBancarios, // the student has no account: entity or account empty or all zeros
+    CuentaIncorrecta,  // the account fails its checks
+    SinImporte,        // nothing is due
 };
-QString textoElegibilidad(Elegibilidad eleccion);
+
+// What the check of a pending charge found: the first rule it fails, in the order the window
+// checks them (the student, the bank data and the amount, then the bank), and whether the student's
+// receipts go through the picked bank.
+struct Eleccion {
+    Elegibilidad motivo = Elegibilidad::Elegible;
+    bool delBanco = false;
+
+    bool elegible() const { return motivo == Elegibilidad::Elegible; }
+};
+
+// What the window's status line says: "Alumno no existe", "Datos bancarios no son correctos" for
+// any fault of the bank data or the amount, nothing otherwise.
+QString textoElegibilidad(Elegibilidad motivo);
 
 // The bank remittance of pending charges: the SEPA 19-14 file of the chosen charges and, when the
 // charges are marked as sent, their move to the collections with one cash-book row each, under the
@@ -73,7 +87,7 @@ public:
 
     // A pending charge of the student `cliente` with `pendiente` due, checked against the
     // collecting bank.
-    Elegibilidad elegibilidad(const QString& cliente, double pendiente, const QString& entidadBanco);
+    Eleccion elegibilidad(const QString& cliente, double pendiente, const QString& entidadBanco);
 
     // The remittance of the pending charges given by their Autonum, in the table's order.
     Resultado ejecuta(const Opciones& opciones, const QList<double>& cargos);
@@ -100,26 +114,4 @@ private:
     QString m_carpeta;
     FicheroSepa1914::Reloj m_reloj;
     std::unique_ptr<engine::Table> m_alumnos;
-};
-
-// The charges the user marks for a remittance, with their running total.
-class SeleccionRemesa {
-public:
-    // Marks the charge when the remittance may take it (a charge already marked stays so); what
-    // the check found.
-    Elegibilidad elige(RemesaBancaria& remesa, double autonum, const QString& cliente, double pendiente,
-                       const QString& entidadBanco);
-    void quita(double autonum);
-    void anula();
-
-    bool contiene(double autonum) const { return m_cargos.contains(autonum); }
-    bool vacia() const { return m_cargos.isEmpty(); }
-    // The marked charges in the order they were marked.
-    QList<double> cargos() const;
-    double total() const { return m_centimos / 100.0; }
-
-private:
-    QHash<double, qint64> m_cargos; // Autonum -> amount in cents
-    QList<double> m_orden;
-    qint64 m_centimos = 0;
 };

@@ -38,9 +38,14 @@ bool digitosControlCorrectos(const CuentaBancaria &cuenta) {
     return rellenaceros(c.dc, 2) == esperado;
 }
 
+bool cuentaVacia(const CuentaBancaria &cuenta) {
+    const CuentaBancaria c = sinBlancos(cuenta);
+    return soloCeros(c.entidad) || soloCeros(c.cuenta);
+}
+
 QString ibanCuenta(const CuentaBancaria &cuenta) {
     const CuentaBancaria c = sinBlancos(cuenta);
-    if (soloCeros(c.entidad) || soloCeros(c.cuenta) || !digitosControlCorrectos(c))
+    if (cuentaVacia(c) || !digitosControlCorrectos(c))
         return {};
     QString iban = calculaiban(c.entidad, c.oficina, c.dc, c.cuenta);
     iban.remove(QStringLiteral("IBAN ")).remove(u' ');

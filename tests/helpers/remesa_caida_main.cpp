@@ -99,7 +99,8 @@ int main(int argc, char** argv)
         for (pendientes.first(); !pendientes.eof(); pendientes.next())
             if (remesa.elegibilidad(pendientes.field(QStringLiteral("Cliente")).asString(),
                                     pendientes.field(QStringLiteral("Pendiente")).asFloat(),
-                                    opciones.banco.entidad) == Elegibilidad::Elegible)
+                                    opciones.banco.entidad)
+                    .elegible())
                 cargos << pendientes.field(QStringLiteral("Autonum")).asFloat();
         const RemesaBancaria::Resultado r = remesa.ejecuta(opciones, cargos);
         std::printf("%s\n", r.hecho ? "hecha" : r.error.toLocal8Bit().constData());

@@ -14,12 +14,13 @@ using RemesaRun = RemesaFixture;
 
 TEST_F(RemesaRun, OnlyChargesOfThePickedBankWithSoundAccountsAndSomethingDueMayGo) {
     RemesaBancaria remesa = run();
-    EXPECT_EQ(remesa.elegibilidad("A1", 10.0, "2100"), Elegibilidad::Elegible);
-    EXPECT_EQ(remesa.elegibilidad("A2", 30.0, "2100"), Elegibilidad::OtroBanco);
-    EXPECT_EQ(remesa.elegibilidad("A3", 5.25, "2100"), Elegibilidad::DatosIncorrectos);
-    EXPECT_EQ(remesa.elegibilidad("A1", 0.0, "2100"), Elegibilidad::DatosIncorrectos);
-    EXPECT_EQ(remesa.elegibilidad("A9", 10.0, "2100"), Elegibilidad::AlumnoNoExiste);
-    EXPECT_EQ(textoElegibilidad(Elegibilidad::DatosIncorrectos), "Datos bancarios no son correctos");
+    EXPECT_EQ(remesa.elegibilidad("A1", 10.0, "2100").motivo, Elegibilidad::Elegible);
+    EXPECT_EQ(remesa.elegibilidad("A2", 30.0, "2100").motivo, Elegibilidad::OtroBanco);
+    EXPECT_EQ(remesa.elegibilidad("A3", 5.25, "2100").motivo, Elegibilidad::CuentaIncorrecta);
+    EXPECT_EQ(remesa.elegibilidad("A1", 0.0, "2100").motivo, Elegibilidad::SinImporte);
+    EXPECT_EQ(remesa.elegibilidad("A9", 10.0, "2100").motivo, Elegibilidad::AlumnoNoExiste);
+    for (const Elegibilidad datos : {Elegibilidad::SinDatosBancarios, Elegibilidad::CuentaIncorrecta, Elegibilidad::SinImporte})
+        EXPECT_EQ(textoElegibilidad(datos), "Datos bancarios no son correctos");
 }
 
 TEST_F(RemesaRun, WithoutMarcarTheFileIsWrittenAndNoTableChanges) {

@@ -3,6 +3,7 @@
 
 #include "../printing/pdf_reader.h"
 #include "cobros_fixture.h"
+#include "support/qt_printers.h"
 #include "framework/data_grid.h"
 #include "printing/plantillas_por_defecto.h"
 #include "receipts/ui/brwbancb.h"
@@ -105,6 +106,32 @@ TEST_F(RemesaWindow, KeysMarkOnlyTheChargesThePickedBankCanCollect) {
     tecla(w, "/");
     EXPECT_EQ(w.totalremesa->text(), "0,00");
     EXPECT_TRUE(w.seleccion().vacia());
+    w.reject();
+}
+
+TEST_F(RemesaWindow, SelectingAllSaysWhichChargesOfThePickedBankWereLeftOutAndWhy) {
+    add(dm1()->dataset("alumnos"), {{"Codigo", "A4"}, {"Nombre", "PEPE"}, {"Entidadn", "2100"}});
+    cargo("A4", 5, 12.0);
+    cargo("A1", 6, 0.0);
+    cargo("A9", 7, 3.0); // no such student
+    Tremesadlga w;
+    w.show();
+    eligeBanco(w);
+    w.DBGrid1->setFocus();
+    tecla(w, "*");
+    EXPECT_EQ(w.totalremesa->text(), "30,50");
+
+    QStringList avisos;
+    for (const MessageRequest& m : user.service.messages())
+        avisos << m.text;
+    ASSERT_EQ(avisos.size(), 1) << avisos.join(" / ").toStdString();
+    const QStringList lineas = avisos.first().split('\n');
+    // LUIS's charge is another bank's: not this remittance's concern.
+    EXPECT_EQ(lineas, (QStringList{"Se han dejado fuera 4 vencimientos de este banco:",
+                                   "Recibo A 6, A1 (A1): sin importe pendiente",
+                                   "Recibo A 3, A3 (A3): cuenta bancaria incorrecta",
+                                   "Recibo A 5, A4 (A4): sin datos bancarios",
+                                   "Recibo A 7, A9 (A9): el alumno no existe"}));
     w.reject();
 }
 

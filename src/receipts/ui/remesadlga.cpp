@@ -288,11 +288,7 @@ QString Tremesadlga::eligeActual()
 {
     if (m_pd.isEmpty() || m_pd.eof())
         return {};
-    const Elegibilidad eleccion =
-        m_seleccion.elige(*m_remesa, m_pd.field(QStringLiteral("Autonum")).asFloat(),
-                          m_pd.field(QStringLiteral("Cliente")).asString(),
-                          m_pd.field(QStringLiteral("Pendiente")).asFloat(), codentidad->text());
-    return textoElegibilidad(eleccion);
+    return textoElegibilidad(m_seleccion.elige(*m_remesa, CargoRemesa::deFila(m_pd), codentidad->text()).motivo);
 }
 
 void Tremesadlga::nuevoClick()
@@ -326,14 +322,14 @@ void Tremesadlga::todosClick()
         return;
     }
     setEnabled(false);
-    for (m_pd.first(); !m_pd.eof(); m_pd.next()) {
-        eligeActual();
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    const QList<CargoExcluido> excluidos = m_seleccion.eligeTodos(
+        *m_remesa, m_pd, codentidad->text(), [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     m_pd.first();
     setEnabled(true);
     mensaje->clear();
     muestraTotal();
+    if (!excluidos.isEmpty())
+        mensajeAviso(informeExcluidos(excluidos));
 }
 
 void Tremesadlga::ningunoClick()

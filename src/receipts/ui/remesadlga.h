@@ -4,6 +4,7 @@
 #include "engine/table.h"
 #include "framework/record_dialog.h"
 #include "receipts/remesa_bancaria.h"
+#include "receipts/seleccion_remesa.h"
 
 #include <memory>
 

@@ -12,6 +12,7 @@
 #include "data/rutas.h"
 
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
@@ -133,6 +134,49 @@ TEST_F(RemesaWindow, SelectingAllSaysWhichChargesOfThePickedBankWereLeftOutAndWh
                                    "Recibo A 5, A4 (A4): sin datos bancarios",
                                    "Recibo A 7, A9 (A9): el alumno no existe"}));
     w.reject();
+}
+
+// What interrupted runs left in the remittances folder: the file of remittance 7, saved, still
+// under its temporary name; the file of a run that never saved; and a file of another course.
+class RemesaAMedias : public RemesaWindow {
+protected:
+    void SetUp() override {
+        RemesaWindow::SetUp();
+        const QByteArray guardado = "01 remesa siete\r\n";
+        escribe("pumbrel_2014_16122026090703.db2014.tmp", guardado);
+        escribe("pumbrel_2014_16122026090704.db2014.tmp", "01 remesa que no se guardó\r\n");
+        escribe("pumbrel_2014_16122026090705.db2015.tmp", "01 remesa de otro curso\r\n");
+        engine::Table registro(kAliasCurso, "ficremesa.db");
+        registro.open();
+        add(registro, {{"Fichero", "pumbrel_2014_16122026090703.c19"}, {"Remesa", 7}, {"Tamano", guardado.size()},
+                       {"Huella", QCryptographicHash::hash(guardado, QCryptographicHash::Sha256).toHex()}});
+    }
+    void escribe(const QString& nombre, const QByteArray& bytes) {
+        QFile f(QDir(rutas().dirremesas).filePath(nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void compruebaResuelto() {
+        EXPECT_EQ(QDir(rutas().dirremesas).entryList(QDir::Files),
+                  (QStringList{"pumbrel_2014_16122026090703.c19", "pumbrel_2014_16122026090705.db2015.tmp"}));
+        QFile publicado(QDir(rutas().dirremesas).filePath("pumbrel_2014_16122026090703.c19"));
+        ASSERT_TRUE(publicado.open(QIODevice::ReadOnly));
+        EXPECT_EQ(publicado.readAll(), "01 remesa siete\r\n");
+        ASSERT_EQ(user.service.messages().size(), 1);
+        const QString aviso = user.service.messages().first().text;
+        EXPECT_TRUE(aviso.contains("Nº 7") && aviso.contains("pumbrel_2014_16122026090703.c19")) << aviso.toStdString();
+        EXPECT_TRUE(aviso.contains("pumbrel_2014_16122026090704.db2014.tmp")) << aviso.toStdString();
+    }
+};
+
+TEST_F(RemesaAMedias, OpeningTheWindowSettlesThemAndTellsTheOffice) {
+    Tremesadlga w;
+    compruebaResuelto();
+}
+
+TEST_F(RemesaAMedias, OpeningTheCourseSettlesThemAndTellsTheOffice) {
+    createCourseModule();
+    compruebaResuelto();
 }
 
 TEST_F(RemesaWindow, OkRunsTheRemittanceAndTheReportListsItsCollections) {

@@ -64,6 +64,7 @@ Tremesadlga::Tremesadlga(QWidget* parent)
     : TWndDatos(parent), m_fuente(QStringLiteral("dspd"), &m_pd)
 {
     setWindowTitle(QStringLiteral("Remesa soporte magnético"));
+    recuperaFicherosRemesa();
     engine::Database& curso = dm1()->dataset(QStringLiteral("params")).database();
     m_remesa = std::make_unique<RemesaBancaria>(curso, rutas().dirremesas);
 
@@ -439,15 +440,28 @@ bool Tremesadlga::actualizar()
         return false;
     }
     m_ficheroEscrito = resultado.fichero;
-    mensajeInformacion(QStringLiteral("Remesa generada: %1 recibos por %2 euros en el fichero\n%3")
-                           .arg(resultado.cargos)
-                           .arg(importe(resultado.totalCentimos / 100.0), QDir::toNativeSeparators(resultado.fichero)));
+    if (!resultado.aviso.isEmpty())
+        mensajeAviso(resultado.aviso);
+    else
+        mensajeInformacion(QStringLiteral("Remesa generada: %1 recibos por %2 euros en el fichero\n%3")
+                               .arg(resultado.cargos)
+                               .arg(importe(resultado.totalCentimos / 100.0), QDir::toNativeSeparators(resultado.fichero)));
     if (resultado.numero > 0 && impresion->isChecked())
         imprimir(resultado.numero);
     return true;
 }
 
 void Tremesadlga::imprimir(double numero) { imprimeRemesa(numero); }
+
+void recuperaFicherosRemesa()
+{
+    if (!dm1() || rutas().dirremesas.isEmpty())
+        return;
+    const QStringList avisos =
+        RemesaBancaria(dm1()->dataset(QStringLiteral("params")).database(), rutas().dirremesas).recupera();
+    if (!avisos.isEmpty())
+        mensajeAviso(avisos.join(QStringLiteral("\n\n")), QStringLiteral("Remesas"));
+}
 
 bool imprimeRemesa(double numero, const QString& ficheroPdf)
 {

@@ -368,6 +368,16 @@ RemesaBancaria::Resultado RemesaBancaria::ejecuta(const Opciones& opciones, cons
 {
     if (cargos.isEmpty())
         return fallo(QStringLiteral("No hay vencimientos seleccionados: no se ha generado ningún fichero"));
+    // While this run has a file under a temporary name, no other desktop settles the course's files.
+    std::optional<FicherosRemesa::Bloqueo> bloqueo;
+    try {
+        bloqueo.emplace(m_curso);
+    } catch (const engine::DbError& e) {
+        return fallo(e.is(engine::ErrorCode::RecordLocked)
+                         ? QStringLiteral("Otro puesto está generando una remesa de este curso: vuelva a "
+                                          "intentarlo cuando termine")
+                         : e.error().displayText());
+    }
     return opciones.marcar ? conCargos(opciones, cargos) : soloFichero(opciones, cargos);
 }
 
@@ -398,15 +408,6 @@ RemesaBancaria::Resultado RemesaBancaria::conCargos(const Opciones& opciones, co
         if (pasoDePrueba)
             pasoDePrueba(p);
     };
-    std::optional<FicherosRemesa::Bloqueo> bloqueo;
-    try {
-        bloqueo.emplace(m_curso);
-    } catch (const engine::DbError& e) {
-        return fallo(e.is(engine::ErrorCode::RecordLocked)
-                         ? QStringLiteral("Otro puesto está generando una remesa de este curso: vuelva a "
-                                          "intentarlo cuando termine")
-                         : e.error().displayText());
-    }
     FicherosRemesa registro(m_curso, m_carpeta);
     FicheroSepa1914 fichero(m_carpeta, m_reloj, FicherosRemesa::curso(m_curso));
     Resultado resultado;

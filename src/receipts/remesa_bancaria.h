@@ -107,6 +107,7 @@ public:
     static inline std::function<void(Paso)> pasoDePrueba;
 
 private:
+    // The two kinds of run, under the course's lock of its remittance files.
     Resultado soloFichero(const Opciones& opciones, const QList<double>& cargos);
     Resultado conCargos(const Opciones& opciones, const QList<double>& cargos);
 

@@ -2,6 +2,7 @@
 // (read back with the independent reader), and the all-or-nothing move of the charges to the
 // collections and the cash book under the next remittance number.
 
+#include "receipts/ficheros_remesa.h"
 #include "remesa_fixture.h"
 #include "sepa_lector.h"
 
@@ -40,11 +41,7 @@ TEST_F(RemesaRun, WithoutMarcarTheFileIsWrittenAndNoTableChanges) {
     EXPECT_TRUE(leido.adeudos[0].concepto.startsWith("MUSICA DICIEMBRE"));
     EXPECT_EQ(leido.totales99.importe, 3050);
     EXPECT_EQ(leido.totales99.adeudos, 2);
-
-    EXPECT_EQ(columna("pendientea.DB", "Factura").size(), 5);
-    EXPECT_TRUE(columna("cobrosa.db", "Factura").isEmpty());
-    EXPECT_TRUE(columna("caixa", "Numero").isEmpty());
-    EXPECT_EQ(columna("PARAMS.DB", "Remesa"), QStringList{"6"});
+    compruebaNadaMovido();
 }
 
 TEST_F(RemesaRun, WithMarcarEachChargeMovesOnceUnderTheNextNumber) {
@@ -53,17 +50,11 @@ TEST_F(RemesaRun, WithMarcarEachChargeMovesOnceUnderTheNextNumber) {
     ASSERT_TRUE(r.hecho) << r.error.toStdString();
     EXPECT_EQ(r.numero, 7);
     EXPECT_EQ(r.cargos, 2);
-    QStringList quedan = columna("pendientea.DB", "Factura");
-    quedan.sort();
-    EXPECT_EQ(quedan, (QStringList{"3", "4", "5"}));
-    EXPECT_EQ(columna("cobrosa.db", "Factura"), (QStringList{"1", "2"}));
+    compruebaMovidosUnoYDos();
     EXPECT_EQ(columna("cobrosa.db", "Importe"), (QStringList{"10", "20.5"}));
-    EXPECT_EQ(columna("cobrosa.db", "Remesa"), (QStringList{"7", "7"}));
     EXPECT_EQ(columna("cobrosa.db", "Comentario"), (QStringList{"N/REMESA Nº 7", "N/REMESA Nº 7"}));
     EXPECT_EQ(columna("caixa", "Debe"), (QStringList{"10", "20.5"}));
-    EXPECT_EQ(columna("caixa", "Remesa"), (QStringList{"7", "7"}));
     EXPECT_EQ(columna("caixa", "Tipo"), (QStringList{"C", "C"}));
-    EXPECT_EQ(columna("PARAMS.DB", "Remesa"), QStringList{"7"});
 
     // The same charges again: they are no longer pending, and nothing happens.
     const RemesaBancaria::Resultado otra = run().ejecuta(opciones(true), elegidos);
@@ -93,10 +84,7 @@ TEST_F(RemesaRun, AFailureHalfWayLeavesTablesAndFolderAsTheyWere) {
     EXPECT_FALSE(r.hecho);
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_TRUE(ficheros().isEmpty());
-    EXPECT_EQ(columna("pendientea.DB", "Factura").size(), 5);
-    EXPECT_TRUE(columna("cobrosa.db", "Factura").isEmpty());
-    EXPECT_TRUE(columna("caixa", "Numero").isEmpty());
-    EXPECT_EQ(columna("PARAMS.DB", "Remesa"), QStringList{"6"});
+    compruebaNadaMovido();
 }
 
 } // namespace
@@ -113,8 +101,7 @@ TEST_F(RemesaRun, WhileAnotherDesktopHoldsTheCounterNothingMovesAndNoFileIsLeft)
     const RemesaBancaria::Resultado r = run().ejecuta(opciones(true), elegidos);
     EXPECT_FALSE(r.hecho);
     EXPECT_TRUE(ficheros().isEmpty());
-    EXPECT_EQ(columna("pendientea.DB", "Factura").size(), 5);
-    EXPECT_TRUE(columna("cobrosa.db", "Factura").isEmpty());
+    compruebaNadaMovido();
 
     // Once the other desktop is done, the run takes the next number and moves each charge once.
     params.cancel();
@@ -122,6 +109,21 @@ TEST_F(RemesaRun, WhileAnotherDesktopHoldsTheCounterNothingMovesAndNoFileIsLeft)
     ASSERT_TRUE(despues.hecho) << despues.error.toStdString();
     EXPECT_EQ(despues.numero, 7);
     EXPECT_EQ(columna("cobrosa.db", "Factura"), (QStringList{"1", "2"}));
+}
+
+TEST_F(RemesaRun, WhileAnotherDesktopWritesARemittanceOfTheCourseNoFileIsWrittenOrSettled) {
+    auto otroEscritorio = CourseFixture::otroEscritorio();
+    const FicherosRemesa::Bloqueo suyo(*otroEscritorio);
+    // Its file, under the temporary name until its transaction ends.
+    const QString temporal = "pumbrel_2014_16122026090700." + FicherosRemesa::curso(*otroEscritorio) + ".tmp";
+    QFile(QDir(carpeta()).filePath(temporal)).open(QIODevice::WriteOnly);
+
+    const RemesaBancaria::Resultado r = run().ejecuta(opciones(true), {autonum(1), autonum(2)});
+    EXPECT_FALSE(r.hecho);
+    EXPECT_TRUE(r.error.startsWith("Otro puesto")) << r.error.toStdString();
+    EXPECT_EQ(run().recupera(), QStringList());
+    EXPECT_EQ(ficheros(), QStringList{temporal});
+    compruebaNadaMovido();
 }
 
 } // namespace

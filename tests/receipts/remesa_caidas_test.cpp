@@ -30,10 +30,7 @@ protected:
 
     void compruebaNada() {
         EXPECT_EQ(ficheros(), QStringList());
-        EXPECT_EQ(columna("pendientea.DB", "Factura").size(), 5);
-        EXPECT_EQ(columna("cobrosa.db", "Factura"), QStringList());
-        EXPECT_EQ(columna("caixa", "Numero"), QStringList());
-        EXPECT_EQ(columna("PARAMS.DB", "Remesa"), QStringList{"6"});
+        compruebaNadaMovido();
     }
     void compruebaTodo() {
         const QStringList hay = ficheros();
@@ -45,13 +42,7 @@ protected:
         EXPECT_EQ(leido.defectos, QStringList());
         EXPECT_EQ(leido.adeudos.size(), 2);
         EXPECT_EQ(leido.totales99.importe, 3050);
-        QStringList quedan = columna("pendientea.DB", "Factura");
-        quedan.sort();
-        EXPECT_EQ(quedan, (QStringList{"3", "4", "5"}));
-        EXPECT_EQ(columna("cobrosa.db", "Factura"), (QStringList{"1", "2"}));
-        EXPECT_EQ(columna("cobrosa.db", "Remesa"), (QStringList{"7", "7"}));
-        EXPECT_EQ(columna("caixa", "Remesa"), (QStringList{"7", "7"}));
-        EXPECT_EQ(columna("PARAMS.DB", "Remesa"), QStringList{"7"});
+        compruebaMovidosUnoYDos();
     }
 
     // The course's alias parameters, through another port of the loopback when one is given.

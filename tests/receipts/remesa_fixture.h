@@ -57,6 +57,24 @@ protected:
     }
     QStringList ficheros() const { return QDir(carpeta()).entryList(QDir::Files); }
 
+    // No charge moved, no collection or cash row, the counter where it was.
+    void compruebaNadaMovido() {
+        EXPECT_EQ(columna("pendientea.DB", "Factura").size(), 5);
+        EXPECT_EQ(columna("cobrosa.db", "Factura"), QStringList());
+        EXPECT_EQ(columna("caixa", "Numero"), QStringList());
+        EXPECT_EQ(columna("PARAMS.DB", "Remesa"), QStringList{"6"});
+    }
+    // Charges 1 and 2 moved to the collections and the cash book under remittance 7, once.
+    void compruebaMovidosUnoYDos() {
+        QStringList quedan = columna("pendientea.DB", "Factura");
+        quedan.sort();
+        EXPECT_EQ(quedan, (QStringList{"3", "4", "5"}));
+        EXPECT_EQ(columna("cobrosa.db", "Factura"), (QStringList{"1", "2"}));
+        EXPECT_EQ(columna("cobrosa.db", "Remesa"), (QStringList{"7", "7"}));
+        EXPECT_EQ(columna("caixa", "Remesa"), (QStringList{"7", "7"}));
+        EXPECT_EQ(columna("PARAMS.DB", "Remesa"), QStringList{"7"});
+    }
+
     RemesaBancaria run(std::function<QDateTime()> reloj = [] { return QDateTime(QDate(2026, 12, 16), QTime(9, 7, 3)); }) {
         return RemesaBancaria(session.database(kAliasCurso), carpeta(), std::move(reloj));
     }

@@ -39,6 +39,15 @@ public:
     std::optional<qint64> dataVersion(Database& db) const override;
     std::unique_ptr<RecordLocks> makeLocks(Database& db, const SessionIdentity& identity) const override;
     void watchChanges(Database& db, std::function<void()> onChange) const override;
+    QString tablesSql() const override
+    {
+        return QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema()");
+    }
+    // The transaction-scoped advisory lock of the schema, the one its creation takes.
+    void lockSchema(Database& db) const override;
+    void lockTablesForChange(Database& db, const QStringList& tables) const override;
+    bool databaseExists(QSqlDatabase& connection, const QStringList& aliasParams) const override;
+    QString databaseLocation(const QStringList& aliasParams) const override;
 
     // The schema an alias names; "" when its name is not a plain lower-case identifier.
     static QString schemaOf(const QStringList& aliasParams);
@@ -50,6 +59,10 @@ public:
     static void dropSchema(Database& db);
     // A stable 32-bit key for advisory locks.
     static qint32 lockKey(const QString& text);
+
+private:
+    // Connects `db` to the server the alias names, without touching its schema.
+    void connect(QSqlDatabase& db, const QStringList& aliasParams) const;
 };
 
 } // namespace engine

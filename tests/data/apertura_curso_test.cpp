@@ -1,0 +1,77 @@
+// Opening a course while another desktop is in the middle of a long run on it: a course already
+// up to date is only read, so the opening neither waits for the run nor stops it.
+
+#include "data/data_module.h"
+#include "engine/database.h"
+#include "engine/table.h"
+#include "support/course_fixture.h"
+
+#include <QDate>
+#include <QProcess>
+
+#include <functional>
+
+namespace {
+
+class OpeningACourse : public CourseFixture {};
+
+// Rows written by a run, the n-th time: what receipt generation and the bank remittance write
+// inside their transactions.
+struct LongRun {
+    const char* name;
+    std::function<void(engine::Database&, int n)> writes;
+};
+
+void appendRow(engine::Database& db, const QString& table, const std::vector<std::pair<QString, QVariant>>& values)
+{
+    engine::Table t(db, table);
+    t.open();
+    t.append();
+    for (const auto& [field, value] : values)
+        t.field(field).setValue(value);
+    t.post();
+}
+
+const LongRun kRuns[] = {
+    {"receipt generation",
+     [](engine::Database& db, int n) {
+         const QDate day(2024, 10, n);
+         appendRow(db, "recibos.db", {{"Cliente", "00001"}, {"Fechafra", day}, {"Serie", "A"}, {"Factura", n}, {"Total", 40}});
+         appendRow(db, "pendientea.DB", {{"Cliente", "00001"}, {"Fechafra", day}, {"Serie", "A"}, {"Factura", n}, {"Total", 40}});
+     }},
+    {"bank remittance",
+     [](engine::Database& db, int n) {
+         engine::Table params(db, "PARAMS.DB");
+         params.open();
+         db.lockRowForWrite(params.definition().name, params.bookmark().id);
+         params.edit();
+         params.field("Remesa").setValue(params.field("Remesa").asInteger() + 1);
+         params.post();
+         appendRow(db, "cobrosa.db", {{"Serie", "A"}, {"Factura", n}, {"Remesa", n}, {"Importe", 40}});
+         appendRow(db, "caixa", {{"Fecha", QDate(2024, 10, n)}, {"Tipo", "C"}, {"Remesa", n}, {"Haber", 40}});
+     }},
+};
+
+TEST_F(OpeningACourse, AnotherDesktopOpensItWhileARunWritesAndBothGoOn) {
+    engine::Database& course = session.database(kAliasCurso);
+    add(dm1()->dataset("params"), {{"Remesa", 0}});
+    for (const LongRun& run : kRuns) {
+        SCOPED_TRACE(run.name);
+        engine::TransactionGuard transaction(course);
+        run.writes(course, 1);
+
+        QProcess opener;
+        opener.start(COURSE_OPENER, session.aliasParams(kAliasCurso) + QStringList{"--"} + session.aliasParams(kAliasComun));
+        ASSERT_TRUE(opener.waitForFinished(60000)) << "the opening waited for the run";
+        EXPECT_EQ(opener.exitCode(), 0) << opener.readAllStandardError().toStdString();
+        EXPECT_EQ(opener.readAllStandardOutput().trimmed(), "abierto");
+
+        run.writes(course, 2);
+        EXPECT_NO_THROW(transaction.commit());
+    }
+    EXPECT_EQ(columna("recibos.db", "Factura"), (QStringList{"1", "2"}));
+    EXPECT_EQ(columna("cobrosa.db", "Remesa"), (QStringList{"1", "2"}));
+    EXPECT_EQ(columna("PARAMS.DB", "Remesa"), QStringList{"2"});
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 // up to date is only read, so the opening neither waits for the run nor stops it.
 
 #include "data/data_module.h"
+#include "engine/backend.h"
 #include "engine/database.h"
 #include "engine/table.h"
 #include "support/course_fixture.h"
@@ -12,8 +13,6 @@
 #include <functional>
 
 namespace {
-
-class OpeningACourse : public CourseFixture {};
 
 // Rows written by a run, the n-th time: what receipt generation and the bank remittance write
 // inside their transactions.
@@ -52,26 +51,55 @@ const LongRun kRuns[] = {
      }},
 };
 
-TEST_F(OpeningACourse, AnotherDesktopOpensItWhileARunWritesAndBothGoOn) {
-    engine::Database& course = session.database(kAliasCurso);
-    add(dm1()->dataset("params"), {{"Remesa", 0}});
-    for (const LongRun& run : kRuns) {
-        SCOPED_TRACE(run.name);
-        engine::TransactionGuard transaction(course);
-        run.writes(course, 1);
+class OpeningACourse : public CourseFixture {
+protected:
+    void SetUp() override {
+        CourseFixture::SetUp();
+        add(dm1()->dataset("params"), {{"Remesa", 0}});
+    }
 
-        QProcess opener;
+    // Another desktop starts opening the course.
+    void startOpening(QProcess& opener) {
         opener.start(COURSE_OPENER, session.aliasParams(kAliasCurso) + QStringList{"--"} + session.aliasParams(kAliasComun));
-        ASSERT_TRUE(opener.waitForFinished(60000)) << "the opening waited for the run";
+    }
+    static void expectOpened(QProcess& opener) {
+        ASSERT_TRUE(opener.waitForFinished(60000)) << "the opening waited for another desktop";
         EXPECT_EQ(opener.exitCode(), 0) << opener.readAllStandardError().toStdString();
         EXPECT_EQ(opener.readAllStandardOutput().trimmed(), "abierto");
+    }
 
-        run.writes(course, 2);
+    // Another desktop opens the course half-way through a run, which then goes on and commits.
+    void openDuring(const LongRun& run, int n) {
+        SCOPED_TRACE(run.name);
+        engine::Database& course = session.database(kAliasCurso);
+        engine::TransactionGuard transaction(course);
+        run.writes(course, n);
+        QProcess opener;
+        startOpening(opener);
+        expectOpened(opener);
+        run.writes(course, n + 1);
         EXPECT_NO_THROW(transaction.commit());
     }
+};
+
+TEST_F(OpeningACourse, AnotherDesktopOpensItWhileARunWritesAndBothGoOn) {
+    for (const LongRun& run : kRuns)
+        openDuring(run, 1);
     EXPECT_EQ(columna("recibos.db", "Factura"), (QStringList{"1", "2"}));
     EXPECT_EQ(columna("cobrosa.db", "Remesa"), (QStringList{"1", "2"}));
     EXPECT_EQ(columna("PARAMS.DB", "Remesa"), QStringList{"2"});
+}
+
+TEST_F(OpeningACourse, TwoDesktopsOpeningACourseOfAnEarlierVersionAtOnceBothOpenIt) {
+    // A course made before its database kept a fingerprint of the catalogue.
+    session.database(kAliasCurso).run("DROP TABLE " + engine::quoteName(engine::Backend::schemaTable()));
+    QProcess first;
+    QProcess second;
+    startOpening(first);
+    startOpening(second);
+    expectOpened(first);
+    expectOpened(second);
+    openDuring(kRuns[0], 1); // from now on an opening only reads it
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSet>
 #include <QSqlDriver>
 #include <QSqlQuery>
 
@@ -183,31 +182,33 @@ QVector<SchemaFunction> schemaFunctions(const QString& schema)
     };
 }
 
+// The objects of a kind in a schema: the query's first column (the name) to its second.
+QHash<QString, QString> objectsOf(QSqlDatabase& db, const QString& sql, const QString& schema)
+{
+    QSqlQuery q(db);
+    QHash<QString, QString> objects;
+    q.prepare(sql);
+    q.addBindValue(schema);
+    if (q.exec())
+        while (q.next())
+            objects.insert(q.value(0).toString(), q.value(1).toString());
+    return objects;
+}
+
 // Whether the schema and its own objects are all there as this program makes them: reads only.
 bool schemaIsCurrent(QSqlDatabase& db, const QString& schema)
 {
-    QSqlQuery collations(db);
-    collations.prepare(QStringLiteral("SELECT c.collname FROM pg_collation c JOIN pg_namespace n ON n.oid = c.collnamespace "
-                                      "WHERE n.nspname = ?"));
-    collations.addBindValue(schema);
-    if (!collations.exec())
-        return false;
-    QSet<QString> present;
-    while (collations.next())
-        present.insert(collations.value(0).toString());
+    const QHash<QString, QString> collations =
+        objectsOf(db, QStringLiteral("SELECT c.collname, '' FROM pg_collation c JOIN pg_namespace n ON n.oid = c.collnamespace "
+                                     "WHERE n.nspname = ?"),
+                  schema);
     for (const SchemaCollation& collation : kCollations)
-        if (!present.contains(QLatin1String(collation.name)))
+        if (!collations.contains(QLatin1String(collation.name)))
             return false;
-
-    QSqlQuery functions(db);
-    functions.prepare(QStringLiteral("SELECT p.proname, p.prosrc FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-                                     "WHERE n.nspname = ?"));
-    functions.addBindValue(schema);
-    if (!functions.exec())
-        return false;
-    QHash<QString, QString> bodies;
-    while (functions.next())
-        bodies.insert(functions.value(0).toString(), functions.value(1).toString());
+    const QHash<QString, QString> bodies =
+        objectsOf(db, QStringLiteral("SELECT p.proname, p.prosrc FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                     "WHERE n.nspname = ?"),
+                  schema);
     for (const SchemaFunction& function : schemaFunctions(schema))
         if (bodies.value(function.name) != function.body)
             return false;

@@ -21,38 +21,40 @@ struct LongRun {
     std::function<void(engine::Database&, int n)> writes;
 };
 
-void appendRow(engine::Database& db, const QString& table, const std::vector<std::pair<QString, QVariant>>& values)
-{
-    engine::Table t(db, table);
-    t.open();
-    t.append();
-    for (const auto& [field, value] : values)
-        t.field(field).setValue(value);
-    t.post();
-}
-
-const LongRun kRuns[] = {
-    {"receipt generation",
-     [](engine::Database& db, int n) {
-         const QDate day(2024, 10, n);
-         appendRow(db, "recibos.db", {{"Cliente", "00001"}, {"Fechafra", day}, {"Serie", "A"}, {"Factura", n}, {"Total", 40}});
-         appendRow(db, "pendientea.DB", {{"Cliente", "00001"}, {"Fechafra", day}, {"Serie", "A"}, {"Factura", n}, {"Total", 40}});
-     }},
-    {"bank remittance",
-     [](engine::Database& db, int n) {
-         engine::Table params(db, "PARAMS.DB");
-         params.open();
-         db.lockRowForWrite(params.definition().name, params.bookmark().id);
-         params.edit();
-         params.field("Remesa").setValue(params.field("Remesa").asInteger() + 1);
-         params.post();
-         appendRow(db, "cobrosa.db", {{"Serie", "A"}, {"Factura", n}, {"Remesa", n}, {"Importe", 40}});
-         appendRow(db, "caixa", {{"Fecha", QDate(2024, 10, n)}, {"Tipo", "C"}, {"Remesa", n}, {"Haber", 40}});
-     }},
-};
-
 class OpeningACourse : public CourseFixture {
 protected:
+    static void appendRow(engine::Database& db, const QString& table,
+                          const std::vector<std::pair<QString, QVariant>>& values) {
+        engine::Table t(db, table);
+        t.open();
+        add(t, values);
+    }
+
+    static const std::vector<LongRun>& runs() {
+        static const std::vector<LongRun> all = {
+            {"receipt generation",
+             [](engine::Database& db, int n) {
+                 const QDate day(2024, 10, n);
+                 appendRow(db, "recibos.db",
+                           {{"Cliente", "00001"}, {"Fechafra", day}, {"Serie", "A"}, {"Factura", n}, {"Total", 40}});
+                 appendRow(db, "pendientea.DB",
+                           {{"Cliente", "00001"}, {"Fechafra", day}, {"Serie", "A"}, {"Factura", n}, {"Total", 40}});
+             }},
+            {"bank remittance",
+             [](engine::Database& db, int n) {
+                 engine::Table params(db, "PARAMS.DB");
+                 params.open();
+                 db.lockRowForWrite(params.definition().name, params.bookmark().id);
+                 params.edit();
+                 params.field("Remesa").setValue(params.field("Remesa").asInteger() + 1);
+                 params.post();
+                 appendRow(db, "cobrosa.db", {{"Serie", "A"}, {"Factura", n}, {"Remesa", n}, {"Importe", 40}});
+                 appendRow(db, "caixa", {{"Fecha", QDate(2024, 10, n)}, {"Tipo", "C"}, {"Remesa", n}, {"Haber", 40}});
+             }},
+        };
+        return all;
+    }
+
     void SetUp() override {
         CourseFixture::SetUp();
         add(dm1()->dataset("params"), {{"Remesa", 0}});
@@ -83,7 +85,7 @@ protected:
 };
 
 TEST_F(OpeningACourse, AnotherDesktopOpensItWhileARunWritesAndBothGoOn) {
-    for (const LongRun& run : kRuns)
+    for (const LongRun& run : runs())
         openDuring(run, 1);
     EXPECT_EQ(columna("recibos.db", "Factura"), (QStringList{"1", "2"}));
     EXPECT_EQ(columna("cobrosa.db", "Remesa"), (QStringList{"1", "2"}));
@@ -99,7 +101,7 @@ TEST_F(OpeningACourse, TwoDesktopsOpeningACourseOfAnEarlierVersionAtOnceBothOpen
     startOpening(second);
     expectOpened(first);
     expectOpened(second);
-    openDuring(kRuns[0], 1); // from now on an opening only reads it
+    openDuring(runs().front(), 1); // from now on an opening only reads it
 }
 
 } // namespace

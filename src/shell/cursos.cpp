@@ -209,11 +209,10 @@ QStringList parametrosCursoExistente(const QStringList& parametrosComun, const Q
 void activarempresa(const QString& codigo)
 {
     engine::Session& session = engine::Session::require();
-    compruebaCodigo(codigo, QStringLiteral("abrir"));
+    const QStringList parametros = parametrosCursoExistente(session.aliasParams(kAliasComun), codigo);
     const QString folder = rutas().carpetaCurso(codigo);
     if (!QDir(folder).exists())
         throw engine::DbError(engine::ErrorCode::General, QStringLiteral("No existe la carpeta del curso %1").arg(folder));
-    const QStringList parametros = parametrosCursoExistente(session.aliasParams(kAliasComun), codigo);
     freeCourseModule();
     g_cursoActivo.clear();
     session.setAlias(kAliasCurso, parametros, true);

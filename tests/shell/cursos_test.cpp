@@ -145,7 +145,7 @@ TEST_F(Courses, ADamagedCourseSaysWhyLeavesTheSelectorOpenAndIsNotMadeAnew) {
         bool folder, emptyFile;
         std::function<QString(const QString& file)> message;
     } cases[] = {
-        {"2011", false, false, [](const QString&) { return "No existe la carpeta del curso " + rutas().carpetaCurso("2011"); }},
+        {"2011", false, false, [&](const QString& file) { return missingFile("2011", file); }},
         {"2012", true, false, [&](const QString& file) { return missingFile("2012", file); }},
         {"2013", true, true, [&](const QString& file) { return missingFile("2013", file); }},
         {"", true, false, [](const QString&) { return QString("No se puede abrir el curso «»: su código no es válido"); }},

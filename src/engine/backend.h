@@ -79,6 +79,15 @@ public:
         Q_UNUSED(onChange);
     }
 
+    // Runs `read` so that no statement in it can change data, inside a running transaction too; a
+    // statement that tries fails with readOnlyRefusal(). Afterwards the connection writes again,
+    // whether `read` succeeded or failed.
+    virtual void runReadOnly(Database& db, const std::function<void()>& read) const = 0;
+    static QString readOnlyRefusal()
+    {
+        return QStringLiteral("La consulta solo puede leer datos: no puede añadir, cambiar ni borrar registros");
+    }
+
     // Turns a failed statement into the engine's error (key violations get 9729).
     virtual Error translate(const QSqlError& error, const QString& sql) const = 0;
 
@@ -120,6 +129,8 @@ std::unique_ptr<Backend> makeBackend(const QString& driverName);
 
 // Quotes an identifier for SQL.
 QString quoteName(const QString& name);
+// Quotes a text as an SQL literal, for statement texts that take no bound values (trigger bodies).
+QString quoteText(const QString& text);
 
 // The value of "KEY=" in an alias parameter list (case-insensitive key), or "".
 QString aliasParam(const QStringList& params, const QString& key);

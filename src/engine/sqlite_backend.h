@@ -16,6 +16,7 @@ public:
     QString collate(Collation collation) const override;
     QString rowIdColumn() const override { return QStringLiteral("rowid"); }
     Error translate(const QSqlError& error, const QString& sql) const override;
+    void runReadOnly(Database& db, const std::function<void()>& read) const override;
     void createTriggers(Database& db, const TableDef& def, const QStringList& trackedFields) const override;
     std::optional<qint64> dataVersion(Database& db) const override;
     std::unique_ptr<RecordLocks> makeLocks(Database& db, const SessionIdentity& identity) const override;

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 namespace academico {
 namespace {
@@ -75,6 +76,21 @@ protected:
         return filas;
     }
 };
+
+TEST_F(StudentBrowser, EachPrintAndCopyCommandShowsAPictureOfWhatItDoes) {
+    Tbrwalum* w = abre();
+    const auto imagen = [](const QIcon& icono) { return icono.pixmap(24, 24).toImage(); };
+    QList<QImage> vistas;
+    for (QStyle::StandardPixmap engano : {QStyle::SP_DialogSaveButton, QStyle::SP_DriveFDIcon, QStyle::SP_FileDialogInfoView})
+        vistas << imagen(w->style()->standardIcon(engano)); // a floppy says "save", an "i" says "information"
+    for (QAction* orden : {w->copiar, w->irecibo, w->imprimirCarnet, w->prnc}) {
+        const QImage propia = imagen(orden->icon());
+        EXPECT_FALSE(propia.isNull()) << orden->text().toStdString();
+        EXPECT_FALSE(vistas.contains(propia)) << orden->text().toStdString();
+        vistas << propia;
+    }
+    EXPECT_TRUE(w->irecibo->toolTip().contains("graba un recibo nuevo")) << w->irecibo->toolTip().toStdString();
+}
 
 TEST_F(StudentBrowser, TheChAndLlTabsShowTheirNamesAndCAndLIncludeThem) {
     for (const char* nombre : {"CASTRO", "CHAVEZ", "CIRILO", "chueca", "DAVID", "LARA", "LLORENTE", "LUNA"})

@@ -52,6 +52,22 @@ TEST_F(Schema, ATableIsOneWhateverTheCaseAndExtensionOfItsName) {
     EXPECT_TRUE(connect()->hasTable("Recibos.db"));
 }
 
+TEST_F(Schema, ATableWhoseNameNeedsQuotingKeepsItsChangeNumberAndHighestKey) {
+    for (const QString &name : {QStringLiteral("l'alumno"), QStringLiteral("con espacio"), QStringLiteral("cita\"doble")}) {
+        SCOPED_TRACE(name.toStdString());
+        db().createTable(studentsDef(name));
+        const qint64 before = db().changeSequence(name);
+        auto table = openTable(name);
+        appendStudent(*table, sampleStudents()[0]);
+        appendStudent(*table, sampleStudents()[1]);
+        ASSERT_TRUE(table->findKey({20}));
+        table->deleteRecord();
+        EXPECT_EQ(db().changeSequence(name), before + 3);
+        EXPECT_EQ(db().highestKeyEver(name, "Codigo"), 20);
+        EXPECT_EQ(walk(*table), QStringList{"Carlos"});
+    }
+}
+
 TEST_F(Schema, CursorFieldsAreFoundWithoutCase) {
     createStudents();
     auto table = openTable();

@@ -58,7 +58,7 @@ TEST_F(Utilidades, CalcularIbanStoresTheCheckDigitsOfEveryStudentWithABank) {
 }
 
 TEST_F(Utilidades, DiviviStartsFromTheProgramsFolderOrSaysItCouldNot) {
-    const QString divivi = QCoreApplication::applicationDirPath() + "/divivi";
+    const QString divivi = diviviJuntoAlPrograma();
     for (const bool arranca : {true, false}) {
         iniciaPrograma = arranca;
         item("Utilidades", "Divivi de seguridad")->trigger();
@@ -66,6 +66,17 @@ TEST_F(Utilidades, DiviviStartsFromTheProgramsFolderOrSaysItCouldNot) {
         EXPECT_EQ(textosMensajes(),
                   arranca ? QStringList{} : QStringList{"No se ha podido iniciar Divivi de seguridad (" + divivi + ")."});
     }
+}
+
+TEST_F(Utilidades, WithoutDiviviBesideTheProgramItsCommandIsDisabled) {
+    ventana->dirAplicacion = root.path();
+    QDir(root.path()).mkdir("divivi"); // a folder of that name is no program
+    ventana->actualizaComandos();
+    EXPECT_FALSE(item("Utilidades", "Divivi de seguridad")->isEnabled());
+    EXPECT_FALSE(boton(0, "Divivi seguridad")->isEnabled());
+    ventana->haceClick("Utilidades", "Divivi de seguridad");
+    EXPECT_TRUE(programas.isEmpty());
+    EXPECT_TRUE(textosMensajes().isEmpty());
 }
 
 TEST_F(Utilidades, HelpOpensThePageBesideTheProgram) {

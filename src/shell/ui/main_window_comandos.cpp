@@ -32,6 +32,8 @@ namespace {
 
 // The table verification window, which frees the course module while it works.
 const QString kVerificacion = QStringLiteral("Tdlgregen");
+// The command that starts the backup tool.
+const QString kDivivi = QStringLiteral("diviviClick");
 
 class CursorEspera {
 public:
@@ -51,7 +53,7 @@ void Twndprincipal::registraPropios()
         {QStringLiteral("Tdlgacceso1"), [this] { abrirGestionUsuarios(this); }},
         {QStringLiteral("Finalizar2Click"), [this] { close(); }},
         {QStringLiteral("btibanClick"), [this] { btibanClick(); }},
-        {QStringLiteral("diviviClick"), [this] { diviviClick(); }},
+        {kDivivi, [this] { diviviClick(); }},
         {QStringLiteral("ayudaClick"), [this] { ayudaClick(QUrl::fromLocalFile(ficheroAyuda(dirAplicacion))); }},
         {QStringLiteral("ayudaGeneradorClick"), [this] { ayudaClick(paginaGenerador(dirAplicacion)); }},
         {QStringLiteral("Tdlglicencia"),
@@ -70,6 +72,10 @@ void Twndprincipal::registraPropios()
 
 bool Twndprincipal::disponible(const Comando& comando) const
 {
+    if (comando.clase == kDivivi) {
+        const QFileInfo programa(programaDivivi());
+        return programa.isFile() && programa.isExecutable();
+    }
     return m_propios.contains(comando.clase) || ventanas::registrada(comando.clase);
 }
 
@@ -178,9 +184,11 @@ void Twndprincipal::btibanClick()
     mensajeInformacion(QStringLiteral(" Proceso finalizado "));
 }
 
+QString Twndprincipal::programaDivivi() const { return dirAplicacion + QStringLiteral("/divivi"); }
+
 void Twndprincipal::diviviClick()
 {
-    const QString programa = dirAplicacion + QStringLiteral("/divivi");
+    const QString programa = programaDivivi();
     if (!iniciaPrograma(programa, {}))
         mensajeError(QStringLiteral("No se ha podido iniciar Divivi de seguridad (%1).").arg(programa));
 }

@@ -140,6 +140,107 @@ qint32 PostgresBackend::lockKey(const QString& text)
     return static_cast<qint32>(hash);
 }
 
+namespace {
+
+// The schema's own objects besides its tables: collations, and functions kept as their header and
+// body, so that an opening finds with reads alone whether they are as this program makes them.
+struct SchemaCollation {
+    const char* name;
+    const char* definition;
+};
+constexpr SchemaCollation kCollations[] = {
+    {"es_nombres", "(provider = icu, locale = 'es-u-ks-level1', deterministic = false)"},
+    {"es_exacto", "(provider = icu, locale = 'es')"},
+    {"es_mayusculas", "(provider = icu, locale = 'es-u-ks-level2', deterministic = false)"},
+};
+
+struct SchemaFunction {
+    QString name;
+    QString header;
+    QString body; // as the server keeps it (pg_proc.prosrc)
+};
+
+QVector<SchemaFunction> schemaFunctions(const QString& schema)
+{
+    const QString s = quoteName(schema);
+    return {
+        // The Locate test: case ignored (accents not) and prefix, as on SQLite.
+        {QStringLiteral("es_match"),
+         QStringLiteral("(v TEXT, p TEXT, caseless INTEGER, partial INTEGER) RETURNS BOOLEAN LANGUAGE sql IMMUTABLE"),
+         QStringLiteral(" SELECT CASE "
+                        "WHEN partial = 1 AND caseless = 1 THEN left(v, length(p)) COLLATE %1.es_mayusculas = p "
+                        "WHEN partial = 1 THEN left(v, length(p)) = p COLLATE \"C\" "
+                        "WHEN caseless = 1 THEN v COLLATE %1.es_mayusculas = p "
+                        "ELSE v = p COLLATE \"C\" END ")
+             .arg(s)},
+        {QStringLiteral("_cambio"), QStringLiteral("() RETURNS trigger LANGUAGE plpgsql"),
+         QStringLiteral(" BEGIN "
+                        "UPDATE %1.%2 SET secuencia = secuencia + 1 WHERE tabla = TG_TABLE_NAME; "
+                        "PERFORM pg_notify(%3, TG_TABLE_NAME); RETURN NULL; END ")
+             .arg(s, quoteName(Backend::changesTable()), quoteText(PostgresBackend::channelOf(schema)))},
+    };
+}
+
+// The objects of a kind in a schema: the query's first column (the name) to its second.
+QHash<QString, QString> objectsOf(QSqlDatabase& db, const QString& sql, const QString& schema)
+{
+    QSqlQuery q(db);
+    QHash<QString, QString> objects;
+    q.prepare(sql);
+    q.addBindValue(schema);
+    if (q.exec())
+        while (q.next())
+            objects.insert(q.value(0).toString(), q.value(1).toString());
+    return objects;
+}
+
+// Whether the schema and its own objects are all there as this program makes them: reads only.
+bool schemaIsCurrent(QSqlDatabase& db, const QString& schema)
+{
+    const QHash<QString, QString> collations =
+        objectsOf(db, QStringLiteral("SELECT c.collname, '' FROM pg_collation c JOIN pg_namespace n ON n.oid = c.collnamespace "
+                                     "WHERE n.nspname = ?"),
+                  schema);
+    for (const SchemaCollation& collation : kCollations)
+        if (!collations.contains(QLatin1String(collation.name)))
+            return false;
+    const QHash<QString, QString> bodies =
+        objectsOf(db, QStringLiteral("SELECT p.proname, p.prosrc FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                     "WHERE n.nspname = ?"),
+                  schema);
+    for (const SchemaFunction& function : schemaFunctions(schema))
+        if (bodies.value(function.name) != function.body)
+            return false;
+    return true;
+}
+
+// Makes the schema and its own objects, or brings them up to date; desktops doing so at the same
+// time wait for each other.
+void makeSchema(QSqlDatabase& db, const PostgresBackend& backend, const QString& schema)
+{
+    const QString s = quoteName(schema);
+    if (!db.transaction())
+        throw DbError(backend.translate(db.lastError(), QStringLiteral("BEGIN")));
+    try {
+        exec(db, backend, QStringLiteral("SELECT pg_advisory_xact_lock(%1, -1)").arg(PostgresBackend::lockKey(schema)));
+        exec(db, backend, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(s));
+        for (const SchemaCollation& collation : kCollations)
+            exec(db, backend,
+                 QStringLiteral("CREATE COLLATION IF NOT EXISTS %1.%2 %3")
+                     .arg(s, QLatin1String(collation.name), QLatin1String(collation.definition)));
+        for (const SchemaFunction& function : schemaFunctions(schema))
+            exec(db, backend,
+                 QStringLiteral("CREATE OR REPLACE FUNCTION %1.%2%3 AS $f$%4$f$").arg(s, function.name, function.header, function.body));
+        if (!db.commit())
+            throw DbError(backend.translate(db.lastError(), QStringLiteral("COMMIT")));
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
+
+} // namespace
+
 qint64 PostgresBackend::rowLockKey(const QString& table, RowId row)
 {
     const QByteArray digest = QCryptographicHash::hash(table.toUtf8(), QCryptographicHash::Sha256);
@@ -150,7 +251,7 @@ qint64 PostgresBackend::rowLockKey(const QString& table, RowId row)
     return static_cast<qint64>(start + static_cast<quint64>(row));
 }
 
-void PostgresBackend::open(QSqlDatabase& db, const QStringList& aliasParams) const
+void PostgresBackend::connect(QSqlDatabase& db, const QStringList& aliasParams) const
 {
     if (!aliasParam(aliasParams, QStringLiteral("PASSWORD")).isEmpty())
         throw DbError(ErrorCode::General,
@@ -178,41 +279,50 @@ void PostgresBackend::open(QSqlDatabase& db, const QStringList& aliasParams) con
                       QStringLiteral("No se puede conectar con el servidor de base de datos %1: %2")
                           .arg(db.hostName(), db.lastError().text()));
 
-    const QString s = quoteName(schema);
     exec(db, *this, QStringLiteral("SET client_min_messages = warning"));
-    // The schema and its collations and functions are made once; desktops opening it at the same
-    // time wait for each other.
-    if (!db.transaction())
-        throw DbError(translate(db.lastError(), QStringLiteral("BEGIN")));
-    try {
-        exec(db, *this, QStringLiteral("SELECT pg_advisory_xact_lock(%1, -1)").arg(lockKey(schema)));
-        exec(db, *this, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(s));
-        exec(db, *this, QStringLiteral("SET search_path TO %1").arg(s));
-        exec(db, *this, QStringLiteral("CREATE COLLATION IF NOT EXISTS %1.es_nombres "
-                                       "(provider = icu, locale = 'es-u-ks-level1', deterministic = false)").arg(s));
-        exec(db, *this, QStringLiteral("CREATE COLLATION IF NOT EXISTS %1.es_exacto (provider = icu, locale = 'es')").arg(s));
-        exec(db, *this, QStringLiteral("CREATE COLLATION IF NOT EXISTS %1.es_mayusculas "
-                                       "(provider = icu, locale = 'es-u-ks-level2', deterministic = false)").arg(s));
-        // The Locate test: case ignored (accents not) and prefix, as on SQLite.
-        exec(db, *this,
-             QStringLiteral("CREATE OR REPLACE FUNCTION %1.es_match(v TEXT, p TEXT, caseless INTEGER, partial INTEGER) "
-                            "RETURNS BOOLEAN LANGUAGE sql IMMUTABLE AS $f$ SELECT CASE "
-                            "WHEN partial = 1 AND caseless = 1 THEN left(v, length(p)) COLLATE %1.es_mayusculas = p "
-                            "WHEN partial = 1 THEN left(v, length(p)) = p COLLATE \"C\" "
-                            "WHEN caseless = 1 THEN v COLLATE %1.es_mayusculas = p "
-                            "ELSE v = p COLLATE \"C\" END $f$")
-                 .arg(s));
-        exec(db, *this,
-             QStringLiteral("CREATE OR REPLACE FUNCTION %1._cambio() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN "
-                            "UPDATE %1.%2 SET secuencia = secuencia + 1 WHERE tabla = TG_TABLE_NAME; "
-                            "PERFORM pg_notify(%3, TG_TABLE_NAME); RETURN NULL; END $f$")
-                 .arg(s, quoteName(changesTable()), quoteText(channelOf(schema))));
-        if (!db.commit())
-            throw DbError(translate(db.lastError(), QStringLiteral("COMMIT")));
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+}
+
+void PostgresBackend::open(QSqlDatabase& db, const QStringList& aliasParams) const
+{
+    connect(db, aliasParams);
+    // A schema already made is only read: another desktop's running transaction is not disturbed.
+    const QString schema = schemaOf(aliasParams);
+    if (!schemaIsCurrent(db, schema))
+        makeSchema(db, *this, schema);
+    exec(db, *this, QStringLiteral("SET search_path TO %1").arg(quoteName(schema)));
+}
+
+bool PostgresBackend::databaseExists(QSqlDatabase& connection, const QStringList& aliasParams) const
+{
+    connect(connection, aliasParams);
+    QSqlQuery q(connection);
+    q.prepare(QStringLiteral("SELECT 1 FROM pg_tables WHERE schemaname = ? AND tablename = ?"));
+    q.addBindValue(schemaOf(aliasParams));
+    q.addBindValue(definitionsTable());
+    if (!q.exec())
+        throw DbError(translate(q.lastError(), q.lastQuery()));
+    return q.next();
+}
+
+QString PostgresBackend::databaseLocation(const QStringList& aliasParams) const
+{
+    return QStringLiteral("el esquema %1 del servidor %2")
+        .arg(schemaOf(aliasParams), param(aliasParams, "HOST", QStringLiteral("localhost")));
+}
+
+void PostgresBackend::lockSchema(Database& db) const
+{
+    db.run(QStringLiteral("SELECT pg_advisory_xact_lock(?, -1)"), {lockKey(schemaOf(db.params()))}).finish();
+}
+
+void PostgresBackend::lockTablesForChange(Database& db, const QStringList& tables) const
+{
+    if (tables.isEmpty())
+        return;
+    QStringList quoted;
+    for (const QString& table : tables)
+        quoted << quoteName(table);
+    db.run(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE NOWAIT").arg(quoted.join(QStringLiteral(", ")))).finish();
 }
 
 QString PostgresBackend::columnType(const FieldDef& field) const

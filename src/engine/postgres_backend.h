@@ -41,6 +41,15 @@ public:
     std::optional<qint64> dataVersion(Database& db) const override;
     std::unique_ptr<RecordLocks> makeLocks(Database& db, const SessionIdentity& identity) const override;
     void watchChanges(Database& db, std::function<void()> onChange) const override;
+    QString tablesSql() const override
+    {
+        return QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema()");
+    }
+    // The transaction-scoped advisory lock of the schema, the one its creation takes.
+    void lockSchema(Database& db) const override;
+    void lockTablesForChange(Database& db, const QStringList& tables) const override;
+    bool databaseExists(QSqlDatabase& connection, const QStringList& aliasParams) const override;
+    QString databaseLocation(const QStringList& aliasParams) const override;
 
     // The schema an alias names; "" when its name is not a plain lower-case identifier.
     static QString schemaOf(const QStringList& aliasParams);
@@ -57,6 +66,10 @@ public:
     // tables would meet only where their ids differ by exactly the distance between the tables'
     // hashes, a distance beyond any row count.
     static qint64 rowLockKey(const QString& table, RowId row);
+
+private:
+    // Connects `db` to the server the alias names, without touching its schema.
+    void connect(QSqlDatabase& db, const QStringList& aliasParams) const;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/record_locks.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlQuery>
 
@@ -18,7 +19,7 @@ void SqliteBackend::open(QSqlDatabase& db, const QStringList& aliasParams) const
         throw DbError(ErrorCode::UnknownAlias, QStringLiteral("El alias no tiene carpeta (PATH)"));
     if (!QDir().mkpath(folder))
         throw DbError(ErrorCode::General, QStringLiteral("No se puede crear la carpeta %1").arg(folder));
-    db.setDatabaseName(QDir(folder).filePath(databaseFileName()));
+    db.setDatabaseName(databaseFile(aliasParams));
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db.open())
         throw DbError(translate(db.lastError(), {}));
@@ -35,6 +36,31 @@ void SqliteBackend::open(QSqlDatabase& db, const QStringList& aliasParams) const
         if (!q.exec(QString::fromLatin1(pragma)))
             throw DbError(translate(q.lastError(), QString::fromLatin1(pragma)));
     }
+}
+
+QString SqliteBackend::databaseFile(const QStringList& aliasParams)
+{
+    return QDir(aliasParam(aliasParams, QStringLiteral("PATH"))).filePath(databaseFileName());
+}
+
+bool SqliteBackend::databaseExists(QSqlDatabase& connection, const QStringList& aliasParams) const
+{
+    const QFileInfo file(databaseFile(aliasParams));
+    if (aliasParam(aliasParams, QStringLiteral("PATH")).isEmpty() || !file.isFile() || file.size() == 0)
+        return false;
+    connection.setDatabaseName(file.filePath());
+    connection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!connection.open())
+        return false;
+    QSqlQuery q(connection);
+    q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    q.addBindValue(definitionsTable());
+    return q.exec() && q.next();
+}
+
+QString SqliteBackend::databaseLocation(const QStringList& aliasParams) const
+{
+    return QStringLiteral("el fichero %1").arg(QDir::toNativeSeparators(databaseFile(aliasParams)));
 }
 
 QString SqliteBackend::columnType(const FieldDef& field) const

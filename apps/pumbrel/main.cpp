@@ -7,6 +7,8 @@
 #include "data/modules.h"
 #include "framework/key_conventions.h"
 #include "framework/qt_message_service.h"
+#include "framework/spanish_language.h"
+#include "framework/work_area.h"
 #include "printing/plantillas_por_defecto.h"
 #include "receipts/ui/registro_cobros.h"
 #include "shell/arranque.h"
@@ -23,6 +25,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pumbrel"));
+    installSpanishLanguage();
+    keepWindowsInsideWorkArea();
     // PUMBREL_MENSAJES_CONSOLA sends the messages to the console instead of message boxes (runs
     // without anybody at the screen, such as the program's own tests).
     QtMessageService messages;

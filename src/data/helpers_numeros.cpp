@@ -23,43 +23,67 @@ void incrementDigits(std::string &digits) {
     digits.insert(digits.begin(), '1');
 }
 
+// The decimal text of a finite x rounded half away from zero to n decimals (0..4).
+std::string textoRedondeado(double x, int n) {
+    // The shortest text that reads back as x, e.g. "-1.005e+00": its digits are what the user typed.
+    std::string digits;
+    int exponent = 0;
+    bool negative = false;
+    if (x != 0) {
+        char buffer[64];
+        const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
+        std::string_view text(buffer, written.ptr - buffer);
+        negative = text.front() == '-';
+        if (negative)
+            text.remove_prefix(1);
+        const std::size_t exponentMark = text.find('e');
+        for (char c : text.substr(0, exponentMark)) {
+            if (c != '.')
+                digits += c;
+        }
+        exponent = std::stoi(std::string(text.substr(exponentMark + 1)));
+    }
+
+    // x = 0.d1d2d3... * 10^(exponent + 1); the digits kept are those down to the n-th decimal, as
+    // a whole number of 10^-n.
+    const int kept = exponent + 1 + n;
+    std::string rounded;
+    if (digits.empty() || kept < 0) {
+        // Nothing reaches the n-th decimal.
+    } else if (kept >= int(digits.size())) {
+        rounded = digits + std::string(kept - digits.size(), '0');
+    } else {
+        rounded = digits.substr(0, kept);
+        if (digits[kept] >= '5')
+            incrementDigits(rounded);
+    }
+    if (rounded.find_first_not_of('0') == std::string::npos)
+        negative = false; // no negative zero
+    if (int(rounded.size()) <= n)
+        rounded.insert(0, n + 1 - rounded.size(), '0');
+    if (n > 0)
+        rounded.insert(rounded.size() - n, 1, '.');
+    if (negative)
+        rounded.insert(0, 1, '-');
+    return rounded;
+}
+
 } // namespace
 
+QString redondeaTexto(double x, int n) {
+    if (!std::isfinite(x))
+        return QString::number(x);
+    const std::string text = textoRedondeado(x, std::clamp(n, 0, 4));
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
 double redondea(double x, int n) {
-    n = std::clamp(n, 0, 4);
-    if (x == 0 || !std::isfinite(x))
-        return x == 0 ? 0.0 : x;
-
-    // The shortest text that reads back as x, e.g. "-1.005e+00": its digits are what the user typed.
-    char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
-    std::string_view text(buffer, written.ptr - buffer);
-    const bool negative = text.front() == '-';
-    if (negative)
-        text.remove_prefix(1);
-    const std::size_t exponentMark = text.find('e');
-    std::string digits;
-    for (char c : text.substr(0, exponentMark)) {
-        if (c != '.')
-            digits += c;
-    }
-    const int exponent = std::stoi(std::string(text.substr(exponentMark + 1)));
-
-    // x = 0.d1d2d3... * 10^(exponent + 1); the digits kept are those down to the n-th decimal.
-    const int kept = exponent + 1 + n;
-    if (kept >= int(digits.size()))
+    if (!std::isfinite(x))
         return x;
-    if (kept < 0)
-        return 0.0;
-    std::string rounded = digits.substr(0, kept);
-    if (digits[kept] >= '5')
-        incrementDigits(rounded);
-    if (rounded.empty())
-        return 0.0;
-    rounded += "e-" + std::to_string(n);
+    const std::string text = textoRedondeado(x, std::clamp(n, 0, 4));
     double result = 0;
-    std::from_chars(rounded.data(), rounded.data() + rounded.size(), result);
-    return negative ? -result : result;
+    std::from_chars(text.data(), text.data() + text.size(), result);
+    return result;
 }
 
 int modulo97(const QString &digitos) {

@@ -5,6 +5,10 @@
 // Rounds to n decimals (n limited to 0..4) half away from zero, as a person does on the number as written:
 // the decimal text of x is rounded, not its binary value, so 2.675 gives 2.68 and 1.005 gives 1.01.
 double redondea(double x, int n);
+// The same rounding as decimal text with exactly n decimals ("2.68", "-1.01", "0.00"): its digits are
+// the ones chosen, where printing the rounded double again may show its binary value instead (from
+// about 10^13 on, 500000000000000.2 is held as ...0.1875). Infinity and NaN as QString::number.
+QString redondeaTexto(double x, int n);
 
 // Remainder modulo 97 of a number of any length given as its digits (0 for the empty text, -1 when a
 // character is not a digit), taken six digits at a time.

@@ -22,3 +22,7 @@ QString letrasanumeros(const QString &texto) {
 }
 
 QString dosCifras(int numero) { return rellenaceros(QString::number(numero), 2); }
+
+QString cantidad(qsizetype numero, const QString &singular, const QString &plural) {
+    return QString::number(numero) + u' ' + (numero == 1 ? singular : plural);
+}

@@ -13,3 +13,6 @@ QString dosCifras(int numero);
 
 // Each capital letter A-Z becomes its number 10-35, as IBAN check digits need ("ES" -> "1428").
 QString letrasanumeros(const QString &texto);
+
+// A count with its noun in agreement: (1, "recibo", "recibos") -> "1 recibo", 3 -> "3 recibos".
+QString cantidad(qsizetype numero, const QString &singular, const QString &plural);

@@ -155,7 +155,7 @@ QString TLetras::EnLetras() {
     if (std::isnan(Numero)) {
         // Not an amount: no words.
     } else if (Numero < kSinCentimos) {
-        const QString cifra = QString::number(redondea(static_cast<double>(Numero), 2), 'f', 2);
+        const QString cifra = redondeaTexto(static_cast<double>(Numero), 2);
         const Entero n = cifra.left(cifra.size() - 3).toULongLong();
         cents = cifra.right(2).toULongLong();
         w = palabras.trillones(n);

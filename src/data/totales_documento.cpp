@@ -1,6 +1,7 @@
 #include "data/totales_documento.h"
 
 #include "data/helpers_numeros.h"
+#include "data/helpers_texto.h"
 
 #include <cmath>
 
@@ -120,12 +121,12 @@ OrigenNombreCuenta origenNombreCuenta(const QString &tipocta, const QString &cue
         return {Tabla::Cuentas, cuenta};
     }
     if (tipocta == QLatin1String("A")) {
-        // The student sub-account is "43" followed by the code padded with zeros.
-        bool ok = false;
-        const qlonglong codigo = cuenta.mid(2, 10).trimmed().toLongLong(&ok);
-        if (!ok)
+        // The student sub-account is "43" followed by the code padded with zeros: every character
+        // of the code is a digit, so "43 0000123" or "43+123" names no student.
+        const QString digitos = cuenta.mid(2, 10);
+        if (digitos.isEmpty() || !esnumerico(digitos))
             return {};
-        return {Tabla::Alumnos, QString::number(codigo)};
+        return {Tabla::Alumnos, QString::number(digitos.toLongLong())};
     }
     return {};
 }

@@ -23,6 +23,13 @@ QString quoteName(const QString& name)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+QString quoteText(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
 QString aliasParam(const QStringList& params, const QString& key)
 {
     const QString prefix = key + QLatin1Char('=');

@@ -79,8 +79,41 @@ public:
         Q_UNUSED(onChange);
     }
 
+    // Runs `read` so that no statement in it can change data, inside a running transaction too; a
+    // statement that tries fails with readOnlyRefusal(). Afterwards the connection writes again,
+    // whether `read` succeeded or failed.
+    virtual void runReadOnly(Database& db, const std::function<void()>& read) const = 0;
+    static QString readOnlyRefusal()
+    {
+        return QStringLiteral("La consulta solo puede leer datos: no puede añadir, cambiar ni borrar registros");
+    }
+
     // Turns a failed statement into the engine's error (key violations get 9729).
     virtual Error translate(const QSqlError& error, const QString& sql) const = 0;
+
+    // A query giving the names of the tables the database holds, system tables included.
+    virtual QString tablesSql() const = 0;
+    // The statement that begins a transaction holding the database's write lock from the start,
+    // or "" where a plain transaction and lockSchema() do it.
+    virtual QString beginLockedSql() const { return {}; }
+    // Inside a transaction: holds the database's own lock until the transaction ends, so that
+    // connections changing the schema take turns. Nothing where beginLockedSql() does it.
+    virtual void lockSchema(Database& db) const { Q_UNUSED(db); }
+    // Inside that transaction, before the tables are changed: holds them all at once, or fails at
+    // once (10241) when another connection's transaction is using one, so that a schema change
+    // never waits on one table while holding another that a running transaction may want next.
+    // Nothing where the database's write lock already holds every table.
+    virtual void lockTablesForChange(Database& db, const QStringList& tables) const
+    {
+        Q_UNUSED(db);
+        Q_UNUSED(tables);
+    }
+    // Whether the alias names a database that was made already (its tables are there), found
+    // through `connection` (added with the backend's Qt driver, not open) without creating or
+    // changing anything.
+    virtual bool databaseExists(QSqlDatabase& connection, const QStringList& aliasParams) const = 0;
+    // Where the database of an alias lies, for messages ("el fichero ...", "el esquema ...").
+    virtual QString databaseLocation(const QStringList& aliasParams) const = 0;
 
     // Physical database objects of our own names live under a prefix that no table file has.
     static QString systemPrefix() { return QStringLiteral("_"); }
@@ -88,12 +121,16 @@ public:
     static QString definitionsTable() { return QStringLiteral("_tablas"); }
     static QString highestTable() { return QStringLiteral("_maximos"); }
     static QString changesTable() { return QStringLiteral("_cambios"); }
+    // What each set of tables was last brought up to date with (see Database::ensureTables).
+    static QString schemaTable() { return QStringLiteral("_esquema"); }
 };
 
 std::unique_ptr<Backend> makeBackend(const QString& driverName);
 
 // Quotes an identifier for SQL.
 QString quoteName(const QString& name);
+// Quotes a text as an SQL literal, for statement texts that take no bound values (trigger bodies).
+QString quoteText(const QString& text);
 
 // The value of "KEY=" in an alias parameter list (case-insensitive key), or "".
 QString aliasParam(const QStringList& params, const QString& key);

@@ -3,6 +3,7 @@
 #include "engine/database.h"
 #include "engine/record_locks.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -26,16 +27,10 @@ void exec(QSqlDatabase& db, const PostgresBackend& backend, const QString& sql)
         throw DbError(backend.translate(q.lastError(), sql));
 }
 
-QString literal(const QString& text)
-{
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
-}
-
-// Record locks as session advisory locks: (key of schema.table, row id). Every open database also
-// holds a shared lock (key of the schema, 0), so that the sessions that have a schema open can be
-// counted. The server releases all of them when the connection ends, a killed desktop included.
+// Record locks as session advisory locks of one 64-bit key each (see rowLockKey). Every open
+// database also holds a shared lock of the two-key form (key of the schema, 0), so that the sessions
+// that have a schema open can be counted; keys of the two forms never meet. The server releases all
+// of them when the connection ends, a killed desktop included.
 class AdvisoryRecordLocks : public RecordLocks {
 public:
     AdvisoryRecordLocks(Database& db, const QString& schema, const SessionIdentity& identity)
@@ -52,7 +47,7 @@ public:
             ++*held;
             return;
         }
-        QSqlQuery q = m_db.run(QStringLiteral("SELECT pg_try_advisory_lock(?, ?)"), {tableKey(table), objectKey(row)});
+        QSqlQuery q = m_db.run(QStringLiteral("SELECT pg_try_advisory_lock(?)"), {keyOf(table, row)});
         if (!q.next() || !q.value(0).toBool())
             throw DbError(ErrorCode::RecordLocked, QStringLiteral("Registro bloqueado por otro usuario"));
         m_held.insert(key, 1);
@@ -65,7 +60,7 @@ public:
             return;
         m_held.erase(held);
         try {
-            m_db.run(QStringLiteral("SELECT pg_advisory_unlock(?, ?)"), {tableKey(table), objectKey(row)}).finish();
+            m_db.run(QStringLiteral("SELECT pg_advisory_unlock(?)"), {keyOf(table, row)}).finish();
         } catch (const DbError&) {
             // A connection that is gone holds nothing.
         }
@@ -73,30 +68,34 @@ public:
 
     bool lockedByOther(const QString& table, RowId row) override
     {
-        return holders(tableKey(table), objectKey(row)) > 0;
+        const quint64 key = static_cast<quint64>(keyOf(table, row));
+        return holders(static_cast<quint32>(key >> 32), static_cast<quint32>(key), kOneKey) > 0;
     }
 
-    int otherLiveSessions() override { return holders(m_schemaKey, 0); }
+    int otherLiveSessions() override { return holders(static_cast<quint32>(m_schemaKey), 0, kTwoKeys); }
 
     void heartbeat() override {}
     int removeStale() override { return 0; }
 
 private:
-    QString heldKey(const QString& table, RowId row) const { return table.toLower() + QLatin1Char('/') + QString::number(row); }
-    qint32 tableKey(const QString& table) const
-    {
-        return PostgresBackend::lockKey(m_schema + QLatin1Char('.') + engine::tableKey(table));
-    }
-    static qint32 objectKey(RowId row) { return static_cast<qint32>(row); }
+    // pg_locks tells the two forms apart by objsubid.
+    static constexpr int kOneKey = 1;
+    static constexpr int kTwoKeys = 2;
 
-    // Other sessions holding the advisory lock (the two-key form shows objsubid 2).
-    int holders(qint32 classKey, qint32 objectKey)
+    QString heldKey(const QString& table, RowId row) const { return table.toLower() + QLatin1Char('/') + QString::number(row); }
+    qint64 keyOf(const QString& table, RowId row) const
+    {
+        return PostgresBackend::rowLockKey(m_schema + QLatin1Char('.') + engine::tableKey(table), row);
+    }
+
+    // Other sessions holding the advisory lock (the one-key form shows its high half as classid).
+    int holders(quint32 classId, quint32 objectId, int form)
     {
         QSqlQuery q = m_db.run(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND granted "
                                               "AND database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
-                                              "AND CAST(classid AS BIGINT) = ? AND CAST(objid AS BIGINT) = ? AND objsubid = 2 "
+                                              "AND CAST(classid AS BIGINT) = ? AND CAST(objid AS BIGINT) = ? AND objsubid = ? "
                                               "AND pid <> pg_backend_pid()"),
-                               {qlonglong(quint32(classKey)), qlonglong(quint32(objectKey))});
+                               {qlonglong(classId), qlonglong(objectId), form});
         return q.next() ? q.value(0).toInt() : 0;
     }
 
@@ -141,7 +140,118 @@ qint32 PostgresBackend::lockKey(const QString& text)
     return static_cast<qint32>(hash);
 }
 
-void PostgresBackend::open(QSqlDatabase& db, const QStringList& aliasParams) const
+namespace {
+
+// The schema's own objects besides its tables: collations, and functions kept as their header and
+// body, so that an opening finds with reads alone whether they are as this program makes them.
+struct SchemaCollation {
+    const char* name;
+    const char* definition;
+};
+constexpr SchemaCollation kCollations[] = {
+    {"es_nombres", "(provider = icu, locale = 'es-u-ks-level1', deterministic = false)"},
+    {"es_exacto", "(provider = icu, locale = 'es')"},
+    {"es_mayusculas", "(provider = icu, locale = 'es-u-ks-level2', deterministic = false)"},
+};
+
+struct SchemaFunction {
+    QString name;
+    QString header;
+    QString body; // as the server keeps it (pg_proc.prosrc)
+};
+
+QVector<SchemaFunction> schemaFunctions(const QString& schema)
+{
+    const QString s = quoteName(schema);
+    return {
+        // The Locate test: case ignored (accents not) and prefix, as on SQLite.
+        {QStringLiteral("es_match"),
+         QStringLiteral("(v TEXT, p TEXT, caseless INTEGER, partial INTEGER) RETURNS BOOLEAN LANGUAGE sql IMMUTABLE"),
+         QStringLiteral(" SELECT CASE "
+                        "WHEN partial = 1 AND caseless = 1 THEN left(v, length(p)) COLLATE %1.es_mayusculas = p "
+                        "WHEN partial = 1 THEN left(v, length(p)) = p COLLATE \"C\" "
+                        "WHEN caseless = 1 THEN v COLLATE %1.es_mayusculas = p "
+                        "ELSE v = p COLLATE \"C\" END ")
+             .arg(s)},
+        {QStringLiteral("_cambio"), QStringLiteral("() RETURNS trigger LANGUAGE plpgsql"),
+         QStringLiteral(" BEGIN "
+                        "UPDATE %1.%2 SET secuencia = secuencia + 1 WHERE tabla = TG_TABLE_NAME; "
+                        "PERFORM pg_notify(%3, TG_TABLE_NAME); RETURN NULL; END ")
+             .arg(s, quoteName(Backend::changesTable()), quoteText(PostgresBackend::channelOf(schema)))},
+    };
+}
+
+// The objects of a kind in a schema: the query's first column (the name) to its second.
+QHash<QString, QString> objectsOf(QSqlDatabase& db, const QString& sql, const QString& schema)
+{
+    QSqlQuery q(db);
+    QHash<QString, QString> objects;
+    q.prepare(sql);
+    q.addBindValue(schema);
+    if (q.exec())
+        while (q.next())
+            objects.insert(q.value(0).toString(), q.value(1).toString());
+    return objects;
+}
+
+// Whether the schema and its own objects are all there as this program makes them: reads only.
+bool schemaIsCurrent(QSqlDatabase& db, const QString& schema)
+{
+    const QHash<QString, QString> collations =
+        objectsOf(db, QStringLiteral("SELECT c.collname, '' FROM pg_collation c JOIN pg_namespace n ON n.oid = c.collnamespace "
+                                     "WHERE n.nspname = ?"),
+                  schema);
+    for (const SchemaCollation& collation : kCollations)
+        if (!collations.contains(QLatin1String(collation.name)))
+            return false;
+    const QHash<QString, QString> bodies =
+        objectsOf(db, QStringLiteral("SELECT p.proname, p.prosrc FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                     "WHERE n.nspname = ?"),
+                  schema);
+    for (const SchemaFunction& function : schemaFunctions(schema))
+        if (bodies.value(function.name) != function.body)
+            return false;
+    return true;
+}
+
+// Makes the schema and its own objects, or brings them up to date; desktops doing so at the same
+// time wait for each other.
+void makeSchema(QSqlDatabase& db, const PostgresBackend& backend, const QString& schema)
+{
+    const QString s = quoteName(schema);
+    if (!db.transaction())
+        throw DbError(backend.translate(db.lastError(), QStringLiteral("BEGIN")));
+    try {
+        exec(db, backend, QStringLiteral("SELECT pg_advisory_xact_lock(%1, -1)").arg(PostgresBackend::lockKey(schema)));
+        exec(db, backend, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(s));
+        for (const SchemaCollation& collation : kCollations)
+            exec(db, backend,
+                 QStringLiteral("CREATE COLLATION IF NOT EXISTS %1.%2 %3")
+                     .arg(s, QLatin1String(collation.name), QLatin1String(collation.definition)));
+        for (const SchemaFunction& function : schemaFunctions(schema))
+            exec(db, backend,
+                 QStringLiteral("CREATE OR REPLACE FUNCTION %1.%2%3 AS $f$%4$f$").arg(s, function.name, function.header, function.body));
+        if (!db.commit())
+            throw DbError(backend.translate(db.lastError(), QStringLiteral("COMMIT")));
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
+
+} // namespace
+
+qint64 PostgresBackend::rowLockKey(const QString& table, RowId row)
+{
+    const QByteArray digest = QCryptographicHash::hash(table.toUtf8(), QCryptographicHash::Sha256);
+    quint64 start = 0;
+    for (int i = 0; i < 8; ++i)
+        start = (start << 8) | static_cast<quint8>(digest[i]);
+    // Wrapping addition: one table's rows get consecutive keys, all different.
+    return static_cast<qint64>(start + static_cast<quint64>(row));
+}
+
+void PostgresBackend::connect(QSqlDatabase& db, const QStringList& aliasParams) const
 {
     if (!aliasParam(aliasParams, QStringLiteral("PASSWORD")).isEmpty())
         throw DbError(ErrorCode::General,
@@ -169,41 +279,50 @@ void PostgresBackend::open(QSqlDatabase& db, const QStringList& aliasParams) con
                       QStringLiteral("No se puede conectar con el servidor de base de datos %1: %2")
                           .arg(db.hostName(), db.lastError().text()));
 
-    const QString s = quoteName(schema);
     exec(db, *this, QStringLiteral("SET client_min_messages = warning"));
-    // The schema and its collations and functions are made once; desktops opening it at the same
-    // time wait for each other.
-    if (!db.transaction())
-        throw DbError(translate(db.lastError(), QStringLiteral("BEGIN")));
-    try {
-        exec(db, *this, QStringLiteral("SELECT pg_advisory_xact_lock(%1, -1)").arg(lockKey(schema)));
-        exec(db, *this, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(s));
-        exec(db, *this, QStringLiteral("SET search_path TO %1").arg(s));
-        exec(db, *this, QStringLiteral("CREATE COLLATION IF NOT EXISTS %1.es_nombres "
-                                       "(provider = icu, locale = 'es-u-ks-level1', deterministic = false)").arg(s));
-        exec(db, *this, QStringLiteral("CREATE COLLATION IF NOT EXISTS %1.es_exacto (provider = icu, locale = 'es')").arg(s));
-        exec(db, *this, QStringLiteral("CREATE COLLATION IF NOT EXISTS %1.es_mayusculas "
-                                       "(provider = icu, locale = 'es-u-ks-level2', deterministic = false)").arg(s));
-        // The Locate test: case ignored (accents not) and prefix, as on SQLite.
-        exec(db, *this,
-             QStringLiteral("CREATE OR REPLACE FUNCTION %1.es_match(v TEXT, p TEXT, caseless INTEGER, partial INTEGER) "
-                            "RETURNS BOOLEAN LANGUAGE sql IMMUTABLE AS $f$ SELECT CASE "
-                            "WHEN partial = 1 AND caseless = 1 THEN left(v, length(p)) COLLATE %1.es_mayusculas = p "
-                            "WHEN partial = 1 THEN left(v, length(p)) = p COLLATE \"C\" "
-                            "WHEN caseless = 1 THEN v COLLATE %1.es_mayusculas = p "
-                            "ELSE v = p COLLATE \"C\" END $f$")
-                 .arg(s));
-        exec(db, *this,
-             QStringLiteral("CREATE OR REPLACE FUNCTION %1._cambio() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN "
-                            "UPDATE %1.%2 SET secuencia = secuencia + 1 WHERE tabla = TG_TABLE_NAME; "
-                            "PERFORM pg_notify(%3, TG_TABLE_NAME); RETURN NULL; END $f$")
-                 .arg(s, quoteName(changesTable()), literal(channelOf(schema))));
-        if (!db.commit())
-            throw DbError(translate(db.lastError(), QStringLiteral("COMMIT")));
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+}
+
+void PostgresBackend::open(QSqlDatabase& db, const QStringList& aliasParams) const
+{
+    connect(db, aliasParams);
+    // A schema already made is only read: another desktop's running transaction is not disturbed.
+    const QString schema = schemaOf(aliasParams);
+    if (!schemaIsCurrent(db, schema))
+        makeSchema(db, *this, schema);
+    exec(db, *this, QStringLiteral("SET search_path TO %1").arg(quoteName(schema)));
+}
+
+bool PostgresBackend::databaseExists(QSqlDatabase& connection, const QStringList& aliasParams) const
+{
+    connect(connection, aliasParams);
+    QSqlQuery q(connection);
+    q.prepare(QStringLiteral("SELECT 1 FROM pg_tables WHERE schemaname = ? AND tablename = ?"));
+    q.addBindValue(schemaOf(aliasParams));
+    q.addBindValue(definitionsTable());
+    if (!q.exec())
+        throw DbError(translate(q.lastError(), q.lastQuery()));
+    return q.next();
+}
+
+QString PostgresBackend::databaseLocation(const QStringList& aliasParams) const
+{
+    return QStringLiteral("el esquema %1 del servidor %2")
+        .arg(schemaOf(aliasParams), param(aliasParams, "HOST", QStringLiteral("localhost")));
+}
+
+void PostgresBackend::lockSchema(Database& db) const
+{
+    db.run(QStringLiteral("SELECT pg_advisory_xact_lock(?, -1)"), {lockKey(schemaOf(db.params()))}).finish();
+}
+
+void PostgresBackend::lockTablesForChange(Database& db, const QStringList& tables) const
+{
+    if (tables.isEmpty())
+        return;
+    QStringList quoted;
+    for (const QString& table : tables)
+        quoted << quoteName(table);
+    db.run(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE NOWAIT").arg(quoted.join(QStringLiteral(", ")))).finish();
 }
 
 QString PostgresBackend::columnType(const FieldDef& field) const
@@ -276,8 +395,42 @@ Error PostgresBackend::translate(const QSqlError& error, const QString& sql) con
         return e;
     }
     e.codes = {static_cast<int>(ErrorCode::General)};
+    // A write in a read-only transaction: only runReadOnly() starts one.
+    if (state == QLatin1String("25006")) {
+        e.message = readOnlyRefusal();
+        return e;
+    }
     e.message = error.databaseText().isEmpty() ? error.text() : error.databaseText().trimmed();
     return e;
+}
+
+void PostgresBackend::runReadOnly(Database& db, const std::function<void()>& read) const
+{
+    // Inside a transaction, a savepoint made read-only: releasing it or rolling back to it gives
+    // the transaction its writes back, and a failed read does not spoil the transaction.
+    const bool nested = db.inTransaction();
+    if (nested) {
+        db.run(QStringLiteral("SAVEPOINT solo_lectura")).finish();
+        db.run(QStringLiteral("SET TRANSACTION READ ONLY")).finish();
+    } else {
+        db.run(QStringLiteral("START TRANSACTION READ ONLY")).finish();
+    }
+    try {
+        read();
+    } catch (...) {
+        try {
+            if (nested) {
+                db.run(QStringLiteral("ROLLBACK TO SAVEPOINT solo_lectura")).finish();
+                db.run(QStringLiteral("RELEASE SAVEPOINT solo_lectura")).finish();
+            } else {
+                db.run(QStringLiteral("ROLLBACK")).finish();
+            }
+        } catch (const DbError&) {
+            // The failure being reported matters more.
+        }
+        throw;
+    }
+    db.run(nested ? QStringLiteral("RELEASE SAVEPOINT solo_lectura") : QStringLiteral("COMMIT")).finish();
 }
 
 void PostgresBackend::createTriggers(Database& db, const TableDef& def, const QStringList& trackedFields) const
@@ -301,7 +454,7 @@ void PostgresBackend::createTriggers(Database& db, const TableDef& def, const QS
                    .arg(quoteName(highestTable()), column, quotedTable),
                {table, field.toLower()});
         updates << QStringLiteral("UPDATE %1 SET valor = NEW.%2 WHERE tabla = %3 AND campo = %4 AND valor < NEW.%2;")
-                       .arg(quoteName(highestTable()), column, literal(table), literal(field.toLower()));
+                       .arg(quoteName(highestTable()), column, quoteText(table), quoteText(field.toLower()));
     }
     const QString function = quoteName(table + QStringLiteral("__maximo"));
     db.run(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN %2 "

@@ -130,21 +130,27 @@ void Query::open()
     if (!isSelect(sql))
         throw DbError(ErrorCode::General, QStringLiteral("La consulta no devuelve filas"), sql);
     Database& db = database();
-    QSqlQuery q = db.runNamed(sql, boundParams(sql));
-    const QSqlRecord record = q.record();
+    const QVariantMap params = boundParams(sql);
     QVector<FieldDef> defs;
-    for (int i = 0; i < record.count(); ++i)
-        defs << FieldDef{record.fieldName(i), kindOf(record.field(i)), 0};
-    setFieldDefs(defs);
-    m_rows.clear();
-    while (q.next()) {
-        Record r(record.count());
-        for (int i = 0; i < record.count(); ++i) {
-            const QVariant v = q.value(i);
-            r[i] = (v.typeId() == QMetaType::QString && v.toString().isEmpty()) ? QVariant() : v;
+    std::vector<Record> rows;
+    // A query only reads, whatever its text: "WITH ... DELETE" starts as a SELECT does.
+    db.backend().runReadOnly(db, [&] {
+        QSqlQuery q = db.runNamed(sql, params);
+        const QSqlRecord record = q.record();
+        for (int i = 0; i < record.count(); ++i)
+            defs << FieldDef{record.fieldName(i), kindOf(record.field(i)), 0};
+        while (q.next()) {
+            Record r(record.count());
+            for (int i = 0; i < record.count(); ++i) {
+                const QVariant v = q.value(i);
+                r[i] = (v.typeId() == QMetaType::QString && v.toString().isEmpty()) ? QVariant() : v;
+            }
+            rows.push_back(std::move(r));
         }
-        m_rows.push_back(std::move(r));
-    }
+        q.finish();
+    });
+    setFieldDefs(defs);
+    m_rows = std::move(rows);
     db.attachCursor(this);
     activate();
 }

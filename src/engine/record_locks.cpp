@@ -1,6 +1,7 @@
 #include "engine/record_locks.h"
 
 #include "engine/errors.h"
+#include "engine/process_identity.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -32,8 +33,9 @@ QString now() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
 
 SessionIdentity SessionIdentity::ofThisProcess(const QString& user)
 {
-    return SessionIdentity{user.isEmpty() ? qEnvironmentVariable("USER") : user, QSysInfo::machineHostName(),
-                           QCoreApplication::applicationPid()};
+    const qint64 pid = QCoreApplication::applicationPid();
+    return SessionIdentity{user.isEmpty() ? qEnvironmentVariable("USER") : user, QSysInfo::machineHostName(), pid,
+                           processStartTime(pid), currentBootId()};
 }
 
 namespace {
@@ -64,15 +66,22 @@ RecordLocks::RecordLocks(const QString& folder, const SessionIdentity& identity)
     // Locks are passing state: after a crash the stale ones are removed anyway, so no sync.
     q.exec(QStringLiteral("PRAGMA synchronous=OFF"));
     q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS sesiones (sesion TEXT PRIMARY KEY, usuario TEXT, "
-                          "maquina TEXT, proceso INTEGER, latido TEXT)"));
+                          "maquina TEXT, proceso INTEGER, latido TEXT, inicio TEXT, arranque TEXT)"));
+    // A file of an earlier version lacks the columns that tell runs of a process number apart;
+    // when two desktops add them at once, the second one's attempt fails harmlessly.
+    for (const char* column : {"inicio", "arranque"})
+        q.exec(QStringLiteral("ALTER TABLE sesiones ADD COLUMN %1 TEXT").arg(QLatin1String(column)));
     q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS bloqueos (tabla TEXT, fila INTEGER, sesion TEXT, "
                           "PRIMARY KEY (tabla, fila))"));
-    q.prepare(QStringLiteral("INSERT OR REPLACE INTO sesiones VALUES (?, ?, ?, ?, ?)"));
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO sesiones (sesion, usuario, maquina, proceso, latido, inicio, "
+                             "arranque) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(m_sessionId);
     q.addBindValue(identity.user);
     q.addBindValue(identity.host);
     q.addBindValue(identity.processId);
     q.addBindValue(now());
+    q.addBindValue(identity.processStart);
+    q.addBindValue(identity.bootId);
     if (!q.exec())
         throw DbError(ErrorCode::General, QStringLiteral("No se pueden abrir los bloqueos: %1").arg(q.lastError().text()));
     removeStale();
@@ -100,22 +109,33 @@ void RecordLocks::removeSession(const QString& sessionId)
     q.exec();
 }
 
-bool RecordLocks::isStale(const QString& host, qint64 processId, const QString& heartbeat) const
+bool RecordLocks::isStale(const Holder& holder) const
 {
-    if (host == m_identity.host)
-        return !processRuns(processId);
-    const QDateTime beat = QDateTime::fromString(heartbeat, Qt::ISODate);
+    if (holder.host == m_identity.host) {
+        // What is not known (a session of an earlier version, a system that does not tell) is
+        // taken as matching: only a clear difference makes a running number another process.
+        const QString bootNow = currentBootId();
+        if (!holder.bootId.isEmpty() && !bootNow.isEmpty() && holder.bootId != bootNow)
+            return true;
+        if (!processRuns(holder.processId))
+            return true;
+        const QString startNow = processStartTime(holder.processId);
+        return !holder.processStart.isEmpty() && !startNow.isEmpty() && holder.processStart != startNow;
+    }
+    const QDateTime beat = QDateTime::fromString(holder.heartbeat, Qt::ISODate);
     return !beat.isValid() || beat.secsTo(QDateTime::currentDateTimeUtc()) > kHeartbeatLimitSeconds;
 }
 
 int RecordLocks::removeStale()
 {
     QSqlQuery q(m_db);
-    q.exec(QStringLiteral("SELECT sesion, maquina, proceso, latido FROM sesiones"));
+    q.exec(QStringLiteral("SELECT sesion, maquina, proceso, inicio, arranque, latido FROM sesiones"));
     QStringList stale;
     while (q.next()) {
         const QString id = q.value(0).toString();
-        if (id != m_sessionId && isStale(q.value(1).toString(), q.value(2).toLongLong(), q.value(3).toString()))
+        const Holder holder{q.value(1).toString(), q.value(2).toLongLong(), q.value(3).toString(),
+                            q.value(4).toString(), q.value(5).toString()};
+        if (id != m_sessionId && isStale(holder))
             stale << id;
     }
     q.finish();

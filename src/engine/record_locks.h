@@ -9,11 +9,15 @@
 
 namespace engine {
 
-// Who holds a record lock: the user, the machine and the process.
+// Who holds a record lock: the user, the machine and the process. A process number is given again
+// once its process ends, so the process is also known by when it started and in which boot of the
+// machine ("" where the system does not tell).
 struct SessionIdentity {
     QString user;
     QString host;
     qint64 processId = 0;
+    QString processStart;
+    QString bootId;
 
     static SessionIdentity ofThisProcess(const QString& user = {});
 };
@@ -21,8 +25,9 @@ struct SessionIdentity {
 // Record locks of one database, shared by every desktop that opens it. They live in a small
 // database of their own beside the data, written outside any data transaction, so that another
 // desktop sees a lock at once. Each holder is a session (one open database of one process) with a
-// heartbeat; the locks of sessions whose process is gone (same machine) or whose heartbeat is too
-// old (another machine) are removed when the database opens and when they stand in the way.
+// heartbeat; the locks of sessions whose process is gone (same machine: no process of that number
+// started at that time in this boot) or whose heartbeat is too old (another machine) are removed
+// when the database opens and when they stand in the way.
 class RecordLocks {
 public:
     static QString fileName() { return QStringLiteral("bloqueos.sqlite"); }
@@ -52,7 +57,14 @@ protected:
     explicit RecordLocks(const SessionIdentity& identity);
 
 private:
-    bool isStale(const QString& host, qint64 processId, const QString& heartbeat) const;
+    struct Holder {
+        QString host;
+        qint64 processId = 0;
+        QString processStart;
+        QString bootId;
+        QString heartbeat;
+    };
+    bool isStale(const Holder& holder) const;
     void removeSession(const QString& sessionId);
     QString holderOf(const QString& table, RowId row);
 

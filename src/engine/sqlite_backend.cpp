@@ -4,6 +4,7 @@
 #include "engine/record_locks.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlQuery>
 
@@ -18,7 +19,7 @@ void SqliteBackend::open(QSqlDatabase& db, const QStringList& aliasParams) const
         throw DbError(ErrorCode::UnknownAlias, QStringLiteral("El alias no tiene carpeta (PATH)"));
     if (!QDir().mkpath(folder))
         throw DbError(ErrorCode::General, QStringLiteral("No se puede crear la carpeta %1").arg(folder));
-    db.setDatabaseName(QDir(folder).filePath(databaseFileName()));
+    db.setDatabaseName(databaseFile(aliasParams));
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db.open())
         throw DbError(translate(db.lastError(), {}));
@@ -35,6 +36,31 @@ void SqliteBackend::open(QSqlDatabase& db, const QStringList& aliasParams) const
         if (!q.exec(QString::fromLatin1(pragma)))
             throw DbError(translate(q.lastError(), QString::fromLatin1(pragma)));
     }
+}
+
+QString SqliteBackend::databaseFile(const QStringList& aliasParams)
+{
+    return QDir(aliasParam(aliasParams, QStringLiteral("PATH"))).filePath(databaseFileName());
+}
+
+bool SqliteBackend::databaseExists(QSqlDatabase& connection, const QStringList& aliasParams) const
+{
+    const QFileInfo file(databaseFile(aliasParams));
+    if (aliasParam(aliasParams, QStringLiteral("PATH")).isEmpty() || !file.isFile() || file.size() == 0)
+        return false;
+    connection.setDatabaseName(file.filePath());
+    connection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!connection.open())
+        return false;
+    QSqlQuery q(connection);
+    q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    q.addBindValue(definitionsTable());
+    return q.exec() && q.next();
+}
+
+QString SqliteBackend::databaseLocation(const QStringList& aliasParams) const
+{
+    return QStringLiteral("el fichero %1").arg(QDir::toNativeSeparators(databaseFile(aliasParams)));
 }
 
 QString SqliteBackend::columnType(const FieldDef& field) const
@@ -85,6 +111,35 @@ Error SqliteBackend::translate(const QSqlError& error, const QString& sql) const
     return e;
 }
 
+void SqliteBackend::runReadOnly(Database& db, const std::function<void()>& read) const
+{
+    // The connection refuses every write while query_only is on, within a transaction as well.
+    const auto setQueryOnly = [&db](bool on) {
+        db.runCached(on ? QStringLiteral("PRAGMA query_only = ON") : QStringLiteral("PRAGMA query_only = OFF")).finish();
+    };
+    const auto restoreAfterFailure = [&] {
+        try {
+            setQueryOnly(false);
+        } catch (const DbError&) {
+            // The failure being reported matters more.
+        }
+    };
+    setQueryOnly(true);
+    try {
+        read();
+    } catch (const DbError& e) {
+        restoreAfterFailure();
+        const QVector<int>& codes = e.error().codes;
+        if (codes.size() > 1 && (codes[1] & 0xFF) == SQLITE_READONLY)
+            throw DbError(ErrorCode::General, readOnlyRefusal(), e.error().sql);
+        throw;
+    } catch (...) {
+        restoreAfterFailure();
+        throw;
+    }
+    setQueryOnly(false);
+}
+
 void SqliteBackend::createTriggers(Database& db, const TableDef& def, const QStringList& trackedFields) const
 {
     const QString table = tableKey(def.name);
@@ -95,8 +150,8 @@ void SqliteBackend::createTriggers(Database& db, const TableDef& def, const QStr
     for (const char* event : events) {
         const QString name = quoteName(table + QStringLiteral("__cambio_") + QString::fromLatin1(event).toLower());
         db.run(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 BEGIN "
-                              "UPDATE %4 SET secuencia = secuencia + 1 WHERE tabla = '%5'; END")
-                   .arg(name, QString::fromLatin1(event), quotedTable, quoteName(changesTable()), table));
+                              "UPDATE %4 SET secuencia = secuencia + 1 WHERE tabla = %5; END")
+                   .arg(name, QString::fromLatin1(event), quotedTable, quoteName(changesTable()), quoteText(table)));
     }
     for (const QString& field : trackedFields) {
         // A table that already has rows (an older database) starts from its highest value.
@@ -107,10 +162,10 @@ void SqliteBackend::createTriggers(Database& db, const TableDef& def, const QStr
             const QString name = quoteName(table + QStringLiteral("__maximo_") + field.toLower() +
                                            (QLatin1String(event) == QLatin1String("UPDATE") ? QStringLiteral("_cambio") : QString()));
             db.run(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 "
-                                  "WHEN NEW.%4 > (SELECT valor FROM %5 WHERE tabla = '%6' AND campo = '%7') BEGIN "
-                                  "UPDATE %5 SET valor = NEW.%4 WHERE tabla = '%6' AND campo = '%7'; END")
+                                  "WHEN NEW.%4 > (SELECT valor FROM %5 WHERE tabla = %6 AND campo = %7) BEGIN "
+                                  "UPDATE %5 SET valor = NEW.%4 WHERE tabla = %6 AND campo = %7; END")
                        .arg(name, QString::fromLatin1(event), quotedTable, quoteName(field), quoteName(highestTable()),
-                            table, field.toLower()));
+                            quoteText(table), quoteText(field.toLower())));
         }
     }
 }

@@ -16,9 +16,19 @@ public:
     QString collate(Collation collation) const override;
     QString rowIdColumn() const override { return QStringLiteral("rowid"); }
     Error translate(const QSqlError& error, const QString& sql) const override;
+    void runReadOnly(Database& db, const std::function<void()>& read) const override;
     void createTriggers(Database& db, const TableDef& def, const QStringList& trackedFields) const override;
     std::optional<qint64> dataVersion(Database& db) const override;
     std::unique_ptr<RecordLocks> makeLocks(Database& db, const SessionIdentity& identity) const override;
+    QString tablesSql() const override { return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"); }
+    // The write lock of the whole file: a change waits for the running write transaction (up to
+    // the busy timeout) before it starts, and holds every table once it does.
+    QString beginLockedSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    bool databaseExists(QSqlDatabase& connection, const QStringList& aliasParams) const override;
+    QString databaseLocation(const QStringList& aliasParams) const override;
+
+    // The file of the alias's folder that holds its tables.
+    static QString databaseFile(const QStringList& aliasParams);
 };
 
 } // namespace engine

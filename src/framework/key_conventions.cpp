@@ -3,40 +3,124 @@
 #include "data/globales.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
 
 namespace {
 
+// Set while the conventions move the focus with a Tab of their own, which they let through.
+bool g_moving = false;
+
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
-void moveFocus(QWidget* from, bool forward)
+// Qt's own dialogs, whose Enter, Esc and arrows are Qt's: Enter in a file name or a prompt
+// accepts it.
+bool inQtDialog(const QWidget* widget)
 {
-    QWidget* window = from->window();
-    QWidget* next = from;
-    // Skip widgets that cannot take the focus, as Tab does.
-    for (int guard = 0; guard < 1000; ++guard) {
-        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
-        if (!next || next == from)
-            return;
-        if (next->window() == window && next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
-            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return;
-        }
+    static const char* const kDialogs[] = {"QFileDialog",   "QColorDialog",         "QFontDialog",
+                                           "QInputDialog",  "QMessageBox",          "QProgressDialog",
+                                           "QErrorMessage", "QAbstractPrintDialog", "QPageSetupDialog",
+                                           "QPrintPreviewDialog"};
+    const QWidget* window = widget->window();
+    for (const char* dialog : kDialogs)
+        if (window->inherits(dialog))
+            return true;
+    return false;
+}
+
+// Widgets that hold fields rather than take input themselves.
+bool isContainer(const QWidget* widget)
+{
+    if (qobject_cast<const QTabWidget*>(widget) || qobject_cast<const QTabBar*>(widget) ||
+        qobject_cast<const QStackedWidget*>(widget) || qobject_cast<const QScrollArea*>(widget))
+        return true;
+    if (auto* group = qobject_cast<const QGroupBox*>(widget))
+        return !group->isCheckable();
+    const QByteArray name = widget->metaObject()->className();
+    return name == "QWidget" || name == "QFrame";
+}
+
+bool takesTabFocus(const QWidget* widget)
+{
+    return widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
+}
+
+// The first field of a container in tab order (the last one going backwards); on a tab bar or a
+// tab widget, of the page it shows.
+QWidget* fieldIn(QWidget* container, bool forward)
+{
+    if (auto* bar = qobject_cast<QTabBar*>(container); bar && qobject_cast<QTabWidget*>(bar->parentWidget()))
+        container = static_cast<QTabWidget*>(bar->parentWidget());
+    if (auto* tabs = qobject_cast<QTabWidget*>(container))
+        container = tabs->currentWidget();
+    else if (auto* stack = qobject_cast<QStackedWidget*>(container))
+        container = stack->currentWidget();
+    if (!container)
+        return nullptr;
+    QWidget* widget = container;
+    for (int guard = 0; guard < 10000; ++guard) {
+        widget = forward ? widget->nextInFocusChain() : widget->previousInFocusChain();
+        if (!widget || widget == container)
+            return nullptr;
+        if (container->isAncestorOf(widget) && takesTabFocus(widget) && !isContainer(widget))
+            return widget;
     }
+    return nullptr;
+}
+
+// The dialog's default button while the focus is on a field, if it has one to press.
+QPushButton* defaultButton(QWidget* window)
+{
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->isDefault() && button->window() == window && button->isVisible() && button->isEnabled())
+            return button;
+    return nullptr;
 }
 
 } // namespace
+
+void focusNextField(QWidget* from, bool forward)
+{
+    const Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    QWidget* current = from;
+    for (int guard = 0; guard < 100; ++guard) {
+        // Tab itself, so that the next control is the one Tab reaches (focus proxies, hidden
+        // pages, MDI windows and the controls' own checks on leaving are all Qt's).
+        QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                      forward ? Qt::NoModifier : Qt::ShiftModifier);
+        {
+            const QScopedValueRollback moving(g_moving, true);
+            QApplication::sendEvent(current, &tab);
+        }
+        QWidget* reached = QApplication::focusWidget();
+        if (!reached || reached == current || !isContainer(reached))
+            return;
+        if (QWidget* field = fieldIn(reached, forward)) {
+            field->setFocus(reason);
+            return;
+        }
+        current = reached;
+    }
+}
 
 KeyConventions& KeyConventions::install()
 {
@@ -68,9 +152,23 @@ void cierraVentanaActiva()
     active->close();
 }
 
+namespace {
+
+// Enter leaving a field: on to the next one, or the default button pressed when that is where
+// it leads.
+void enterAsTab(QWidget* widget)
+{
+    QPointer<QPushButton> pressed = defaultButton(widget->window());
+    focusNextField(widget, true);
+    if (pressed && QApplication::focusWidget() == pressed)
+        pressed->click();
+}
+
+} // namespace
+
 bool KeyConventions::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress)
+    if (event->type() != QEvent::KeyPress || g_moving)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget != QApplication::focusWidget())
@@ -87,15 +185,19 @@ bool KeyConventions::eventFilter(QObject* watched, QEvent* event)
         QApplication::sendEvent(widget, &comma);
         return true;
     }
+    if (inQtDialog(widget))
+        return false;
     if (qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QTextEdit*>(widget))
         return false;
 
     const bool inCombo = qobject_cast<QComboBox*>(widget) || qobject_cast<QComboBox*>(widget->parentWidget());
-    if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !inCombo) {
+    const bool inSpinBox =
+        qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget->parentWidget());
+    if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !inCombo && !inSpinBox) {
         sesion().pulsadoenter = false;
         if (isEnter(key->key())) {
             sesion().pulsadoenter = true;
-            moveFocus(widget, true);
+            enterAsTab(widget);
             return true;
         }
         if (key->key() == Qt::Key_Escape) {
@@ -103,14 +205,19 @@ bool KeyConventions::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-            moveFocus(widget, key->key() == Qt::Key_Down);
+            focusNextField(widget, key->key() == Qt::Key_Down);
             return true;
         }
         return false;
     }
-    if (isEnter(key->key()) &&
-        (inCombo || qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget))) {
-        moveFocus(widget, true);
+    if (!isEnter(key->key()))
+        return false;
+    if (inCombo || inSpinBox || qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) {
+        enterAsTab(widget);
+        return true;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->click();
         return true;
     }
     return false;

@@ -1,5 +1,7 @@
 #include "framework/openers.h"
 
+#include "framework/work_area.h"
+
 #include <QPointer>
 
 namespace {
@@ -58,6 +60,8 @@ void muestraEnArea(QWidget* w)
             const QSize marco = sub->size() - w->size();
             sub->resize((propio + marco).boundedTo(area->viewport()->size()));
         }
+        // Placed by the area for the size it had on showing; with its own size it may overhang.
+        keepInsideWorkArea(sub);
         w->setFocus();
         return;
     }

@@ -3,10 +3,6 @@
 
 #include "engine/cursor.h"
 
-namespace {
-
-} // namespace
-
 AlumnoRecibo AlumnoRecibo::lee(engine::Cursor& alumnos, int posicion)
 {
     const auto valor = [&](const QString& campo) { return alumnos.valueAt(posicion, alumnos.field(campo).index()); };
@@ -34,6 +30,11 @@ AlumnoRecibo AlumnoRecibo::lee(engine::Cursor& alumnos, int posicion)
                        valor(QStringLiteral("Pr") + n)};
     }
     return a;
+}
+
+double AlumnoRecibo::importeActividades() const
+{
+    return sistema == QLatin1String("O") ? cuota : cuotaActividades;
 }
 
 QString AlumnoRecibo::serie() const

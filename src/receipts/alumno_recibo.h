@@ -38,6 +38,9 @@ struct AlumnoRecibo {
 
     // "A" for bank payers, "B" for everyone else.
     QString serie() const;
+    // What the details that charge activities charge for them: the activities' fee, and for the "O"
+    // system, which has no activities, its fee `cuota` (Totalc).
+    double importeActividades() const;
     // The association and insurance fees as charged: only when their flag is "S".
     double ampaCobrada() const { return pagaAmpa ? cuotaAmpa : 0; }
     double seguroCobrado() const { return pagaSeguro ? cuotaSeguro : 0; }

@@ -38,15 +38,15 @@ bool llevaRecibo(DetalleRecibo detalle, const AlumnoRecibo& alumno)
     if (cobraSeguro(detalle) && alumno.pagaSeguro)
         return true;
     if (detalle == DetalleRecibo::Actividades)
-        return alumno.cuotaActividades != 0;
-    return cobraActividades(detalle) && (alumno.cuotaActividades != 0 || alumno.cuota != 0);
+        return alumno.importeActividades() != 0;
+    return cobraActividades(detalle) && (alumno.importeActividades() != 0 || alumno.cuota != 0);
 }
 
 double importeRecibo(DetalleRecibo detalle, const AlumnoRecibo& alumno)
 {
     double importe = 0;
     if (cobraActividades(detalle))
-        importe += alumno.cuotaActividades;
+        importe += alumno.importeActividades();
     if (cobraAmpa(detalle))
         importe += alumno.ampaCobrada();
     if (cobraSeguro(detalle))

@@ -25,8 +25,10 @@ bool cobraSeguro(DetalleRecibo detalle);
 
 // Whether an active student gets a receipt of this detail: the student has something of it to
 // charge (the fees count only when their flag is "S"; the fee `cuota` counts for the details
-// that charge activities, as it carries the "O" system's total).
+// that charge activities). A receipt whose amount comes to 0 is still not written (the run's
+// ReciboGenerado::importe).
 bool llevaRecibo(DetalleRecibo detalle, const AlumnoRecibo& alumno);
 
-// The amount of the student's receipt of this detail, rounded to cents.
+// The amount of the student's receipt of this detail, rounded to cents: the activities (for the
+// "O" system its fee Totalc) and the fees the detail charges.
 double importeRecibo(DetalleRecibo detalle, const AlumnoRecibo& alumno);

@@ -6,6 +6,7 @@
 #include "receipts/grabador_recibos.h"
 #include "receipts/numerador_recibos.h"
 #include "receipts/recibo_generado.h"
+#include "receipts/recibos_en_la_base.h"
 
 #include <QSet>
 
@@ -36,6 +37,10 @@ private:
     QVector<engine::Table*> m_tablas;
 };
 
+AlumnoNombrado nombrado(const AlumnoRecibo& alumno) { return {alumno.codigo, alumno.nombre}; }
+
+QString texto(const AlumnoNombrado& alumno) { return alumno.codigo + QLatin1Char(' ') + alumno.nombre; }
+
 // The run writes in batches of receipts, each batch one transaction in which every student's
 // receipt is a savepoint: one commit for many students instead of one each, while a failure still
 // undoes only the student it happened on. A batch is short, so that another desktop writing to the
@@ -64,54 +69,104 @@ public:
         if (!m_transaccion)
             m_transaccion.emplace(m_curso);
     }
-    // A student whose receipt went into the batch.
-    void anota(const AlumnoRecibo& alumno)
+    // A student whose receipt went into the batch with that series and number.
+    void anota(const AlumnoRecibo& alumno, const QString& serie, double numero)
     {
-        if (!m_primero)
-            m_primero = &alumno;
-        ++m_recibos;
+        m_alumnos << &alumno;
+        m_recibos << ReciboEscrito{serie, numero, alumno.codigo};
     }
-    bool llena() const { return m_recibos >= kRecibos; }
+    bool llena() const { return m_recibos.size() >= kRecibos; }
+    // The last student whose receipt the database holds, as far as the run knows.
+    std::optional<AlumnoNombrado> ultimoGrabado() const { return m_ultimoGrabado; }
 
-    // Commits the batch and counts its receipts. When the commit fails none of them is written:
-    // the run's failure then names the batch's first student, the one from which on nothing stays.
+    // Commits the batch and counts its receipts. When the commit fails, what the database holds
+    // decides what is reported: a commit whose answer was lost may have been done.
     bool cierra(ResultadoGeneracion& resultado)
     {
-        const AlumnoRecibo* primero = std::exchange(m_primero, nullptr);
-        const int recibos = std::exchange(m_recibos, 0);
+        const QVector<const AlumnoRecibo*> alumnos = std::exchange(m_alumnos, {});
+        const QVector<ReciboEscrito> recibos = std::exchange(m_recibos, {});
         if (!m_transaccion)
             return true;
         try {
             m_transaccion->commit();
         } catch (const engine::DbError& error) {
-            m_transaccion.reset(); // rolls the batch back
-            if (!primero)
+            m_transaccion.reset(); // rolls back what is still open; nothing when the connection is gone
+            if (alumnos.isEmpty())
                 return true;
-            resultado.fallo = FalloGeneracion{primero->codigo, primero->nombre, error.error().displayText()};
+            resultado.fallo = falloAlConfirmar(alumnos, recibos, error.error().displayText(), resultado);
             return false;
         }
         m_transaccion.reset();
-        resultado.recibos += recibos;
+        anotaGrabados(alumnos, resultado);
         return true;
     }
 
 private:
+    void anotaGrabados(const QVector<const AlumnoRecibo*>& alumnos, ResultadoGeneracion& resultado)
+    {
+        resultado.recibos += static_cast<int>(alumnos.size());
+        if (!alumnos.isEmpty())
+            m_ultimoGrabado = nombrado(*alumnos.last());
+    }
+
+    FalloGeneracion falloAlConfirmar(const QVector<const AlumnoRecibo*>& alumnos,
+                                     const QVector<ReciboEscrito>& recibos, const QString& error,
+                                     ResultadoGeneracion& resultado)
+    {
+        const AlumnoRecibo& primero = *alumnos.first();
+        FalloGeneracion fallo{primero.codigo, primero.nombre, error, m_ultimoGrabado, std::nullopt};
+        const std::optional<QVector<bool>> enLaBase = recibosEnLaBase(m_curso, recibos);
+        if (!enLaBase) {
+            fallo.sinConfirmar = std::pair{nombrado(primero), nombrado(*alumnos.last())};
+        } else if (!enLaBase->contains(false)) {
+            // Done, though unanswered: the run stops after the batch's last student.
+            anotaGrabados(alumnos, resultado);
+            fallo.codigo.clear();
+            fallo.nombre.clear();
+            fallo.ultimoGrabado = m_ultimoGrabado;
+        } else if (enLaBase->contains(true)) {
+            // A transaction is whole or nothing: a batch found in part is not to be trusted either.
+            fallo.sinConfirmar = std::pair{nombrado(primero), nombrado(*alumnos.last())};
+        }
+        return fallo;
+    }
+
     engine::Database& m_curso;
     std::optional<engine::TransactionGuard> m_transaccion;
-    const AlumnoRecibo* m_primero = nullptr;
-    int m_recibos = 0;
+    QVector<const AlumnoRecibo*> m_alumnos;
+    QVector<ReciboEscrito> m_recibos;
+    std::optional<AlumnoNombrado> m_ultimoGrabado;
 };
 
 } // namespace
 
 QString FalloGeneracion::mensaje() const
 {
-    QString texto = QStringLiteral("No se ha podido grabar el recibo del alumno %1 %2.\n"
-                                   "La generación se ha detenido; los recibos de los alumnos anteriores quedan grabados.")
-                        .arg(codigo, nombre);
+    QStringList lineas;
+    if (sinConfirmar) {
+        lineas << QStringLiteral("La base de datos no ha confirmado la grabación de los recibos de los alumnos %1 a %2, "
+                                 "y no se ha podido comprobar si los tiene: revise esos recibos antes de volver a "
+                                 "generarlos.")
+                      .arg(texto(sinConfirmar->first), texto(sinConfirmar->second))
+               << QStringLiteral("La generación se ha detenido; los recibos de los alumnos anteriores quedan grabados.");
+        if (ultimoGrabado)
+            lineas << QStringLiteral("El último alumno con su recibo grabado con seguridad es %1.")
+                          .arg(texto(*ultimoGrabado));
+    } else if (codigo.isEmpty()) {
+        lineas << QStringLiteral("La base de datos no ha confirmado la grabación de los últimos recibos, pero los tiene "
+                                 "grabados.")
+               << QStringLiteral("La generación se ha detenido tras el alumno %1; sus recibos y los de los alumnos "
+                                 "anteriores quedan grabados.")
+                      .arg(ultimoGrabado ? texto(*ultimoGrabado) : QString());
+    } else {
+        lineas << QStringLiteral("No se ha podido grabar el recibo del alumno %1 %2.").arg(codigo, nombre)
+               << QStringLiteral("La generación se ha detenido; los recibos de los alumnos anteriores quedan grabados.")
+               << (ultimoGrabado ? QStringLiteral("El último alumno con su recibo grabado es %1.").arg(texto(*ultimoGrabado))
+                                 : QStringLiteral("No ha quedado grabado ningún recibo."));
+    }
     if (!error.isEmpty())
-        texto += QLatin1Char('\n') + error;
-    return texto;
+        lineas << error;
+    return lineas.join(QLatin1Char('\n'));
 }
 
 GeneracionRecibos::GeneracionRecibos(OpcionesRecibo opciones) : m_opciones(std::move(opciones)) {}
@@ -174,23 +229,26 @@ ResultadoGeneracion GeneracionRecibos::genera(const QVector<AlumnoRecibo>& alumn
     TandaDeRecibos tanda(params.database());
     ResultadoGeneracion resultado;
     for (const AlumnoRecibo& alumno : alumnos) {
-        if (alumno.activo && llevaRecibo(m_opciones.detalle, alumno)) {
+        if (alumno.activo && llevaRecibo(m_opciones.detalle, alumno) &&
+            ReciboGenerado::importe(alumno, m_opciones) != 0) {
             std::optional<FalloGeneracion> fallo;
             try {
                 tanda.abre();
-                numerador.graba(alumno.serie(), [&](double numero) {
+                const double numero = numerador.graba(alumno.serie(), [&](double numero) {
                     grabador.graba(ReciboGenerado::compone(alumno, m_opciones, numero));
                 });
-                tanda.anota(alumno);
+                tanda.anota(alumno, alumno.serie(), numero);
             } catch (const engine::DbError& error) {
-                fallo = FalloGeneracion{alumno.codigo, alumno.nombre, error.error().displayText()};
+                fallo = FalloGeneracion{alumno.codigo, alumno.nombre, error.error().displayText(), {}, {}};
             } catch (const engine::Abort&) {
-                fallo = FalloGeneracion{alumno.codigo, alumno.nombre, QString()};
+                fallo = FalloGeneracion{alumno.codigo, alumno.nombre, QString(), {}, {}};
             }
             if (fallo) {
                 grabador.cancela();
-                if (tanda.cierra(resultado))
+                if (tanda.cierra(resultado)) {
+                    fallo->ultimoGrabado = tanda.ultimoGrabado();
                     resultado.fallo = fallo;
+                }
                 return resultado;
             }
         }

@@ -8,14 +8,30 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
-// The student at whom a run stopped, and why.
+// A student named in what the office is told.
+struct AlumnoNombrado {
+    QString codigo;
+    QString nombre;
+};
+
+// Where a run stopped, and why.
 struct FalloGeneracion {
+    // The student whose receipt could not be written, from whom on nothing of the run stays.
+    // Empty when the database did not confirm a commit but holds every receipt of it: the run
+    // stopped after `ultimoGrabado`.
     QString codigo;
     QString nombre;
     QString error; // the engine's text; empty when an error handler has already shown it
+    // The last student of the run whose receipt the database holds; none when none does.
+    std::optional<AlumnoNombrado> ultimoGrabado;
+    // When a commit got no answer and the database could not be asked afterwards: the first and
+    // last students of that commit, whose receipts may or may not be written.
+    std::optional<std::pair<AlumnoNombrado, AlumnoNombrado>> sinConfirmar;
 
-    // What the office is told: the student, that the run stopped there and what stays written.
+    // What the office is told: where the run stopped, the last student whose receipt is written,
+    // and what stays written.
     QString mensaje() const;
 };
 
@@ -28,9 +44,10 @@ struct ResultadoGeneracion {
 // active student of a range of codes, or of the members of a range of groups, whose fee has
 // something the chosen detail charges gets one receipt in recibos.db and its pending charge in
 // pendientea.DB. Each student's receipt, pending charge and counter are written together
-// (NumeradorRecibos); a failure keeps the students already done and stops the run. The counters
-// stay locked for the whole run: when another desktop holds them the run throws DbError 10241
-// before writing anything.
+// (NumeradorRecibos); a failure keeps the students already done and stops the run. When a commit
+// gets no answer (the connection was lost), the run asks the database which of its receipts it
+// holds before it reports. The counters stay locked for the whole run: when another desktop holds
+// them the run throws DbError 10241 before writing anything.
 class GeneracionRecibos {
 public:
     explicit GeneracionRecibos(OpcionesRecibo opciones);

@@ -50,6 +50,10 @@ GrabadorRecibos::GrabadorRecibos(engine::Database& curso)
 
 void GrabadorRecibos::graba(const ReciboGenerado& recibo)
 {
+    if (recibo.total == 0)
+        throw engine::DbError(engine::ErrorCode::General,
+                              QStringLiteral("El recibo de %1 %2 es de 0,00 euros: no se graba.")
+                                  .arg(recibo.cliente, recibo.nombre));
     grabaRecibo(recibo);
     grabaPendiente(recibo);
 }

@@ -9,7 +9,8 @@ class Database;
 }
 
 // Writes a generated receipt into recibos.db and its pending charge into pendientea.DB, through
-// cursors of its own on the course database. Texts longer than their field are cut to it.
+// cursors of its own on the course database. Texts longer than their field are cut to it. A
+// receipt of 0 is refused (DbError) before anything is written: it would only sit pending.
 class GrabadorRecibos {
 public:
     explicit GrabadorRecibos(engine::Database& curso);

@@ -14,7 +14,7 @@ ReciboGenerado ReciboGenerado::compone(const AlumnoRecibo& alumno, const Opcione
     r.nombre = alumno.nombre;
     r.formaPago = alumno.formaPago;
     r.concepto = opciones.concepto;
-    r.total = opciones.importeFijo ? redondea(*opciones.importeFijo, 2) : importeRecibo(detalle, alumno);
+    r.total = importe(alumno, opciones);
     r.enLetra = enLetras(r.total);
     r.tg = static_cast<int>(detalle);
     if (cobraAmpa(detalle)) {
@@ -37,6 +37,11 @@ ReciboGenerado ReciboGenerado::compone(const AlumnoRecibo& alumno, const Opcione
         }
     }
     return r;
+}
+
+double ReciboGenerado::importe(const AlumnoRecibo& alumno, const OpcionesRecibo& opciones)
+{
+    return opciones.importeFijo ? redondea(*opciones.importeFijo, 2) : importeRecibo(opciones.detalle, alumno);
 }
 
 QString ReciboGenerado::enLetras(double importe)

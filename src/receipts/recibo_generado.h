@@ -33,6 +33,9 @@ struct ReciboGenerado {
 
     // The receipt of a student for a run with these options.
     static ReciboGenerado compone(const AlumnoRecibo& alumno, const OpcionesRecibo& opciones, double numero);
+    // Its amount: the fixed amount of the run, else what the detail charges; rounded to cents. A
+    // receipt of 0 is never written.
+    static double importe(const AlumnoRecibo& alumno, const OpcionesRecibo& opciones);
 
     // The amount in words as receipts carry it: "ciento veinte con cincuenta euros".
     static QString enLetras(double importe);

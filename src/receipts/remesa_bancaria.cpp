@@ -343,10 +343,10 @@ Eleccion RemesaBancaria::elegibilidad(const QString& cliente, double pendiente, 
     const bool delBanco = texto(alumnos, QStringLiteral("Entidadn")) == entidadBanco.trimmed();
     const CuentaBancaria cuenta{texto(alumnos, QStringLiteral("ENTIDAD")), texto(alumnos, QStringLiteral("OFICINA")),
                                 texto(alumnos, QStringLiteral("DC")), texto(alumnos, QStringLiteral("CCC"))};
-    if (cuentaVacia(cuenta))
+    if (cuenta.vacia())
         return {Elegibilidad::SinDatosBancarios, delBanco};
-    if (ibanCuenta(cuenta).isEmpty())
-        return {Elegibilidad::CuentaIncorrecta, delBanco};
+    if (const QString problema = problemaCuenta(cuenta); !problema.isEmpty() || ibanCuenta(cuenta).isEmpty())
+        return {Elegibilidad::CuentaIncorrecta, delBanco, problema};
     if (pendiente <= 0)
         return {Elegibilidad::SinImporte, delBanco};
     return {delBanco ? Elegibilidad::Elegible : Elegibilidad::OtroBanco, delBanco};

@@ -35,7 +35,7 @@ enum class Elegibilidad {
     Elegible,
     OtroBanco,         // the student's receipts are collected through another of the academy's banks
     AlumnoNoExiste,    // "Alumno no existe"
-    SinDatosBancarios, // the student has no account: entity or account empty or all zeros
+    SinDatosBancarios, // the student has no account at all
     CuentaIncorrecta,  // the account fails its checks
     SinImporte,        // nothing is due
 };
@@ -46,6 +46,7 @@ enum class Elegibilidad {
 struct Eleccion {
     Elegibilidad motivo = Elegibilidad::Elegible;
     bool delBanco = false;
+    QString problemaCuenta; // what is wrong with the account, when that is the fault
 
     bool elegible() const { return motivo == Elegibilidad::Elegible; }
 };

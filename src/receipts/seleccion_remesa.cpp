@@ -39,7 +39,7 @@ QList<CargoExcluido> SeleccionRemesa::eligeTodos(RemesaBancaria& remesa, engine:
         const CargoRemesa cargo = CargoRemesa::deFila(cargos);
         const Eleccion eleccion = elige(remesa, cargo, entidadBanco);
         if (!eleccion.elegible() && (eleccion.delBanco || eleccion.motivo == Elegibilidad::AlumnoNoExiste))
-            excluidos << CargoExcluido{cargo, eleccion.motivo};
+            excluidos << CargoExcluido{cargo, eleccion};
         if (trasCadaUno)
             trasCadaUno();
     }
@@ -65,15 +65,16 @@ void SeleccionRemesa::anula()
 
 QList<double> SeleccionRemesa::cargos() const { return m_orden; }
 
-QString motivoExclusion(Elegibilidad motivo)
+QString motivoExclusion(const Eleccion& eleccion)
 {
-    switch (motivo) {
+    switch (eleccion.motivo) {
     case Elegibilidad::AlumnoNoExiste:
         return QStringLiteral("el alumno no existe");
     case Elegibilidad::SinDatosBancarios:
         return QStringLiteral("sin datos bancarios");
     case Elegibilidad::CuentaIncorrecta:
-        return QStringLiteral("cuenta bancaria incorrecta");
+        return QStringLiteral("cuenta bancaria incorrecta") +
+               (eleccion.problemaCuenta.isEmpty() ? QString() : QStringLiteral(": ") + eleccion.problemaCuenta);
     case Elegibilidad::SinImporte:
         return QStringLiteral("sin importe pendiente");
     case Elegibilidad::Elegible:
@@ -93,7 +94,7 @@ QString informeExcluidos(const QList<CargoExcluido>& excluidos)
     for (const CargoExcluido& e : excluidos.mid(0, kLineasInforme))
         lineas << QStringLiteral("Recibo %1 %2, %3 (%4): %5")
                       .arg(e.cargo.serie, QString::number(e.cargo.factura, 'f', 0), e.cargo.nombre, e.cargo.cliente,
-                           motivoExclusion(e.motivo));
+                           motivoExclusion(e.eleccion));
     if (excluidos.size() > kLineasInforme)
         lineas << QStringLiteral("... y %1 más.").arg(excluidos.size() - kLineasInforme);
     return lineas.join(QLatin1Char('\n'));

@@ -28,7 +28,7 @@ struct CargoRemesa {
 // A charge of the picked bank that "Seleccionar todos" left out, and why.
 struct CargoExcluido {
     CargoRemesa cargo;
-    Elegibilidad motivo = Elegibilidad::Elegible;
+    Eleccion eleccion;
 };
 
 // The charges the user marks for a remittance, with their running total.
@@ -59,8 +59,8 @@ private:
 };
 
 // Why a charge was left out, in the words of the list: "el alumno no existe", "sin datos
-// bancarios", "cuenta bancaria incorrecta", "sin importe pendiente".
-QString motivoExclusion(Elegibilidad motivo);
+// bancarios", "cuenta bancaria incorrecta: " and what is wrong with it, "sin importe pendiente".
+QString motivoExclusion(const Eleccion& eleccion);
 
 // What the office is told after "Seleccionar todos": how many charges were left out and, one a line,
 // which and why (the first ones, when they are very many); empty when none was.

@@ -1,7 +1,7 @@
 #include "receipts/sepa_registros.h"
 
 #include "data/helpers_texto.h"
-#include "receipts/sepa_acreedor.h"
+#include "data/identificador_acreedor.h"
 #include "receipts/sepa_texto.h"
 
 namespace {

@@ -13,6 +13,24 @@ bool permitidoEnSepa(char32_t c) {
            std::u32string_view(U" /-?:().,'+").find(c) != std::u32string_view::npos;
 }
 
+// Capital letters whose base letter no accent mark separates (a stroke, a ligature), and their
+// base letters.
+struct LetraConBase {
+    char32_t letra;
+    const char16_t *base;
+};
+constexpr LetraConBase kLetrasConBase[] = {{U'Ø', u"O"}, {U'Æ', u"AE"}, {U'Œ', u"OE"}, {U'ẞ', u"SS"},
+                                          {U'Ł', u"L"},  {U'Ŀ', u"L"},  {U'Đ', u"D"},  {U'Ð', u"D"},
+                                          {U'Ħ', u"H"},  {U'Ŧ', u"T"}};
+
+// The base letters of such a letter; empty for every other character.
+QStringView letraBase(char32_t c) {
+    for (const LetraConBase &l : kLetrasConBase)
+        if (l.letra == c)
+            return QStringView(l.base);
+    return {};
+}
+
 } // namespace
 
 QString textoSepa(const QString &texto) {
@@ -26,7 +44,10 @@ QString textoSepa(const QString &texto) {
     for (char32_t c : mayusculas.toUcs4()) {
         if (QChar::category(c) == QChar::Mark_NonSpacing)
             continue;
-        resultado += permitidoEnSepa(c) ? QChar(c) : QChar(u' ');
+        if (const QStringView base = letraBase(c); !base.isEmpty())
+            resultado += base;
+        else
+            resultado += permitidoEnSepa(c) ? QChar(c) : QChar(u' ');
     }
     return resultado;
 }

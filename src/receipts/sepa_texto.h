@@ -5,7 +5,9 @@
 // Texts of a SEPA file: only the Latin characters the banks accept, in capitals, as plain ASCII.
 
 // Upper case, accents dropped ("Música" -> "MUSICA"), "Ñ" as "N", "Ç" as "C", "º" as "O", "ª" as "A";
-// every character outside A-Z, 0-9, space and / - ? : ( ) . , ' + becomes a space.
+// letters with a stroke or joined as one as their base letters ("Ø" as "O", "Æ" as "AE", "ß" as "SS",
+// "Ł" as "L", "Œ" as "OE"); every other character outside A-Z, 0-9, space and / - ? : ( ) . , ' +
+// becomes a space.
 QString textoSepa(const QString &texto);
 
 // The text without any "." or ",", as names and addresses go into the file.

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 namespace engine {
 class Table;
 }
 
-// The two IBAN check digits of a Spanish account: characters 8 and 9 of the text calculaiban
-// gives ("IBAN ES91 ..." gives "91"); empty when the bank data are not all digits.
-QString digitosIban(const QString& entidad, const QString& oficina, const QString& dc, const QString& cuenta);
-
 // Stores in every student with a bank entity the check digits of the account (field Ibann), from
-// the first row to the last. An engine error (a row locked by another desktop) stops the run and
-// is thrown; the rows already done keep their digits.
-void calculaIbanAlumnos(engine::Table& alumnos);
+// the first row to the last. A student whose account is all digits but cannot be collected from
+// (wrong control digits, say) keeps its field as it was: digits made from a wrong account would
+// look like a checked one. The students left so, as "code name: why", are returned for the office. An engine error (a row locked by
+// another desktop) stops the run and is thrown; the rows already done keep their digits.
+QStringList calculaIbanAlumnos(engine::Table& alumnos);

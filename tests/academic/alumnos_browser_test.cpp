@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 namespace academico {
 namespace {
@@ -75,6 +76,21 @@ protected:
         return filas;
     }
 };
+
+TEST_F(StudentBrowser, EachPrintAndCopyCommandShowsAPictureOfWhatItDoes) {
+    Tbrwalum* w = abre();
+    const auto imagen = [](const QIcon& icono) { return icono.pixmap(24, 24).toImage(); };
+    QList<QImage> vistas;
+    for (QStyle::StandardPixmap engano : {QStyle::SP_DialogSaveButton, QStyle::SP_DriveFDIcon, QStyle::SP_FileDialogInfoView})
+        vistas << imagen(w->style()->standardIcon(engano)); // a floppy says "save", an "i" says "information"
+    for (QAction* orden : {w->copiar, w->irecibo, w->imprimirCarnet, w->prnc}) {
+        const QImage propia = imagen(orden->icon());
+        EXPECT_FALSE(propia.isNull()) << orden->text().toStdString();
+        EXPECT_FALSE(vistas.contains(propia)) << orden->text().toStdString();
+        vistas << propia;
+    }
+    EXPECT_TRUE(w->irecibo->toolTip().contains("graba un recibo nuevo")) << w->irecibo->toolTip().toStdString();
+}
 
 TEST_F(StudentBrowser, TheChAndLlTabsShowTheirNamesAndCAndLIncludeThem) {
     for (const char* nombre : {"CASTRO", "CHAVEZ", "CIRILO", "chueca", "DAVID", "LARA", "LLORENTE", "LUNA"})
@@ -250,7 +266,7 @@ TEST_F(SingleReceipt, AfterAGenerationRunTakesTheNextNumberOfTheStudentsSeries) 
     EXPECT_EQ(filas("PARAMS.DB", {"Reciboa", "Recibo"}), QStringList{"12 | 22"});
     QStringList pendientes = filas("pendientea.DB", {"Serie", "Factura", "Cliente", "Pendiente"});
     pendientes.sort();
-    EXPECT_EQ(pendientes, (QStringList{"A | 11 | 00001 | 46", "A | 12 | 00001 | 46", "B | 21 | 00002 | 9",
+    EXPECT_EQ(pendientes, (QStringList{"A | 11 | 00001 | 46", "A | 12 | 00001 | 46", "B | 21 | 00002 | 34",
                                        "B | 22 | 00002 | 25"}));
     EXPECT_EQ(mensajesDesde(user.service.messages().size() - 1),
               QStringList{"Grabado el recibo B-22 de LUIS OTROS por 25,00 euros."});

@@ -213,6 +213,32 @@ TEST_F(StudentRecord, TheIbanButtonStoresTheCheckDigitsOnlyWithTheWholeAccount) 
     dialogo->aceptar()->click();
 }
 
+TEST_F(StudentRecord, AnAccountWithWrongControlDigitsGetsNoIbanDigitsAndIsSavedWithAWarning) {
+    alumnoGuardado("A1", "ANA");
+    const QString incorrecta = "Datos bancarios no son correctos: los dígitos de control (DC) no corresponden a "
+                               "la entidad, la oficina y el número de cuenta";
+    auto dialogo = ficha("A1");
+    for (const auto& [edit, texto] : {std::pair{"ventidad", "2100"}, {"voficina", "0418"}, {"vdc", "54"},
+                                      {"vccc", "0200051332"}})
+        teclea(*dialogo, edit, texto);
+    QTest::mouseClick(dialogo->chkiban, Qt::LeftButton);
+    EXPECT_EQ(mensajesDesde(0), QStringList{incorrecta});
+    EXPECT_EQ(alumnos().field("Ibann").asString(), "");
+
+    QTest::mouseClick(dialogo->aceptar(), Qt::LeftButton);
+    EXPECT_FALSE(dialogo->isVisible());
+    EXPECT_EQ(mensajesDesde(1), QStringList{incorrecta + ".\nEl alumno queda guardado, pero sus recibos no podrán "
+                                                         "ir en una remesa hasta que se corrija la cuenta."});
+    EXPECT_EQ(filas("alumnos.db", {"Codigo", "DC", "Ibann"}), QStringList{"A1 | 54 | "});
+
+    dialogo = ficha("A1");
+    teclea(*dialogo, "vdc", "45");
+    QTest::mouseClick(dialogo->chkiban, Qt::LeftButton);
+    QTest::mouseClick(dialogo->aceptar(), Qt::LeftButton);
+    EXPECT_EQ(mensajesDesde(2), QStringList());
+    EXPECT_EQ(filas("alumnos.db", {"Codigo", "DC", "Ibann"}), QStringList{"A1 | 45 | 91"});
+}
+
 TEST_F(StudentRecord, EditsKeepToTheirFieldsWidths) {
     auto dialogo = ficha();
     const std::pair<const char*, int> anchos[] = {{"vcodigo", 5}, {"vnif", 10}, {"vcpostal", 5}, {"vdc", 2}};

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -35,6 +36,14 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundCase{1e-9, 4, 0}, RoundCase{-1e-9, 4, 0}, RoundCase{5e-5, 4, 0.0001},
                     RoundCase{4.9e-5, 4, 0}, RoundCase{0.00049, 3, 0}, RoundCase{1.23456, 9, 1.2346},
                     RoundCase{2.5, -1, 3}));
+
+TEST(Redondea, AsTextKeepsTheDigitsChosenWithEveryDecimal) {
+    for (const auto &[x, n, texto] : {std::tuple{2.675, 2, "2.68"}, {-0.125, 2, "-0.13"}, {-0.001, 2, "0.00"},
+                                      {0.0, 2, "0.00"}, {9.995, 2, "10.00"}, {2.5, 0, "3"}, {12.3, 2, "12.30"},
+                                      {500000000000000.2, 2, "500000000000000.20"},
+                                      {1e22, 1, "10000000000000000000000.0"}, {5e-5, 4, "0.0001"}})
+        EXPECT_EQ(redondeaTexto(x, n), texto) << x << " a " << n << " decimales";
+}
 
 TEST(Redondea, LeavesInfinityAndNotANumberAlone) {
     EXPECT_EQ(redondea(INFINITY, 2), INFINITY);

@@ -5,6 +5,7 @@
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
+#include <iomanip>
 #include <ostream>
 
 namespace {
@@ -18,7 +19,7 @@ struct CasoLetras {
 };
 
 void PrintTo(const CasoLetras &c, std::ostream *os) {
-    *os << static_cast<double>(c.numero) << (c.masculino ? "" : " (femenino)") << " " << c.moneda;
+    *os << std::setprecision(17) << static_cast<double>(c.numero) << (c.masculino ? "" : " (femenino)") << " " << c.moneda;
 }
 
 class EnLetras : public testing::TestWithParam<CasoLetras> {};
@@ -73,7 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "noventa y nueve mil novecientos noventa y nueve "},
         CasoLetras{1e25L, "# # # # # # # # # "},
         // From a thousand billion on the cents are not written.
-        CasoLetras{1000000000000000.25L, "mil billones "}));
+        CasoLetras{1000000000000000.25L, "mil billones "},
+        // Amounts as receipts hold them (doubles), where the binary value lies below the cents typed.
+        CasoLetras{500000000000000.2, "quinientos billones con veinte "},
+        CasoLetras{80000000000000.1, "ochenta billones con diez "},
+        CasoLetras{500000000000000.1, "quinientos billones con diez "},
+        CasoLetras{999999999999999.9, "novecientos noventa y nueve billones novecientos noventa y nueve mil "
+                                      "novecientos noventa y nueve millones novecientos noventa y nueve mil "
+                                      "novecientos noventa y nueve con noventa "}));
 
 INSTANTIATE_TEST_SUITE_P(Femenino, EnLetras,
                          testing::Values(CasoLetras{200, "doscientas ", false},

@@ -279,6 +279,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoCuenta{"A", "430000000012", {Tabla::Alumnos, "12"}}, // characters 3 to 12
                     CasoCuenta{"A", "4312345678901", {Tabla::Alumnos, "1234567890"}},
                     CasoCuenta{"A", "43", {}}, CasoCuenta{"A", "43ABC", {}}, CasoCuenta{"A", "", {}},
+                    // Every character taken must be a digit: no blank, no sign.
+                    CasoCuenta{"A", "43 0000123", {}}, CasoCuenta{"A", "430000123 ", {}},
+                    CasoCuenta{"A", "43+0000123", {}}, CasoCuenta{"A", "43-0000123", {}},
+                    CasoCuenta{"A", "4300001 23", {}}, CasoCuenta{"A", "43   ", {}},
                     CasoCuenta{"C", "570000001", {Tabla::Cuentas, "570000001"}},
                     CasoCuenta{"O", "570000001", {Tabla::Cuentas, "570000001"}}, CasoCuenta{"C", "", {}},
                     CasoCuenta{"", "570000001", {}}, CasoCuenta{"a", "430000123", {}}));

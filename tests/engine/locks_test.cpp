@@ -2,7 +2,12 @@
 
 #include "engine_fixture.h"
 
+#include "engine/postgres_backend.h"
+
+#include <QDir>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <csignal>
 
@@ -61,6 +66,52 @@ TEST_F(RecordLocks, TheEditErrorEventSeesTheLockedRecord) {
     EXPECT_EQ(seen, "Registro bloqueado por otro usuario");
 }
 
+// Two table names whose 32-bit lock keys on a schema are the same (a search of some 80000 names).
+std::pair<QString, QString> namesSharingA32BitKey(const QString &schema) {
+    QHash<qint32, int> seen;
+    seen.reserve(1 << 18);
+    const QString prefix = schema + QStringLiteral(".t");
+    for (int i = 0;; ++i) {
+        const qint32 key = engine::PostgresBackend::lockKey(prefix + QString::number(i));
+        const auto found = seen.constFind(key);
+        if (found != seen.constEnd())
+            return {QStringLiteral("t%1").arg(*found), QStringLiteral("t%1").arg(i)};
+        seen.insert(key, i);
+    }
+}
+
+TEST_F(RecordLocks, EveryRowOfEveryTableHasALockOfItsOwn) {
+    const engine::RowId beyond32Bits = engine::RowId(1) << 32;
+    const auto [table, twin] = onPostgres() ? namesSharingA32BitKey(m_schema) : std::pair<QString, QString>("t0", "t1");
+    struct Case {
+        QString heldTable;
+        engine::RowId heldRow;
+        QString askedTable;
+        engine::RowId askedRow;
+        bool sameLock;
+    };
+    const Case cases[] = {
+        {"alumnos", 5, "alumnos", 5, true},
+        {"alumnos", 5, "ALUMNOS", 5, true},
+        {"alumnos", 5 + beyond32Bits, "alumnos", 5 + beyond32Bits, true},
+        {"alumnos", 5, "alumnos", 5 + beyond32Bits, false},
+        {"alumnos", 5 + beyond32Bits, "alumnos", 5, false},
+        {"alumnos", 5, "alumnos", 5 + (beyond32Bits << 20), false},
+        {"alumnos", 5, "profesores", 5, false},
+        {table, 5, twin, 5, false},
+    };
+    auto theirs = connect();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1/%2 and %3/%4").arg(c.heldTable).arg(c.heldRow).arg(c.askedTable).arg(c.askedRow)
+                         .toStdString());
+        db().locks().acquire(c.heldTable, c.heldRow);
+        EXPECT_EQ(theirs->locks().lockedByOther(c.askedTable, c.askedRow), c.sameLock);
+        EXPECT_EQ(errorCodeOf([&] { theirs->locks().acquire(c.askedTable, c.askedRow); }), c.sameLock ? 10241 : 0);
+        theirs->locks().release(c.askedTable, c.askedRow);
+        db().locks().release(c.heldTable, c.heldRow);
+    }
+}
+
 TEST_F(RecordLocks, ALockOfADeadProcessIsRemoved) {
     auto mine = openTable();
     ASSERT_TRUE(mine->findKey({70}));
@@ -81,6 +132,66 @@ TEST_F(RecordLocks, ALockOfADeadProcessIsRemoved) {
     // And the session that was refused can edit at once.
     EXPECT_EQ(errorCodeOf([&] { mine->edit(); }), 0);
     mine->cancel();
+}
+
+TEST_F(RecordLocks, AProcessNumberHoldsALockOnlyForTheRunThatTookIt) {
+    if (onPostgres())
+        GTEST_SKIP() << "the server itself drops the locks of a connection that ends";
+    const engine::SessionIdentity me = engine::SessionIdentity::ofThisProcess();
+    ASSERT_FALSE(me.processStart.isEmpty());
+    ASSERT_FALSE(me.bootId.isEmpty());
+    // Every holder below has the number of this running process.
+    const auto like = [&](QString engine::SessionIdentity::*member, const QString &value) {
+        engine::SessionIdentity identity = me;
+        identity.*member = value;
+        return identity;
+    };
+    engine::SessionIdentity unknownRun = me; // as an earlier version recorded it
+    unknownRun.processStart.clear();
+    unknownRun.bootId.clear();
+    struct Case {
+        const char *holder;
+        engine::SessionIdentity identity;
+        bool blocks;
+    };
+    const Case cases[] = {
+        {"this very run", me, true},
+        {"a run of this number that started earlier", like(&engine::SessionIdentity::processStart, "1"), false},
+        {"a run of an earlier boot", like(&engine::SessionIdentity::bootId, "00000000-0000-0000-0000-000000000000"),
+         false},
+        {"a run that recorded neither", unknownRun, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.holder);
+        engine::RecordLocks holder(m_folder.path(), c.identity);
+        holder.acquire("alumnos", 7);
+        engine::RecordLocks mine(m_folder.path(), me);
+        EXPECT_EQ(mine.lockedByOther("alumnos", 7), c.blocks);
+        EXPECT_EQ(errorCodeOf([&] { mine.acquire("alumnos", 7); }), c.blocks ? 10241 : 0);
+        mine.release("alumnos", 7);
+    }
+}
+
+TEST_F(RecordLocks, ALockFileWithoutTheRunOfEachProcessStillServes) {
+    if (onPostgres())
+        GTEST_SKIP() << "no lock file on a server";
+    TempFolder folder;
+    {
+        auto old = QSqlDatabase::addDatabase("QSQLITE", "bloqueos-anteriores");
+        old.setDatabaseName(QDir(folder.path()).filePath(engine::RecordLocks::fileName()));
+        ASSERT_TRUE(old.open());
+        QSqlQuery q(old);
+        ASSERT_TRUE(q.exec("CREATE TABLE sesiones (sesion TEXT PRIMARY KEY, usuario TEXT, maquina TEXT, "
+                           "proceso INTEGER, latido TEXT)"));
+        ASSERT_TRUE(q.exec("CREATE TABLE bloqueos (tabla TEXT, fila INTEGER, sesion TEXT, PRIMARY KEY (tabla, fila))"));
+        old.close();
+    }
+    QSqlDatabase::removeDatabase("bloqueos-anteriores");
+    const auto me = engine::SessionIdentity::ofThisProcess();
+    engine::RecordLocks first(folder.path(), me);
+    first.acquire("alumnos", 7);
+    engine::RecordLocks second(folder.path(), me);
+    EXPECT_EQ(errorCodeOf([&] { second.acquire("alumnos", 7); }), 10241);
 }
 
 TEST_F(RecordLocks, ACounterRowLockedForWriteWaitsForTheHoldersCommitOnAServer) {

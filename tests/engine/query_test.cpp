@@ -2,6 +2,8 @@
 
 #include "engine_fixture.h"
 
+#include <optional>
+
 namespace enginetest {
 namespace {
 
@@ -118,6 +120,56 @@ TEST_F(LocalSql, ResultIsAReadOnlyCursor) {
     EXPECT_THROW(query.field("Nombre").setValue("Otro"), DbError);
     EXPECT_EQ(query.field("Nombre").asString(), "Beatriz");
     EXPECT_EQ(openTable()->lookup({"Codigo"}, {80}, "Nombre").toString(), "Beatriz");
+}
+
+TEST_F(LocalSql, AQueryOnlyReadsWhateverItsTextSaysAndTheConnectionWritesAfterwards) {
+    const QString refused = "La consulta solo puede leer datos: no puede añadir, cambiar ni borrar registros";
+    struct Case {
+        QString sql;
+        QString message; // "" where the backend's own message is kept
+        bool onServerOnly = false;
+    };
+    const Case cases[] = {
+        {"WITH x AS (SELECT 1) DELETE FROM alumnos.db", refused},
+        {"WITH x AS (SELECT 1) UPDATE alumnos.db SET Nombre = 'Nadie'", refused},
+        {"WITH x AS (SELECT 1) INSERT INTO alumnos.db (Codigo, Nombre) VALUES (999, 'Nadie')", refused},
+        {"WITH borrados AS (DELETE FROM alumnos.db RETURNING Codigo) SELECT * FROM borrados", refused, true},
+        {"SELECT * FROM alumnos.db FOR UPDATE", refused, true},
+        {"DELETE FROM alumnos.db", "La consulta no devuelve filas"},
+        {"SELECT NoExiste FROM alumnos.db", ""},
+    };
+    const QStringList names = selectCodes("SELECT Codigo FROM alumnos.db ORDER BY Codigo");
+    int casesRun = 0;
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "inside a transaction" : "on its own");
+        std::optional<engine::TransactionGuard> transaction;
+        if (inTransaction)
+            transaction.emplace(db());
+        for (const Case &c : cases) {
+            if (c.onServerOnly && !onPostgres())
+                continue;
+            SCOPED_TRACE(c.sql.toStdString());
+            ++casesRun;
+            engine::Query query(db());
+            query.setSql(c.sql);
+            try {
+                query.open();
+                ADD_FAILURE() << "the query opened";
+            } catch (const DbError &e) {
+                if (!c.message.isEmpty())
+                    EXPECT_EQ(e.error().message, c.message);
+            }
+            // The connection writes again at once, inside the same transaction too.
+            EXPECT_EQ(errorCodeOf([&] { exec("UPDATE alumnos.db SET Cuota = Cuota + 1 WHERE Codigo = 10"); }), 0);
+            EXPECT_EQ(selectCodes("SELECT Codigo FROM alumnos.db WHERE Nombre <> 'Nadie' ORDER BY Codigo"), names);
+        }
+        if (transaction)
+            transaction->commit();
+    }
+    auto table = openTable();
+    ASSERT_TRUE(table->findKey({10}));
+    EXPECT_DOUBLE_EQ(table->field("Cuota").asFloat(), 40.0 + casesRun);
+    EXPECT_EQ(table->recordCount(), 12);
 }
 
 TEST_F(LocalSql, BackendFailureKeepsItsMessage) {

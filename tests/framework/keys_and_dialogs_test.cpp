@@ -8,12 +8,15 @@
 #include "framework/window_settings.h"
 #include "support/course_fixture.h"
 #include "support/gui_application.h"
+#include "support/temp_folder.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -69,6 +72,63 @@ TEST_F(Keys, TheKeypadDecimalKeyTypesAComma) {
     EXPECT_EQ(form.first->text(), "12,5");
     QTest::keyClick(form.first, Qt::Key_Period); // the main keyboard's point stays a point
     EXPECT_EQ(form.first->text(), "12,5.");
+}
+
+TEST_F(Keys, EnterPressesAFocusedButtonAndTheDefaultButtonItReaches) {
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* name = new QLineEdit(&dialog);
+    auto* password = new QLineEdit(&dialog);
+    auto* ok = new QPushButton("Aceptar", &dialog);
+    auto* other = new QPushButton("Otro", &dialog);
+    auto* tool = new QToolButton(&dialog);
+    for (QWidget* w : std::initializer_list<QWidget*>{name, password, ok, other, tool})
+        layout->addWidget(w);
+    ok->setDefault(true);
+    other->setAutoDefault(false);
+    tool->setFocusPolicy(Qt::StrongFocus);
+    int otherPressed = 0;
+    int toolPressed = 0;
+    QObject::connect(other, &QPushButton::clicked, [&] { ++otherPressed; });
+    QObject::connect(tool, &QToolButton::clicked, [&] { ++toolPressed; });
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+    for (auto [button, pressed] : {std::pair{static_cast<QAbstractButton*>(other), &otherPressed},
+                                   std::pair{static_cast<QAbstractButton*>(tool), &toolPressed}}) {
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_EQ(*pressed, 1) << button->metaObject()->className();
+    }
+    EXPECT_TRUE(dialog.isVisible());
+
+    name->setFocus();
+    QTest::keyClicks(name, "ANA");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), password);
+    QTest::keyClick(password, Qt::Key_Return); // the last field: on to the default button, pressed
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(Keys, EnterInAFileNameAcceptsTheFileDialog) {
+    TempFolder folder;
+    QFileDialog dialog(nullptr, "Guardar", folder.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    QTest::keyClicks(name, "copia.zip");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.selectedFiles(), QStringList{folder.filePath("copia.zip")});
 }
 
 class RecordDialogs : public CourseFixture {

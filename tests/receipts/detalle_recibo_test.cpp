@@ -85,11 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoCobro{D::ActividadesYSeguro, Perfil::Todo, true, 55},
                     CasoCobro{D::Actividades, Perfil::Actividades, true, 50},
                     CasoCobro{D::Actividades, Perfil::Todo, true, 50}, CasoCobro{D::Actividades, Perfil::Ampa, false, 0},
-                    CasoCobro{D::Actividades, Perfil::Otro, false, 0},
+                    // The "O" system's fee, Totalc, is what each detail charges as activities.
+                    CasoCobro{D::Actividades, Perfil::Otro, true, 25},
+                    CasoCobro{D::ActividadesYAmpa, Perfil::Otro, true, 25},
+                    CasoCobro{D::ActividadesYSeguro, Perfil::Otro, true, 25},
+                    CasoCobro{D::SoloAmpa, Perfil::Otro, false, 0},
                     CasoCobro{D::Actividades, Perfil::CentimosSueltos, true, 10.13},
                     CasoCobro{D::Todo, Perfil::Todo, true, 65}, CasoCobro{D::Todo, Perfil::Actividades, true, 50},
-                    // The "O" system's fee passes the test but is not one of the parts charged.
-                    CasoCobro{D::Todo, Perfil::Otro, true, 0}, CasoCobro{D::Todo, Perfil::FlagsEnN, false, 0}));
+                    CasoCobro{D::Todo, Perfil::Otro, true, 25}, CasoCobro{D::Todo, Perfil::FlagsEnN, false, 0}));
 
 struct CasoCampos {
     D detalle;

@@ -123,6 +123,28 @@ TEST_F(DlgGenRecibo, UnCodigoDesconocidoSeAvisaYElFocoSeQuedaHastaCorregirlo) {
     }
 }
 
+TEST_F(DlgGenRecibo, EnUnCursoSinAlumnosSePuedeTrabajarSinAvisosYSeDiceQueNoHayAlumnos) {
+    engine::Table& alumnos = dm1()->dataset("alumnos");
+    for (alumnos.first(); !alumnos.isEmpty(); alumnos.first())
+        alumnos.deleteRecord();
+    Tdlggenrecibo dialog;
+    abre(dialog);
+    EXPECT_EQ(dialog.Label4->text(), "No hay alumnos en este curso");
+    EXPECT_EQ(QApplication::focusWidget(), dialog.mcsoc1);
+
+    for (QWidget* destino : std::initializer_list<QWidget*>{dialog.mcsoc2, dialog.mcomen, dialog.mcsoc1, dialog.mcomen1}) {
+        QTest::mouseClick(destino, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), destino) << destino->objectName().toStdString();
+    }
+    EXPECT_EQ(textos(), QStringList());
+
+    QTest::mouseClick(dialog.mgenerar, Qt::LeftButton);
+    EXPECT_EQ(textos(), QStringList{"Proceso terminado"});
+    EXPECT_EQ(recibos({"Cliente"}), QStringList{});
+    EXPECT_EQ(contadores(), "10 | 20");
+}
+
 TEST_F(DlgGenRecibo, ElBuscadorDeAlumnosEscribeCodigoYNombre) {
     ventanas::registraSeleccion("Tbrwalum", [] { sesion().alumnoseleccionado = "00004"; });
     Tdlggenrecibo dialog;

@@ -8,6 +8,7 @@
 #include "printing/plantillas_por_defecto.h"
 #include "receipts/ui/brwbancb.h"
 #include "receipts/ui/remesadlga.h"
+#include "support/qt_printers.h"
 
 #include "data/rutas.h"
 
@@ -15,6 +16,7 @@
 #include <QCryptographicHash>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -130,7 +132,8 @@ TEST_F(RemesaWindow, SelectingAllSaysWhichChargesOfThePickedBankWereLeftOutAndWh
     // LUIS's charge is another bank's: not this remittance's concern.
     EXPECT_EQ(lineas, (QStringList{"Se han dejado fuera 4 vencimientos de este banco:",
                                    "Recibo A 6, A1 (A1): sin importe pendiente",
-                                   "Recibo A 3, A3 (A3): cuenta bancaria incorrecta",
+                                   "Recibo A 3, A3 (A3): cuenta bancaria incorrecta: los dígitos de control (DC) no "
+                                   "corresponden a la entidad, la oficina y el número de cuenta",
                                    "Recibo A 5, A4 (A4): sin datos bancarios",
                                    "Recibo A 7, A9 (A9): el alumno no existe"}));
     w.reject();
@@ -215,6 +218,28 @@ TEST_F(RemesaWindow, ADueDateNotAfterTodayIsConfirmedFirst) {
     EXPECT_TRUE(QDir(rutas().dirremesas).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(columna("cobrosa.db", "Factura").isEmpty());
     w.reject();
+}
+
+TEST_F(RemesaWindow, AfterTheRunTheWindowShowsTheFileWrittenAndOneReceiptIsCountedInTheSingular) {
+    Tremesadlga w;
+    w.show();
+    eligeBanco(w);
+    // The name shown at opening is already taken: the run writes under another one.
+    QFile ocupado(QDir(rutas().dirremesas).filePath(w.fichero->text()));
+    ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
+    ocupado.close();
+    w.DBGrid1->setFocus();
+    ASSERT_TRUE(w.cargos().locate("Factura", 1.0));
+    tecla(w, "+");
+    w.impresion->setChecked(false);
+    w.fechacargo->setDate(QDate::currentDate().addDays(5));
+    w.aceptar()->click();
+
+    ASSERT_FALSE(w.isVisible());
+    ASSERT_TRUE(QFileInfo::exists(w.ficheroEscrito()));
+    EXPECT_EQ(w.fichero->text(), QFileInfo(w.ficheroEscrito()).fileName());
+    EXPECT_EQ(textos(), QStringList{"Remesa generada: 1 recibo por 10,00 euros en el fichero\n" +
+                                    QDir::toNativeSeparators(w.ficheroEscrito())});
 }
 
 } // namespace

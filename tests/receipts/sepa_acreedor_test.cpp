@@ -1,7 +1,7 @@
 // The creditor identifier of the academy: its check digits cover the NIF and "ES00" but not the
 // business code, and a NIF that cannot be one is refused in words the user understands.
 
-#include "receipts/sepa_acreedor.h"
+#include "data/identificador_acreedor.h"
 #include "sepa_lector.h"
 #include "support/qt_printers.h"
 

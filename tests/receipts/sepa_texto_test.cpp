@@ -12,10 +12,12 @@ struct Conversion {
     const char *esperado;
 };
 
+void PrintTo(const Conversion &c, std::ostream *os) { *os << '"' << c.texto << '"'; }
+
 class SepaTexto : public testing::TestWithParam<Conversion> {};
 
 TEST_P(SepaTexto, KeepsOnlyCapitalsDigitsAndTheAllowedSigns) {
-    EXPECT_EQ(textoSepa(QString::fromUtf8(GetParam().texto)), GetParam().esperado);
+    EXPECT_EQ(textoSepa(QString::fromUtf8(GetParam().texto)).toStdString(), GetParam().esperado);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, SepaTexto,
@@ -25,6 +27,12 @@ INSTANTIATE_TEST_SUITE_P(Casos, SepaTexto,
                                          Conversion{"àèìòù ÀÉÍÓÚ", "AEIOU AEIOU"},
                                          Conversion{"C/ Mayor (5) 2-3, a.b?+:'", "C/ MAYOR (5) 2-3, A.B?+:'"},
                                          Conversion{"a&b_c€d", "A B C D"}, Conversion{"x😀y", "X Y"},
+                                         // Letters with a base letter that no accent mark separates.
+                                         Conversion{"Søren Ørsted", "SOREN ORSTED"},
+                                         Conversion{"Ærø æble", "AERO AEBLE"}, Conversion{"Straße", "STRASSE"},
+                                         Conversion{"Łódź ł", "LODZ L"}, Conversion{"Œuvre cœur", "OEUVRE COEUR"},
+                                         Conversion{"Đurić đ", "DURIC D"}, Conversion{"ẞ ħŧŀ", "SS HTL"},
+                                         Conversion{"Þór", " OR"},
                                          Conversion{"", ""}));
 
 TEST(SepaTexto, NamesLoseTheirDotsAndCommas) {

@@ -1,6 +1,7 @@
 // The login and the gate to user management: outcomes, the name check on leaving the user
 // edit, passwords kept in clear by older data, and the gate that lets only ADMIN in.
 
+#include "framework/key_conventions.h"
 #include "shell/ui/brwusuarios.h"
 #include "shell/ui/dlgacceso.h"
 #include "shell/ui/dlgacceso1.h"
@@ -93,6 +94,21 @@ TEST_F(Acceso, LeavingTheUserEditChecksTheName) {
     QTest::keyClick(dialogo.usuario, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), dialogo.clave);
     EXPECT_EQ(dialogo.usuario->text(), "ANA");
+}
+
+TEST_F(Acceso, TheNameAndThePasswordEachLeftWithEnterLogIn) {
+    KeyConventions::install();
+    Tdlgacceso dialogo;
+    muestra(&dialogo);
+    escribe(dialogo.usuario, "ana");
+    QTest::keyClick(dialogo.usuario, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), dialogo.clave);
+    QTest::keyClicks(dialogo.clave, "ana1");
+    QTest::keyClick(dialogo.clave, Qt::Key_Return);
+    EXPECT_FALSE(dialogo.isVisible());
+    EXPECT_EQ(dialogo.resultado(), Tdlgacceso::Resultado::Aceptado);
+    EXPECT_EQ(sesion().usuarioactual, ana);
+    EXPECT_TRUE(textos().isEmpty());
 }
 
 TEST_F(Acceso, ThePasswordEditTakesUpperCaseAndEightCharactersShownAsStars) {

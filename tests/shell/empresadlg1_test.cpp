@@ -9,9 +9,11 @@
 #include "framework/db_image.h"
 #include "shell/arranque.h"
 #include "shell/ini_bytes.h"
+#include "shell/ui/dlgbancb.h"
 #include "shell/ui/empresadlg1.h"
 #include "support/course_fixture.h"
 #include "support/gui_application.h"
+#include "support/modal_driver.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -74,6 +76,35 @@ protected:
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, text);
+    }
+
+    // The dialog on its bank page.
+    std::unique_ptr<Tempresadlg1> abreBancos() {
+        auto dialog = abre();
+        pulsaEntrada(*dialog, 3);
+        return dialog;
+    }
+
+    // Types the fields of the bank dialog, each over what it holds, leaving it with Tab.
+    static void tecleaBanco(Tdlgbancb &dialogo, const std::vector<std::pair<QString, QString>> &campos) {
+        for (const auto &[campo, texto] : campos) {
+            escribe(dialogo.edit(campo), texto);
+            QTest::keyClick(dialogo.edit(campo), Qt::Key_Tab);
+        }
+    }
+
+    // Runs `paso` on the bank dialog that `orden` opens, as the user who answers it.
+    static void enFichaBanco(const std::function<void()> &orden, const std::function<void(Tdlgbancb &)> &paso) {
+        std::unique_ptr<QTimer> driver;
+        bool vista = false;
+        alAbrirseModal(driver, [&](QWidget *modal) {
+            auto *banco = qobject_cast<Tdlgbancb *>(modal);
+            ASSERT_NE(banco, nullptr);
+            vista = true;
+            paso(*banco);
+        });
+        orden();
+        EXPECT_TRUE(vista);
     }
 
     // The course's parameters as another connection reads them: only what was posted.
@@ -200,6 +231,100 @@ TEST_F(ParametrosEmpresa, TheBankPageListsTheBanksWithoutEditingThem) {
     EXPECT_EQ(bancos->index(0, 0).data().toString(), "2100");
     EXPECT_EQ(bancos->index(0, 1).data().toString(), "CAIXABANK");
     EXPECT_FALSE(bancos->flags(bancos->index(0, 1)) & Qt::ItemIsEditable);
+}
+
+const QStringList kCamposBanco{"Entidad", "Nombre", "Oficina", "Dc", "Ccclib", "Iban",
+                               "Titular", "Nif",    "Sufijopres", "Sufijoord"};
+
+TEST_F(ParametrosEmpresa, TheBankPageAddsEditsAndDeletesTheAcademysBanksFromTheKeyboard) {
+    auto dialog = abreBancos();
+    ASSERT_EQ(QApplication::focusWidget(), dialog->bancos);
+
+    enFichaBanco([&] { QTest::keyClick(dialog->bancos, Qt::Key_Plus); }, [](Tdlgbancb &banco) {
+        EXPECT_EQ(QApplication::focusWidget(), banco.edit("Entidad"));
+        tecleaBanco(banco, {{"Entidad", "2100"}, {"Nombre", "caixabank"}, {"Oficina", "0418"}, {"Dc", "45"},
+                            {"Ccclib", "0200051332"}, {"Titular", "academia sol"}, {"Nif", "b85626240"},
+                            {"Sufijopres", "000"}, {"Sufijoord", "001"}});
+        QTest::mouseClick(banco.aceptar(), Qt::LeftButton);
+        EXPECT_FALSE(banco.isVisible());
+    });
+    EXPECT_EQ(filas("bancosb.DB", kCamposBanco),
+              QStringList{"2100 | CAIXABANK | 0418 | 45 | 0200051332 | 91 | ACADEMIA SOL | B85626240 | 000 | 001"});
+
+    enFichaBanco([&] { QTest::keyClick(dialog->bancos, Qt::Key_Return); }, [](Tdlgbancb &banco) {
+        EXPECT_FALSE(banco.edit("Entidad")->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), banco.edit("Nombre"));
+        tecleaBanco(banco, {{"Titular", "academia sol sl"}});
+        QTest::mouseClick(banco.aceptar(), Qt::LeftButton);
+    });
+    EXPECT_EQ(columna("bancosb.DB", "Titular"), QStringList{"ACADEMIA SOL SL"});
+
+    user.service.queueAnswer(MessageButton::Yes);
+    QTest::keyClick(dialog->bancos, Qt::Key_Minus);
+    EXPECT_EQ(textos(user), QStringList{"¿Seguro que quiere borrar el registro?"});
+    EXPECT_EQ(columna("bancosb.DB", "Entidad"), QStringList());
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(ParametrosEmpresa, TheBankDialogSavesOnlyWhatTheRemittanceCanUseAndSaysWhyOnTheFieldToMend) {
+    add(dm1()->dataset("bancosb"), {{"Entidad", "2100"}, {"Nombre", "CAIXABANK"}});
+    auto dialog = abreBancos();
+    enFichaBanco([&] { dialog->nuevobanco->click(); }, [this](Tdlgbancb &banco) {
+        tecleaBanco(banco, {{"Entidad", "2100"}, {"Nombre", "caixabank"}, {"Oficina", "0418"}, {"Dc", "54"},
+                            {"Ccclib", "0200051332"}, {"Iban", "00"}, {"Titular", "academia sol"}});
+        // Each refusal, then what the user types to mend it.
+        struct Paso {
+            const char *mensaje;
+            const char *campo;
+            std::vector<std::pair<QString, QString>> arreglo;
+        };
+        const Paso pasos[] = {
+            {"Datos bancarios no son correctos: los dígitos de control (DC) no corresponden a la entidad, la "
+             "oficina y el número de cuenta",
+             "Oficina",
+             {{"Dc", "45"}}},
+            {"Los dígitos del IBAN no corresponden a la cuenta: deben ser 91", "Iban", {{"Iban", "91"}}},
+            {"Falta el NIF del acreedor", "Nif", {{"Nif", "b8562624"}}},
+            {"El NIF del acreedor \"B8562624\" debe tener 9 letras o cifras y tiene 8", "Nif", {{"Nif", "b85626240"}, {"Sufijoord", "x1"}}},
+            {"El sufijo del acreedor \"x1\" debe ser de 3 cifras", "Sufijoord", {{"Sufijoord", ""}}},
+            {"La entidad 2100 ya existe en los datos bancarios", "Entidad",
+             {{"Entidad", "0049"}, {"Oficina", "1500"}, {"Dc", "01"}, {"Ccclib", "2810123456"}, {"Iban", ""}}},
+        };
+        for (const Paso &paso : pasos) {
+            SCOPED_TRACE(paso.mensaje);
+            user.service = ScriptedMessageService{};
+            QTest::mouseClick(banco.aceptar(), Qt::LeftButton);
+            ASSERT_TRUE(banco.isVisible());
+            EXPECT_EQ(textos(user), QStringList{QString::fromUtf8(paso.mensaje)});
+            EXPECT_EQ(QApplication::focusWidget(), banco.edit(paso.campo));
+            EXPECT_EQ(columna("bancosb.DB", "Entidad"), QStringList{"2100"});
+            tecleaBanco(banco, paso.arreglo);
+        }
+        user.service = ScriptedMessageService{};
+        QTest::mouseClick(banco.aceptar(), Qt::LeftButton);
+        EXPECT_FALSE(banco.isVisible());
+        EXPECT_EQ(textos(user), QStringList());
+    });
+    EXPECT_EQ(filas("bancosb.DB", {"Entidad", "Dc", "Iban", "Nif", "Sufijoord"}),
+              (QStringList{"2100 |  |  |  | ", "0049 | 01 | 77 | B85626240 | "}));
+}
+
+TEST_F(ParametrosEmpresa, TheIbanButtonOfABankGivesTheDigitsOnlyForACorrectAccount) {
+    auto dialog = abreBancos();
+    enFichaBanco([&] { dialog->nuevobanco->click(); }, [this](Tdlgbancb &banco) {
+        tecleaBanco(banco, {{"Entidad", "2100"}, {"Oficina", "0418"}, {"Dc", "44"}, {"Ccclib", "0200051332"}});
+        QTest::mouseClick(banco.chkiban, Qt::LeftButton);
+        EXPECT_EQ(textos(user), QStringList{"Datos bancarios no son correctos: los dígitos de control (DC) no "
+                                            "corresponden a la entidad, la oficina y el número de cuenta"});
+        EXPECT_EQ(banco.edit("Iban")->text(), "");
+        tecleaBanco(banco, {{"Dc", "45"}});
+        QTest::mouseClick(banco.chkiban, Qt::LeftButton);
+        EXPECT_EQ(banco.edit("Iban")->text(), "91");
+        user.service.queueAnswer(MessageButton::Yes); // "¿ Cancelar edición ?"
+        QTest::mouseClick(banco.cancelar(), Qt::LeftButton);
+        EXPECT_FALSE(banco.isVisible());
+    });
+    EXPECT_EQ(columna("bancosb.DB", "Entidad"), QStringList());
 }
 
 TEST_F(ParametrosEmpresa, TheTemplateButtonsWaitForTheReportLibrary) {

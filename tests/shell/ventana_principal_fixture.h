@@ -14,6 +14,7 @@
 #include "support/gui_application.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
@@ -70,6 +71,16 @@ protected:
     }
 
     static QString sinMarca(QString text) { return text.remove('&'); }
+
+    // The backup tool beside the program: the program folder is the temporary one, holding an
+    // executable "divivi"; its path.
+    QString diviviJuntoAlPrograma() {
+        ventana->dirAplicacion = root.path();
+        const QString programa = root.writeFile("divivi", "#!/bin/sh\n");
+        QFile::setPermissions(programa, QFile::permissions(programa) | QFileDevice::ExeOwner);
+        ventana->actualizaComandos();
+        return programa;
+    }
 
     // A main-menu item by its menu and caption as shown (without "&"); nullptr when missing.
     QAction* item(const QString& menu, const QString& caption) const {

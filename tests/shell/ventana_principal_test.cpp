@@ -162,6 +162,7 @@ TEST_F(VentanaPrincipal, TheDeletePasswordOpensTheWindowOnlyWhenTyped) {
 
 TEST_F(VentanaPrincipal, TheWindowsOwnCommandsNeedNoRegistration) {
     abreVentana();
+    diviviJuntoAlPrograma();
     for (const auto& [menu, caption] : std::initializer_list<std::pair<const char*, const char*>>{
              {"Ficheros", "Parametros"}, {"Ficheros", "Configuración adicional"}, {"Utilidades", "Copiar tablas"},
              {"Ficheros", "Cambiar de curso"}, {"Ficheros", "Finalizar"}, {"Utilidades", "Divivi de seguridad"},

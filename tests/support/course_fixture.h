@@ -89,6 +89,14 @@ protected:
     // read apart from the windows' datasets.
     static QStringList filas(const QString& fichero, const QStringList& campos) {
         engine::Table tabla(kAliasCurso, fichero);
+        return filas(tabla, campos);
+    }
+    // The same through a connection of the caller's (another desktop's).
+    static QStringList filas(engine::Database& base, const QString& fichero, const QStringList& campos) {
+        engine::Table tabla(base, fichero);
+        return filas(tabla, campos);
+    }
+    static QStringList filas(engine::Table& tabla, const QStringList& campos) {
         tabla.open();
         QStringList filas;
         for (tabla.first(); !tabla.eof(); tabla.next()) {

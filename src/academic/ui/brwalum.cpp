@@ -14,6 +14,7 @@
 #include "data/helpers_numeros.h"
 #include "data/modules.h"
 #include "engine/database.h"
+#include "framework/iconos.h"
 #include "framework/openers.h"
 #include "framework/record_rules.h"
 #include "receipts/alumno_recibo.h"
@@ -27,6 +28,7 @@
 #include <QLayout>
 #include <QLocale>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
@@ -79,13 +81,17 @@ Tbrwalum::Tbrwalum(const OpcionesVentana& opciones, QWidget* parent) : Tbrwstd(o
     DBGrid1->setItemDelegate(new ColorCuota(DBGrid1));
 
     tbopciones->addSeparator();
-    copiar = accion("copiar", QStringLiteral("Copiar al portapapeles"), "edit-copy", QStyle::SP_DialogSaveButton);
-    irecibo = accion("irecibo", QStringLiteral("Imprimir Recibo"), "document-new", QStyle::SP_FileDialogContentsView);
-    imprimirCarnet = accion("imprimir", QStringLiteral("Imprimir carnet del alumno"), "contact-new",
-                            QStyle::SP_FileDialogInfoView);
-    prnc = accion("prnc", QStringLiteral("Imprimir contrato"), "document-print", QStyle::SP_DriveFDIcon);
-    filtro = accion("filtro", QStringLiteral("Filtrar registro según criterios"), "edit-find", QStyle::SP_FileDialogStart);
-    bsumcuotas = accion("bsumcuotas", QStringLiteral("Calcular cuotas "), "view-refresh", QStyle::SP_BrowserReload);
+    copiar = accion("copiar", QStringLiteral("Copiar al portapapeles"), iconoPropio(QStringLiteral("portapapeles")));
+    irecibo = accion("irecibo", QStringLiteral("Imprimir Recibo"), iconoPropio(QStringLiteral("recibo_nuevo")));
+    // The command records a receipt (and raises the counter): the hint says so.
+    irecibo->setToolTip(QStringLiteral("Imprimir Recibo: graba un recibo nuevo del alumno con la cuota del mes"));
+    imprimirCarnet =
+        accion("imprimir", QStringLiteral("Imprimir carnet del alumno"), iconoPropio(QStringLiteral("carnet")));
+    prnc = accion("prnc", QStringLiteral("Imprimir contrato"), iconoPropio(QStringLiteral("contrato")));
+    filtro = accion("filtro", QStringLiteral("Filtrar registro según criterios"),
+                    QIcon::fromTheme(QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogStart)));
+    bsumcuotas = accion("bsumcuotas", QStringLiteral("Calcular cuotas "),
+                        QIcon::fromTheme(QStringLiteral("view-refresh"), style()->standardIcon(QStyle::SP_BrowserReload)));
     bperso->setToolTip(QStringLiteral("Configurar"));
     connect(copiar, &QAction::triggered, this, &Tbrwalum::copiarClick);
     connect(irecibo, &QAction::triggered, this, &Tbrwalum::ireciboClick);
@@ -118,9 +124,9 @@ Tbrwalum::~Tbrwalum()
     }
 }
 
-QAction* Tbrwalum::accion(const char* nombre, const QString& pista, const char* tema, QStyle::StandardPixmap icono)
+QAction* Tbrwalum::accion(const char* nombre, const QString& pista, const QIcon& icono)
 {
-    QAction* a = tbopciones->addAction(QIcon::fromTheme(QString::fromLatin1(tema), style()->standardIcon(icono)), pista);
+    QAction* a = tbopciones->addAction(icono, pista);
     a->setObjectName(QString::fromLatin1(nombre));
     a->setToolTip(pista);
     return a;

@@ -5,7 +5,7 @@
 #include "framework/std_browse_window.h"
 #include "printing/imprime_plantilla.h"
 
-#include <QStyle>
+#include <QIcon>
 
 #include <functional>
 
@@ -56,7 +56,7 @@ protected:
     void guardaSeleccion() override;
 
 private:
-    QAction* accion(const char* nombre, const QString& pista, const char* tema, QStyle::StandardPixmap icono);
+    QAction* accion(const char* nombre, const QString& pista, const QIcon& icono);
     void imprimeCarnet();
     // Prints the current student with the template the parameter names.
     void imprimeFicha(const QString& parametro);

@@ -39,8 +39,11 @@ const QString kSistemaOtro = QStringLiteral("O");
 
 engine::Table& lineasOtros() { return dm1()->dataset(QStringLiteral("lincon")); }
 
-// The IBAN text "IBAN ES91 2100 ..." gives its check digits at these positions.
-constexpr int kPosicionDigitosIban = 7;
+CuentaBancaria cuentaDelAlumno(engine::Table& alumnos)
+{
+    const auto texto = [&alumnos](const char* campo) { return alumnos.field(QLatin1String(campo)).asString(); };
+    return {texto("ENTIDAD"), texto("OFICINA"), texto("DC"), texto("CCC")};
+}
 
 } // namespace
 
@@ -216,19 +219,21 @@ void Tdlgalum1::vpagoClick()
 void Tdlgalum1::chkibanClick()
 {
     engine::Table& alumnos = *table();
-    QStringList partes;
-    for (const char* campo : {"ENTIDAD", "OFICINA", "DC", "CCC"}) {
-        const QString valor = alumnos.field(QLatin1String(campo)).asString().trimmed();
-        if (valor.isEmpty())
+    CuentaBancaria cuenta = cuentaDelAlumno(alumnos);
+    for (QString* parte : {&cuenta.entidad, &cuenta.oficina, &cuenta.dc, &cuenta.cuenta}) {
+        *parte = parte->trimmed();
+        if (parte->isEmpty())
             return;
-        partes << valor;
     }
-    const QString iban = calculaiban(partes[0], partes[1], partes[2], partes[3]);
-    if (iban.size() < kPosicionDigitosIban + 2)
+    // Check digits made for a wrong account would only hide the fault until the remittance.
+    if (const QString aviso = avisoCuentaIncorrecta(cuenta); !aviso.isEmpty()) {
+        mensajeError(aviso);
         return;
+    }
+    const QString digitos = digitosIban(cuenta.entidad, cuenta.oficina, cuenta.dc, cuenta.cuenta);
     if (!alumnos.isEditing())
         alumnos.edit();
-    alumnos.field(QStringLiteral("Ibann")).setValue(iban.mid(kPosicionDigitosIban, 2));
+    alumnos.field(QStringLiteral("Ibann")).setValue(digitos);
 }
 
 bool Tdlgalum1::navega(void (engine::Cursor::*mueve)())
@@ -274,6 +279,8 @@ bool Tdlgalum1::FormCloseQuery(bool aceptado)
     }
     if (!puedeCerrar)
         return false;
+    if (aceptado)
+        avisaCuentaIncorrecta();
     try {
         actualizargrupos(alumnos, m_gruposAlAbrir);
     } catch (const engine::DbError& error) {
@@ -282,6 +289,18 @@ bool Tdlgalum1::FormCloseQuery(bool aceptado)
     } catch (const engine::Abort&) {
     }
     return true;
+}
+
+void Tdlgalum1::avisaCuentaIncorrecta()
+{
+    const CuentaBancaria cuenta = cuentaDelAlumno(*table());
+    if (cuenta.vacia())
+        return;
+    const QString aviso = avisoCuentaIncorrecta(cuenta);
+    if (!aviso.isEmpty())
+        mensajeAviso(aviso +
+                     QStringLiteral(".\nEl alumno queda guardado, pero sus recibos no podrán ir en una remesa "
+                                    "hasta que se corrija la cuenta."));
 }
 
 void Tdlgalum1::actualizaBotonesOtros()

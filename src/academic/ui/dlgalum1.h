@@ -73,7 +73,8 @@ public:
     QToolButton* editarc = nullptr;
 
     // The IBAN check digits of the student's account into Ibann; nothing unless the entity,
-    // branch, check digits and account are all there.
+    // branch, check digits and account are all there, and only a message when they make no
+    // account a bank can collect from.
     void chkibanClick();
     // The fee system chosen: its page shows; "Diario" fixes the periodicity to monthly.
     void sistemaactiClick();
@@ -118,6 +119,9 @@ private:
     // edits it. False when the user kept the changes.
     bool navega(void (engine::Cursor::*mueve)());
     void recuerdaGrupos();
+    // After a save: the student's account, when there is one, is one the remittance can take,
+    // or the user is told why not (the student stays saved).
+    void avisaCuentaIncorrecta();
     // The student's other-charge lines add up to Totalc, the fee of the "Otro" system.
     void sumaOtros();
     void actualizaBotonesOtros();

@@ -57,7 +57,8 @@ bool CodigoConNombre::comprueba()
     if (!m_codigo || !m_nombre || !m_opciones.tabla)
         return true;
     const QString texto = m_codigo->text();
-    if (m_opciones.numerico && texto.trimmed().isEmpty()) {
+    // Nothing typed is no unknown code: the user may go on (an empty course has no code to give).
+    if (texto.trimmed().isEmpty()) {
         m_nombre->clear();
         return true;
     }

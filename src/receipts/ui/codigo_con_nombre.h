@@ -16,7 +16,7 @@ class Table;
 // A code edit with the entity's name shown beside it in a read-only edit (the "Desde" and "Hasta"
 // of a range of students or groups). Leaving the edit, unless for the "cancelar" button, looks
 // the code up: found, the name shows; not found, the message `noExiste` and the focus stays.
-// Numeric codes must be whole numbers; an empty one checks nothing. The picker writes the code
+// Numeric codes must be whole numbers; an empty code checks nothing. The picker writes the code
 // and the name it picks.
 class CodigoConNombre : public QObject {
     Q_OBJECT
@@ -36,7 +36,7 @@ public:
     // Shows a code and its name.
     void muestra(const QVariant& codigo);
     void abreSelector();
-    // The check done on leaving: true when the code is known (or an empty numeric code).
+    // The check done on leaving: true when the code is known or empty.
     bool comprueba();
 
     // A numeric code typed as text: the number, or nullopt after telling the user it is not one.

@@ -248,7 +248,9 @@ void Tdlggenrecibo::FormShow()
 {
     engine::Table& tabla = alumnos();
     tabla.setIndexName(QString());
-    if (!tabla.isEmpty()) {
+    if (tabla.isEmpty()) {
+        Label4->setText(QStringLiteral("No hay alumnos en este curso"));
+    } else {
         tabla.first();
         m_alumno1->muestra(tabla.field(QStringLiteral("Codigo")).value());
         tabla.last();

@@ -2,6 +2,7 @@
 
 #include "core/message_service.h"
 #include "data/globales.h"
+#include "data/helpers_texto.h"
 #include "data/modules.h"
 #include "data/rutas.h"
 #include "engine/errors.h"
@@ -440,12 +441,15 @@ bool Tremesadlga::actualizar()
         return false;
     }
     m_ficheroEscrito = resultado.fichero;
-    if (!resultado.aviso.isEmpty())
+    if (!resultado.aviso.isEmpty()) {
         mensajeAviso(resultado.aviso);
-    else
-        mensajeInformacion(QStringLiteral("Remesa generada: %1 recibos por %2 euros en el fichero\n%3")
-                               .arg(resultado.cargos)
-                               .arg(importe(resultado.totalCentimos / 100.0), QDir::toNativeSeparators(resultado.fichero)));
+    } else {
+        // The name shown at opening was that of the moment; the file takes the name of the run.
+        fichero->setText(QFileInfo(resultado.fichero).fileName());
+        mensajeInformacion(QStringLiteral("Remesa generada: %1 por %2 euros en el fichero\n%3")
+                               .arg(cantidad(resultado.cargos, QStringLiteral("recibo"), QStringLiteral("recibos")),
+                                    importe(resultado.totalCentimos / 100.0), QDir::toNativeSeparators(resultado.fichero)));
+    }
     if (resultado.numero > 0 && impresion->isChecked())
         imprimir(resultado.numero);
     return true;

@@ -46,7 +46,12 @@ public:
     QComboBox *papell = nullptr;
     QLineEdit *anchol = nullptr;
     QLineEdit *altol = nullptr;
+    // " Datos bancarios ": the academy's banks, added ("+"), edited (Enter, double click) and
+    // deleted ("-") from the grid or with the buttons, each in a dialog of its own.
     DataGrid *bancos = nullptr;
+    QPushButton *nuevobanco = nullptr;
+    QPushButton *editarbanco = nullptr;
+    QPushButton *borrarbanco = nullptr;
     // The templates' buttons by field (Precibo, Palmacen, Precibo1, Palbaran, PfacturaA,
     // PfacturaB). They pick from the report library, which this version does not have yet, so
     // they are disabled.
@@ -66,6 +71,11 @@ private:
     void papellClick(int papel);
     void Cargaimagen1Click();
     void Eliminarimagen1Click();
+    void nuevobancoClick();
+    void editarbancoClick();
+    void borrarbancoClick();
+    // The bank dialog on a new row or on the current one.
+    void abreFichaBanco(bool nueva);
     PapelListados papelElegido() const;
     void muestraPapel(const PapelListados &papel);
 

@@ -1,10 +1,8 @@
 // The five pages of " Parametros empresa ".
 
 #include "data/modules.h"
-#include "framework/data_grid.h"
 #include "framework/db_edit.h"
 #include "framework/db_image.h"
-#include "framework/table_model.h"
 #include "shell/ui/empresadlg1.h"
 
 #include <QAction>
@@ -146,26 +144,6 @@ QWidget *Tempresadlg1::paginaPlantillas() {
     auto *layout = new QHBoxLayout(pagina);
     layout->addLayout(nombres, 1);
     layout->addLayout(derecha);
-    return pagina;
-}
-
-QWidget *Tempresadlg1::paginaDatosBancarios() {
-    auto *pagina = new QWidget(this);
-    auto *modelo = new TableModel(dm1()->dataSource(QStringLiteral("dsbancosb")), pagina);
-    modelo->setLayout({
-        {QStringLiteral("Entidad"), QStringLiteral("Entidad"), 60, true, {}},
-        {QStringLiteral("Nombre"), QStringLiteral("Nombre"), 220, true, {}},
-        {QStringLiteral("Oficina"), QStringLiteral("Oficina"), 60, true, {}},
-        {QStringLiteral("Dc"), QStringLiteral("DC"), 40, true, {}},
-        {QStringLiteral("Ccclib"), QStringLiteral("Cuenta"), 100, true, {}},
-        {QStringLiteral("Iban"), QStringLiteral("IBAN"), 50, true, {}},
-        {QStringLiteral("Titular"), QStringLiteral("Titular"), 200, true, {}},
-    });
-    bancos = new DataGrid(pagina);
-    bancos->setObjectName(QStringLiteral("bancos"));
-    bancos->setTableModel(modelo);
-    auto *layout = new QVBoxLayout(pagina);
-    layout->addWidget(bancos);
     return pagina;
 }
 

@@ -59,7 +59,8 @@ public:
     // The toolbar's dispatcher by Tag, and the menus' by displayed caption.
     void aceClick(int tag);
     void haceClick(const QString& menuPrincipal, const QString& caption);
-    // Whether a command can run: its window is registered, or the main window does it itself.
+    // Whether a command can run: its window is registered, or the main window does it itself (the
+    // backup tool: while its program is there).
     bool disponible(const Comando& comando) const;
     // Enables each menu item and button by disponible (after windows are registered).
     void actualizaComandos();
@@ -78,6 +79,8 @@ public:
     void cambiaCurso();
     void parametrosClick(); // the course's parameters, their row put in edit first
     void btibanClick();
+    // The backup tool, beside the program; its command is enabled only while it is there.
+    QString programaDivivi() const;
     void diviviClick();
     void ayudaClick(const QUrl& pagina);
     void reorganizaArchivos();

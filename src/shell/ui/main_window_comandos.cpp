@@ -7,6 +7,7 @@
 #include "data/clave_borrado.h"
 #include "data/derechos.h"
 #include "data/globales.h"
+#include "data/helpers_texto.h"
 #include "data/modules.h"
 #include "engine/errors.h"
 #include "framework/openers.h"
@@ -32,6 +33,8 @@ namespace {
 
 // The table verification window, which frees the course module while it works.
 const QString kVerificacion = QStringLiteral("Tdlgregen");
+// The command that starts the backup tool.
+const QString kDivivi = QStringLiteral("diviviClick");
 
 class CursorEspera {
 public:
@@ -51,7 +54,7 @@ void Twndprincipal::registraPropios()
         {QStringLiteral("Tdlgacceso1"), [this] { abrirGestionUsuarios(this); }},
         {QStringLiteral("Finalizar2Click"), [this] { close(); }},
         {QStringLiteral("btibanClick"), [this] { btibanClick(); }},
-        {QStringLiteral("diviviClick"), [this] { diviviClick(); }},
+        {kDivivi, [this] { diviviClick(); }},
         {QStringLiteral("ayudaClick"), [this] { ayudaClick(QUrl::fromLocalFile(ficheroAyuda(dirAplicacion))); }},
         {QStringLiteral("ayudaGeneradorClick"), [this] { ayudaClick(paginaGenerador(dirAplicacion)); }},
         {QStringLiteral("Tdlglicencia"),
@@ -70,6 +73,10 @@ void Twndprincipal::registraPropios()
 
 bool Twndprincipal::disponible(const Comando& comando) const
 {
+    if (comando.clase == kDivivi) {
+        const QFileInfo programa(programaDivivi());
+        return programa.isFile() && programa.isExecutable();
+    }
     return m_propios.contains(comando.clase) || ventanas::registrada(comando.clase);
 }
 
@@ -168,19 +175,27 @@ void Twndprincipal::btibanClick()
     Tdm1* curso = dm1();
     if (!curso)
         return;
+    QStringList cuentasErroneas;
     try {
         CursorEspera espera;
-        calculaIbanAlumnos(curso->dataset(QStringLiteral("alumnos")));
+        cuentasErroneas = calculaIbanAlumnos(curso->dataset(QStringLiteral("alumnos")));
     } catch (const engine::DbError& e) {
         mensajeError(e.error().displayText());
         return;
     }
+    if (!cuentasErroneas.isEmpty())
+        mensajeAviso(QStringLiteral("No se han calculado los dígitos IBAN de %1, porque sus datos bancarios no son "
+                                    "correctos:\n%2")
+                         .arg(cantidad(cuentasErroneas.size(), QStringLiteral("alumno"), QStringLiteral("alumnos")),
+                              cuentasErroneas.join(QLatin1Char('\n'))));
     mensajeInformacion(QStringLiteral(" Proceso finalizado "));
 }
 
+QString Twndprincipal::programaDivivi() const { return dirAplicacion + QStringLiteral("/divivi"); }
+
 void Twndprincipal::diviviClick()
 {
-    const QString programa = dirAplicacion + QStringLiteral("/divivi");
+    const QString programa = programaDivivi();
     if (!iniciaPrograma(programa, {}))
         mensajeError(QStringLiteral("No se ha podido iniciar Divivi de seguridad (%1).").arg(programa));
 }

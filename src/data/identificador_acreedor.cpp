@@ -1,4 +1,4 @@
-#include "receipts/sepa_acreedor.h"
+#include "data/identificador_acreedor.h"
 
 #include "data/helpers_numeros.h"
 #include "data/helpers_texto.h"

@@ -1,0 +1,3 @@
+#include "framework/iconos.h"
+
+QIcon iconoPropio(const QString& nombre) { return QIcon(QStringLiteral(":/iconos/%1.svg").arg(nombre)); }

@@ -1,11 +1,11 @@
-// A bank remittance interrupted half-way, by a desktop killed at each step or by a server connection
-// lost at the commit: once the next start has settled it, either nothing happened (no file, every
+// A bank remittance interrupted half-way, by a desktop killed at each step or by a commit whose
+// answer is lost: once the next start has settled it, either nothing happened (no file, every
 // charge still pending) or all of it did (one file under its final name, every charge moved, the
 // counter raised); and running the remittance of the same charges again never writes a second file.
 
 #include "remesa_fixture.h"
 #include "sepa_lector.h"
-#include "support/proxy_corte.h"
+#include "support/commit_sin_respuesta.h"
 
 #include "engine/record_locks.h"
 
@@ -45,53 +45,26 @@ protected:
         compruebaMovidosUnoYDos();
     }
 
-    // The course's alias parameters, through another port of the loopback when one is given.
-    QStringList parametros(int puerto = 0) {
-        QStringList params = session.aliasParams(kAliasCurso);
-        if (puerto > 0) {
-            params.removeIf([](const QString& p) { return p.startsWith("PORT="); });
-            params << QStringLiteral("PORT=%1").arg(puerto);
-        }
-        return params;
-    }
-
-    // A relay to the test server. The server's password (PGPASSFILE) is given for the relay's port too.
-    std::unique_ptr<ProxyCorte> abreRelevo() {
-        QFile claves(qEnvironmentVariable("PGPASSFILE"));
-        EXPECT_TRUE(claves.open(QIODevice::ReadOnly));
-        QByteArray paraCualquierPuerto;
-        for (const QByteArray& linea : claves.readAll().split('\n')) {
-            QList<QByteArray> campos = linea.split(':');
-            if (campos.size() == 5)
-                campos[1] = "*";
-            paraCualquierPuerto += campos.join(':') + '\n';
-        }
-        const QString ruta = root.writeFile("pgpass", paraCualquierPuerto);
-        QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        m_claves.emplace("PGPASSFILE", ruta);
-        return std::make_unique<ProxyCorte>(engine::aliasParam(parametros(), "HOST"),
-                                            engine::aliasParam(parametros(), "PORT").toInt());
-    }
-
     // Another desktop runs the remittance of every charge it can select and is killed at `punto`;
     // true when it died there. On a server, "en_confirmacion" dies once the server has answered
-    // its COMMIT, through the relay.
+    // its COMMIT: the desktop reaches the server through the proxy, which kills it there.
     bool muereEn(const QString& punto) {
-        const bool porElRelevo = onServer() && punto == "en_confirmacion";
-        std::unique_ptr<ProxyCorte> relevo;
-        if (porElRelevo)
-            relevo = abreRelevo();
+        const bool porElProxy = onServer() && punto == "en_confirmacion";
+        std::optional<CommitSinRespuesta> corte;
+        if (porElProxy)
+            corte.emplace(true);
         QProcess escritorio;
-        escritorio.start(REMESA_CAIDA, QStringList{punto, carpeta()} + parametros(relevo ? relevo->puerto() : 0));
+        escritorio.start(REMESA_CAIDA, QStringList{punto, carpeta()} + session.aliasParams(kAliasCurso));
         if (!escritorio.waitForStarted())
             return false;
-        if (porElRelevo) {
+        if (porElProxy) {
             while (!escritorio.canReadLine() && escritorio.waitForReadyRead(30000)) {
             }
             if (escritorio.readLine().trimmed() != "confirmando")
                 return false;
-            const qint64 pid = escritorio.processId();
-            relevo->arma(ProxyCorte::Corte::TrasElServidor, [pid] { ::kill(static_cast<pid_t>(pid), SIGKILL); });
+            const auto pid = static_cast<pid_t>(escritorio.processId());
+            corte->enElProximoCommit(session.database(kAliasCurso), CommitSinRespuesta::Corte::TrasConfirmar,
+                                     [pid] { ::kill(pid, SIGKILL); });
             escritorio.write("\n");
         }
         escritorio.waitForFinished(60000);
@@ -114,8 +87,6 @@ protected:
         while (session.database(kAliasCurso).locks().otherLiveSessions() > 0 && espera.elapsed() < 10000)
             QThread::msleep(5);
     }
-
-    std::optional<ScopedEnvironment> m_claves;
 };
 
 struct Caida {
@@ -148,31 +119,31 @@ INSTANTIATE_TEST_SUITE_P(Puntos, RemesaCaidaEn,
                          testing::Values(Caida{"escrito", false, 1}, Caida{"en_confirmacion", true, 1},
                                          Caida{"confirmada", true, 1}, Caida{"renombrado", true, 0}));
 
+// The run's commit fails as a lost connection makes it fail: before the database commits, or after
+// (the program is told it failed). On a server the run's connection goes through a proxy that cuts it.
 struct Corte {
-    ProxyCorte::Corte corte;
+    CommitSinRespuesta::Corte corte;
     bool movida;
 };
 
 void PrintTo(const Corte& corte, std::ostream* out) {
-    *out << (corte.corte == ProxyCorte::Corte::TrasElServidor ? "tras el servidor" : "antes del servidor");
+    *out << (corte.corte == CommitSinRespuesta::Corte::TrasConfirmar ? "tras confirmar" : "antes de confirmar");
 }
 
-class RemesaConexionCortada : public RemesaCaida, public testing::WithParamInterface<Corte> {};
+class RemesaSinRespuesta : public RemesaCaida, public testing::WithParamInterface<Corte> {};
 
-TEST_P(RemesaConexionCortada, AskTheServerBeforeDeletingTheFile) {
-    if (!onServer())
-        GTEST_SKIP() << "Solo con el servidor de pruebas";
-    const std::unique_ptr<ProxyCorte> relevo = abreRelevo();
-    engine::Database porElRelevo(kAliasCurso, parametros(relevo->puerto()));
+TEST_P(RemesaSinRespuesta, TheDatabaseIsAskedBeforeTheFileIsDeleted) {
+    CommitSinRespuesta corte(onServer());
+    engine::Database desviada(kAliasCurso, session.aliasParams(kAliasCurso));
+    corte.dejaDeDesviar();
     RemesaBancaria::pasoDePrueba = [&](RemesaBancaria::Paso paso) {
         if (paso == RemesaBancaria::Paso::Confirmando)
-            relevo->arma(GetParam().corte);
+            corte.enElProximoCommit(desviada, GetParam().corte);
     };
     const RemesaBancaria::Resultado r =
-        RemesaBancaria(porElRelevo, carpeta(), [] { return QDateTime(QDate(2026, 12, 16), QTime(9, 7, 3)); })
+        RemesaBancaria(desviada, carpeta(), [] { return QDateTime(QDate(2026, 12, 16), QTime(9, 7, 3)); })
             .ejecuta(opciones(true), elegidos());
     RemesaBancaria::pasoDePrueba = nullptr;
-    ASSERT_TRUE(relevo->cortado());
 
     EXPECT_EQ(r.hecho, GetParam().movida) << r.error.toStdString();
     if (GetParam().movida)
@@ -182,8 +153,8 @@ TEST_P(RemesaConexionCortada, AskTheServerBeforeDeletingTheFile) {
     EXPECT_EQ(run().recupera(), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cortes, RemesaConexionCortada,
-                         testing::Values(Corte{ProxyCorte::Corte::TrasElServidor, true},
-                                         Corte{ProxyCorte::Corte::AntesDelServidor, false}));
+INSTANTIATE_TEST_SUITE_P(Cortes, RemesaSinRespuesta,
+                         testing::Values(Corte{CommitSinRespuesta::Corte::TrasConfirmar, true},
+                                         Corte{CommitSinRespuesta::Corte::AntesDeConfirmar, false}));
 
 } // namespace

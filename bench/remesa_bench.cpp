@@ -5,15 +5,12 @@
 
 #include "backends.h"
 
-#include "data/data_module.h"
-#include "data/database_setup.h"
 #include "engine/backend.h"
 #include "engine/database.h"
 #include "engine/session.h"
 #include "engine/table.h"
 #include "receipts/remesa_bancaria.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -47,17 +44,9 @@ struct Curso {
     engine::Session session{dir.filePath("motor.ini")};
     QStringList schemas;
 
-    explicit Curso(Backend b) : backend(b)
+    explicit Curso(Backend b) : backend(b), schemas(bench::createDataRoot(session, dir.path(), b))
     {
-        for (const auto& [alias, folder] : {std::pair{kAliasComun, "db"}, {kAliasCurso, "curso"}, {kAliasTrabajo, "tmp"}}) {
-            QDir(dir.path()).mkpath(folder);
-            schemas << bench::benchSchema(folder);
-            session.setAlias(alias, bench::aliasParams(backend, dir.filePath(folder), schemas.last()), false);
-        }
         QDir(dir.path()).mkpath("remesas");
-        engine::Session::setCurrent(&session);
-        createSharedDatabase(session.database(kAliasComun));
-        createCourseDatabase(session.database(kAliasCurso));
         llena();
     }
 
@@ -100,8 +89,12 @@ struct Curso {
             db().run(QStringLiteral("DELETE FROM %1").arg(tabla("ficremesa")));
         db().run(QStringLiteral("INSERT INTO %1 SELECT * FROM pendientes_modelo").arg(tabla("pendientea")));
         db().run(QStringLiteral("UPDATE %1 SET %2 = 0").arg(tabla("params"), db().backend().columnName("Remesa")));
-        db().run(backend == Backend::Sqlite ? QStringLiteral("PRAGMA wal_checkpoint(RESTART)")
-                                            : QStringLiteral("VACUUM pendientea, cobrosa, caixa, params"));
+        // On the server the engine's own rows of change numbers and highest keys are vacuumed too: each
+        // run leaves thousands of dead versions of them, which the next run would step over.
+        db().run(backend == Backend::Sqlite
+                     ? QStringLiteral("PRAGMA wal_checkpoint(RESTART)")
+                     : QStringLiteral("VACUUM pendientea, cobrosa, caixa, params, ficremesa, %1, %2")
+                           .arg(engine::Backend::changesTable(), engine::Backend::highestTable()));
         QDir carpetaRemesas(carpeta());
         for (const QString& f : carpetaRemesas.entryList(QDir::Files))
             carpetaRemesas.remove(f);
@@ -226,22 +219,22 @@ void BM_Remesa_RawStatements(benchmark::State& state, Backend backend)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    const std::vector<Backend> backends = bench::backendsToRun();
-    using Function = void (*)(benchmark::State&, Backend);
-    for (const auto& [name, function] : {std::pair<const char*, Function>{"BM_Remesa_Run", BM_Remesa_Run},
-                                          {"BM_Remesa_RawStatements", BM_Remesa_RawStatements}})
-        for (benchmark::internal::Benchmark* b : bench::registerOnBackends(name, function, backends))
-            b->Arg(500)->Arg(1000)->Arg(2000)->Arg(kCargos)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-    benchmark::RunSpecifiedBenchmarks();
-    QStringList schemas;
-    for (auto& [backend, c] : g_cursos)
-        if (backend == Backend::Postgres)
-            schemas << c->schemas;
-    engine::Session::setCurrent(nullptr);
-    g_cursos.clear();
-    bench::dropSchemas(schemas);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnBackends(
+        argc, argv,
+        [](const std::vector<Backend>& backends) {
+            using Function = void (*)(benchmark::State&, Backend);
+            for (const auto& [name, function] : {std::pair<const char*, Function>{"BM_Remesa_Run", BM_Remesa_Run},
+                                                  {"BM_Remesa_RawStatements", BM_Remesa_RawStatements}})
+                for (benchmark::internal::Benchmark* b : bench::registerOnBackends(name, function, backends))
+                    b->Arg(500)->Arg(1000)->Arg(2000)->Arg(kCargos)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+        },
+        [] {
+            QStringList schemas;
+            for (auto& [backend, c] : g_cursos)
+                if (backend == Backend::Postgres)
+                    schemas << c->schemas;
+            engine::Session::setCurrent(nullptr);
+            g_cursos.clear();
+            return schemas;
+        });
 }

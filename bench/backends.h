@@ -8,6 +8,8 @@
 
 #include "data/data_module.h"
 #include "data/database_setup.h"
+#include "engine/backend.h"
+#include "engine/database.h"
 #include "engine/session.h"
 
 #include <benchmark/benchmark.h>
@@ -110,6 +112,19 @@ inline QStringList createDataRoot(engine::Session& session, const QString& root,
     createCourseDatabase(session.database(kAliasCurso));
     createWorkDatabase(session.database(kAliasTrabajo));
     return schemas;
+}
+
+// "INSERT INTO table (fields) VALUES (?, ...)" with the columns named as the engine names them: the
+// bare statement a benchmark sets beside the engine's writes.
+inline QString insertStatement(const engine::Database& db, const QString& table, const QStringList& fields)
+{
+    QStringList columns, marks;
+    for (const QString& field : fields) {
+        columns << db.backend().columnName(field);
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(engine::quoteName(table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
 // Registers `function(state, backend)` as "name/SQLite" and "name/PostgreSQL" (when measured).

@@ -159,17 +159,6 @@ void BM_Remesa_Run(benchmark::State& state, Backend backend)
     state.counters["charges"] = n;
 }
 
-QString insercion(const engine::Database& db, const QString& tabla, const QStringList& campos)
-{
-    QStringList columnas, marcas;
-    for (const QString& f : campos) {
-        columnas << db.backend().columnName(f);
-        marcas << QStringLiteral("?");
-    }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(engine::quoteName(tabla), columnas.join(", "), marcas.join(", "));
-}
-
 void BM_Remesa_RawStatements(benchmark::State& state, Backend backend)
 {
     Curso& c = curso(backend);
@@ -187,8 +176,8 @@ void BM_Remesa_RawStatements(benchmark::State& state, Backend backend)
         engine::TransactionGuard transaccion(c.db());
         QSqlQuery cobro(c.db().connection()), apunte(c.db().connection()), borra(c.db().connection()),
             contador(c.db().connection());
-        cobro.prepare(insercion(c.db(), "cobrosa", delCobro));
-        apunte.prepare(insercion(c.db(), "caixa", delApunte));
+        cobro.prepare(bench::insertStatement(c.db(), "cobrosa", delCobro));
+        apunte.prepare(bench::insertStatement(c.db(), "caixa", delApunte));
         borra.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(c.tabla("pendientea"), c.db().backend().rowIdColumn()));
         contador.prepare(QStringLiteral("UPDATE %1 SET %2 = ?").arg(c.tabla("params"), c.db().backend().columnName("Remesa")));
         int clave = 0;

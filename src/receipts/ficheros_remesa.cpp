@@ -76,8 +76,10 @@ std::optional<bool> FicherosRemesa::guardada(const QString& nombreFinal, engine:
 
 QStringList FicherosRemesa::recupera()
 {
+    if (m_carpeta.isEmpty())
+        return {};
     const QStringList temporales = FicheroSepa1914::temporales(m_carpeta, curso(m_curso));
-    if (m_carpeta.isEmpty() || temporales.isEmpty())
+    if (temporales.isEmpty())
         return {};
     QStringList avisos;
     try {

@@ -276,9 +276,13 @@ void PostgresBackend::connect(QSqlDatabase& db, const QStringList& aliasParams) 
         options += QStringLiteral(";sslmode=") + sslmode;
     db.setConnectOptions(options);
     if (!db.open())
-        throw DbError(ErrorCode::General,
-                      QStringLiteral("No se puede conectar con el servidor de base de datos %1: %2")
-                          .arg(db.hostName(), db.lastError().text()));
+        throw DbError(Error{{static_cast<int>(ErrorCode::General)},
+                            QStringLiteral("No se puede conectar con el servidor de base de datos %1. Compruebe la "
+                                           "red, que el servidor está en marcha y que el usuario y su contraseña "
+                                           "(fichero .pgpass) son los del servidor.")
+                                .arg(db.hostName()),
+                            {},
+                            db.lastError().text().trimmed()});
 
     exec(db, *this, QStringLiteral("SET client_min_messages = warning"));
 }

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -189,6 +190,15 @@ TEST_F(Failures, OnTheServerReachTheOfficeInSpanishNamingTheSchemaByTheirSqlStat
         EXPECT_TRUE(error.message.startsWith(expected)) << c.state << ": " << error.message.toStdString();
         EXPECT_TRUE(error.detail.contains(QStringLiteral("fallo %1").arg(c.state))) << error.detail.toStdString();
     }
+
+    // For real: a server that does not answer.
+    QStringList unreachable = params;
+    unreachable.replaceInStrings(QRegularExpression("^PORT=.*"), "PORT=1");
+    const engine::Error noServer = errorOf([&] { engine::Database(QString(), unreachable); });
+    EXPECT_TRUE(noServer.message.startsWith("No se puede conectar con el servidor de base de datos " +
+                                            engine::aliasParam(params, "HOST") + ". Compruebe la red"))
+        << noServer.message.toStdString();
+    EXPECT_FALSE(noServer.detail.isEmpty());
 
     // For real: a session that may only read.
     createStudents();

@@ -62,6 +62,7 @@ struct SqliteFailure {
     const char *before; // the text before the file
     const char *after;  // the text after it
     const char *detail; // SQLite's own text
+    friend void PrintTo(const SqliteFailure &c, std::ostream *out) { *out << c.name; }
 };
 
 class SqliteFailures : public Failures, public testing::WithParamInterface<SqliteFailure> {};

@@ -88,7 +88,9 @@ public:
         return QStringLiteral("La consulta solo puede leer datos: no puede añadir, cambiar ni borrar registros");
     }
 
-    // Turns a failed statement into the engine's error (key violations get 9729).
+    // Turns a failed statement into the engine's error: key violations get 9729; the failures the
+    // office can act on (a busy or full disk, a damaged file, a lost server...) get their text
+    // (failures.h) naming place(), with the database's own text as the detail.
     virtual Error translate(const QSqlError& error, const QString& sql) const = 0;
 
     // A query giving the names of the tables the database holds, system tables included.
@@ -114,6 +116,9 @@ public:
     virtual bool databaseExists(QSqlDatabase& connection, const QStringList& aliasParams) const = 0;
     // Where the database of an alias lies, for messages ("el fichero ...", "el esquema ...").
     virtual QString databaseLocation(const QStringList& aliasParams) const = 0;
+    // The location translate() names: databaseLocation() of the alias the backend serves.
+    void setPlace(const QString& place) { m_place = place; }
+    const QString& place() const { return m_place; }
 
     // Physical database objects of our own names live under a prefix that no table file has.
     static QString systemPrefix() { return QStringLiteral("_"); }
@@ -123,6 +128,9 @@ public:
     static QString changesTable() { return QStringLiteral("_cambios"); }
     // What each set of tables was last brought up to date with (see Database::ensureTables).
     static QString schemaTable() { return QStringLiteral("_esquema"); }
+
+private:
+    QString m_place;
 };
 
 std::unique_ptr<Backend> makeBackend(const QString& driverName);

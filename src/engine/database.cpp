@@ -47,6 +47,7 @@ std::unique_ptr<Backend> backendOf(const QStringList& aliasParams)
     std::unique_ptr<Backend> backend = makeBackend(driver);
     if (!backend)
         throw DbError(ErrorCode::UnknownAlias, QStringLiteral("Controlador de base de datos desconocido: %1").arg(driver));
+    backend->setPlace(backend->databaseLocation(aliasParams));
     return backend;
 }
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSqlDriver>
 #include <QSqlQuery>
 
@@ -275,9 +276,13 @@ void PostgresBackend::connect(QSqlDatabase& db, const QStringList& aliasParams) 
         options += QStringLiteral(";sslmode=") + sslmode;
     db.setConnectOptions(options);
     if (!db.open())
-        throw DbError(ErrorCode::General,
-                      QStringLiteral("No se puede conectar con el servidor de base de datos %1: %2")
-                          .arg(db.hostName(), db.lastError().text()));
+        throw DbError(Error{{static_cast<int>(ErrorCode::General)},
+                            QStringLiteral("No se puede conectar con el servidor de base de datos %1. Compruebe la "
+                                           "red, que el servidor está en marcha y que el usuario y su contraseña "
+                                           "(fichero .pgpass) son los del servidor.")
+                                .arg(db.hostName()),
+                            {},
+                            db.lastError().text().trimmed()});
 
     exec(db, *this, QStringLiteral("SET client_min_messages = warning"));
 }
@@ -386,7 +391,8 @@ Error PostgresBackend::translate(const QSqlError& error, const QString& sql) con
     const QString state = error.nativeErrorCode();
     if (state == QLatin1String("23505")) {
         e.codes = {static_cast<int>(ErrorCode::KeyViolation)};
-        e.message = QStringLiteral("Infracción de clave: la clave ya existe");
+        e.message = QStringLiteral("Ya existe un registro con ese código");
+        e.detail = error.databaseText().trimmed();
         return e;
     }
     if (state == QLatin1String("55P03")) {
@@ -394,14 +400,31 @@ Error PostgresBackend::translate(const QSqlError& error, const QString& sql) con
         e.message = QStringLiteral("Registro bloqueado por otro usuario");
         return e;
     }
-    e.codes = {static_cast<int>(ErrorCode::General)};
-    // A write in a read-only transaction: only runReadOnly() starts one.
-    if (state == QLatin1String("25006")) {
+    // A write in a read-only transaction: the refusal of a query run by runReadOnly(), else a
+    // server (or user) that may only read.
+    if (state == QLatin1String("25006") && m_readingOnly) {
+        e.codes = {static_cast<int>(ErrorCode::General)};
         e.message = readOnlyRefusal();
         return e;
     }
-    e.message = error.databaseText().isEmpty() ? error.text() : error.databaseText().trimmed();
-    return e;
+    return failureError(failureOf(state), place(),
+                        error.databaseText().isEmpty() ? error.text() : error.databaseText().trimmed(), sql);
+}
+
+Failure PostgresBackend::failureOf(const QString& sqlState)
+{
+    static const QHash<QString, Failure> byState = {
+        {QStringLiteral("40P01"), Failure::Deadlock},          {QStringLiteral("40001"), Failure::Conflict},
+        {QStringLiteral("53100"), Failure::DiskFull},          {QStringLiteral("25006"), Failure::ReadOnly},
+        {QStringLiteral("57P01"), Failure::ConnectionLost},    {QStringLiteral("57P02"), Failure::ConnectionLost},
+        {QStringLiteral("57P03"), Failure::ServerUnavailable}, {QStringLiteral("53300"), Failure::ServerUnavailable},
+        {QStringLiteral("58030"), Failure::InputOutput},       {QStringLiteral("XX001"), Failure::Damaged},
+        {QStringLiteral("XX002"), Failure::Damaged},           {QStringLiteral("3D000"), Failure::CannotOpen},
+        {QStringLiteral("3F000"), Failure::CannotOpen},
+    };
+    if (sqlState.startsWith(QLatin1String("08")))
+        return Failure::ConnectionLost; // every connection exception
+    return byState.value(sqlState, Failure::Other);
 }
 
 void PostgresBackend::runReadOnly(Database& db, const std::function<void()>& read) const
@@ -416,6 +439,7 @@ void PostgresBackend::runReadOnly(Database& db, const std::function<void()>& rea
         db.run(QStringLiteral("START TRANSACTION READ ONLY")).finish();
     }
     try {
+        const QScopedValueRollback readingOnly(m_readingOnly, true);
         read();
     } catch (...) {
         try {

@@ -2,6 +2,7 @@
 
 #include "engine/backend.h"
 #include "engine/cursor.h"
+#include "engine/failures.h"
 
 namespace engine {
 
@@ -59,6 +60,8 @@ public:
     static bool schemaExists(Database& db, const QString& schema);
     // Drops the schema `db` is on, with everything in it; `db` is of no further use.
     static void dropSchema(Database& db);
+    // The kind of a failed statement, by its SQLSTATE.
+    static Failure failureOf(const QString& sqlState);
     // A stable 32-bit key for advisory locks of the two-key form (the schema's own locks).
     static qint32 lockKey(const QString& text);
     // The key of a row's record lock, the same on every desktop: a 64-bit hash of "schema.table"
@@ -70,6 +73,9 @@ public:
 private:
     // Connects `db` to the server the alias names, without touching its schema.
     void connect(QSqlDatabase& db, const QStringList& aliasParams) const;
+
+    // Inside runReadOnly()'s reading: a write refused there is the query's fault, not the server's.
+    mutable bool m_readingOnly = false;
 };
 
 } // namespace engine

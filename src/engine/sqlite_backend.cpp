@@ -12,13 +12,56 @@
 
 namespace engine {
 
+namespace {
+
+// The result code of a failure Qt's driver reports without one (its COMMIT), found from SQLite's
+// own text for each code; 0 when none matches.
+int codeOfText(const QString& text)
+{
+    for (int code = SQLITE_ERROR; code <= SQLITE_NOTADB; ++code)
+        if (text == QString::fromUtf8(sqlite3_errstr(code)))
+            return code;
+    return 0;
+}
+
+} // namespace
+
+QString fileLocation(const QString& path) { return QStringLiteral("el fichero %1").arg(QDir::toNativeSeparators(path)); }
+
+Failure sqliteFailure(const QSqlError& error)
+{
+    int code = error.nativeErrorCode().toInt();
+    if (code == 0)
+        code = codeOfText(error.databaseText());
+    switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL:
+        return Failure::Busy;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return Failure::Damaged;
+    case SQLITE_READONLY:
+        return Failure::ReadOnly;
+    case SQLITE_CANTOPEN:
+        return Failure::CannotOpen;
+    case SQLITE_FULL:
+        return Failure::DiskFull;
+    case SQLITE_IOERR:
+        return Failure::InputOutput;
+    default:
+        return Failure::Other;
+    }
+}
+
 void SqliteBackend::open(QSqlDatabase& db, const QStringList& aliasParams) const
 {
     const QString folder = aliasParam(aliasParams, QStringLiteral("PATH"));
     if (folder.isEmpty())
         throw DbError(ErrorCode::UnknownAlias, QStringLiteral("El alias no tiene carpeta (PATH)"));
     if (!QDir().mkpath(folder))
-        throw DbError(ErrorCode::General, QStringLiteral("No se puede crear la carpeta %1").arg(folder));
+        throw DbError(failureError(Failure::CannotOpen, place(),
+                                   QStringLiteral("No se puede crear la carpeta %1").arg(folder)));
     db.setDatabaseName(databaseFile(aliasParams));
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db.open())
@@ -60,7 +103,7 @@ bool SqliteBackend::databaseExists(QSqlDatabase& connection, const QStringList& 
 
 QString SqliteBackend::databaseLocation(const QStringList& aliasParams) const
 {
-    return QStringLiteral("el fichero %1").arg(QDir::toNativeSeparators(databaseFile(aliasParams)));
+    return fileLocation(databaseFile(aliasParams));
 }
 
 QString SqliteBackend::columnType(const FieldDef& field) const
@@ -103,11 +146,13 @@ Error SqliteBackend::translate(const QSqlError& error, const QString& sql) const
     if (native == SQLITE_CONSTRAINT_PRIMARYKEY || native == SQLITE_CONSTRAINT_UNIQUE ||
         (primary == SQLITE_CONSTRAINT && error.databaseText().contains(QLatin1String("UNIQUE")))) {
         e.codes = {static_cast<int>(ErrorCode::KeyViolation), native};
-        e.message = QStringLiteral("Infracción de clave: la clave ya existe");
+        e.message = QStringLiteral("Ya existe un registro con ese código");
+        e.detail = error.databaseText();
         return e;
     }
-    e.codes = {static_cast<int>(ErrorCode::General), native};
-    e.message = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    e = failureError(sqliteFailure(error), place(), error.databaseText().isEmpty() ? error.text() : error.databaseText(),
+                     sql);
+    e.codes << native;
     return e;
 }
 

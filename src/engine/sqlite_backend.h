@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/backend.h"
+#include "engine/failures.h"
 
 namespace engine {
 
@@ -30,5 +31,10 @@ public:
     // The file of the alias's folder that holds its tables.
     static QString databaseFile(const QStringList& aliasParams);
 };
+
+// How messages name a file of the database ("el fichero /datos/db2014/datos.sqlite").
+QString fileLocation(const QString& path);
+// The kind of a failed SQLite call, by its result code.
+Failure sqliteFailure(const QSqlError& error);
 
 } // namespace engine

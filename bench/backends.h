@@ -6,15 +6,23 @@
 // registers its cases once per backend, named ".../SQLite" and ".../PostgreSQL", and leaves the
 // PostgreSQL ones out, saying so, when no server is named.
 
+#include "data/data_module.h"
+#include "data/database_setup.h"
+#include "engine/backend.h"
+#include "engine/database.h"
+#include "engine/session.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,6 +95,38 @@ inline void dropSchemas(const QStringList& schemas)
     QSqlDatabase::removeDatabase(name);
 }
 
+// A data root of its own on `backend` below `root`: the shared, course and work databases, created
+// from the catalogue, with their aliases in `session`, which becomes the current one. The server
+// schemas it uses, to drop at the end.
+inline QStringList createDataRoot(engine::Session& session, const QString& root, Backend backend)
+{
+    QStringList schemas;
+    for (const auto& [alias, folder] : {std::pair{kAliasComun, "db"}, {kAliasCurso, "curso"}, {kAliasTrabajo, "tmp"}}) {
+        QDir(root).mkpath(QString::fromLatin1(folder));
+        schemas << benchSchema(folder);
+        session.setAlias(alias, aliasParams(backend, QDir(root).filePath(QString::fromLatin1(folder)), schemas.last()),
+                         false);
+    }
+    engine::Session::setCurrent(&session);
+    createSharedDatabase(session.database(kAliasComun));
+    createCourseDatabase(session.database(kAliasCurso));
+    createWorkDatabase(session.database(kAliasTrabajo));
+    return schemas;
+}
+
+// "INSERT INTO table (fields) VALUES (?, ...)" with the columns named as the engine names them: the
+// bare statement a benchmark sets beside the engine's writes.
+inline QString insertStatement(const engine::Database& db, const QString& table, const QStringList& fields)
+{
+    QStringList columns, marks;
+    for (const QString& field : fields) {
+        columns << db.backend().columnName(field);
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(engine::quoteName(table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
 // Registers `function(state, backend)` as "name/SQLite" and "name/PostgreSQL" (when measured).
 template <typename Function>
 std::vector<benchmark::internal::Benchmark*> registerOnBackends(const std::string& name, Function function,
@@ -99,6 +139,20 @@ std::vector<benchmark::internal::Benchmark*> registerOnBackends(const std::strin
                                                               function(state, backend);
                                                           }));
     return registered;
+}
+
+// The main of a benchmark program: `registerCases` registers its cases for the backends measured;
+// after the run, `freeAll` frees what they built and gives the server schemas to drop.
+inline int runOnBackends(int argc, char** argv, const std::function<void(const std::vector<Backend>&)>& registerCases,
+                         const std::function<QStringList()>& freeAll)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    registerCases(backendsToRun());
+    benchmark::RunSpecifiedBenchmarks();
+    dropSchemas(freeAll());
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace bench

@@ -42,11 +42,18 @@ QString nombreMesMayusculas(int mes)
 
 CajaAutomatica::CajaAutomatica(engine::Database& curso) : m_curso(curso) {}
 
+CajaAutomatica::~CajaAutomatica() = default;
+
 void CajaAutomatica::anota(const MovimientoCaja& m)
 {
-    const QString cuenta = subcuentaalumno(m.alumno, longitudCuentaCaja(m_curso));
-    engine::Table caja(m_curso, kCaja);
-    caja.open();
+    if (m_longitudCuenta < 0)
+        m_longitudCuenta = longitudCuentaCaja(m_curso);
+    const QString cuenta = subcuentaalumno(m.alumno, m_longitudCuenta);
+    if (!m_caja) {
+        m_caja = std::make_unique<engine::Table>(m_curso, kCaja);
+        m_caja->open();
+    }
+    engine::Table& caja = *m_caja;
     caja.append();
     try {
         caja.field(QStringLiteral("Tipo")).setValue(kAutomatica);

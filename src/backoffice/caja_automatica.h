@@ -3,9 +3,12 @@
 #include <QDate>
 #include <QString>
 
+#include <memory>
+
 namespace engine {
 class Database;
-}
+class Table;
+} // namespace engine
 
 // One cash-book row that an operation writes for a receipt it collects: a student's movement,
 // booked on the student's ledger sub-account.
@@ -31,12 +34,14 @@ struct MovimientoCaja {
 // length of the company's cash account (PARAMS.DB CAJA), Codigo = the student, Contabil "N" (not
 // yet posted to the accounting package) and the values of the MovimientoCaja.
 //
-// It works on cursors of its own over the course database and starts no transaction: the caller
+// It works on cursors of its own over the course database (one kept open for the rows it writes, so
+// that a run writing thousands of them costs one insert each) and starts no transaction: the caller
 // writes the cash rows inside its own transaction, together with the collection or the receipt
 // they belong to, so that both stay or both go. Engine errors (DbError) go on to the caller.
 class CajaAutomatica {
 public:
     explicit CajaAutomatica(engine::Database& curso);
+    ~CajaAutomatica();
 
     void anota(const MovimientoCaja& movimiento);
     // Deletes every automatic row of the receipt; how many were deleted.
@@ -51,6 +56,8 @@ public:
 
 private:
     engine::Database& m_curso;
+    std::unique_ptr<engine::Table> m_caja;
+    int m_longitudCuenta = -1; // of the company's cash account, read once
 };
 
 // The month in capitals, "ENERO" to "DICIEMBRE"; empty outside 1 to 12.

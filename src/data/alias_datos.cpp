@@ -9,7 +9,7 @@
 QStringList ajustesServidor(const QStringList& parametros)
 {
     QStringList servidor;
-    for (const char* clave : {"DRIVER", "HOST", "PORT", "DATABASE", "USER"}) {
+    for (const char* clave : {"DRIVER", "HOST", "PORT", "DATABASE", "USER", "SSLMODE"}) {
         const QString valor = engine::aliasParam(parametros, QLatin1String(clave));
         if (!valor.isEmpty())
             servidor << QLatin1String(clave) + QLatin1Char('=') + valor;

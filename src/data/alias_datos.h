@@ -5,7 +5,7 @@
 
 // The engine aliases of the data folders. One desktop: an alias is only its folder ("PATH=").
 // Several desktops: the shared alias also names a database server (DRIVER, HOST, PORT, DATABASE,
-// USER) and every course alias names the same server with a schema of its own.
+// USER, SSLMODE) and every course alias names the same server with a schema of its own.
 
 // The server settings of an alias, as "KEY=VALUE" lines; empty for one desktop.
 QStringList ajustesServidor(const QStringList& parametros);

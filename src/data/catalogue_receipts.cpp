@@ -118,6 +118,21 @@ CatalogueEntry bancosb()
         .build();
 }
 
+CatalogueEntry ficremesa()
+{
+    // The file of each remittance saved with its charges moved, recorded in the same transaction:
+    // the file's final name, the remittance number, and the size and SHA-256 (hexadecimal) of the
+    // bytes written under its temporary name. A temporary file whose row exists is published; one
+    // without is what a run that did not save left behind.
+    return TableSpec("ficremesa.db")
+        .alpha("Fichero", 60)
+        .number("Remesa")
+        .number("Tamano")
+        .alpha("Huella", 64)
+        .key({"Fichero"})
+        .build();
+}
+
 CatalogueEntry tmpdevol()
 {
     // The returns read from a bank's returns file.
@@ -136,5 +151,5 @@ CatalogueEntry tmpdevol()
 
 QVector<CatalogueEntry> receiptTables()
 {
-    return {recibos(), pendientea(), cobrosa(), fpago(), cuentas(), bancosb(), tmpdevol()};
+    return {recibos(), pendientea(), cobrosa(), fpago(), cuentas(), bancosb(), ficremesa(), tmpdevol()};
 }

@@ -10,9 +10,11 @@
 
 namespace {
 
-void createTables(engine::Database& db, const QVector<const CatalogueEntry*>& entries)
+// `set` names the kind of database in its stored fingerprint of the catalogue: a database that
+// already matches the catalogue is only read.
+void createTables(engine::Database& db, const QString& set, const QVector<const CatalogueEntry*>& entries)
 {
-    engine::TransactionGuard guard(db);
+    QVector<engine::TableDef> tables;
     for (const CatalogueEntry* entry : entries) {
         if (engine::isDbaseFileName(entry->fileName)) {
             const QString path = QDir(db.folder()).filePath(entry->fileName);
@@ -20,9 +22,9 @@ void createTables(engine::Database& db, const QVector<const CatalogueEntry*>& en
                 engine::createDbaseFile(path, entry->def);
             continue;
         }
-        db.createOrUpgradeTable(entry->def);
+        tables << entry->def;
     }
-    guard.commit();
+    db.ensureTables(set, tables);
 }
 
 QVector<const CatalogueEntry*> entriesOf(TableScope scope)
@@ -36,7 +38,7 @@ QVector<const CatalogueEntry*> entriesOf(TableScope scope)
 
 } // namespace
 
-void createCourseDatabase(engine::Database& db) { createTables(db, entriesOf(TableScope::Course)); }
+void createCourseDatabase(engine::Database& db) { createTables(db, QStringLiteral("curso"), entriesOf(TableScope::Course)); }
 
 void createSharedDatabase(engine::Database& db)
 {
@@ -47,7 +49,7 @@ void createSharedDatabase(engine::Database& db)
     for (const CatalogueEntry* entry : entriesOf(TableScope::Course))
         if (!shared.contains(engine::tableKey(entry->fileName)))
             entries << entry;
-    createTables(db, entries);
+    createTables(db, QStringLiteral("comun"), entries);
 }
 
-void createWorkDatabase(engine::Database& db) { createTables(db, entriesOf(TableScope::Work)); }
+void createWorkDatabase(engine::Database& db) { createTables(db, QStringLiteral("trabajo"), entriesOf(TableScope::Work)); }

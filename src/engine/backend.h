@@ -88,8 +88,37 @@ public:
         return QStringLiteral("La consulta solo puede leer datos: no puede añadir, cambiar ni borrar registros");
     }
 
-    // Turns a failed statement into the engine's error (key violations get 9729).
+    // Turns a failed statement into the engine's error: key violations get 9729; the failures the
+    // office can act on (a busy or full disk, a damaged file, a lost server...) get their text
+    // (failures.h) naming place(), with the database's own text as the detail.
     virtual Error translate(const QSqlError& error, const QString& sql) const = 0;
+
+    // A query giving the names of the tables the database holds, system tables included.
+    virtual QString tablesSql() const = 0;
+    // The statement that begins a transaction holding the database's write lock from the start,
+    // or "" where a plain transaction and lockSchema() do it.
+    virtual QString beginLockedSql() const { return {}; }
+    // Inside a transaction: holds the database's own lock until the transaction ends, so that
+    // connections changing the schema take turns. Nothing where beginLockedSql() does it.
+    virtual void lockSchema(Database& db) const { Q_UNUSED(db); }
+    // Inside that transaction, before the tables are changed: holds them all at once, or fails at
+    // once (10241) when another connection's transaction is using one, so that a schema change
+    // never waits on one table while holding another that a running transaction may want next.
+    // Nothing where the database's write lock already holds every table.
+    virtual void lockTablesForChange(Database& db, const QStringList& tables) const
+    {
+        Q_UNUSED(db);
+        Q_UNUSED(tables);
+    }
+    // Whether the alias names a database that was made already (its tables are there), found
+    // through `connection` (added with the backend's Qt driver, not open) without creating or
+    // changing anything.
+    virtual bool databaseExists(QSqlDatabase& connection, const QStringList& aliasParams) const = 0;
+    // Where the database of an alias lies, for messages ("el fichero ...", "el esquema ...").
+    virtual QString databaseLocation(const QStringList& aliasParams) const = 0;
+    // The location translate() names: databaseLocation() of the alias the backend serves.
+    void setPlace(const QString& place) { m_place = place; }
+    const QString& place() const { return m_place; }
 
     // Physical database objects of our own names live under a prefix that no table file has.
     static QString systemPrefix() { return QStringLiteral("_"); }
@@ -97,6 +126,11 @@ public:
     static QString definitionsTable() { return QStringLiteral("_tablas"); }
     static QString highestTable() { return QStringLiteral("_maximos"); }
     static QString changesTable() { return QStringLiteral("_cambios"); }
+    // What each set of tables was last brought up to date with (see Database::ensureTables).
+    static QString schemaTable() { return QStringLiteral("_esquema"); }
+
+private:
+    QString m_place;
 };
 
 std::unique_ptr<Backend> makeBackend(const QString& driverName);

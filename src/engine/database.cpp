@@ -5,8 +5,11 @@
 #include "engine/values.h"
 
 #include <QAtomicInteger>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QSqlError>
+
+#include <exception>
 
 namespace engine {
 
@@ -21,6 +24,32 @@ QString nextConnectionName()
 const QString kDefinitions = Backend::definitionsTable();
 const QString kHighest = Backend::highestTable();
 const QString kChanges = Backend::changesTable();
+const QString kSchema = Backend::schemaTable();
+
+// The form of what the engine makes for a table (columns, keys, indexes, triggers): raising it
+// brings every database up to date once more, as a change of the definitions does.
+constexpr int kSchemaForm = 1;
+
+QString fingerprintOf(const QVector<TableDef>& tables)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArray::number(kSchemaForm));
+    for (const TableDef& def : tables) {
+        hash.addData(QByteArrayView("\n"));
+        hash.addData(def.toJson());
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+std::unique_ptr<Backend> backendOf(const QStringList& aliasParams)
+{
+    const QString driver = aliasParam(aliasParams, QStringLiteral("DRIVER"));
+    std::unique_ptr<Backend> backend = makeBackend(driver);
+    if (!backend)
+        throw DbError(ErrorCode::UnknownAlias, QStringLiteral("Controlador de base de datos desconocido: %1").arg(driver));
+    backend->setPlace(backend->databaseLocation(aliasParams));
+    return backend;
+}
 
 // Fields whose highest value is kept: a single numeric primary key field and autoincrement fields.
 bool isTracked(const TableDef& def, int field)
@@ -54,11 +83,7 @@ void Database::noteWrite() { g_writeGeneration.fetchAndAddRelaxed(1); }
 Database::Database(const QString& alias, const QStringList& aliasParams, const SessionIdentity& identity)
     : m_alias(alias), m_params(aliasParams)
 {
-    m_backend = makeBackend(aliasParam(aliasParams, QStringLiteral("DRIVER")));
-    if (!m_backend)
-        throw DbError(ErrorCode::UnknownAlias,
-                      QStringLiteral("Controlador de base de datos desconocido: %1")
-                          .arg(aliasParam(aliasParams, QStringLiteral("DRIVER"))));
+    m_backend = backendOf(aliasParams);
     m_connectionName = nextConnectionName();
     m_db = QSqlDatabase::addDatabase(m_backend->qtDriver(), m_connectionName);
     try {
@@ -95,6 +120,29 @@ std::unique_ptr<Database> Database::openFolder(const QString& folder)
 {
     return std::make_unique<Database>(QString(), QStringList{QStringLiteral("PATH=") + folder});
 }
+
+bool Database::exists(const QStringList& aliasParams)
+{
+    const std::unique_ptr<Backend> backend = backendOf(aliasParams);
+    const QString name = nextConnectionName();
+    bool found = false;
+    std::exception_ptr failure;
+    {
+        QSqlDatabase connection = QSqlDatabase::addDatabase(backend->qtDriver(), name);
+        try {
+            found = backend->databaseExists(connection, aliasParams);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        connection.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (failure)
+        std::rethrow_exception(failure);
+    return found;
+}
+
+QString Database::location(const QStringList& aliasParams) { return backendOf(aliasParams)->databaseLocation(aliasParams); }
 
 QString Database::folder() const { return aliasParam(m_params, QStringLiteral("PATH")); }
 
@@ -160,13 +208,90 @@ QSqlQuery Database::runNamed(const QString& sql, const QVariantMap& values)
 
 void Database::ensureSystemTables()
 {
-    run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (nombre VARCHAR(80) PRIMARY KEY, definicion TEXT)")
-            .arg(quoteName(kDefinitions)));
-    run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (tabla VARCHAR(80), campo VARCHAR(80), valor DOUBLE PRECISION, "
-                       "PRIMARY KEY (tabla, campo))")
-            .arg(quoteName(kHighest)));
-    run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (tabla VARCHAR(80) PRIMARY KEY, secuencia INTEGER)")
-            .arg(quoteName(kChanges)));
+    const std::pair<QString, QString> tables[] = {
+        {kDefinitions, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (nombre VARCHAR(80) PRIMARY KEY, definicion TEXT)")},
+        {kHighest, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (tabla VARCHAR(80), campo VARCHAR(80), "
+                                  "valor DOUBLE PRECISION, PRIMARY KEY (tabla, campo))")},
+        {kChanges, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (tabla VARCHAR(80) PRIMARY KEY, secuencia INTEGER)")},
+        {kSchema, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (parte VARCHAR(80) PRIMARY KEY, huella VARCHAR(80))")},
+    };
+    QSet<QString> present;
+    QSqlQuery q = run(m_backend->tablesSql());
+    while (q.next())
+        present.insert(q.value(0).toString().toLower());
+    QStringList missing;
+    for (const auto& [name, sql] : tables)
+        if (!present.contains(name))
+            missing << sql.arg(quoteName(name));
+    if (missing.isEmpty())
+        return;
+    changeSchema([&] {
+        for (const QString& sql : missing)
+            run(sql);
+    });
+}
+
+void Database::changeSchema(const std::function<void()>& change)
+{
+    const QString begin = m_backend->beginLockedSql();
+    if (m_transactionDepth == 0 && !begin.isEmpty()) {
+        // Qt's driver keeps no transaction state of its own: commit() and rollback() end this one.
+        run(begin).finish();
+        ++m_transactionDepth;
+    } else {
+        startTransaction();
+    }
+    try {
+        m_backend->lockSchema(*this);
+        change();
+        commit();
+    } catch (...) {
+        try {
+            rollback();
+        } catch (const DbError&) {
+        }
+        throw;
+    }
+}
+
+QString Database::storedFingerprint(const QString& set)
+{
+    QSqlQuery q = run(QStringLiteral("SELECT huella FROM %1 WHERE parte = ?").arg(quoteName(kSchema)), {set});
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+bool Database::ensureTables(const QString& set, const QVector<TableDef>& tables)
+{
+    const QString wanted = fingerprintOf(tables);
+    if (storedFingerprint(set) == wanted)
+        return false;
+    bool changed = false;
+    changeSchema([&] {
+        // Another connection may have brought it up to date while this one waited for the lock.
+        m_definitions.clear();
+        m_definitionsLoaded = false;
+        if (storedFingerprint(set) == wanted)
+            return;
+        QStringList existing;
+        for (const TableDef& def : tables)
+            if (hasTable(def.name))
+                existing << tableKey(def.name);
+        try {
+            m_backend->lockTablesForChange(*this, existing);
+        } catch (const DbError& e) {
+            if (!e.is(ErrorCode::RecordLocked))
+                throw;
+            throw DbError(ErrorCode::General,
+                          QStringLiteral("Otro puesto está trabajando con las tablas y no se pueden poner al día "
+                                         "ahora: vuelva a intentarlo cuando termine"));
+        }
+        for (const TableDef& def : tables)
+            createOrUpgradeTable(def);
+        run(QStringLiteral("DELETE FROM %1 WHERE parte = ?").arg(quoteName(kSchema)), {set});
+        run(QStringLiteral("INSERT INTO %1 (parte, huella) VALUES (?, ?)").arg(quoteName(kSchema)), {set, wanted});
+        changed = true;
+    });
+    return changed;
 }
 
 void Database::loadDefinitions() const

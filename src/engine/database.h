@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 namespace engine {
@@ -30,6 +31,11 @@ public:
 
     // A database by folder, without an alias (tools and tests).
     static std::unique_ptr<Database> openFolder(const QString& folder);
+    // Whether the alias names a database that was made already (opening one that was not makes it
+    // empty), found without creating or changing anything.
+    static bool exists(const QStringList& aliasParams);
+    // Where the database of an alias lies, for messages: "el fichero ...", "el esquema ...".
+    static QString location(const QStringList& aliasParams);
 
     const QString& alias() const { return m_alias; }
     const QStringList& params() const { return m_params; }
@@ -44,6 +50,13 @@ public:
     // Creates the table, or adds the fields and indexes it lacks, keeping its rows.
     void createOrUpgradeTable(const TableDef& def);
     void dropTable(const QString& name);
+    // Brings a set of tables (a course's, the shared folder's, ...) up to date: creates the
+    // missing ones and adds the fields and indexes they lack, keeping their rows. A database
+    // already made from the same definitions is only read (the set's stored fingerprint says so),
+    // so that opening it neither waits for another connection's running transaction nor stops
+    // it. Otherwise the change is one transaction under the database's own lock: of two
+    // connections the second waits, then finds the work done. True when the schema changed.
+    bool ensureTables(const QString& set, const QVector<TableDef>& tables);
     void emptyTable(const QString& name);
     // The highest value a table's numeric key (or autoincrement field) has ever had, deleted rows
     // included; 0 when none.
@@ -94,6 +107,9 @@ public:
 
 private:
     void ensureSystemTables();
+    // Runs `change` in a transaction that holds the database's own lock (see Backend::lockSchema).
+    void changeSchema(const std::function<void()>& change);
+    QString storedFingerprint(const QString& set);
     void loadDefinitions() const;
     void createIndexes(const TableDef& def);
     void createTriggers(const TableDef& def);

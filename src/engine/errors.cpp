@@ -4,9 +4,12 @@ namespace engine {
 
 QString Error::displayText() const
 {
-    if (!message.isEmpty())
-        return message;
-    return QStringLiteral("Error BDE #") + QString::number(code(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    QString text = !message.isEmpty()
+                       ? message
+                       : QStringLiteral("Error BDE #") + QString::number(code(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    if (!detail.isEmpty())
+        text += QStringLiteral("\nDetalle: ") + detail;
+    return text;
 }
 
 DbError::DbError(Error error) : m_error(std::move(error))
@@ -15,7 +18,7 @@ DbError::DbError(Error error) : m_error(std::move(error))
 }
 
 DbError::DbError(ErrorCode code, const QString& message, const QString& sql)
-    : DbError(Error{{static_cast<int>(code)}, message, sql})
+    : DbError(Error{{static_cast<int>(code)}, message, sql, {}})
 {
 }
 

@@ -22,16 +22,19 @@ enum class ErrorCode : int {
     TransactionActive = 0x2E04,
 };
 
-// A failure as a value: a stack of codes (the first is the one callers test), the message and the
-// SQL that failed, when there is one.
+// A failure as a value: a stack of codes (the first is the one callers test), the message, the
+// database's own text when the message is the engine's (the detail), and the SQL that failed, when
+// there is one.
 struct Error {
     QVector<int> codes;
     QString message;
     QString sql;
+    QString detail;
 
     int code() const { return codes.isEmpty() ? 0 : codes.first(); }
     bool is(ErrorCode c) const { return code() == static_cast<int>(c); }
-    // The text a user sees: the message, or "Error BDE #XXXX" when there is none.
+    // The text a user sees: the message, or "Error BDE #XXXX" when there is none, followed by a
+    // line "Detalle: " + the detail when there is one.
     QString displayText() const;
 };
 

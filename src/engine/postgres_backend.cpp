@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSqlDriver>
 #include <QSqlQuery>
 
@@ -140,6 +141,107 @@ qint32 PostgresBackend::lockKey(const QString& text)
     return static_cast<qint32>(hash);
 }
 
+namespace {
+
+// The schema's own objects besides its tables: collations, and functions kept as their header and
+// body, so that an opening finds with reads alone whether they are as this program makes them.
+struct SchemaCollation {
+    const char* name;
+    const char* definition;
+};
+constexpr SchemaCollation kCollations[] = {
+    {"es_nombres", "(provider = icu, locale = 'es-u-ks-level1', deterministic = false)"},
+    {"es_exacto", "(provider = icu, locale = 'es')"},
+    {"es_mayusculas", "(provider = icu, locale = 'es-u-ks-level2', deterministic = false)"},
+};
+
+struct SchemaFunction {
+    QString name;
+    QString header;
+    QString body; // as the server keeps it (pg_proc.prosrc)
+};
+
+QVector<SchemaFunction> schemaFunctions(const QString& schema)
+{
+    const QString s = quoteName(schema);
+    return {
+        // The Locate test: case ignored (accents not) and prefix, as on SQLite.
+        {QStringLiteral("es_match"),
+         QStringLiteral("(v TEXT, p TEXT, caseless INTEGER, partial INTEGER) RETURNS BOOLEAN LANGUAGE sql IMMUTABLE"),
+         QStringLiteral(" SELECT CASE "
+                        "WHEN partial = 1 AND caseless = 1 THEN left(v, length(p)) COLLATE %1.es_mayusculas = p "
+                        "WHEN partial = 1 THEN left(v, length(p)) = p COLLATE \"C\" "
+                        "WHEN caseless = 1 THEN v COLLATE %1.es_mayusculas = p "
+                        "ELSE v = p COLLATE \"C\" END ")
+             .arg(s)},
+        {QStringLiteral("_cambio"), QStringLiteral("() RETURNS trigger LANGUAGE plpgsql"),
+         QStringLiteral(" BEGIN "
+                        "UPDATE %1.%2 SET secuencia = secuencia + 1 WHERE tabla = TG_TABLE_NAME; "
+                        "PERFORM pg_notify(%3, TG_TABLE_NAME); RETURN NULL; END ")
+             .arg(s, quoteName(Backend::changesTable()), quoteText(PostgresBackend::channelOf(schema)))},
+    };
+}
+
+// The objects of a kind in a schema: the query's first column (the name) to its second.
+QHash<QString, QString> objectsOf(QSqlDatabase& db, const QString& sql, const QString& schema)
+{
+    QSqlQuery q(db);
+    QHash<QString, QString> objects;
+    q.prepare(sql);
+    q.addBindValue(schema);
+    if (q.exec())
+        while (q.next())
+            objects.insert(q.value(0).toString(), q.value(1).toString());
+    return objects;
+}
+
+// Whether the schema and its own objects are all there as this program makes them: reads only.
+bool schemaIsCurrent(QSqlDatabase& db, const QString& schema)
+{
+    const QHash<QString, QString> collations =
+        objectsOf(db, QStringLiteral("SELECT c.collname, '' FROM pg_collation c JOIN pg_namespace n ON n.oid = c.collnamespace "
+                                     "WHERE n.nspname = ?"),
+                  schema);
+    for (const SchemaCollation& collation : kCollations)
+        if (!collations.contains(QLatin1String(collation.name)))
+            return false;
+    const QHash<QString, QString> bodies =
+        objectsOf(db, QStringLiteral("SELECT p.proname, p.prosrc FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                     "WHERE n.nspname = ?"),
+                  schema);
+    for (const SchemaFunction& function : schemaFunctions(schema))
+        if (bodies.value(function.name) != function.body)
+            return false;
+    return true;
+}
+
+// Makes the schema and its own objects, or brings them up to date; desktops doing so at the same
+// time wait for each other.
+void makeSchema(QSqlDatabase& db, const PostgresBackend& backend, const QString& schema)
+{
+    const QString s = quoteName(schema);
+    if (!db.transaction())
+        throw DbError(backend.translate(db.lastError(), QStringLiteral("BEGIN")));
+    try {
+        exec(db, backend, QStringLiteral("SELECT pg_advisory_xact_lock(%1, -1)").arg(PostgresBackend::lockKey(schema)));
+        exec(db, backend, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(s));
+        for (const SchemaCollation& collation : kCollations)
+            exec(db, backend,
+                 QStringLiteral("CREATE COLLATION IF NOT EXISTS %1.%2 %3")
+                     .arg(s, QLatin1String(collation.name), QLatin1String(collation.definition)));
+        for (const SchemaFunction& function : schemaFunctions(schema))
+            exec(db, backend,
+                 QStringLiteral("CREATE OR REPLACE FUNCTION %1.%2%3 AS $f$%4$f$").arg(s, function.name, function.header, function.body));
+        if (!db.commit())
+            throw DbError(backend.translate(db.lastError(), QStringLiteral("COMMIT")));
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
+
+} // namespace
+
 qint64 PostgresBackend::rowLockKey(const QString& table, RowId row)
 {
     const QByteArray digest = QCryptographicHash::hash(table.toUtf8(), QCryptographicHash::Sha256);
@@ -150,7 +252,7 @@ qint64 PostgresBackend::rowLockKey(const QString& table, RowId row)
     return static_cast<qint64>(start + static_cast<quint64>(row));
 }
 
-void PostgresBackend::open(QSqlDatabase& db, const QStringList& aliasParams) const
+void PostgresBackend::connect(QSqlDatabase& db, const QStringList& aliasParams) const
 {
     if (!aliasParam(aliasParams, QStringLiteral("PASSWORD")).isEmpty())
         throw DbError(ErrorCode::General,
@@ -174,45 +276,58 @@ void PostgresBackend::open(QSqlDatabase& db, const QStringList& aliasParams) con
         options += QStringLiteral(";sslmode=") + sslmode;
     db.setConnectOptions(options);
     if (!db.open())
-        throw DbError(ErrorCode::General,
-                      QStringLiteral("No se puede conectar con el servidor de base de datos %1: %2")
-                          .arg(db.hostName(), db.lastError().text()));
+        throw DbError(Error{{static_cast<int>(ErrorCode::General)},
+                            QStringLiteral("No se puede conectar con el servidor de base de datos %1. Compruebe la "
+                                           "red, que el servidor está en marcha y que el usuario y su contraseña "
+                                           "(fichero .pgpass) son los del servidor.")
+                                .arg(db.hostName()),
+                            {},
+                            db.lastError().text().trimmed()});
 
-    const QString s = quoteName(schema);
     exec(db, *this, QStringLiteral("SET client_min_messages = warning"));
-    // The schema and its collations and functions are made once; desktops opening it at the same
-    // time wait for each other.
-    if (!db.transaction())
-        throw DbError(translate(db.lastError(), QStringLiteral("BEGIN")));
-    try {
-        exec(db, *this, QStringLiteral("SELECT pg_advisory_xact_lock(%1, -1)").arg(lockKey(schema)));
-        exec(db, *this, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(s));
-        exec(db, *this, QStringLiteral("SET search_path TO %1").arg(s));
-        exec(db, *this, QStringLiteral("CREATE COLLATION IF NOT EXISTS %1.es_nombres "
-                                       "(provider = icu, locale = 'es-u-ks-level1', deterministic = false)").arg(s));
-        exec(db, *this, QStringLiteral("CREATE COLLATION IF NOT EXISTS %1.es_exacto (provider = icu, locale = 'es')").arg(s));
-        exec(db, *this, QStringLiteral("CREATE COLLATION IF NOT EXISTS %1.es_mayusculas "
-                                       "(provider = icu, locale = 'es-u-ks-level2', deterministic = false)").arg(s));
-        // The Locate test: case ignored (accents not) and prefix, as on SQLite.
-        exec(db, *this,
-             QStringLiteral("CREATE OR REPLACE FUNCTION %1.es_match(v TEXT, p TEXT, caseless INTEGER, partial INTEGER) "
-                            "RETURNS BOOLEAN LANGUAGE sql IMMUTABLE AS $f$ SELECT CASE "
-                            "WHEN partial = 1 AND caseless = 1 THEN left(v, length(p)) COLLATE %1.es_mayusculas = p "
-                            "WHEN partial = 1 THEN left(v, length(p)) = p COLLATE \"C\" "
-                            "WHEN caseless = 1 THEN v COLLATE %1.es_mayusculas = p "
-                            "ELSE v = p COLLATE \"C\" END $f$")
-                 .arg(s));
-        exec(db, *this,
-             QStringLiteral("CREATE OR REPLACE FUNCTION %1._cambio() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN "
-                            "UPDATE %1.%2 SET secuencia = secuencia + 1 WHERE tabla = TG_TABLE_NAME; "
-                            "PERFORM pg_notify(%3, TG_TABLE_NAME); RETURN NULL; END $f$")
-                 .arg(s, quoteName(changesTable()), quoteText(channelOf(schema))));
-        if (!db.commit())
-            throw DbError(translate(db.lastError(), QStringLiteral("COMMIT")));
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+}
+
+void PostgresBackend::open(QSqlDatabase& db, const QStringList& aliasParams) const
+{
+    connect(db, aliasParams);
+    // A schema already made is only read: another desktop's running transaction is not disturbed.
+    const QString schema = schemaOf(aliasParams);
+    if (!schemaIsCurrent(db, schema))
+        makeSchema(db, *this, schema);
+    exec(db, *this, QStringLiteral("SET search_path TO %1").arg(quoteName(schema)));
+}
+
+bool PostgresBackend::databaseExists(QSqlDatabase& connection, const QStringList& aliasParams) const
+{
+    connect(connection, aliasParams);
+    QSqlQuery q(connection);
+    q.prepare(QStringLiteral("SELECT 1 FROM pg_tables WHERE schemaname = ? AND tablename = ?"));
+    q.addBindValue(schemaOf(aliasParams));
+    q.addBindValue(definitionsTable());
+    if (!q.exec())
+        throw DbError(translate(q.lastError(), q.lastQuery()));
+    return q.next();
+}
+
+QString PostgresBackend::databaseLocation(const QStringList& aliasParams) const
+{
+    return QStringLiteral("el esquema %1 del servidor %2")
+        .arg(schemaOf(aliasParams), param(aliasParams, "HOST", QStringLiteral("localhost")));
+}
+
+void PostgresBackend::lockSchema(Database& db) const
+{
+    db.run(QStringLiteral("SELECT pg_advisory_xact_lock(?, -1)"), {lockKey(schemaOf(db.params()))}).finish();
+}
+
+void PostgresBackend::lockTablesForChange(Database& db, const QStringList& tables) const
+{
+    if (tables.isEmpty())
+        return;
+    QStringList quoted;
+    for (const QString& table : tables)
+        quoted << quoteName(table);
+    db.run(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE NOWAIT").arg(quoted.join(QStringLiteral(", ")))).finish();
 }
 
 QString PostgresBackend::columnType(const FieldDef& field) const
@@ -276,7 +391,8 @@ Error PostgresBackend::translate(const QSqlError& error, const QString& sql) con
     const QString state = error.nativeErrorCode();
     if (state == QLatin1String("23505")) {
         e.codes = {static_cast<int>(ErrorCode::KeyViolation)};
-        e.message = QStringLiteral("Infracción de clave: la clave ya existe");
+        e.message = QStringLiteral("Ya existe un registro con ese código");
+        e.detail = error.databaseText().trimmed();
         return e;
     }
     if (state == QLatin1String("55P03")) {
@@ -284,14 +400,31 @@ Error PostgresBackend::translate(const QSqlError& error, const QString& sql) con
         e.message = QStringLiteral("Registro bloqueado por otro usuario");
         return e;
     }
-    e.codes = {static_cast<int>(ErrorCode::General)};
-    // A write in a read-only transaction: only runReadOnly() starts one.
-    if (state == QLatin1String("25006")) {
+    // A write in a read-only transaction: the refusal of a query run by runReadOnly(), else a
+    // server (or user) that may only read.
+    if (state == QLatin1String("25006") && m_readingOnly) {
+        e.codes = {static_cast<int>(ErrorCode::General)};
         e.message = readOnlyRefusal();
         return e;
     }
-    e.message = error.databaseText().isEmpty() ? error.text() : error.databaseText().trimmed();
-    return e;
+    return failureError(failureOf(state), place(),
+                        error.databaseText().isEmpty() ? error.text() : error.databaseText().trimmed(), sql);
+}
+
+Failure PostgresBackend::failureOf(const QString& sqlState)
+{
+    static const QHash<QString, Failure> byState = {
+        {QStringLiteral("40P01"), Failure::Deadlock},          {QStringLiteral("40001"), Failure::Conflict},
+        {QStringLiteral("53100"), Failure::DiskFull},          {QStringLiteral("25006"), Failure::ReadOnly},
+        {QStringLiteral("57P01"), Failure::ConnectionLost},    {QStringLiteral("57P02"), Failure::ConnectionLost},
+        {QStringLiteral("57P03"), Failure::ServerUnavailable}, {QStringLiteral("53300"), Failure::ServerUnavailable},
+        {QStringLiteral("58030"), Failure::InputOutput},       {QStringLiteral("XX001"), Failure::Damaged},
+        {QStringLiteral("XX002"), Failure::Damaged},           {QStringLiteral("3D000"), Failure::CannotOpen},
+        {QStringLiteral("3F000"), Failure::CannotOpen},
+    };
+    if (sqlState.startsWith(QLatin1String("08")))
+        return Failure::ConnectionLost; // every connection exception
+    return byState.value(sqlState, Failure::Other);
 }
 
 void PostgresBackend::runReadOnly(Database& db, const std::function<void()>& read) const
@@ -306,6 +439,7 @@ void PostgresBackend::runReadOnly(Database& db, const std::function<void()>& rea
         db.run(QStringLiteral("START TRANSACTION READ ONLY")).finish();
     }
     try {
+        const QScopedValueRollback readingOnly(m_readingOnly, true);
         read();
     } catch (...) {
         try {

@@ -2,6 +2,7 @@
 
 #include "engine/backend.h"
 #include "engine/cursor.h"
+#include "engine/failures.h"
 
 namespace engine {
 
@@ -41,6 +42,15 @@ public:
     std::optional<qint64> dataVersion(Database& db) const override;
     std::unique_ptr<RecordLocks> makeLocks(Database& db, const SessionIdentity& identity) const override;
     void watchChanges(Database& db, std::function<void()> onChange) const override;
+    QString tablesSql() const override
+    {
+        return QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema()");
+    }
+    // The transaction-scoped advisory lock of the schema, the one its creation takes.
+    void lockSchema(Database& db) const override;
+    void lockTablesForChange(Database& db, const QStringList& tables) const override;
+    bool databaseExists(QSqlDatabase& connection, const QStringList& aliasParams) const override;
+    QString databaseLocation(const QStringList& aliasParams) const override;
 
     // The schema an alias names; "" when its name is not a plain lower-case identifier.
     static QString schemaOf(const QStringList& aliasParams);
@@ -50,6 +60,8 @@ public:
     static bool schemaExists(Database& db, const QString& schema);
     // Drops the schema `db` is on, with everything in it; `db` is of no further use.
     static void dropSchema(Database& db);
+    // The kind of a failed statement, by its SQLSTATE.
+    static Failure failureOf(const QString& sqlState);
     // A stable 32-bit key for advisory locks of the two-key form (the schema's own locks).
     static qint32 lockKey(const QString& text);
     // The key of a row's record lock, the same on every desktop: a 64-bit hash of "schema.table"
@@ -57,6 +69,13 @@ public:
     // tables would meet only where their ids differ by exactly the distance between the tables'
     // hashes, a distance beyond any row count.
     static qint64 rowLockKey(const QString& table, RowId row);
+
+private:
+    // Connects `db` to the server the alias names, without touching its schema.
+    void connect(QSqlDatabase& db, const QStringList& aliasParams) const;
+
+    // Inside runReadOnly()'s reading: a write refused there is the query's fault, not the server's.
+    mutable bool m_readingOnly = false;
 };
 
 } // namespace engine

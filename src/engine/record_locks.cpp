@@ -2,6 +2,7 @@
 
 #include "engine/errors.h"
 #include "engine/process_identity.h"
+#include "engine/sqlite_backend.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -28,6 +29,17 @@ bool processRuns(qint64 pid)
 }
 
 QString now() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
+
+// A failure of the locks file: the office's text when it is one it can act on (a full disk...),
+// else `what` with the database's text.
+[[noreturn]] void failLocks(const QSqlError& error, const QString& file, const QString& what)
+{
+    const Failure failure = sqliteFailure(error);
+    if (failure != Failure::Other)
+        throw DbError(failureError(failure, fileLocation(file),
+                                   error.databaseText().isEmpty() ? error.text() : error.databaseText()));
+    throw DbError(ErrorCode::General, what.arg(error.text()));
+}
 
 } // namespace
 
@@ -59,22 +71,25 @@ RecordLocks::RecordLocks(const QString& folder, const SessionIdentity& identity)
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(QDir(folder).filePath(fileName()));
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    const QString cannotOpen = QStringLiteral("No se pueden abrir los bloqueos: %1");
     if (!m_db.open())
-        throw DbError(ErrorCode::General, QStringLiteral("No se pueden abrir los bloqueos: %1").arg(m_db.lastError().text()));
+        failLocks(m_db.lastError(), m_db.databaseName(), cannotOpen);
     QSqlQuery q(m_db);
     q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     // Locks are passing state: after a crash the stale ones are removed anyway, so no sync.
     q.exec(QStringLiteral("PRAGMA synchronous=OFF"));
-    q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS sesiones (sesion TEXT PRIMARY KEY, usuario TEXT, "
-                          "maquina TEXT, proceso INTEGER, latido TEXT, inicio TEXT, arranque TEXT)"));
+    if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS sesiones (sesion TEXT PRIMARY KEY, usuario TEXT, "
+                               "maquina TEXT, proceso INTEGER, latido TEXT, inicio TEXT, arranque TEXT)")))
+        failLocks(q.lastError(), m_db.databaseName(), cannotOpen);
     // A file of an earlier version lacks the columns that tell runs of a process number apart;
     // when two desktops add them at once, the second one's attempt fails harmlessly.
     for (const char* column : {"inicio", "arranque"})
         q.exec(QStringLiteral("ALTER TABLE sesiones ADD COLUMN %1 TEXT").arg(QLatin1String(column)));
-    q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS bloqueos (tabla TEXT, fila INTEGER, sesion TEXT, "
-                          "PRIMARY KEY (tabla, fila))"));
-    q.prepare(QStringLiteral("INSERT OR REPLACE INTO sesiones (sesion, usuario, maquina, proceso, latido, inicio, "
-                             "arranque) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS bloqueos (tabla TEXT, fila INTEGER, sesion TEXT, "
+                               "PRIMARY KEY (tabla, fila))")) ||
+        !q.prepare(QStringLiteral("INSERT OR REPLACE INTO sesiones (sesion, usuario, maquina, proceso, latido, inicio, "
+                                  "arranque) VALUES (?, ?, ?, ?, ?, ?, ?)")))
+        failLocks(q.lastError(), m_db.databaseName(), cannotOpen);
     q.addBindValue(m_sessionId);
     q.addBindValue(identity.user);
     q.addBindValue(identity.host);
@@ -83,7 +98,7 @@ RecordLocks::RecordLocks(const QString& folder, const SessionIdentity& identity)
     q.addBindValue(identity.processStart);
     q.addBindValue(identity.bootId);
     if (!q.exec())
-        throw DbError(ErrorCode::General, QStringLiteral("No se pueden abrir los bloqueos: %1").arg(q.lastError().text()));
+        failLocks(q.lastError(), m_db.databaseName(), cannotOpen);
     removeStale();
 }
 
@@ -92,6 +107,7 @@ RecordLocks::~RecordLocks()
     if (m_connectionName.isEmpty())
         return;
     removeSession(m_sessionId);
+    m_holderQuery = QSqlQuery();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -157,12 +173,17 @@ int RecordLocks::otherLiveSessions()
 
 QString RecordLocks::holderOf(const QString& table, RowId row)
 {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT sesion FROM bloqueos WHERE tabla = ? AND fila = ?"));
-    q.addBindValue(table);
-    q.addBindValue(row);
-    q.exec();
-    return q.next() ? q.value(0).toString() : QString();
+    if (m_holderQuery.lastQuery().isEmpty()) {
+        m_holderQuery = QSqlQuery(m_db);
+        m_holderQuery.setForwardOnly(true);
+        m_holderQuery.prepare(QStringLiteral("SELECT sesion FROM bloqueos WHERE tabla = ? AND fila = ?"));
+    }
+    m_holderQuery.bindValue(0, table);
+    m_holderQuery.bindValue(1, row);
+    m_holderQuery.exec();
+    const QString holder = m_holderQuery.next() ? m_holderQuery.value(0).toString() : QString();
+    m_holderQuery.finish();
+    return holder;
 }
 
 void RecordLocks::acquire(const QString& table, RowId row)
@@ -180,7 +201,8 @@ void RecordLocks::acquire(const QString& table, RowId row)
         q.addBindValue(row);
         q.addBindValue(m_sessionId);
         if (!q.exec())
-            throw DbError(ErrorCode::General, QStringLiteral("No se puede bloquear el registro: %1").arg(q.lastError().text()));
+            failLocks(q.lastError(), m_db.databaseName(),
+                      QStringLiteral("No se puede bloquear el registro: %1"));
         const QString holder = holderOf(table.toLower(), row);
         if (holder == m_sessionId) {
             m_held.insert(key, 1);

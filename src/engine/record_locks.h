@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 namespace engine {
@@ -71,6 +72,7 @@ private:
     QString m_sessionId;
     QString m_connectionName;
     QSqlDatabase m_db;
+    QSqlQuery m_holderQuery; // prepared once: asked for every row a long run deletes
     QHash<QString, int> m_held; // "table/row" -> times taken by this session
 };
 

@@ -51,6 +51,7 @@ Session& Session::require()
 void Session::loadConfig()
 {
     IniFile ini(m_configPath);
+    m_configError = ini.errorString();
     for (const QString& section : ini.sections()) {
         Alias alias{section, {}, true};
         QStringList keys = ini.keys(section);

@@ -31,6 +31,9 @@ public:
     static Session& require();
 
     const QString& configPath() const { return m_configPath; }
+    // Why the configuration file could not be read; empty when it was read or does not exist. An
+    // unread file is never overwritten by saveConfig().
+    const QString& configError() const { return m_configError; }
 
     // Aliases. Parameters are "KEY=VALUE" lines; the first is "PATH=" + folder.
     QStringList aliasNames() const;
@@ -63,6 +66,7 @@ private:
     const Alias* findAlias(const QString& alias) const;
 
     QString m_configPath;
+    QString m_configError;
     QList<Alias> m_aliases;
     std::map<QString, std::unique_ptr<Database>> m_databases; // by lower-case alias
     SessionIdentity m_identity;

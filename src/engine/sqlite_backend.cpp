@@ -4,6 +4,7 @@
 #include "engine/record_locks.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlQuery>
 
@@ -11,14 +12,57 @@
 
 namespace engine {
 
+namespace {
+
+// The result code of a failure Qt's driver reports without one (its COMMIT), found from SQLite's
+// own text for each code; 0 when none matches.
+int codeOfText(const QString& text)
+{
+    for (int code = SQLITE_ERROR; code <= SQLITE_NOTADB; ++code)
+        if (text == QString::fromUtf8(sqlite3_errstr(code)))
+            return code;
+    return 0;
+}
+
+} // namespace
+
+QString fileLocation(const QString& path) { return QStringLiteral("el fichero %1").arg(QDir::toNativeSeparators(path)); }
+
+Failure sqliteFailure(const QSqlError& error)
+{
+    int code = error.nativeErrorCode().toInt();
+    if (code == 0)
+        code = codeOfText(error.databaseText());
+    switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL:
+        return Failure::Busy;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return Failure::Damaged;
+    case SQLITE_READONLY:
+        return Failure::ReadOnly;
+    case SQLITE_CANTOPEN:
+        return Failure::CannotOpen;
+    case SQLITE_FULL:
+        return Failure::DiskFull;
+    case SQLITE_IOERR:
+        return Failure::InputOutput;
+    default:
+        return Failure::Other;
+    }
+}
+
 void SqliteBackend::open(QSqlDatabase& db, const QStringList& aliasParams) const
 {
     const QString folder = aliasParam(aliasParams, QStringLiteral("PATH"));
     if (folder.isEmpty())
         throw DbError(ErrorCode::UnknownAlias, QStringLiteral("El alias no tiene carpeta (PATH)"));
     if (!QDir().mkpath(folder))
-        throw DbError(ErrorCode::General, QStringLiteral("No se puede crear la carpeta %1").arg(folder));
-    db.setDatabaseName(QDir(folder).filePath(databaseFileName()));
+        throw DbError(failureError(Failure::CannotOpen, place(),
+                                   QStringLiteral("No se puede crear la carpeta %1").arg(folder)));
+    db.setDatabaseName(databaseFile(aliasParams));
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db.open())
         throw DbError(translate(db.lastError(), {}));
@@ -35,6 +79,31 @@ void SqliteBackend::open(QSqlDatabase& db, const QStringList& aliasParams) const
         if (!q.exec(QString::fromLatin1(pragma)))
             throw DbError(translate(q.lastError(), QString::fromLatin1(pragma)));
     }
+}
+
+QString SqliteBackend::databaseFile(const QStringList& aliasParams)
+{
+    return QDir(aliasParam(aliasParams, QStringLiteral("PATH"))).filePath(databaseFileName());
+}
+
+bool SqliteBackend::databaseExists(QSqlDatabase& connection, const QStringList& aliasParams) const
+{
+    const QFileInfo file(databaseFile(aliasParams));
+    if (aliasParam(aliasParams, QStringLiteral("PATH")).isEmpty() || !file.isFile() || file.size() == 0)
+        return false;
+    connection.setDatabaseName(file.filePath());
+    connection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!connection.open())
+        return false;
+    QSqlQuery q(connection);
+    q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    q.addBindValue(definitionsTable());
+    return q.exec() && q.next();
+}
+
+QString SqliteBackend::databaseLocation(const QStringList& aliasParams) const
+{
+    return fileLocation(databaseFile(aliasParams));
 }
 
 QString SqliteBackend::columnType(const FieldDef& field) const
@@ -77,11 +146,13 @@ Error SqliteBackend::translate(const QSqlError& error, const QString& sql) const
     if (native == SQLITE_CONSTRAINT_PRIMARYKEY || native == SQLITE_CONSTRAINT_UNIQUE ||
         (primary == SQLITE_CONSTRAINT && error.databaseText().contains(QLatin1String("UNIQUE")))) {
         e.codes = {static_cast<int>(ErrorCode::KeyViolation), native};
-        e.message = QStringLiteral("Infracción de clave: la clave ya existe");
+        e.message = QStringLiteral("Ya existe un registro con ese código");
+        e.detail = error.databaseText();
         return e;
     }
-    e.codes = {static_cast<int>(ErrorCode::General), native};
-    e.message = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    e = failureError(sqliteFailure(error), place(), error.databaseText().isEmpty() ? error.text() : error.databaseText(),
+                     sql);
+    e.codes << native;
     return e;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/backend.h"
+#include "engine/failures.h"
 
 namespace engine {
 
@@ -20,6 +21,20 @@ public:
     void createTriggers(Database& db, const TableDef& def, const QStringList& trackedFields) const override;
     std::optional<qint64> dataVersion(Database& db) const override;
     std::unique_ptr<RecordLocks> makeLocks(Database& db, const SessionIdentity& identity) const override;
+    QString tablesSql() const override { return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"); }
+    // The write lock of the whole file: a change waits for the running write transaction (up to
+    // the busy timeout) before it starts, and holds every table once it does.
+    QString beginLockedSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    bool databaseExists(QSqlDatabase& connection, const QStringList& aliasParams) const override;
+    QString databaseLocation(const QStringList& aliasParams) const override;
+
+    // The file of the alias's folder that holds its tables.
+    static QString databaseFile(const QStringList& aliasParams);
 };
+
+// How messages name a file of the database ("el fichero /datos/db2014/datos.sqlite").
+QString fileLocation(const QString& path);
+// The kind of a failed SQLite call, by its result code.
+Failure sqliteFailure(const QSqlError& error);
 
 } // namespace engine

@@ -653,8 +653,56 @@ void Table::post()
     if (!isEditing())
         return;
     fire(events.beforePost);
-    withErrorEvent(events.onPostError, [this] { doPost(); });
+    withErrorEvent(events.onPostError, [this] {
+        try {
+            doPost();
+        } catch (const DbError& error) {
+            if (!error.is(ErrorCode::KeyViolation))
+                throw;
+            throw DbError(keyViolation(error.error()));
+        }
+    });
     fire(events.afterPost);
+}
+
+Error Table::keyViolation(const Error& error) const
+{
+    // The key of a unique index when the database's text names it (SQLite names its fields as
+    // table.field, PostgreSQL the index), else the primary key.
+    const QString table = tableKey(m_def.name);
+    QStringList fields = m_def.primaryKey;
+    for (const IndexDef& index : m_def.indexes) {
+        if (!index.unique)
+            continue;
+        bool named = error.detail.contains(QLatin1Char('"') + table + QStringLiteral("__") + index.name.toLower() +
+                                               QLatin1Char('"'),
+                                           Qt::CaseInsensitive);
+        if (!named) {
+            named = !index.fields.isEmpty();
+            for (const QString& field : index.fields)
+                named = named && error.detail.contains(table + QLatin1Char('.') + field, Qt::CaseInsensitive);
+        }
+        if (named) {
+            fields = index.fields;
+            break;
+        }
+    }
+    QStringList parts;
+    for (const QString& name : fields) {
+        const int i = m_def.fieldIndex(name);
+        if (i < 0)
+            return error;
+        const QString value = i < m_buffer.size() ? variantToText(m_buffer[i]) : QString();
+        parts << m_def.fields[i].name + QLatin1Char(' ') + (value.isEmpty() ? QStringLiteral("(vacío)") : value);
+    }
+    if (parts.isEmpty())
+        return error;
+    const QString last = parts.takeLast();
+    Error told = error;
+    told.message = QStringLiteral("Ya existe un registro con %1 en la tabla %2")
+                       .arg(parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" y ") + last,
+                            tableNameFromFile(m_tableName).toUpper());
+    return told;
 }
 
 void Table::doPost()
@@ -736,7 +784,14 @@ void Table::deleteRecord()
 void Table::doDelete()
 {
     const RowId id = currentId();
-    const bool locks = m_storage->supportsLocks();
+    bool locks = m_storage->supportsLocks();
+    // Inside a transaction the deleted row is held against the other sessions' writes until the
+    // end anyway (one writer on SQLite, the row's own lock on a server): a lock taken and dropped
+    // around the delete adds nothing to the check that nobody else is editing the row, and costs
+    // two writes to the lock table for every row of a long run. When another session holds the
+    // lock, taking it fails (or clears the lock of a session that is gone) as it always did.
+    if (locks && m_database->inTransaction())
+        locks = m_database->locks().lockedByOther(m_def.name, id);
     if (locks)
         m_database->locks().acquire(m_def.name, id);
     try {

@@ -147,6 +147,8 @@ private:
     template <typename Operation>
     void withErrorEvent(const TableErrorEvent& handler, Operation operation);
     void doPost();
+    // A key violation of the row being posted, told with the key the database names and its values.
+    Error keyViolation(const Error& error) const;
     void doEdit();
     void doDelete();
     void releaseLock();

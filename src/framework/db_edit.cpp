@@ -5,6 +5,8 @@
 #include "framework/display_format.h"
 
 #include <QFocusEvent>
+#include <QFormLayout>
+#include <QLabel>
 #include <QScopedValueRollback>
 #include <QValidator>
 
@@ -19,6 +21,39 @@ public:
         return Acceptable;
     }
 };
+
+bool holds(QLayoutItem *item, const QWidget *control) {
+    if (!item)
+        return false;
+    if (item->widget() == control)
+        return true;
+    if (QLayout *layout = item->layout())
+        for (int i = 0; i < layout->count(); ++i)
+            if (holds(layout->itemAt(i), control))
+                return true;
+    return false;
+}
+
+// The label of the control's row in a form of its window ("Importe"), or "".
+QString formLabel(const QWidget *control) {
+    const QWidget *owner = control->parentWidget();
+    if (!owner)
+        return {};
+    for (QFormLayout *form : owner->findChildren<QFormLayout *>()) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            if (!holds(form->itemAt(row, QFormLayout::FieldRole), control))
+                continue;
+            QLayoutItem *label = form->itemAt(row, QFormLayout::LabelRole);
+            if (const auto *text = label ? qobject_cast<const QLabel *>(label->widget()) : nullptr) {
+                QString caption = text->text().remove(QLatin1Char('&')).trimmed();
+                if (caption.endsWith(QLatin1Char(':')))
+                    caption.chop(1);
+                return caption;
+            }
+        }
+    }
+    return {};
+}
 
 // Leaving for a popup (the date picker) or another window is not leaving the edit.
 bool leavesTheEdit(Qt::FocusReason reason) {
@@ -95,7 +130,8 @@ bool DbEdit::acceptLeaving() {
     if (!isModified() || hasValidText())
         return true;
     const QScopedValueRollback reporting(m_reporting, true);
-    mensajeError(QStringLiteral("'%1' no es un valor válido").arg(text()));
+    const QString label = formLabel(this);
+    mensajeError(invalidTextMessage(field()->kind(), text(), label.isEmpty() ? field()->name() : label));
     return false;
 }
 

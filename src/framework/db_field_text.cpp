@@ -83,6 +83,38 @@ std::optional<QVariant> valueFromText(engine::FieldKind kind, const QString &tex
     return std::nullopt;
 }
 
+QString invalidTextMessage(engine::FieldKind kind, const QString &text, const QString &fieldCaption) {
+    using engine::FieldKind;
+    QString expected;
+    switch (kind) {
+    case FieldKind::Number:
+    case FieldKind::Money:
+        expected = QStringLiteral("un número válido para %1: escriba solo cifras (con coma para los decimales)");
+        break;
+    case FieldKind::Short:
+    case FieldKind::LongInt:
+    case FieldKind::AutoInc:
+        expected = QStringLiteral("un número entero válido para %1: escriba solo cifras, sin decimales");
+        break;
+    case FieldKind::Date:
+        expected = QStringLiteral("una fecha válida para %1: escríbala como dd/mm/aaaa");
+        break;
+    case FieldKind::Time:
+        expected = QStringLiteral("una hora válida para %1: escríbala como hh:mm");
+        break;
+    case FieldKind::Timestamp:
+        expected = QStringLiteral("una fecha y hora válida para %1: escríbala como dd/mm/aaaa hh:mm");
+        break;
+    case FieldKind::Logical:
+        expected = QStringLiteral("un valor válido para %1: escriba S o N");
+        break;
+    default:
+        expected = QStringLiteral("un valor válido para %1");
+        break;
+    }
+    return QStringLiteral("'%1' no es ").arg(text) + expected.arg(fieldCaption) + QLatin1Char('.');
+}
+
 QString editText(const QVariant &value, engine::FieldKind kind) {
     if (kind == engine::FieldKind::Money)
         return formatValue(value, kind, QStringLiteral("0.00"));

@@ -1,76 +1,79 @@
 #include "receipts/remesa_bancaria.h"
-#include "data/helpers_texto.h"
 
-#include "backoffice/caja_automatica.h"
 #include "engine/database.h"
 #include "engine/errors.h"
 #include "engine/table.h"
+#include "receipts/cargos_remesa.h"
+#include "receipts/ficheros_remesa.h"
 
-#include <QFile>
+#include <optional>
 
 namespace {
 
 const QString kPendientes = QStringLiteral("pendientea.DB");
-const QString kCobros = QStringLiteral("cobrosa.db");
 const QString kAlumnos = QStringLiteral("alumnos.db");
 const QString kParametros = QStringLiteral("PARAMS.DB");
-// Payment method of a bank remittance ("TRANSFERENCIA BANCARIA").
-constexpr double kFormaPagoBanco = 2;
 
 QString texto(engine::Table& t, const QString& campo) { return t.field(campo).asString().trimmed(); }
 double numero(engine::Table& t, const QString& campo) { return t.field(campo).asFloat(); }
 
-bool esMensual(engine::Table& cargo) { return texto(cargo, QStringLiteral("Diario")) == QLatin1String("M"); }
-
-// The descriptions of a receipt that the bank shows the debtor: the monthly texts, or the daily lines.
-QStringList conceptosDe(engine::Table& cargo)
+// The academy as creditor: the picked bank and the company's address.
+RemesaSepa cabeceraRemesa(engine::Database& curso, const RemesaBancaria::Opciones& opciones)
 {
-    QStringList conceptos;
-    for (int i = 0; i < 5; ++i)
-        conceptos << texto(cargo, esMensual(cargo) ? (i == 0 ? QStringLiteral("Descripcion")
-                                                             : QStringLiteral("Descripcion%1").arg(i))
-                                                   : QStringLiteral("Des") + dosCifras(i + 1));
-    return conceptos;
-}
-
-// Sets a field from text cut to its width.
-void ponTexto(engine::Table& t, const QString& campo, const QString& valor)
-{
-    engine::Field& f = t.field(campo);
-    f.setValue(f.size() > 0 ? valor.left(f.size()) : valor);
-}
-
-bool buscaCargo(engine::Table& pendientes, double autonum)
-{
-    return pendientes.locate(QStringLiteral("Autonum"), autonum);
-}
-
-// The collection row of a charge sent to the bank.
-void anotaCobro(engine::Table& cobros, engine::Table& cargo, double remesa, const QDate& hoy)
-{
-    cobros.append();
-    const QStringList comunes = {"Cliente", "Factura", "Serie", "Eb", "Dca", "Dseg"};
-    for (const QString& campo : comunes)
-        cobros.field(campo).setValue(cargo.field(campo).value());
-    if (esMensual(cargo)) {
-        cobros.field(QStringLiteral("Concepto")).setValue(cargo.field(QStringLiteral("Descripcion")).value());
-        for (int i = 1; i <= 6; ++i)
-            cobros.field(QStringLiteral("Concepto%1").arg(i))
-                .setValue(cargo.field(QStringLiteral("Descripcion%1").arg(i)).value());
-        cobros.field(QStringLiteral("Diario")).setValue(QStringLiteral("M"));
-    } else {
-        for (int i = 1; i <= 9; ++i)
-            for (const QString& prefijo : {QStringLiteral("Des"), QStringLiteral("D"), QStringLiteral("P")})
-                cobros.field(prefijo + dosCifras(i)).setValue(cargo.field(prefijo + dosCifras(i)).value());
-        cobros.field(QStringLiteral("Diario")).setValue(QStringLiteral("D"));
+    RemesaSepa remesa;
+    remesa.fechaCargo = opciones.fechaCargo;
+    remesa.esquema = opciones.esquema;
+    AcreedorSepa& acreedor = remesa.acreedor;
+    acreedor.nif = opciones.banco.nif;
+    acreedor.sufijo = opciones.banco.sufijoPresentador;
+    acreedor.nombre = opciones.banco.titular;
+    acreedor.cuenta = {opciones.banco.entidad, opciones.banco.oficina, opciones.banco.dc, opciones.banco.cuenta};
+    engine::Table parametros(curso, kParametros);
+    parametros.open();
+    if (!parametros.isEmpty()) {
+        acreedor.direccion = texto(parametros, QStringLiteral("DIRECCION"));
+        acreedor.codigoPostal = texto(parametros, QStringLiteral("CP"));
+        acreedor.poblacion = texto(parametros, QStringLiteral("POBLACION"));
+        acreedor.provincia = texto(parametros, QStringLiteral("PROVINCIA"));
     }
-    cobros.field(QStringLiteral("Importe")).setValue(numero(cargo, QStringLiteral("Pendiente")));
-    cobros.field(QStringLiteral("Fecha")).setValue(hoy);
-    cobros.field(QStringLiteral("Fpago")).setValue(kFormaPagoBanco);
-    ponTexto(cobros, QStringLiteral("Comentario"), QStringLiteral("N/REMESA Nº %1").arg(remesa));
-    cobros.field(QStringLiteral("Remesa")).setValue(remesa);
-    cobros.post();
+    return remesa;
 }
+
+// Raises the remittance counter for this run, its row then held against other desktops until the
+// transaction ends (on SQLite the run is the course's one writer from here on); the number and
+// the counter's row.
+std::pair<double, engine::RowId> tomaNumero(engine::Database& curso)
+{
+    engine::Table parametros(curso, kParametros);
+    parametros.open();
+    if (parametros.isEmpty()) {
+        parametros.append();
+    } else {
+        curso.lockRowForWrite(parametros.definition().name, parametros.bookmark().id);
+        parametros.edit();
+    }
+    const double numeroRemesa = numero(parametros, QStringLiteral("Remesa")) + 1;
+    parametros.field(QStringLiteral("Remesa")).setValue(numeroRemesa);
+    parametros.post();
+    return {numeroRemesa, parametros.bookmark().id};
+}
+
+RemesaBancaria::Resultado fallo(const QString& error)
+{
+    RemesaBancaria::Resultado resultado;
+    resultado.error = error;
+    return resultado;
+}
+
+// What the office is told of the debits in the file.
+void sumaAdeudos(const RemesaSepa& remesa, RemesaBancaria::Resultado& resultado)
+{
+    resultado.cargos = remesa.adeudos.size();
+    for (const AdeudoSepa& a : remesa.adeudos)
+        resultado.totalCentimos += a.importeCentimos;
+}
+
+QString textoNumero(double numero) { return QString::number(numero, 'f', 0); }
 
 } // namespace
 
@@ -88,16 +91,20 @@ BancoRemesa BancoRemesa::deFila(engine::Table& bancos)
     return b;
 }
 
-QString textoElegibilidad(Elegibilidad eleccion)
+QString textoElegibilidad(Elegibilidad motivo)
 {
-    switch (eleccion) {
+    switch (motivo) {
     case Elegibilidad::AlumnoNoExiste:
         return QStringLiteral("Alumno no existe");
-    case Elegibilidad::DatosIncorrectos:
+    case Elegibilidad::SinDatosBancarios:
+    case Elegibilidad::CuentaIncorrecta:
+    case Elegibilidad::SinImporte:
         return kDatosBancariosIncorrectos;
-    default:
-        return {};
+    case Elegibilidad::Elegible:
+    case Elegibilidad::OtroBanco:
+        break;
     }
+    return {};
 }
 
 RemesaBancaria::RemesaBancaria(engine::Database& curso, QString carpeta, FicheroSepa1914::Reloj reloj)
@@ -107,7 +114,7 @@ RemesaBancaria::RemesaBancaria(engine::Database& curso, QString carpeta, Fichero
 
 RemesaBancaria::~RemesaBancaria() = default;
 
-Elegibilidad RemesaBancaria::elegibilidad(const QString& cliente, double pendiente, const QString& entidadBanco)
+Eleccion RemesaBancaria::elegibilidad(const QString& cliente, double pendiente, const QString& entidadBanco)
 {
     // Opened once: "Seleccionar todos" asks for every pending charge.
     if (!m_alumnos) {
@@ -116,14 +123,17 @@ Elegibilidad RemesaBancaria::elegibilidad(const QString& cliente, double pendien
     }
     engine::Table& alumnos = *m_alumnos;
     if (!alumnos.findKey({cliente.trimmed()}))
-        return Elegibilidad::AlumnoNoExiste;
+        return {Elegibilidad::AlumnoNoExiste, false};
+    const bool delBanco = texto(alumnos, QStringLiteral("Entidadn")) == entidadBanco.trimmed();
     const CuentaBancaria cuenta{texto(alumnos, QStringLiteral("ENTIDAD")), texto(alumnos, QStringLiteral("OFICINA")),
                                 texto(alumnos, QStringLiteral("DC")), texto(alumnos, QStringLiteral("CCC"))};
-    if (ibanCuenta(cuenta).isEmpty() || pendiente <= 0)
-        return Elegibilidad::DatosIncorrectos;
-    if (texto(alumnos, QStringLiteral("Entidadn")) != entidadBanco.trimmed())
-        return Elegibilidad::OtroBanco;
-    return Elegibilidad::Elegible;
+    if (cuenta.vacia())
+        return {Elegibilidad::SinDatosBancarios, delBanco};
+    if (const QString problema = problemaCuenta(cuenta); !problema.isEmpty() || ibanCuenta(cuenta).isEmpty())
+        return {Elegibilidad::CuentaIncorrecta, delBanco, problema};
+    if (pendiente <= 0)
+        return {Elegibilidad::SinImporte, delBanco};
+    return {delBanco ? Elegibilidad::Elegible : Elegibilidad::OtroBanco, delBanco};
 }
 
 QString RemesaBancaria::avisoFechaCargo(const QDate& fechaCargo) const
@@ -138,192 +148,107 @@ double RemesaBancaria::siguienteNumero()
     return parametros.isEmpty() ? 1 : numero(parametros, QStringLiteral("Remesa")) + 1;
 }
 
-RemesaSepa RemesaBancaria::remesaDe(const Opciones& opciones, const QList<double>& cargos, QString& error)
-{
-    RemesaSepa remesa;
-    remesa.fechaCargo = opciones.fechaCargo;
-    remesa.esquema = opciones.esquema;
-    AcreedorSepa& acreedor = remesa.acreedor;
-    acreedor.nif = opciones.banco.nif;
-    acreedor.sufijo = opciones.banco.sufijoPresentador;
-    acreedor.nombre = opciones.banco.titular;
-    acreedor.cuenta = {opciones.banco.entidad, opciones.banco.oficina, opciones.banco.dc, opciones.banco.cuenta};
-    engine::Table parametros(m_curso, kParametros);
-    parametros.open();
-    if (!parametros.isEmpty()) {
-        acreedor.direccion = texto(parametros, QStringLiteral("DIRECCION"));
-        acreedor.codigoPostal = texto(parametros, QStringLiteral("CP"));
-        acreedor.poblacion = texto(parametros, QStringLiteral("POBLACION"));
-        acreedor.provincia = texto(parametros, QStringLiteral("PROVINCIA"));
-    }
-
-    engine::Table pendientes(m_curso, kPendientes);
-    pendientes.open();
-    engine::Table alumnos(m_curso, kAlumnos);
-    alumnos.open();
-    for (pendientes.first(); !pendientes.eof(); pendientes.next()) {
-        if (!cargos.contains(numero(pendientes, QStringLiteral("Autonum"))))
-            continue;
-        AdeudoSepa adeudo;
-        adeudo.codigoAlumno = texto(pendientes, QStringLiteral("Cliente"));
-        adeudo.nombreAlumno = texto(pendientes, QStringLiteral("Nomcli"));
-        adeudo.importeCentimos = importeEnCentimos(numero(pendientes, QStringLiteral("Pendiente")));
-        adeudo.conceptos = conceptosDe(pendientes);
-        if (alumnos.locate(QStringLiteral("Codigo"), adeudo.codigoAlumno)) {
-            adeudo.fechaAlta = alumnos.field(QStringLiteral("Falta")).asDate();
-            adeudo.titularCuenta = texto(alumnos, QStringLiteral("Titularcta"));
-            adeudo.domicilio = texto(alumnos, QStringLiteral("DOMICILIO"));
-            adeudo.cuenta = {texto(alumnos, QStringLiteral("ENTIDAD")), texto(alumnos, QStringLiteral("OFICINA")),
-                             texto(alumnos, QStringLiteral("DC")), texto(alumnos, QStringLiteral("CCC"))};
-        }
-        const QString problema = compruebaAdeudo(adeudo);
-        if (!problema.isEmpty()) {
-            error = QStringLiteral("Recibo %1 %2 de %3: %4")
-                        .arg(texto(pendientes, QStringLiteral("Serie")))
-                        .arg(numero(pendientes, QStringLiteral("Factura")))
-                        .arg(adeudo.nombreAlumno, problema);
-            return {};
-        }
-        remesa.adeudos << adeudo;
-    }
-    if (remesa.adeudos.size() != cargos.size())
-        error = QStringLiteral("Algún vencimiento seleccionado ya no está pendiente: vuelva a seleccionar");
-    return remesa;
-}
-
-double RemesaBancaria::mueveCargos(const QList<double>& cargos)
-{
-    // The counter's row stays locked until the end: another desktop's run waits for this number.
-    engine::Table parametros(m_curso, kParametros);
-    parametros.open();
-    if (parametros.isEmpty()) {
-        parametros.append();
-    } else {
-        m_curso.lockRowForWrite(parametros.definition().name, parametros.bookmark().id);
-        parametros.edit();
-    }
-    const double numeroRemesa = numero(parametros, QStringLiteral("Remesa")) + 1;
-
-    engine::Table pendientes(m_curso, kPendientes);
-    pendientes.open();
-    engine::Table cobros(m_curso, kCobros);
-    cobros.open();
-    engine::Table alumnos(m_curso, kAlumnos);
-    alumnos.open();
-    CajaAutomatica caja(m_curso);
-    const QDate hoy = m_reloj().date();
-    for (double autonum : cargos) {
-        if (!buscaCargo(pendientes, autonum))
-            throw engine::DbError(engine::ErrorCode::General,
-                                  QStringLiteral("Un vencimiento seleccionado ya no está pendiente"));
-        anotaCobro(cobros, pendientes, numeroRemesa, hoy);
-        MovimientoCaja movimiento;
-        movimiento.fecha = pendientes.field(QStringLiteral("Fechafra")).asDate();
-        movimiento.alumno = texto(pendientes, QStringLiteral("Cliente"));
-        movimiento.serie = texto(pendientes, QStringLiteral("Serie"));
-        movimiento.numero = numero(pendientes, QStringLiteral("Factura"));
-        const QString titular = alumnos.locate(QStringLiteral("Codigo"), movimiento.alumno)
-                                    ? texto(alumnos, QStringLiteral("Titularcta"))
-                                    : QString();
-        movimiento.concepto = CajaAutomatica::conceptoCobroRecibo(
-            movimiento.serie, movimiento.numero, titular.isEmpty() ? texto(pendientes, QStringLiteral("Nomcli")) : titular);
-        // The money the bank collects is what was still due, not the receipt's first amount.
-        movimiento.debe = numero(pendientes, QStringLiteral("Pendiente"));
-        movimiento.formaPago = kFormaPagoBanco;
-        movimiento.remesa = numeroRemesa;
-        caja.anota(movimiento);
-        pendientes.deleteRecord();
-    }
-    parametros.field(QStringLiteral("Remesa")).setValue(numeroRemesa);
-    parametros.post();
-    return numeroRemesa;
-}
-
 RemesaBancaria::Resultado RemesaBancaria::ejecuta(const Opciones& opciones, const QList<double>& cargos)
 {
-    Resultado resultado;
-    if (cargos.isEmpty()) {
-        resultado.error = QStringLiteral("No hay vencimientos seleccionados: no se ha generado ningún fichero");
-        return resultado;
-    }
-    QString error;
-    const RemesaSepa remesa = remesaDe(opciones, cargos, error);
-    if (!error.isEmpty()) {
-        resultado.error = error;
-        return resultado;
-    }
-    FicheroSepa1914 fichero(m_carpeta, m_reloj);
-    if (!fichero.write(remesa)) {
-        resultado.error = fichero.error();
-        return resultado;
-    }
-    for (const AdeudoSepa& a : remesa.adeudos)
-        resultado.totalCentimos += a.importeCentimos;
-    resultado.cargos = remesa.adeudos.size();
-
-    if (!opciones.marcar) {
-        if (!fichero.publish()) {
-            resultado.error = fichero.error();
-            return resultado;
-        }
-        resultado.fichero = fichero.rutaPublicada();
-        resultado.hecho = true;
-        return resultado;
-    }
-
+    if (cargos.isEmpty())
+        return fallo(QStringLiteral("No hay vencimientos seleccionados: no se ha generado ningún fichero"));
+    // While this run has a file under a temporary name, no other desktop settles the course's files.
+    std::optional<FicherosRemesa::Bloqueo> bloqueo;
     try {
-        engine::TransactionGuard transaccion(m_curso);
-        const double numeroRemesa = mueveCargos(cargos);
-        if (!fichero.publish()) {
-            resultado.error = fichero.error();
-            return resultado; // the guard rolls the moves back
-        }
-        try {
-            transaccion.commit();
-        } catch (...) {
-            QFile::remove(fichero.rutaPublicada());
-            throw;
-        }
-        resultado.numero = numeroRemesa;
+        bloqueo.emplace(m_curso);
     } catch (const engine::DbError& e) {
-        resultado.error = e.error().displayText();
-        return resultado;
+        return fallo(e.is(engine::ErrorCode::RecordLocked)
+                         ? QStringLiteral("Otro puesto está generando una remesa de este curso: vuelva a "
+                                          "intentarlo cuando termine")
+                         : e.error().displayText());
     }
-    resultado.fichero = fichero.rutaPublicada();
+    return opciones.marcar ? conCargos(opciones, cargos) : soloFichero(opciones, cargos);
+}
+
+RemesaBancaria::Resultado RemesaBancaria::soloFichero(const Opciones& opciones, const QList<double>& cargos)
+{
+    Resultado resultado;
+    try {
+        engine::Table pendientes(m_curso, kPendientes);
+        pendientes.open();
+        const LecturaRemesa lectura = leeCargosRemesa(m_curso, pendientes, cabeceraRemesa(m_curso, opciones), cargos);
+        if (!lectura.error.isEmpty())
+            return fallo(lectura.error);
+        FicheroSepa1914 fichero(m_carpeta, m_reloj, FicherosRemesa::curso(m_curso));
+        if (!fichero.write(lectura.remesa) || !fichero.publish())
+            return fallo(fichero.error());
+        resultado.fichero = fichero.rutaPublicada();
+        sumaAdeudos(lectura.remesa, resultado);
+    } catch (const engine::DbError& e) {
+        return fallo(e.error().displayText());
+    }
     resultado.hecho = true;
     return resultado;
 }
 
-Elegibilidad SeleccionRemesa::elige(RemesaBancaria& remesa, double autonum, const QString& cliente, double pendiente,
-                                    const QString& entidadBanco)
+RemesaBancaria::Resultado RemesaBancaria::conCargos(const Opciones& opciones, const QList<double>& cargos)
 {
-    if (contiene(autonum))
-        return Elegibilidad::Elegible;
-    const Elegibilidad eleccion = remesa.elegibilidad(cliente, pendiente, entidadBanco);
-    if (eleccion == Elegibilidad::Elegible) {
-        const qint64 centimos = importeEnCentimos(pendiente);
-        m_cargos.insert(autonum, centimos);
-        m_orden << autonum;
-        m_centimos += centimos;
+    const auto paso = [](Paso p) {
+        if (pasoDePrueba)
+            pasoDePrueba(p);
+    };
+    FicherosRemesa registro(m_curso, m_carpeta);
+    FicheroSepa1914 fichero(m_carpeta, m_reloj, FicherosRemesa::curso(m_curso));
+    Resultado resultado;
+    engine::RowId filaContador = -1;
+    std::optional<engine::Error> falloAlConfirmar;
+    try {
+        engine::TransactionGuard transaccion(m_curso);
+        std::tie(resultado.numero, filaContador) = tomaNumero(m_curso);
+        engine::Table pendientes(m_curso, kPendientes);
+        pendientes.open();
+        const LecturaRemesa lectura = leeCargosRemesa(m_curso, pendientes, cabeceraRemesa(m_curso, opciones), cargos);
+        if (!lectura.error.isEmpty())
+            return fallo(lectura.error);
+        if (!fichero.write(lectura.remesa))
+            return fallo(fichero.error());
+        paso(Paso::FicheroEscrito);
+        mueveCargosRemesa(m_curso, pendientes, lectura, resultado.numero, m_reloj().date());
+        registro.anota(resultado.numero, fichero);
+        sumaAdeudos(lectura.remesa, resultado);
+        if (!fichero.intacto())
+            return fallo(QStringLiteral("El fichero de remesa ha cambiado o desaparecido antes de guardarlo"));
+        paso(Paso::Confirmando);
+        try {
+            transaccion.commit();
+        } catch (const engine::DbError& e) {
+            falloAlConfirmar = e.error();
+        }
+    } catch (const engine::DbError& e) {
+        return fallo(e.error().displayText()); // rolled back; the temporary file goes with `fichero`
     }
-    return eleccion;
+    if (falloAlConfirmar) {
+        // Rolled back here, but a server may have committed before its answer was lost: the
+        // database says which before the file is deleted.
+        const std::optional<bool> guardada = registro.guardada(fichero.nombreFinal(), filaContador);
+        if (!guardada) {
+            fichero.conserva();
+            return fallo(QStringLiteral("No se sabe si la remesa Nº %1 ha llegado a guardarse (%2). Su fichero queda "
+                                        "aparte hasta que se pueda comprobar, al abrir de nuevo la remesa o el "
+                                        "programa.")
+                             .arg(textoNumero(resultado.numero), falloAlConfirmar->displayText()));
+        }
+        if (!*guardada)
+            return fallo(falloAlConfirmar->displayText());
+    }
+    paso(Paso::Confirmada);
+    // Recorded with the remittance: the file stays whatever happens now.
+    fichero.conserva();
+    resultado.hecho = true;
+    if (!fichero.publish()) {
+        resultado.aviso = QStringLiteral("La remesa Nº %1 se ha guardado, pero su fichero no ha podido tomar su nombre "
+                                         "(%2). Se le dará al abrir de nuevo la remesa o el programa.")
+                              .arg(textoNumero(resultado.numero), fichero.error());
+        return resultado;
+    }
+    resultado.fichero = fichero.rutaPublicada();
+    paso(Paso::FicheroRenombrado);
+    return resultado;
 }
 
-void SeleccionRemesa::quita(double autonum)
-{
-    const auto it = m_cargos.constFind(autonum);
-    if (it == m_cargos.constEnd())
-        return;
-    m_centimos -= it.value();
-    m_cargos.erase(it);
-    m_orden.removeOne(autonum);
-}
-
-void SeleccionRemesa::anula()
-{
-    m_cargos.clear();
-    m_orden.clear();
-    m_centimos = 0;
-}
-
-QList<double> SeleccionRemesa::cargos() const { return m_orden; }
+QStringList RemesaBancaria::recupera() { return FicherosRemesa(m_curso, m_carpeta).recupera(); }

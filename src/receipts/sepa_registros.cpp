@@ -34,13 +34,14 @@ QString nombreOSenas(const QString &texto) {
 }
 
 // The descriptions joined by one space; blank ones are left out so they leave no run of spaces.
+// File characters are made once for the joined text: they go character by character.
 QString conceptoAdeudo(const QStringList &conceptos) {
     QStringList partes;
     for (const QString &concepto : conceptos.mid(0, kConceptosPorAdeudo)) {
         if (!concepto.trimmed().isEmpty())
-            partes << textoSepa(concepto.trimmed());
+            partes << concepto.trimmed();
     }
-    return partes.join(u' ');
+    return textoSepa(partes.join(u' '));
 }
 
 QString compruebaAcreedor(const RemesaSepa &remesa, const IdentificadorAcreedor &identificador) {
@@ -66,13 +67,22 @@ class Escritor {
 public:
     Escritor(const RemesaSepa &remesa, const QString &identificador, const QDateTime &momento)
         : m_remesa(remesa), m_acreedor(remesa.acreedor), m_identificador(identificador),
-          m_version(versionCuaderno(remesa.esquema)), m_momento(momento) {}
+          m_version(versionCuaderno(remesa.esquema)), m_momento(momento),
+          m_inicioReferencia(momento.toString(QStringLiteral("yyyyMMdd-hhmmsszzz-"))) {}
 
+    // Written into one buffer of the file's size: a file of thousands of debits is megabytes, and
+    // every copy of it costs as much again.
     QByteArray fichero() {
-        QByteArray bytes = presentador() + acreedorYFechaCargo();
+        QByteArray bytes;
+        bytes.reserve((m_remesa.adeudos.size() + 5) * (kLongitudRegistro + 2));
+        bytes += presentador();
+        bytes += acreedorYFechaCargo();
         for (const AdeudoSepa &adeudo : m_remesa.adeudos)
             bytes += individual(adeudo);
-        return bytes + totalesFechaCargo() + totalesAcreedor() + totalesFichero();
+        bytes += totalesFechaCargo();
+        bytes += totalesAcreedor();
+        bytes += totalesFichero();
+        return bytes;
     }
 
 private:
@@ -117,8 +127,7 @@ private:
     QByteArray individual(const AdeudoSepa &adeudo) {
         ++m_adeudos;
         m_totalCentimos += adeudo.importeCentimos;
-        const QString referenciaAdeudo =
-            m_momento.toString(QStringLiteral("yyyyMMdd-hhmmsszzz-")) + campoNumero(m_adeudos, 16);
+        const QString referenciaAdeudo = m_inicioReferencia + campoNumero(m_adeudos, 16);
         const QString titular =
             adeudo.titularCuenta.trimmed().isEmpty() ? adeudo.nombreAlumno : adeudo.titularCuenta;
         return Registro()
@@ -179,6 +188,7 @@ private:
     const QString m_identificador;
     const QString m_version;
     const QDateTime m_momento;
+    const QString m_inicioReferencia; // of every debit reference: the moment of the file
     qint64 m_adeudos = 0;
     qint64 m_totalCentimos = 0;
 };

@@ -10,8 +10,11 @@
 #include "shell/datos_iniciales.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QStorageInfo>
+
+#include <stdexcept>
 
 Arranque::Arranque() = default;
 
@@ -52,9 +55,45 @@ void Arranque::preparaRutas(const QString& carpetaPrograma)
     preparardirectorios();
 }
 
+namespace {
+
+[[noreturn]] void detiene(const QString& problema)
+{
+    throw std::runtime_error(
+        (problema + QStringLiteral("\nEl programa no sigue, para no empezar unos datos nuevos en lugar de los suyos, y "
+                                   "deja el fichero como está. Corríjalo (si este puesto trabaja solo con los datos "
+                                   "de esta máquina, basta con borrarlo) y vuelva a abrir el programa."))
+            .toStdString());
+}
+
+// A configuration the start must not repair on its own: one it cannot read, or one without the
+// shared alias (it may be the only place that names the server the data is on).
+void compruebaConfiguracion(const engine::Session& session)
+{
+    const QString fichero = QDir::toNativeSeparators(session.configPath());
+    if (!session.configError().isEmpty())
+        detiene(QStringLiteral("No se puede leer la configuración del motor de base de datos (%1).")
+                    .arg(session.configError()));
+    if (QFileInfo::exists(session.configPath()) && !session.aliasExists(kAliasComun))
+        detiene(QStringLiteral("La configuración del motor de base de datos %1 no tiene el alias %2 de los datos "
+                               "comunes.")
+                    .arg(fichero, kAliasComun));
+    if (!engine::aliasParam(session.aliasParams(kAliasComun), QStringLiteral("PASSWORD")).isEmpty())
+        throw std::runtime_error(
+            QStringLiteral("La configuración del motor de base de datos %1 guarda la contraseña del servidor "
+                           "(PASSWORD=) en el alias %2, y no se admite: quite esa línea y ponga la contraseña en "
+                           "el fichero .pgpass del usuario. El fichero queda como está.")
+                .arg(fichero, kAliasComun)
+                .toStdString());
+}
+
+} // namespace
+
 engine::Session& Arranque::preparaMotor()
 {
-    m_session = std::make_unique<engine::Session>();
+    auto session = std::make_unique<engine::Session>();
+    compruebaConfiguracion(*session);
+    m_session = std::move(session);
     // The folder is always this program's, made here as it also holds the files that are not
     // tables when the tables are on a server; a server the desktop was pointed at stays.
     QDir().mkpath(rutas().carpetaComun());

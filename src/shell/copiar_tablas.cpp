@@ -1,10 +1,10 @@
 #include "shell/copiar_tablas.h"
 
-#include "data/alias_datos.h"
 #include "data/data_module.h"
 #include "data/rutas.h"
 #include "engine/database.h"
 #include "engine/session.h"
+#include "shell/cursos.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,15 +40,9 @@ public:
         m_db = baseAbierta(carpeta);
         if (m_db)
             return;
-        // Opening a folder that is not there would create an empty course.
-        if (!QFileInfo(carpeta).isDir())
-            throw engine::DbError(
-                engine::ErrorCode::UnknownAlias,
-                QStringLiteral("No existe la carpeta de datos de la empresa %1").arg(codigo));
         engine::Session *session = engine::Session::current();
         const QStringList comun = session ? session->aliasParams(kAliasComun) : QStringList();
-        m_propia = std::make_unique<engine::Database>(
-            QString(), comun.isEmpty() ? QStringList{QStringLiteral("PATH=") + carpeta} : parametrosCurso(comun, codigo));
+        m_propia = std::make_unique<engine::Database>(QString(), parametrosCursoExistente(comun, codigo));
         m_db = m_propia.get();
     }
     engine::Database &db() { return *m_db; }

@@ -83,6 +83,16 @@ bool existeBaseCurso(engine::Database& shared, const QStringList& parametros)
     return QDir(engine::aliasParam(parametros, QStringLiteral("PATH"))).exists(engine::SqliteBackend::databaseFileName());
 }
 
+// A stored code checked as creation checks it: the course's folder is made from it, and only such a
+// code names a folder of its own under the data root ("db" alone is the shared folder, "db/.."
+// the data root itself). `accion` is what is refused: "abrir", "borrar".
+void compruebaCodigo(const QString& codigo, const QString& accion)
+{
+    if (!validaCodigoCurso(codigo).isEmpty())
+        throw engine::DbError(engine::ErrorCode::General,
+                              QStringLiteral("No se puede %1 el curso «%2»: su código no es válido").arg(accion, codigo));
+}
+
 // Drops a course's schema on the server; nothing for one desktop, where the folder holds it all.
 void borraEsquemaCurso(const QStringList& parametros)
 {
@@ -151,6 +161,7 @@ void borraCurso(engine::Table& empresas, const Progreso& progreso)
     if (empresas.isEmpty())
         return;
     const QString codigo = empresas.field(QStringLiteral("CODIGO")).asString();
+    compruebaCodigo(codigo, QStringLiteral("borrar"));
     const QString folder = rutas().carpetaCurso(codigo);
     engine::Database& shared = empresas.database();
     const QStringList parametros = parametrosCurso(shared.params(), codigo);
@@ -185,15 +196,26 @@ void borraCurso(engine::Table& empresas, const Progreso& progreso)
         refuse();
 }
 
+QStringList parametrosCursoExistente(const QStringList& parametrosComun, const QString& codigo)
+{
+    compruebaCodigo(codigo, QStringLiteral("abrir"));
+    const QStringList parametros = parametrosCurso(parametrosComun, codigo);
+    if (!engine::Database::exists(parametros))
+        throw engine::DbError(engine::ErrorCode::General, QStringLiteral("No se puede abrir el curso %1: %2 no existe o está vacío")
+                                                              .arg(codigo, engine::Database::location(parametros)));
+    return parametros;
+}
+
 void activarempresa(const QString& codigo)
 {
     engine::Session& session = engine::Session::require();
+    const QStringList parametros = parametrosCursoExistente(session.aliasParams(kAliasComun), codigo);
     const QString folder = rutas().carpetaCurso(codigo);
     if (!QDir(folder).exists())
         throw engine::DbError(engine::ErrorCode::General, QStringLiteral("No existe la carpeta del curso %1").arg(folder));
     freeCourseModule();
     g_cursoActivo.clear();
-    session.setAlias(kAliasCurso, parametrosCurso(session.aliasParams(kAliasComun), codigo), true);
+    session.setAlias(kAliasCurso, parametros, true);
     session.saveConfig();
     createCourseDatabase(session.database(kAliasCurso));
     createCourseModule();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -28,8 +29,14 @@ void creaCurso(engine::Table& empresas, const Progreso& progreso = {});
 // desktop has it open.
 void borraCurso(engine::Table& empresas, const Progreso& progreso = {});
 
+// The alias parameters of an existing course's database, on the shared alias's server if it names
+// one. Throws, naming the course and its file (or schema), when the code cannot name a course or
+// the database is missing or empty: opening it would make an empty course in its place.
+QStringList parametrosCursoExistente(const QStringList& parametrosComun, const QString& codigo);
+
 // Points the course alias at the course, brings its database up to date, creates the course
-// module again and stores the code as the working course. Throws on failure, leaving no module.
+// module again and stores the code as the working course. Throws on failure; a course that
+// cannot be opened (see parametrosCursoExistente) leaves the active one as it was.
 void activarempresa(const QString& codigo);
 // The working course stored in the desktop settings ([General] Empresa), and setting it.
 QString empresaDeTrabajo();

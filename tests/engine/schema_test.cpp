@@ -164,5 +164,64 @@ TEST_F(Schema, EmptyTableRemovesTheRowsAndDropTableTheTable) {
     EXPECT_EQ(openTable()->recordCount(), 0);
 }
 
+// The students table as an older program made it: without its last field and its last index.
+engine::TableDef olderStudents() {
+    engine::TableDef def = studentsDef();
+    def.fields.removeLast();
+    def.indexes.removeLast();
+    return def;
+}
+
+TEST_F(Schema, ASetOfTablesChangesOnlyWhenItsDefinitionsDo) {
+    EXPECT_TRUE(db().ensureTables("curso", {olderStudents()}));
+    appendRow(*openTable(), {{"Codigo", 1}, {"Nombre", "ANA"}});
+    EXPECT_FALSE(connect()->ensureTables("curso", {olderStudents()}));
+
+    // A later program adds a field, an index and a table: the first of its connections changes the
+    // set, keeping the rows; the others find it done.
+    const QVector<engine::TableDef> later = {studentsDef(), studentsDef("recibos")};
+    EXPECT_TRUE(connect()->ensureTables("curso", later));
+    EXPECT_FALSE(connect()->ensureTables("curso", later));
+    auto fresh = connect();
+    EXPECT_EQ(fresh->tableDef("alumnos").fields, studentsDef().fields);
+    EXPECT_EQ(fresh->tableDef("alumnos").indexes, studentsDef().indexes);
+    EXPECT_TRUE(fresh->hasTable("recibos"));
+    engine::Table students(*fresh, "alumnos");
+    students.open();
+    EXPECT_EQ(walk(students), QStringList{"ANA"});
+}
+
+TEST_F(Schema, AChangeThatFailsHalfWayLeavesTheSetAsItWas) {
+    db().ensureTables("curso", {olderStudents()});
+    engine::TableDef broken = studentsDef("recibos");
+    broken.indexes[0].fields = {"Nada"};
+    EXPECT_THROW(connect()->ensureTables("curso", {studentsDef(), broken}), DbError);
+    auto fresh = connect();
+    EXPECT_EQ(fresh->tableDef("alumnos").fields, olderStudents().fields);
+    EXPECT_FALSE(fresh->hasTable("recibos"));
+    EXPECT_FALSE(fresh->ensureTables("curso", {olderStudents()}));
+}
+
+TEST_F(Schema, OnAServerAChangeGivesUpRatherThanHoldTablesARunningTransactionNeeds) {
+    if (!onPostgres())
+        GTEST_SKIP() << "SQLite's write lock holds every table: the change waits for the transaction to end";
+    db().ensureTables("curso", {olderStudents()});
+    auto run = connect();
+    engine::TransactionGuard transaction(*run);
+    engine::Table students(*run, "alumnos");
+    students.open();
+    appendRow(students, {{"Codigo", 1}, {"Nombre", "ANA"}});
+    try {
+        connect()->ensureTables("curso", {studentsDef()});
+        ADD_FAILURE() << "the change went ahead of the running transaction";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.error().message, "Otro puesto está trabajando con las tablas y no se pueden poner al día ahora: "
+                                     "vuelva a intentarlo cuando termine");
+    }
+    appendRow(students, {{"Codigo", 2}, {"Nombre", "LUIS"}});
+    EXPECT_NO_THROW(transaction.commit());
+    EXPECT_TRUE(connect()->ensureTables("curso", {studentsDef()}));
+}
+
 } // namespace
 } // namespace enginetest

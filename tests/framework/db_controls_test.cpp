@@ -6,9 +6,12 @@
 #include "framework/db_edit.h"
 #include "framework/db_image.h"
 #include "framework/db_memo.h"
+#include "framework/form_rows.h"
 #include "framework/key_conventions.h"
 
 #include <QCalendarWidget>
+#include <QFormLayout>
+#include <QLabel>
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -108,6 +111,7 @@ struct InvalidText {
     const char *field;
     QString text;
     QString correction;
+    QString message;
     friend void PrintTo(const InvalidText &c, std::ostream *out) {
         *out << c.field << " <- '" << c.text.toStdString() << "'";
     }
@@ -130,8 +134,7 @@ TEST_P(DbEditInvalidTexts, AreReportedOnLeavingWhichKeepsTheFocusAndWritesNothin
     ASSERT_EQ(invalid->text(), c.text);
     next->setFocus(Qt::TabFocusReason);
 
-    const QList<MessageRequest> reported = {
-        errorBox(QStringLiteral("'%1' no es un valor válido").arg(c.text))};
+    const QList<MessageRequest> reported = {errorBox(c.message)};
     EXPECT_EQ(shownMessages(), reported);
     EXPECT_EQ(QApplication::focusWidget(), invalid);
     EXPECT_EQ(invalid->text(), c.text);
@@ -145,11 +148,38 @@ TEST_P(DbEditInvalidTexts, AreReportedOnLeavingWhichKeepsTheFocusAndWritesNothin
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DbEditInvalidTexts,
-                         testing::Values(InvalidText{"Cuota", "12a", "12"},
-                                         InvalidText{"Horas", "1,2,3", "1,2"},
-                                         InvalidText{"Curso", "2,5", "2"},
-                                         InvalidText{"Alta", "31/02/2026", "28/02/2026"},
-                                         InvalidText{"Alta", u"mañana"_qs, "01/03/2026"}));
+                         testing::Values(InvalidText{"Cuota", "12a", "12",
+                                                     "'12a' no es un número válido para Cuota: escriba solo cifras "
+                                                     "(con coma para los decimales)."},
+                                         InvalidText{"Horas", "1,2,3", "1,2",
+                                                     "'1,2,3' no es un número válido para Horas: escriba solo cifras "
+                                                     "(con coma para los decimales)."},
+                                         InvalidText{"Curso", "2,5", "2",
+                                                     "'2,5' no es un número entero válido para Curso: escriba solo "
+                                                     "cifras, sin decimales."},
+                                         InvalidText{"Alta", "31/02/2026", "28/02/2026",
+                                                     "'31/02/2026' no es una fecha válida para Alta: escríbala como "
+                                                     "dd/mm/aaaa."},
+                                         InvalidText{"Alta", u"mañana"_qs, "01/03/2026",
+                                                     u"'mañana' no es una fecha válida para Alta: escríbala como "
+                                                     "dd/mm/aaaa."_qs}));
+
+TEST_F(DbEdits, AnInvalidTextNamesTheFieldByItsLabelInTheForm) {
+    auto *form = new QFormLayout;
+    static_cast<QVBoxLayout *>(window.layout())->addLayout(form);
+    auto *cuota = new DbEdit(&source, "Cuota");
+    auto *nombre = new DbEdit(&source, "Nombre");
+    form->addRow(QStringLiteral("&Importe:"), controlRow({cuota, new QLabel(QStringLiteral("euros"))}));
+    form->addRow(QStringLiteral("Nombre"), nombre);
+    showWindow();
+
+    retype(cuota, "2l");
+    nombre->setFocus(Qt::TabFocusReason);
+
+    EXPECT_EQ(shownMessages(), QList<MessageRequest>{errorBox("'2l' no es un número válido para Importe: escriba solo "
+                                                              "cifras (con coma para los decimales).")});
+    EXPECT_EQ(QApplication::focusWidget(), cuota);
+}
 
 TEST_F(DbEdits, AValidTextIsWrittenKeyByKeyAndAnInvalidOneLeavesTheLastValidValue) {
     showWindow();

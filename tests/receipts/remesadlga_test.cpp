@@ -3,6 +3,7 @@
 
 #include "../printing/pdf_reader.h"
 #include "cobros_fixture.h"
+#include "support/qt_printers.h"
 #include "framework/data_grid.h"
 #include "printing/plantillas_por_defecto.h"
 #include "receipts/ui/brwbancb.h"
@@ -12,6 +13,7 @@
 #include "data/rutas.h"
 
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -108,6 +110,76 @@ TEST_F(RemesaWindow, KeysMarkOnlyTheChargesThePickedBankCanCollect) {
     EXPECT_EQ(w.totalremesa->text(), "0,00");
     EXPECT_TRUE(w.seleccion().vacia());
     w.reject();
+}
+
+TEST_F(RemesaWindow, SelectingAllSaysWhichChargesOfThePickedBankWereLeftOutAndWhy) {
+    add(dm1()->dataset("alumnos"), {{"Codigo", "A4"}, {"Nombre", "PEPE"}, {"Entidadn", "2100"}});
+    cargo("A4", 5, 12.0);
+    cargo("A1", 6, 0.0);
+    cargo("A9", 7, 3.0); // no such student
+    Tremesadlga w;
+    w.show();
+    eligeBanco(w);
+    w.DBGrid1->setFocus();
+    tecla(w, "*");
+    EXPECT_EQ(w.totalremesa->text(), "30,50");
+
+    QStringList avisos;
+    for (const MessageRequest& m : user.service.messages())
+        avisos << m.text;
+    ASSERT_EQ(avisos.size(), 1) << avisos.join(" / ").toStdString();
+    const QStringList lineas = avisos.first().split('\n');
+    // LUIS's charge is another bank's: not this remittance's concern.
+    EXPECT_EQ(lineas, (QStringList{"Se han dejado fuera 4 vencimientos de este banco:",
+                                   "Recibo A 6, A1 (A1): sin importe pendiente",
+                                   "Recibo A 3, A3 (A3): cuenta bancaria incorrecta: los dígitos de control (DC) no "
+                                   "corresponden a la entidad, la oficina y el número de cuenta",
+                                   "Recibo A 5, A4 (A4): sin datos bancarios",
+                                   "Recibo A 7, A9 (A9): el alumno no existe"}));
+    w.reject();
+}
+
+// What interrupted runs left in the remittances folder: the file of remittance 7, saved, still
+// under its temporary name; the file of a run that never saved; and a file of another course.
+class RemesaAMedias : public RemesaWindow {
+protected:
+    void SetUp() override {
+        RemesaWindow::SetUp();
+        const QByteArray guardado = "01 remesa siete\r\n";
+        escribe("pumbrel_2014_16122026090703.db2014.tmp", guardado);
+        escribe("pumbrel_2014_16122026090704.db2014.tmp", "01 remesa que no se guardó\r\n");
+        escribe("pumbrel_2014_16122026090705.db2015.tmp", "01 remesa de otro curso\r\n");
+        engine::Table registro(kAliasCurso, "ficremesa.db");
+        registro.open();
+        add(registro, {{"Fichero", "pumbrel_2014_16122026090703.c19"}, {"Remesa", 7}, {"Tamano", guardado.size()},
+                       {"Huella", QCryptographicHash::hash(guardado, QCryptographicHash::Sha256).toHex()}});
+    }
+    void escribe(const QString& nombre, const QByteArray& bytes) {
+        QFile f(QDir(rutas().dirremesas).filePath(nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void compruebaResuelto() {
+        EXPECT_EQ(QDir(rutas().dirremesas).entryList(QDir::Files),
+                  (QStringList{"pumbrel_2014_16122026090703.c19", "pumbrel_2014_16122026090705.db2015.tmp"}));
+        QFile publicado(QDir(rutas().dirremesas).filePath("pumbrel_2014_16122026090703.c19"));
+        ASSERT_TRUE(publicado.open(QIODevice::ReadOnly));
+        EXPECT_EQ(publicado.readAll(), "01 remesa siete\r\n");
+        ASSERT_EQ(user.service.messages().size(), 1);
+        const QString aviso = user.service.messages().first().text;
+        EXPECT_TRUE(aviso.contains("Nº 7") && aviso.contains("pumbrel_2014_16122026090703.c19")) << aviso.toStdString();
+        EXPECT_TRUE(aviso.contains("pumbrel_2014_16122026090704.db2014.tmp")) << aviso.toStdString();
+    }
+};
+
+TEST_F(RemesaAMedias, OpeningTheWindowSettlesThemAndTellsTheOffice) {
+    Tremesadlga w;
+    compruebaResuelto();
+}
+
+TEST_F(RemesaAMedias, OpeningTheCourseSettlesThemAndTellsTheOffice) {
+    createCourseModule();
+    compruebaResuelto();
 }
 
 TEST_F(RemesaWindow, OkRunsTheRemittanceAndTheReportListsItsCollections) {

@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -233,6 +236,18 @@ INSTANTIATE_TEST_SUITE_P(
                     Existentes{{"pumbrel_2014_05032024090703.c19"}, "pumbrel_2014_05032024090703_2.c19"},
                     Existentes{{"pumbrel_2014_05032024090703.c19", "pumbrel_2014_05032024090703_2.c19"},
                                "pumbrel_2014_05032024090703_3.c19"}));
+
+TEST_F(SepaFichero, TakesTheModeOfEveryOtherFileOfTheFolder) {
+    for (const mode_t mascara : {022, 027}) {
+        const mode_t anterior = ::umask(mascara);
+        FicheroSepa1914 otro(carpeta.path(), [] { return kMomento; });
+        ASSERT_TRUE(otro.write(remesaDeTresAdeudos()));
+        ASSERT_TRUE(otro.publish());
+        const QString corriente = carpeta.writeFile(QStringLiteral("corriente_%1.txt").arg(mascara), "x");
+        ::umask(anterior);
+        EXPECT_EQ(QFileInfo(otro.rutaPublicada()).permissions(), QFileInfo(corriente).permissions()) << mascara;
+    }
+}
 
 TEST_F(SepaFichero, WrittenButNotPublishedStaysOutOfSightAndGoesAwayWithTheWriter) {
     {

@@ -13,6 +13,7 @@
 #include "support/temp_folder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,54 @@ TEST_F(StartUp, AFirstRunCreatesTheSharedDataWithAdminAndEveryOption) {
     opciones.refresh();
     EXPECT_EQ(usuarios.recordCount(), 1);
     EXPECT_EQ(opciones.recordCount(), opcionesPrograma().size());
+}
+
+TEST_F(StartUp, AnEngineConfigurationItCannotTrustStopsTheStartAndStaysAsItIs) {
+    struct Case {
+        const char *name;
+        QByteArray contents; // empty: a folder where the file should be, which cannot be read
+        const char *message; // part of the message
+    };
+    const Case cases[] = {
+        {"unreadable", {}, "No se puede leer la configuración del motor de base de datos (No se puede leer "},
+        {"without the shared alias", "[pumbrel]\nPATH=/datos/db2014\nDRIVER=POSTGRES\n",
+         "no tiene el alias pumbrel_ini de los datos comunes."},
+        {"damaged", QByteArray("\x00\x13\xff\xfe\x01garbage", 12),
+         "no tiene el alias pumbrel_ini de los datos comunes."},
+        {"with the server's password",
+         "[pumbrel_ini]\nPATH=/datos/db\nDRIVER=POSTGRES\nHOST=servidor\nUSER=academia\nPASSWORD=secreto\n",
+         "guarda la contraseña del servidor (PASSWORD=) en el alias pumbrel_ini, y no se admite: quite esa línea y "
+         "ponga la contraseña en el fichero .pgpass del usuario."},
+    };
+    const QString config = engine::Session::defaultConfigPath();
+    for (const Case &c : cases) {
+        QDir(folder.filePath("config")).removeRecursively();
+        if (c.contents.isEmpty()) {
+            QDir().mkpath(config);
+        } else {
+            QDir().mkpath(QFileInfo(config).path());
+            QFile file(config);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.contents);
+        }
+        Arranque start;
+        start.preparaRutas(QString());
+        try {
+            start.preparaMotor();
+            ADD_FAILURE() << c.name << ": the start went on";
+        } catch (const std::runtime_error &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromUtf8(c.message))) << c.name << ": " << e.what();
+        }
+        EXPECT_EQ(engine::Session::current(), nullptr) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath("datos/db/datos.sqlite"))) << c.name; // no new ADMIN
+        if (c.contents.isEmpty()) {
+            EXPECT_TRUE(QFileInfo(config).isDir()) << c.name;
+        } else {
+            QFile file(config);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), c.contents) << c.name;
+        }
+    }
 }
 
 TEST_F(StartUp, TheDataRootIsTheVariableThenAPortableFolderThenTheUsersData) {

@@ -3,6 +3,7 @@
 #include "shell/copiar_tablas.h"
 #include "shell/dos_cursos_fixture.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <functional>
@@ -106,9 +107,22 @@ INSTANTIATE_TEST_SUITE_P(
                           "disco lleno"}),
     [](const testing::TestParamInfo<Fallo> &info) { return std::string(info.param.nombre); });
 
-TEST_F(CopiarTablas, AMissingDestinationFolderIsReportedAndNotCreated) {
+TEST_F(CopiarTablas, AMissingDestinationIsReportedAndNotCreated) {
     EXPECT_THROW(CopiaTablas().copiaEntreCursos("2014", "2099", {"alumnos"}), engine::DbError);
     EXPECT_FALSE(QFileInfo::exists(root.filePath("db2099")));
+
+    // A folder without its database.
+    QDir().mkpath(root.filePath("db2099"));
+    try {
+        CopiaTablas().copiaEntreCursos("2014", "2099", {"alumnos"});
+        ADD_FAILURE() << "copiado";
+    } catch (const engine::DbError &e) {
+        EXPECT_EQ(e.error().message.toStdString(),
+                  ("No se puede abrir el curso 2099: el fichero " + root.filePath("db2099/datos.sqlite") +
+                   " no existe o está vacío")
+                      .toStdString());
+    }
+    EXPECT_EQ(QDir(root.filePath("db2099")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // of that server, created, activated and dropped with the course. Skipped without a test server.
 
 #include "core/ini_file.h"
+#include "data/alias_datos.h"
 #include "data/catalogue.h"
 #include "data/modules.h"
 #include "data/rutas.h"
@@ -145,6 +146,42 @@ TEST_F(CoursesOnServer, ACourseThatCannotBeCreatedLeavesNoSchemaBehind) {
     EXPECT_THROW(creaCursoNuevo("B16"), engine::DbError);
     EXPECT_FALSE(dm2()->dataset("empresas").locate("CODIGO", "B16"));
     EXPECT_FALSE(schemaExists(shared(), schema + "b16"));
+}
+
+TEST_F(CoursesOnServer, ACourseWhoseSchemaIsMissingOrEmptyIsRefusedAndNotMadeAnew) {
+    const struct {
+        QString code;
+        bool emptySchema;
+    } cases[] = {{"C17", false}, {"D18", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        const QString courseSchema = schema + c.code.toLower();
+        QDir().mkpath(rutas().carpetaCurso(c.code));
+        if (c.emptySchema)
+            shared().run("CREATE SCHEMA " + engine::quoteName(courseSchema));
+        add(dm2()->dataset("empresas"), {{"CODIGO", c.code}, {"NOMBRE", "SIN ESQUEMA"}});
+        try {
+            activarempresa(c.code);
+            ADD_FAILURE() << "abierto";
+        } catch (const engine::DbError& e) {
+            const QString host = engine::aliasParam(session.aliasParams(kAliasComun), "HOST");
+            EXPECT_EQ(e.error().message.toStdString(), ("No se puede abrir el curso " + c.code + ": el esquema " +
+                                                        courseSchema + " del servidor " + host + " no existe o está vacío")
+                                                           .toStdString());
+        }
+        EXPECT_EQ(schemaExists(shared(), courseSchema), c.emptySchema);
+        if (c.emptySchema)
+            EXPECT_FALSE(engine::Database::exists(parametrosCurso(session.aliasParams(kAliasComun), c.code)));
+    }
+}
+
+TEST_F(CoursesOnServer, DeletingACourseRowWithoutACodeLeavesTheSharedSchema) {
+    engine::Table& empresas = dm2()->dataset("empresas");
+    add(empresas, {{"CODIGO", ""}, {"NOMBRE", "SIN CODIGO"}});
+    ASSERT_TRUE(empresas.locate("CODIGO", ""));
+    EXPECT_THROW(borraCurso(empresas), engine::DbError);
+    EXPECT_TRUE(schemaExists(shared(), schema));
+    EXPECT_TRUE(dm2()->dataset("empresas").locate("CODIGO", ""));
 }
 
 } // namespace

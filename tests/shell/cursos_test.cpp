@@ -136,14 +136,42 @@ TEST_F(Courses, SelectingActivatesAndRecreatesTheCourseModule) {
     EXPECT_EQ(empresaDeTrabajo(), "2015");
 }
 
-TEST_F(Courses, ADamagedCourseSaysWhyAndLeavesTheSelectorOpen) {
-    add(dm2()->dataset("empresas"), {{"CODIGO", "2013"}, {"NOMBRE", "SIN CARPETA"}});
-    Tbrwemp selector;
-    ASSERT_TRUE(dm2()->dataset("empresas").locate("CODIGO", "2013"));
-    selector.seleccionarClick();
-    EXPECT_NE(selector.result(), Tbrwemp::Seleccionado);
-    ASSERT_EQ(user.service.messages().size(), 1u);
-    EXPECT_TRUE(user.service.messages()[0].text.contains("db2013"));
+TEST_F(Courses, ADamagedCourseSaysWhyLeavesTheSelectorOpenAndIsNotMadeAnew) {
+    const auto missingFile = [](const QString& code, const QString& file) {
+        return "No se puede abrir el curso " + code + ": el fichero " + file + " no existe o está vacío";
+    };
+    const struct {
+        QString code;
+        bool folder, emptyFile;
+        std::function<QString(const QString& file)> message;
+    } cases[] = {
+        {"2011", false, false, [&](const QString& file) { return missingFile("2011", file); }},
+        {"2012", true, false, [&](const QString& file) { return missingFile("2012", file); }},
+        {"2013", true, true, [&](const QString& file) { return missingFile("2013", file); }},
+        {"", true, false, [](const QString&) { return QString("No se puede abrir el curso «»: su código no es válido"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        const QString file = rutas().carpetaCurso(c.code) + "/" + engine::SqliteBackend::databaseFileName();
+        if (c.folder)
+            QDir().mkpath(rutas().carpetaCurso(c.code));
+        if (c.emptyFile) {
+            QFile empty(file);
+            ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+        }
+        add(dm2()->dataset("empresas"), {{"CODIGO", c.code}, {"NOMBRE", "DAÑADO"}});
+        Tbrwemp selector;
+        ASSERT_TRUE(dm2()->dataset("empresas").locate("CODIGO", c.code));
+        selector.seleccionarClick();
+        EXPECT_NE(selector.result(), Tbrwemp::Seleccionado);
+        ASSERT_FALSE(user.service.messages().empty());
+        EXPECT_EQ(user.service.messages().back().text.toStdString(), c.message(file).toStdString());
+        EXPECT_EQ(cursoActivo().toStdString(), "2014");
+        if (!c.code.isEmpty()) {
+            EXPECT_EQ(QFileInfo::exists(file), c.emptyFile);
+            EXPECT_EQ(QFileInfo(file).size(), 0);
+        }
+    }
 }
 
 TEST_F(Courses, DeletingAsksTwiceAndRemovesTheCourseAndOnlyTheActiveOneFreesTheModule) {
@@ -170,6 +198,34 @@ TEST_F(Courses, DeletingAsksTwiceAndRemovesTheCourseAndOnlyTheActiveOneFreesTheM
     selector.borrarClick();
     EXPECT_EQ(dm1(), nullptr);
     EXPECT_FALSE(QDir(rutas().carpetaCurso("2014")).exists());
+}
+
+TEST_F(Courses, ACourseRowWhoseCodeNamesNoCourseFolderOfItsOwnDeletesNothing) {
+    engine::Table& empresas = dm2()->dataset("empresas");
+    const struct {
+        QString code, folder; // the folder "db" + code would name, under the data root
+    } cases[] = {{"", "db"}, {"/..", "."}, {"../x", "db../x"}, {"a/b", "dba/b"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        const QString kept = QDir::cleanPath(root.filePath(c.folder)) + "/guardado.txt";
+        QDir().mkpath(QFileInfo(kept).path());
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        add(empresas, {{"CODIGO", c.code}, {"NOMBRE", "MAL"}});
+
+        ASSERT_TRUE(empresas.locate("CODIGO", c.code));
+        user.service.queueAnswer(MessageButton::Yes);
+        user.service.queueAnswer(MessageButton::Yes);
+        Tbrwemp selector;
+        selector.borrarClick();
+        EXPECT_EQ(user.service.messages().back().text.toStdString(),
+                  ("Error al borrar empresa\nNo se puede borrar el curso «" + c.code + "»: su código no es válido").toStdString());
+        EXPECT_TRUE(empresas.locate("CODIGO", c.code));
+        EXPECT_TRUE(QFileInfo::exists(kept));
+        EXPECT_TRUE(QFileInfo::exists(root.filePath("db/" + engine::SqliteBackend::databaseFileName())));
+        EXPECT_EQ(cursoActivo(), "2014");
+    }
 }
 
 TEST_F(Courses, ACourseOpenOnAnotherDesktopIsNotDeleted) {

@@ -36,6 +36,7 @@ protected:
     void SetUp() override {
         VentanaPrincipal::SetUp();
         QDir().mkpath(root.filePath("db2015"));
+        createCourseDatabase(*engine::Database::openFolder(root.filePath("db2015")));
         add(dm2()->dataset("empresas"), {{"CODIGO", "2015"}, {"NOMBRE", "OTRO"}, {"YEAR", 2015}});
         grant(sesion().usuarioactual, "Cambio de empresa", "V");
         abreVentana();

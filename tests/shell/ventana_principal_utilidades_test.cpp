@@ -45,16 +45,22 @@ TEST_F(Utilidades, CalcularIbanStoresTheCheckDigitsOfEveryStudentWithABank) {
         {"1", "2100", "0418", "45", "0200051332", "", "91"},
         {"2", "", "", "", "", "77", "77"},                  // no bank: untouched
         {"3", "21A0", "0418", "45", "0200051332", "12", ""}, // not digits: no IBAN
-        {"4", "0049", "1500", "05", "1234567890", "", "17"},
+        {"4", "0049", "1500", "06", "1234567890", "", "52"},
+        {"5", "2100", "0418", "99", "0200051332", "33", "33"}, // wrong control digits: kept, and said
     };
     engine::Table& tabla = dm1()->dataset("alumnos");
     for (const Alumno& a : alumnos)
         add(tabla, {{"Codigo", a.codigo}, {"ENTIDAD", a.entidad}, {"OFICINA", a.oficina}, {"DC", a.dc},
-                    {"CCC", a.cuenta}, {"Ibann", a.antes}});
+                    {"CCC", a.cuenta}, {"Ibann", a.antes}, {"Nombre", QString("ALUMNO ") + a.codigo}});
     pulsa(boton(0, "Calcular IBAN"));
     for (const Alumno& a : alumnos)
         EXPECT_EQ(tabla.lookup({"Codigo"}, {a.codigo}, "Ibann").toString().trimmed(), a.despues) << a.codigo;
-    EXPECT_EQ(textosMensajes().value(textosMensajes().size() - 1), " Proceso finalizado ");
+    const QStringList mensajes = textosMensajes();
+    ASSERT_EQ(mensajes.size(), 2);
+    EXPECT_TRUE(mensajes[0].startsWith("No se han calculado los dígitos IBAN de 1 alumno, porque sus datos bancarios"))
+        << mensajes[0].toStdString();
+    EXPECT_TRUE(mensajes[0].contains("\n5 ALUMNO 5: los dígitos de control (DC) no corresponden")) << mensajes[0].toStdString();
+    EXPECT_EQ(mensajes[1], " Proceso finalizado ");
 }
 
 TEST_F(Utilidades, DiviviStartsFromTheProgramsFolderOrSaysItCouldNot) {

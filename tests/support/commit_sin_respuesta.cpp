@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -197,7 +198,14 @@ public:
     }
 
     void dejaDeDesviar() { m_desvio.reset(); }
-    void corta(Corte corte) { m_corte = corte == Corte::AntesDeConfirmar ? 1 : 2; }
+    void corta(Corte corte, std::function<void()> alCortar)
+    {
+        {
+            std::lock_guard cerrojo(m_mutexCorte);
+            m_alCortar = std::move(alCortar);
+        }
+        m_corte = corte == Corte::AntesDeConfirmar ? 1 : 2;
+    }
 
 private:
     void acepta()
@@ -227,6 +235,7 @@ private:
         Flujos flujos;
         QByteArray delCliente, delServidor;
         bool callando = false; // the COMMIT went on: its answer is not passed back
+        bool cortada = false;
         pollfd esperas[3] = {{cliente, POLLIN, 0}, {servidor, POLLIN, 0}, {m_despertar[0], POLLIN, 0}};
         bool sigue = true;
         while (sigue && ::poll(esperas, 3, -1) > 0 && !(esperas[2].revents & POLLIN)) {
@@ -239,6 +248,7 @@ private:
                         const int corte = m_corte.exchange(0);
                         if (corte == 1) {
                             sigue = false;
+                            cortada = true;
                             break;
                         }
                         callando = corte == 2;
@@ -254,6 +264,7 @@ private:
                 while (const std::optional<QByteArray> mensaje = flujos.delServidor(delServidor)) {
                     if (callando && mensaje->startsWith('Z')) {
                         sigue = false; // ready for the next query: the commit is done
+                        cortada = true;
                         break;
                     }
                     if (!callando)
@@ -261,6 +272,15 @@ private:
                 }
                 sigue = envia(cliente, pasa) && sigue;
             }
+        }
+        if (cortada) {
+            std::function<void()> alCortar;
+            {
+                std::lock_guard cerrojo(m_mutexCorte);
+                alCortar = std::move(m_alCortar);
+            }
+            if (alCortar)
+                alCortar();
         }
         cierra(cliente);
         cierra(servidor);
@@ -272,6 +292,8 @@ private:
     int m_escucha = -1;
     int m_despertar[2] = {-1, -1};
     std::atomic<int> m_corte{0};
+    std::mutex m_mutexCorte;
+    std::function<void()> m_alCortar; // under m_mutexCorte
     std::optional<ScopedEnvironment> m_desvio;
     std::thread m_aceptador;
     std::mutex m_mutex;
@@ -296,10 +318,10 @@ void CommitSinRespuesta::dejaDeDesviar()
         m_intermediario->dejaDeDesviar();
 }
 
-void CommitSinRespuesta::enElProximoCommit(engine::Database& base, Corte corte)
+void CommitSinRespuesta::enElProximoCommit(engine::Database& base, Corte corte, std::function<void()> alCortar)
 {
     if (m_intermediario) {
-        m_intermediario->corta(corte);
+        m_intermediario->corta(corte, std::move(alCortar));
         return;
     }
     sqlite3* db = manejador(base);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace engine {
@@ -26,8 +27,9 @@ public:
     void dejaDeDesviar();
 
     // The next commit of `base` fails so (on the server: the next one of any connection through
-    // the proxy).
-    void enElProximoCommit(engine::Database& base, Corte corte);
+    // the proxy, and `alCortar`, when given, runs on the proxy's thread just before it cuts, as
+    // when a test kills the process whose COMMIT it is).
+    void enElProximoCommit(engine::Database& base, Corte corte, std::function<void()> alCortar = {});
 
 private:
     class Intermediario;

@@ -1,5 +1,6 @@
 #include "receipts/ui/registro_cobros.h"
 
+#include "data/modules.h"
 #include "framework/openers.h"
 #include "framework/window_registry.h"
 #include "receipts/ui/brwbancb.h"
@@ -17,4 +18,9 @@ void registraVentanasCobros()
     ventanas::registra(QStringLiteral("Tdlggenrecibo"), [] { abrirficha<Tdlggenrecibo>(); });
     ventanas::registra(QStringLiteral("Tremesadlga"), [] { abrirficha<Tremesadlga>(); });
     ventanas::registra(QStringLiteral("Tbrwpena"), [] { abrirventana<Tbrwpena>(); });
+    // Each course that opens (the one the program starts with included) settles first what an
+    // interrupted remittance left. Connected once, however often the windows are registered.
+    static const QMetaObject::Connection alAbrirCurso = QObject::connect(
+        &DataModuleEvents::instance(), &DataModuleEvents::courseModuleCreated, &recuperaFicherosRemesa);
+    Q_UNUSED(alAbrirCurso);
 }

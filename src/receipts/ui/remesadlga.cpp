@@ -65,6 +65,7 @@ Tremesadlga::Tremesadlga(QWidget* parent)
     : TWndDatos(parent), m_fuente(QStringLiteral("dspd"), &m_pd)
 {
     setWindowTitle(QStringLiteral("Remesa soporte magnético"));
+    recuperaFicherosRemesa();
     engine::Database& curso = dm1()->dataset(QStringLiteral("params")).database();
     m_remesa = std::make_unique<RemesaBancaria>(curso, rutas().dirremesas);
 
@@ -291,11 +292,7 @@ QString Tremesadlga::eligeActual()
 {
     if (m_pd.isEmpty() || m_pd.eof())
         return {};
-    const Elegibilidad eleccion =
-        m_seleccion.elige(*m_remesa, m_pd.field(QStringLiteral("Autonum")).asFloat(),
-                          m_pd.field(QStringLiteral("Cliente")).asString(),
-                          m_pd.field(QStringLiteral("Pendiente")).asFloat(), codentidad->text());
-    return textoElegibilidad(eleccion);
+    return textoElegibilidad(m_seleccion.elige(*m_remesa, CargoRemesa::deFila(m_pd), codentidad->text()).motivo);
 }
 
 void Tremesadlga::nuevoClick()
@@ -329,14 +326,14 @@ void Tremesadlga::todosClick()
         return;
     }
     setEnabled(false);
-    for (m_pd.first(); !m_pd.eof(); m_pd.next()) {
-        eligeActual();
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    const QList<CargoExcluido> excluidos = m_seleccion.eligeTodos(
+        *m_remesa, m_pd, codentidad->text(), [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     m_pd.first();
     setEnabled(true);
     mensaje->clear();
     muestraTotal();
+    if (!excluidos.isEmpty())
+        mensajeAviso(informeExcluidos(excluidos));
 }
 
 void Tremesadlga::ningunoClick()
@@ -446,17 +443,31 @@ bool Tremesadlga::actualizar()
         return false;
     }
     m_ficheroEscrito = resultado.fichero;
-    // The name shown at opening was that of the moment; the file takes the name of the run.
-    fichero->setText(QFileInfo(resultado.fichero).fileName());
-    mensajeInformacion(QStringLiteral("Remesa generada: %1 por %2 euros en el fichero\n%3")
-                           .arg(cantidad(resultado.cargos, QStringLiteral("recibo"), QStringLiteral("recibos")),
-                                importe(resultado.totalCentimos / 100.0), QDir::toNativeSeparators(resultado.fichero)));
+    if (!resultado.aviso.isEmpty()) {
+        mensajeAviso(resultado.aviso);
+    } else {
+        // The name shown at opening was that of the moment; the file takes the name of the run.
+        fichero->setText(QFileInfo(resultado.fichero).fileName());
+        mensajeInformacion(QStringLiteral("Remesa generada: %1 por %2 euros en el fichero\n%3")
+                               .arg(cantidad(resultado.cargos, QStringLiteral("recibo"), QStringLiteral("recibos")),
+                                    importe(resultado.totalCentimos / 100.0), QDir::toNativeSeparators(resultado.fichero)));
+    }
     if (resultado.numero > 0 && impresion->isChecked())
         imprimir(resultado.numero);
     return true;
 }
 
 void Tremesadlga::imprimir(double numero) { imprimeRemesa(numero); }
+
+void recuperaFicherosRemesa()
+{
+    if (!dm1() || rutas().dirremesas.isEmpty())
+        return;
+    const QStringList avisos =
+        RemesaBancaria(dm1()->dataset(QStringLiteral("params")).database(), rutas().dirremesas).recupera();
+    if (!avisos.isEmpty())
+        mensajeAviso(avisos.join(QStringLiteral("\n\n")), QStringLiteral("Remesas"));
+}
 
 bool imprimeRemesa(double numero, const QString& ficheroPdf)
 {

@@ -4,6 +4,7 @@
 #include "engine/table.h"
 #include "framework/record_dialog.h"
 #include "receipts/remesa_bancaria.h"
+#include "receipts/seleccion_remesa.h"
 
 #include <memory>
 
@@ -89,6 +90,11 @@ private:
     bool m_bancoElegido = false;
     QString m_ficheroEscrito;
 };
+
+// Settles the files that interrupted remittance runs of the active course left in the remittances
+// folder and tells the office what was done: at every start of the program or of a course, and of
+// the remittance window.
+void recuperaFicherosRemesa();
 
 // The report of a remittance ("Remesa Emitida"): its collections, their total and count; previewed,
 // or written to a PDF file when one is named. True when it was shown or written.

@@ -183,9 +183,13 @@ void Tbrwemp::borrarClick()
         return;
     try {
         borraCurso(table, [this](int done, int total) { showProgress(pbar1, done, total); });
-    } catch (const engine::DbError&) {
-        MessageService::instance().show(MessageRequest{QStringLiteral("Error al borrar empresa"), QStringLiteral("Información"),
-                                                       MessageIcon::Information, MessageButton::Ok, MessageButton::Ok});
+    } catch (const engine::DbError& e) {
+        // The reason, when there is one beyond the box's own words.
+        const QString titulo = QStringLiteral("Error al borrar empresa");
+        const QString motivo = e.error().displayText();
+        MessageService::instance().show(MessageRequest{motivo == titulo ? titulo : titulo + QLatin1Char('\n') + motivo,
+                                                       QStringLiteral("Información"), MessageIcon::Information,
+                                                       MessageButton::Ok, MessageButton::Ok});
     }
     pbar1->setVisible(false);
 }

@@ -7,6 +7,7 @@
 #include "data/clave_borrado.h"
 #include "data/derechos.h"
 #include "data/globales.h"
+#include "data/helpers_texto.h"
 #include "data/modules.h"
 #include "engine/errors.h"
 #include "framework/openers.h"
@@ -174,13 +175,19 @@ void Twndprincipal::btibanClick()
     Tdm1* curso = dm1();
     if (!curso)
         return;
+    QStringList cuentasErroneas;
     try {
         CursorEspera espera;
-        calculaIbanAlumnos(curso->dataset(QStringLiteral("alumnos")));
+        cuentasErroneas = calculaIbanAlumnos(curso->dataset(QStringLiteral("alumnos")));
     } catch (const engine::DbError& e) {
         mensajeError(e.error().displayText());
         return;
     }
+    if (!cuentasErroneas.isEmpty())
+        mensajeAviso(QStringLiteral("No se han calculado los dígitos IBAN de %1, porque sus datos bancarios no son "
+                                    "correctos:\n%2")
+                         .arg(cantidad(cuentasErroneas.size(), QStringLiteral("alumno"), QStringLiteral("alumnos")),
+                              cuentasErroneas.join(QLatin1Char('\n'))));
     mensajeInformacion(QStringLiteral(" Proceso finalizado "));
 }
 

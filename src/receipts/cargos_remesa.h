@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/cursor.h"
+#include "engine/field_names.h"
+#include "receipts/sepa_remesa.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+namespace engine {
+class Database;
+class Table;
+} // namespace engine
+
+// A charge chosen for a remittance as it was read, before anything is written: its row of
+// pendientea.DB and the account holder of its student.
+struct CargoLeido {
+    engine::RowId fila = -1;
+    engine::Record valores;
+    QString titular;
+};
+
+// The chosen charges, read in one pass over pendientea.DB with their students: what the file says
+// (the debits added to the given header) and what moves; `error` names why they cannot go.
+struct LecturaRemesa {
+    engine::FieldNames campos; // of CargoLeido::valores
+    std::vector<CargoLeido> cargos;
+    RemesaSepa remesa;
+    QString error;
+
+    engine::RowView fila(const CargoLeido& cargo) const { return engine::RowView(campos, cargo.valores); }
+};
+
+// Reads the charges given by their Autonum from `pendientes` (a cursor on pendientea.DB in its
+// order), and their students.
+LecturaRemesa leeCargosRemesa(engine::Database& curso, engine::Table& pendientes, const RemesaSepa& cabecera,
+                             const QList<double>& elegidos);
+
+// Moves the charges read to the collections (cobrosa.db) with one cash-book row each, under the
+// remittance `numeroRemesa`, in one pass over `pendientes`; each charge is deleted as any other row
+// is, so one that another desktop is editing stops the run (DbError). Inside the caller's
+// transaction.
+void mueveCargosRemesa(engine::Database& curso, engine::Table& pendientes, const LecturaRemesa& lectura,
+                       double numeroRemesa, const QDate& hoy);

@@ -17,6 +17,18 @@
 
 namespace {
 
+// Whether the screen takes keys: an open menu, or the window in front (the modal one, if any)
+// active. Just after a window opens its activation is still on its way, and keys sent then would
+// land in the window behind.
+bool tomaTeclas()
+{
+    if (QApplication::activePopupWidget())
+        return true;
+    QWidget* activa = QApplication::activeWindow();
+    QWidget* modal = QApplication::activeModalWidget();
+    return activa && activa->isVisible() && (!modal || modal == activa);
+}
+
 // Where a person's keys go.
 QWidget* destinoTeclas()
 {
@@ -231,7 +243,7 @@ void Teclista::responde(const QString& boton)
 {
     espera(QStringLiteral("un mensaje con \"%1\"").arg(boton), [boton] {
         auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!caja)
+        if (!caja || QApplication::activeWindow() != caja)
             return false;
         for (QAbstractButton* b : caja->buttons())
             if (sinMarca(b->text()) == boton)
@@ -271,7 +283,7 @@ void Teclista::avanza()
         const Paso& paso = m_pasos[m_siguiente];
         // A wait until what it waits for shows; keys until a window takes them, as a person
         // waits for the screen.
-        if (!(paso.cuando ? paso.cuando() : destinoTeclas() != nullptr)) {
+        if (!(paso.cuando ? paso.cuando() : tomaTeclas())) {
             if (m_esperando.elapsed() > m_esperaMaxima)
                 return falla((paso.cuando ? QStringLiteral("no llegó: ") : QStringLiteral("ninguna ventana activa para: ")) +
                              paso.descripcion);

@@ -5,6 +5,7 @@
 #include "core/message_service.h"
 #include "data/calc_rules.h"
 #include "data/modules.h"
+#include "framework/iconos.h"
 #include "framework/key_conventions.h"
 #include "framework/qt_message_service.h"
 #include "framework/spanish_language.h"
@@ -26,6 +27,7 @@ int ejecutaPumbrel()
 {
     installSpanishLanguage();
     keepWindowsInsideWorkArea();
+    QApplication::setWindowIcon(iconoPropio(QStringLiteral("pumbrel")));
     // PUMBREL_MENSAJES_CONSOLA sends the messages to the console instead of message boxes (runs
     // without anybody at the screen, such as the program's own tests).
     QtMessageService messages;

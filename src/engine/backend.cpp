@@ -1,6 +1,7 @@
 #include "engine/backend.h"
 
 #include "engine/postgres_backend.h"
+#include "engine/row_statement.h"
 #include "engine/sqlite_backend.h"
 
 namespace engine {
@@ -40,5 +41,10 @@ QString aliasParam(const QStringList& params, const QString& key)
 }
 
 QString Backend::columnName(const QString& field) const { return quoteName(field); }
+
+std::unique_ptr<RowStatement> Backend::prepareRowStatement(Database& db, const QString& sql) const
+{
+    return std::make_unique<DriverRowStatement>(db, sql);
+}
 
 } // namespace engine

@@ -16,6 +16,7 @@ namespace engine {
 
 class Database;
 class RecordLocks;
+class RowStatement;
 struct SessionIdentity;
 
 // What differs between database servers. The cursor, SQL and schema code above it are shared.
@@ -62,6 +63,10 @@ public:
         Q_UNUSED(sql);
         return true;
     }
+
+    // A statement the engine runs over and over on `db` (row_statement.h), prepared once: through
+    // Qt's driver, unless the backend has a quicker way.
+    virtual std::unique_ptr<RowStatement> prepareRowStatement(Database& db, const QString& sql) const;
 
     // The triggers that raise the table's change sequence number and keep the highest value of
     // the tracked fields (see Database), with their first rows in the system tables.

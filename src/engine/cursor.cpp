@@ -7,7 +7,6 @@
 namespace engine {
 
 namespace {
-constexpr int kPageBefore = 10;
 constexpr int kPageSize = 50;
 constexpr int kCacheLimit = 4000;
 } // namespace
@@ -70,7 +69,7 @@ void Cursor::activate()
     m_currentId = -1;
     m_pos = -1;
     m_announcedId = -1;
-    m_cache.clear();
+    dropCachedRows();
     first();
     notify(DataEvent::Opened);
 }
@@ -80,7 +79,7 @@ void Cursor::deactivate()
     const bool wasActive = m_state != State::Inactive;
     m_state = State::Inactive;
     m_rows.clear();
-    m_cache.clear();
+    dropCachedRows();
     m_viewValid = false;
     m_currentId = -1;
     m_pos = -1;
@@ -153,7 +152,7 @@ void Cursor::databaseClosing() { deactivate(); }
 void Cursor::invalidateView()
 {
     m_viewValid = false;
-    m_cache.clear();
+    dropCachedRows();
 }
 
 void Cursor::checkBrowseMode()
@@ -257,6 +256,7 @@ void Cursor::removeCurrentFromView()
     const bool wasLast = m_pos == n - 1;
     m_rows.erase(m_rows.begin() + m_pos);
     m_cache.remove(m_currentId);
+    m_lastRecord = nullptr;
     if (m_rows.empty()) {
         setPosition(-1);
         m_bof = m_eof = true;
@@ -362,35 +362,57 @@ const Record& Cursor::recordOf(RowId id, int positionHint)
     if (id < 0)
         return m_emptyRecord;
     if (m_cacheGeneration != sourceGeneration()) {
-        m_cache.clear();
+        dropCachedRows();
         m_cacheGeneration = sourceGeneration();
     }
+    if (id == m_lastId && m_lastRecord)
+        return *m_lastRecord; // a grid reads a row field by field
     auto it = m_cache.constFind(id);
     if (it != m_cache.constEnd())
-        return *it;
+        return remember(id, *it);
     if (m_cache.size() > kCacheLimit)
-        m_cache.clear();
+        dropCachedRows();
     std::vector<RowId> ids;
     if (m_viewValid && positionHint >= 0 && positionHint < static_cast<int>(m_rows.size()) &&
         m_rows[static_cast<size_t>(positionHint)] == id) {
-        const int from = std::max(0, positionHint - kPageBefore);
-        const int to = std::min(static_cast<int>(m_rows.size()), from + kPageSize);
-        for (int i = from; i < to; ++i)
-            if (!m_cache.contains(m_rows[static_cast<size_t>(i)]))
-                ids.push_back(m_rows[static_cast<size_t>(i)]);
+        // The rows from here on that are not read yet, as a grid shows them from its top row down;
+        // when the rows after are read already (the grid scrolls up), the ones before.
+        const int n = static_cast<int>(m_rows.size());
+        const auto unread = [this](int position) { return !m_cache.contains(m_rows[static_cast<size_t>(position)]); };
+        int from = positionHint, to = positionHint + 1;
+        while (to < n && to - from < kPageSize && unread(to))
+            ++to;
+        while (from > 0 && to - from < kPageSize && unread(from - 1))
+            --from;
+        ids.assign(m_rows.begin() + from, m_rows.begin() + to);
     } else {
         ids.push_back(id);
     }
     QHash<RowId, Record> loaded;
     loadRows(ids, loaded);
-    for (auto row = loaded.begin(); row != loaded.end(); ++row) {
-        completeRecord(row.value());
+    for (Record& row : loaded)
+        completeRecord(row);
+    m_lastRecord = nullptr; // the cache may move its records
+    m_cache.reserve(m_cache.size() + loaded.size());
+    for (auto row = loaded.begin(); row != loaded.end(); ++row)
         m_cache.insert(row.key(), std::move(row.value()));
-    }
     it = m_cache.constFind(id);
     if (it == m_cache.constEnd())
         return m_emptyRecord; // deleted by someone else since the view was read
-    return *it;
+    return remember(id, *it);
+}
+
+const Record& Cursor::remember(RowId id, const Record& record)
+{
+    m_lastId = id;
+    m_lastRecord = &record;
+    return record;
+}
+
+void Cursor::dropCachedRows()
+{
+    m_cache.clear();
+    m_lastRecord = nullptr;
 }
 
 const Record& Cursor::currentRecord()

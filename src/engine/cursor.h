@@ -179,7 +179,7 @@ protected:
     RowId currentId() const { return m_currentId; }
     const std::vector<RowId>& view() { ensureView(); return m_rows; }
     bool rowPassesFilter(const Record& record);
-    void dropCachedRows() { m_cache.clear(); }
+    void dropCachedRows();
     void removeCurrentFromView(); // after the current row was deleted
     int fieldIndexOf(const QString& name) const;
 
@@ -191,6 +191,7 @@ protected:
 
 private:
     void setPosition(int position);
+    const Record& remember(RowId id, const Record& record);
 
     std::vector<RowId> m_rows;
     bool m_viewValid = false;
@@ -199,6 +200,8 @@ private:
     bool m_bof = true;
     bool m_eof = true;
     QHash<RowId, Record> m_cache;
+    RowId m_lastId = -1;
+    const Record* m_lastRecord = nullptr; // the cached record of m_lastId, while the cache keeps it
     quint64 m_cacheGeneration = 0;
     Record m_emptyRecord;
     RowFilter m_filter;

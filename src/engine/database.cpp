@@ -1,6 +1,7 @@
 #include "engine/database.h"
 
 #include "engine/cursor.h"
+#include "engine/row_statement.h"
 #include "engine/sqlite_backend.h"
 #include "engine/values.h"
 
@@ -107,6 +108,7 @@ Database::~Database()
 {
     for (Cursor* cursor : QSet<Cursor*>(m_cursors))
         cursor->databaseClosing();
+    m_keptStatements.clear();
     m_statements.clear();
     if (m_transactionDepth > 0)
         m_db.rollback();
@@ -189,6 +191,26 @@ QSqlQuery Database::runCached(const QString& sql, const QVariantList& values)
         throw DbError(error);
     }
     return *it;
+}
+
+void Database::forgetStatements()
+{
+    m_statements.clear();
+    m_keptStatements.clear();
+    ++m_schemaChanges;
+}
+
+std::unique_ptr<RowStatement> Database::prepareRowStatement(const QString& sql)
+{
+    return m_backend->prepareRowStatement(*this, sql);
+}
+
+RowStatement& Database::keptStatement(const QString& sql)
+{
+    auto it = m_keptStatements.find(sql);
+    if (it == m_keptStatements.end())
+        it = m_keptStatements.insert(sql, prepareRowStatement(sql));
+    return **it;
 }
 
 QSqlQuery Database::runNamed(const QString& sql, const QVariantMap& values)
@@ -391,7 +413,7 @@ void Database::createTable(const TableDef& def)
     const bool keyAsIndex = m_backend->primaryKeyAsIndex();
     if (!def.primaryKey.isEmpty() && !keyAsIndex)
         columns << QStringLiteral("PRIMARY KEY (%1)").arg(indexColumns(def, def.primaryKey, false, false));
-    m_statements.clear();
+    forgetStatements();
     TransactionGuard guard(*this);
     run(QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlTable(def.name), columns.join(QStringLiteral(", "))));
     if (!def.primaryKey.isEmpty() && keyAsIndex)
@@ -429,7 +451,7 @@ void Database::createOrUpgradeTable(const TableDef& def)
         createTable(def);
         return;
     }
-    m_statements.clear();
+    forgetStatements();
     TransactionGuard guard(*this);
     upgradeTable(tableDef(def.name), def);
     guard.commit();
@@ -439,7 +461,7 @@ void Database::createOrUpgradeTable(const TableDef& def)
 void Database::dropTable(const QString& name)
 {
     const TableDef def = tableDef(name);
-    m_statements.clear();
+    forgetStatements();
     TransactionGuard guard(*this);
     run(QStringLiteral("DROP TABLE %1").arg(sqlTable(name)));
     run(QStringLiteral("DELETE FROM %1 WHERE nombre = ?").arg(quoteName(kDefinitions)), {tableKey(name)});
@@ -467,12 +489,12 @@ double Database::highestKeyEver(const QString& table, const QString& field) cons
         return 0;
     // Keys and autoincrement fields are tracked by triggers (deleted rows included): one row read.
     if (isTracked(def, i)) {
-        QSqlQuery q = const_cast<Database*>(this)->runCached(
-            QStringLiteral("SELECT valor FROM %1 WHERE tabla = ? AND campo = ?").arg(quoteName(kHighest)),
-            {tableKey(table), field.toLower()});
-        const double highest = q.next() ? q.value(0).toDouble() : 0;
-        q.finish();
-        return highest;
+        RowStatement& q = const_cast<Database*>(this)->keptStatement(
+            QStringLiteral("SELECT valor FROM %1 WHERE tabla = ? AND campo = ?").arg(quoteName(kHighest)));
+        q.bind(0, FieldKind::Alpha, tableKey(table));
+        q.bind(1, FieldKind::Alpha, field.toLower());
+        const RowStatement::Reading reading(q);
+        return q.next() ? q.valueAt(0, FieldKind::Number).toDouble() : 0;
     }
     QSqlQuery m = const_cast<Database*>(this)->run(
         QStringLiteral("SELECT MAX(%1) FROM %2").arg(m_backend->columnName(def.fields[i].name), sqlTable(table)));
@@ -481,11 +503,11 @@ double Database::highestKeyEver(const QString& table, const QString& field) cons
 
 qint64 Database::changeSequence(const QString& table) const
 {
-    QSqlQuery q = const_cast<Database*>(this)->runCached(
-        QStringLiteral("SELECT secuencia FROM %1 WHERE tabla = ?").arg(quoteName(kChanges)), {tableKey(table)});
-    const qint64 sequence = q.next() ? q.value(0).toLongLong() : 0;
-    q.finish();
-    return sequence;
+    RowStatement& q = const_cast<Database*>(this)->keptStatement(
+        QStringLiteral("SELECT secuencia FROM %1 WHERE tabla = ?").arg(quoteName(kChanges)));
+    q.bind(0, FieldKind::Alpha, tableKey(table));
+    const RowStatement::Reading reading(q);
+    return q.next() ? q.idAt(0) : 0;
 }
 
 void Database::lockRowForWrite(const QString& table, RowId row)

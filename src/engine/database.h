@@ -17,6 +17,7 @@
 namespace engine {
 
 class Cursor;
+class RowStatement;
 
 // One database: the tables of one alias (a course folder, the shared folder), one connection.
 // Every cursor of the process on it shares the connection, so each sees the running
@@ -85,6 +86,12 @@ public:
     // The caller reads the result at once and calls finish() on it.
     QSqlQuery runCached(const QString& sql, const QVariantList& values = {});
 
+    // A statement for the caller to keep and run over and over (row_statement.h). What it keeps
+    // it prepares again once schemaChanges() has moved.
+    std::unique_ptr<RowStatement> prepareRowStatement(const QString& sql);
+    // Moves whenever tables are made, changed or dropped.
+    quint64 schemaChanges() const { return m_schemaChanges; }
+
     // Raised on every write through any connection of this process: cursors drop cached rows
     // (and lookups their cached answers) when it moves.
     static quint64 writeGeneration();
@@ -119,6 +126,10 @@ private:
     QString indexColumns(const TableDef& def, const QStringList& fields, bool caseless, bool descending) const;
     QString sqlTable(const QString& name) const { return quoteName(tableKey(name)); }
     void invalidateCursors();
+    // Before tables are made, changed or dropped: prepared statements are made again afterwards.
+    void forgetStatements();
+    // A statement of the database's own that it runs often, prepared once.
+    RowStatement& keptStatement(const QString& sql);
 
     QString m_alias;
     QStringList m_params;
@@ -135,6 +146,8 @@ private:
     QHash<QString, qint64> m_seenSequences;
     QSet<Cursor*> m_cursors;
     QHash<QString, QSqlQuery> m_statements;
+    QHash<QString, std::shared_ptr<RowStatement>> m_keptStatements;
+    quint64 m_schemaChanges = 0;
     std::function<void()> m_changeListener;
 };
 

@@ -167,8 +167,9 @@ std::vector<RowId> DbfTableStorage::find(const ViewSpec& spec, const RowTest& te
     return found;
 }
 
-RowId DbfTableStorage::insert(const Record& record)
+RowId DbfTableStorage::insert(const Record& record, const QVector<int>& fields)
 {
+    Q_UNUSED(fields); // the record is written whole: the fields not set are null
     syncWithDisk();
     const int recNo = m_file.append(record);
     if (recNo == static_cast<int>(m_records.size()) + 1)

@@ -28,7 +28,7 @@ public:
     std::vector<RowId> view(const ViewSpec& spec) override;
     void rows(const std::vector<RowId>& ids, QHash<RowId, Record>& out) override;
     std::vector<RowId> find(const ViewSpec& spec, const RowTest& test, int limit) override;
-    RowId insert(const Record& record) override;
+    RowId insert(const Record& record, const QVector<int>& fields) override;
     void update(RowId id, const Record& record, const QVector<int>& changedFields) override;
     void remove(RowId id) override;
     qlonglong nextAutoIncrement(int field) override;

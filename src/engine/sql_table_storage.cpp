@@ -1,6 +1,7 @@
 #include "engine/sql_table_storage.h"
 
 #include "engine/database.h"
+#include "engine/row_statement.h"
 
 #include <QSqlQuery>
 
@@ -11,6 +12,16 @@ namespace engine {
 namespace {
 
 constexpr int kRowsPerStatement = 200;
+
+// The row ids a statement reading rows takes: a few sizes, the last id repeated to fill one up, so
+// that a table keeps few statements whatever the number of rows asked for.
+int idsPerStatement(int rows)
+{
+    for (int size : {1, 10, 50})
+        if (rows <= size)
+            return size;
+    return kRowsPerStatement;
+}
 
 QString placeholders(qsizetype count)
 {
@@ -26,8 +37,10 @@ QString placeholders(qsizetype count)
 SqlTableStorage::SqlTableStorage(Database& database, const QString& tableName)
     : m_db(database), m_def(database.tableDef(tableName)), m_sqlName(quoteName(tableKey(tableName)))
 {
-    for (const FieldDef& field : m_def.fields)
+    for (const FieldDef& field : m_def.fields) {
         m_columns << m_db.backend().columnName(field.name);
+        m_kinds << field.kind;
+    }
     m_selectRows = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (")
                        .arg(m_db.backend().rowIdColumn(), m_columns.join(QStringLiteral(", ")), m_sqlName);
 }
@@ -158,23 +171,59 @@ std::vector<RowId> SqlTableStorage::view(const ViewSpec& spec)
     return selectIds(spec, viewStatement(spec), 0);
 }
 
+RowStatement& SqlTableStorage::kept(const QByteArray& key, const std::function<QString()>& sql)
+{
+    constexpr int kMaxStatements = 64;
+    if (m_schemaChanges != m_db.schemaChanges()) {
+        m_kept.clear();
+        m_schemaChanges = m_db.schemaChanges();
+    }
+    auto it = m_kept.find(key);
+    if (it == m_kept.end()) {
+        if (m_kept.size() >= kMaxStatements)
+            m_kept.clear();
+        it = m_kept.insert(key, m_db.prepareRowStatement(sql()));
+    }
+    return **it;
+}
+
+QByteArray SqlTableStorage::fieldSetKey(char purpose, const QVector<int>& fields)
+{
+    QByteArray key(1, purpose);
+    for (int field : fields) {
+        const qsizetype byte = 1 + field / 8;
+        if (key.size() <= byte)
+            key.resize(byte + 1, '\0');
+        key[byte] = static_cast<char>(key[byte] | (1 << (field % 8)));
+    }
+    return key;
+}
+
+RowStatement& SqlTableStorage::readStatement(int ids)
+{
+    return kept(QByteArray("r") + QByteArray::number(ids), [&] {
+        return m_selectRows + placeholders(ids) + QLatin1Char(')');
+    });
+}
+
 void SqlTableStorage::rows(const std::vector<RowId>& ids, QHash<RowId, Record>& out)
 {
     const int n = m_def.fields.size();
+    const int width = std::max(n, m_recordWidth);
     for (size_t from = 0; from < ids.size(); from += kRowsPerStatement) {
-        const size_t to = std::min(ids.size(), from + kRowsPerStatement);
-        QVariantList binds;
-        binds.reserve(static_cast<qsizetype>(to - from));
-        for (size_t i = from; i < to; ++i)
-            binds << ids[i];
-        QSqlQuery q = m_db.runCached(m_selectRows + placeholders(binds.size()) + QLatin1Char(')'), binds);
-        while (q.next()) {
-            Record r(std::max(n, m_recordWidth));
+        const int count = static_cast<int>(std::min(ids.size() - from, static_cast<size_t>(kRowsPerStatement)));
+        const int marks = idsPerStatement(count);
+        RowStatement& st = readStatement(marks);
+        for (int i = 0; i < marks; ++i)
+            st.bindId(i, ids[from + static_cast<size_t>(std::min(i, count - 1))]);
+        const RowStatement::Reading reading(st);
+        while (st.next()) {
+            Record r(width);
+            QVariant* values = r.data();
             for (int i = 0; i < n; ++i)
-                r[i] = fromStorage(m_def.fields[i].kind, q.value(i + 1));
-            out.insert(q.value(0).toLongLong(), std::move(r));
+                values[i] = st.valueAt(i + 1, m_kinds[i]);
+            out.insert(st.idAt(0), std::move(r));
         }
-        q.finish();
     }
 }
 
@@ -209,25 +258,22 @@ std::vector<RowId> SqlTableStorage::find(const ViewSpec& spec, const RowTest& te
     return selectIds(spec, st, limit);
 }
 
-RowId SqlTableStorage::insert(const Record& record)
+RowId SqlTableStorage::insert(const Record& record, const QVector<int>& fields)
 {
-    QStringList columns;
-    QVariantList binds;
-    for (int i = 0; i < m_def.fields.size(); ++i) {
-        const QVariant stored = bindable(i, record.value(i));
-        if (stored.isNull())
-            continue;
-        columns << column(i);
-        binds << stored;
-    }
-    const QString sql = columns.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_sqlName)
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(m_sqlName, columns.join(QStringLiteral(", ")), placeholders(binds.size()));
-    const QString returning = m_db.backend().returningRowId();
-    QSqlQuery q = m_db.runCached(sql + returning, binds);
-    const RowId id = returning.isEmpty() ? q.lastInsertId().toLongLong() : (q.next() ? q.value(0).toLongLong() : -1);
-    q.finish();
+    RowStatement& st = kept(fieldSetKey('i', fields), [&] {
+        QStringList columns;
+        for (int field : fields)
+            columns << column(field);
+        const QString sql = fields.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_sqlName)
+                                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                   .arg(m_sqlName, columns.join(QStringLiteral(", ")),
+                                                        placeholders(fields.size()));
+        return sql + m_db.backend().returningRowId();
+    });
+    for (int k = 0; k < fields.size(); ++k)
+        st.bind(k, m_kinds[fields[k]], record.at(fields[k]));
+    st.exec();
+    const RowId id = st.insertedId();
     m_db.noteWrite();
     return id;
 }
@@ -236,18 +282,19 @@ void SqlTableStorage::update(RowId id, const Record& record, const QVector<int>&
 {
     if (changedFields.isEmpty())
         return;
-    QStringList assignments;
-    QVariantList binds;
-    for (int field : changedFields) {
-        assignments << column(field) + QStringLiteral(" = ?");
-        binds << bindable(field, record.value(field));
-    }
-    binds << id;
-    QSqlQuery q = m_db.runCached(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                     .arg(m_sqlName, assignments.join(QStringLiteral(", ")), m_db.backend().rowIdColumn()),
-                                 binds);
-    const int affected = q.numRowsAffected();
-    q.finish();
+    RowStatement& st = kept(fieldSetKey('u', changedFields), [&] {
+        QStringList assignments;
+        for (int field : changedFields)
+            assignments << column(field) + QStringLiteral(" = ?");
+        return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+            .arg(m_sqlName, assignments.join(QStringLiteral(", ")), m_db.backend().rowIdColumn());
+    });
+    const int count = static_cast<int>(changedFields.size());
+    for (int k = 0; k < count; ++k)
+        st.bind(k, m_kinds[changedFields[k]], record.at(changedFields[k]));
+    st.bindId(count, id);
+    st.exec();
+    const int affected = st.rowsAffected();
     m_db.noteWrite();
     if (affected == 0)
         throw DbError(ErrorCode::General,
@@ -256,8 +303,12 @@ void SqlTableStorage::update(RowId id, const Record& record, const QVector<int>&
 
 void SqlTableStorage::remove(RowId id)
 {
-    m_db.runCached(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_sqlName, m_db.backend().rowIdColumn()), {id})
-        .finish();
+    RowStatement& st = kept(QByteArrayLiteral("d"), [&] {
+        return QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_sqlName, m_db.backend().rowIdColumn());
+    });
+    st.bindId(0, id);
+    st.exec();
+    st.rowsAffected();
     m_db.noteWrite();
 }
 
@@ -270,12 +321,9 @@ quint64 SqlTableStorage::generation() const { return m_db.writeGeneration(); }
 
 qint64 SqlTableStorage::changeSequence() const { return m_db.changeSequence(m_def.name); }
 
-Record SqlTableStorage::readBack(const Record& record) const
+QVariant SqlTableStorage::readBack(int field, const QVariant& value) const
 {
-    Record stored(record.size());
-    for (int i = 0; i < m_def.fields.size() && i < record.size(); ++i)
-        stored[i] = fromStorage(m_def.fields[i].kind, bindable(i, record[i]));
-    return stored;
+    return fromStorage(m_kinds[field], bindable(field, value));
 }
 
 } // namespace engine

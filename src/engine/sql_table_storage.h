@@ -2,9 +2,16 @@
 
 #include "engine/table_storage.h"
 
+#include <QByteArray>
+#include <QHash>
+
+#include <functional>
+#include <memory>
+
 namespace engine {
 
 class Database;
+class RowStatement;
 
 // A table of an SQL database: the view is one SELECT of row ids ordered by the key, which an SQL
 // index answers; searches are SELECTs over the same conditions; every value is bound.
@@ -16,13 +23,13 @@ public:
     std::vector<RowId> view(const ViewSpec& spec) override;
     void rows(const std::vector<RowId>& ids, QHash<RowId, Record>& out) override;
     std::vector<RowId> find(const ViewSpec& spec, const RowTest& test, int limit) override;
-    RowId insert(const Record& record) override;
+    RowId insert(const Record& record, const QVector<int>& fields) override;
     void update(RowId id, const Record& record, const QVector<int>& changedFields) override;
     void remove(RowId id) override;
     qlonglong nextAutoIncrement(int field) override;
     quint64 generation() const override;
     qint64 changeSequence() const override;
-    Record readBack(const Record& record) const override;
+    QVariant readBack(int field, const QVariant& value) const override;
     bool supportsLocks() const override { return true; }
 
 private:
@@ -39,12 +46,20 @@ private:
     Statement viewStatement(const ViewSpec& spec) const;
     QString orderBy(const ViewSpec& spec) const;
     std::vector<RowId> selectIds(const ViewSpec& spec, const Statement& st, int limit);
+    // The statement kept under `key`, prepared from sql() the first time (and after the schema
+    // changed): the rows read by id and the rows written, one statement per set of fields.
+    RowStatement& kept(const QByteArray& key, const std::function<QString()>& sql);
+    RowStatement& readStatement(int ids);
+    static QByteArray fieldSetKey(char purpose, const QVector<int>& fields);
 
     Database& m_db;
     TableDef m_def;
     QString m_sqlName;
     QStringList m_columns;   // the fields' quoted names, in field order
     QString m_selectRows;    // SELECT rowid and every field ... WHERE rowid IN (
+    QVector<FieldKind> m_kinds; // the fields' kinds, in field order
+    QHash<QByteArray, std::shared_ptr<RowStatement>> m_kept;
+    quint64 m_schemaChanges = 0;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/database.h"
 #include "engine/record_locks.h"
+#include "engine/sqlite_row_statement.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -67,7 +68,7 @@ void SqliteBackend::open(QSqlDatabase& db, const QStringList& aliasParams) const
     if (!db.open())
         throw DbError(translate(db.lastError(), {}));
 
-    sqlite3* handle = *static_cast<sqlite3* const*>(db.driver()->handle().constData());
+    sqlite3* handle = SqliteRowStatement::handleOf(db);
     if (!registerSqliteCollations(handle))
         throw DbError(ErrorCode::General, QStringLiteral("No se puede registrar el orden alfabético español"));
 
@@ -225,6 +226,11 @@ std::optional<qint64> SqliteBackend::dataVersion(Database& db) const
 std::unique_ptr<RecordLocks> SqliteBackend::makeLocks(Database& db, const SessionIdentity& identity) const
 {
     return std::make_unique<RecordLocks>(db.folder(), identity);
+}
+
+std::unique_ptr<RowStatement> SqliteBackend::prepareRowStatement(Database& db, const QString& sql) const
+{
+    return std::make_unique<SqliteRowStatement>(SqliteRowStatement::handleOf(db.connection()), *this, sql);
 }
 
 } // namespace engine

@@ -21,6 +21,8 @@ public:
     void createTriggers(Database& db, const TableDef& def, const QStringList& trackedFields) const override;
     std::optional<qint64> dataVersion(Database& db) const override;
     std::unique_ptr<RecordLocks> makeLocks(Database& db, const SessionIdentity& identity) const override;
+    // Through SQLite's own C API on the connection's handle (sqlite_row_statement.h).
+    std::unique_ptr<RowStatement> prepareRowStatement(Database& db, const QString& sql) const override;
     QString tablesSql() const override { return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"); }
     // The write lock of the whole file: a change waits for the running write transaction (up to
     // the busy timeout) before it starts, and holds every table once it does.

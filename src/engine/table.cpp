@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -150,6 +152,12 @@ void Table::open()
             m_lookups[lookup++].field = dataFieldCount() + i;
     }
     m_storage->setRecordWidth(fieldCount());
+    m_isSet.assign(static_cast<size_t>(dataFieldCount()), false);
+    m_setFields.clear();
+    m_autoIncFields.clear();
+    for (int i = 0; i < dataFieldCount(); ++i)
+        if (m_def.fields[i].kind == FieldKind::AutoInc)
+            m_autoIncFields << i;
     m_database->attachCursor(this);
     applyOrder(m_def.primaryKey, nullptr, true);
     const QString pendingIndex = m_indexName;
@@ -537,12 +545,15 @@ void Table::append()
     fire(events.beforeInsert);
     m_idBeforeInsert = currentId();
     m_buffer = Record(fieldCount());
+    m_original.clear();
+    forgetSetFields();
     if (m_master && m_link) {
-        const QStringList keyFields = indexFields();
-        for (int i = 0; i < m_link->size() && i < keyFields.size(); ++i)
-            m_buffer[fieldIndexOf(keyFields[i])] = toFieldValue(m_def.fields[m_key[i].field], m_link->at(i));
+        for (int i = 0; i < m_link->size() && i < m_key.size(); ++i) {
+            const int field = m_key[i].field;
+            m_buffer[field] = toFieldValue(m_def.fields[field], m_link->at(i));
+            markSet(field);
+        }
     }
-    m_original = m_buffer;
     completeRecord(m_buffer);
     m_modified = false;
     setState(State::Insert);
@@ -585,6 +596,7 @@ void Table::doEdit()
         rememberRow(id, sequence, m_buffer.mid(0, dataFieldCount()));
     }
     m_original = m_buffer;
+    forgetSetFields();
     m_modified = false;
     setState(State::Edit);
 }
@@ -622,14 +634,30 @@ void Table::setFieldValue(int index, const QVariant& value)
         throw DbError(ErrorCode::General,
                       QStringLiteral("El campo %1 no se puede modificar").arg(field(index).name()));
     m_buffer[index] = toFieldValue(m_def.fields[index], value);
+    markSet(index);
     m_modified = true;
     completeRecord(m_buffer);
     notify(DataEvent::FieldChanged, index);
 }
 
+void Table::markSet(int field)
+{
+    if (m_isSet[static_cast<size_t>(field)])
+        return;
+    m_isSet[static_cast<size_t>(field)] = true;
+    m_setFields << field;
+}
+
+void Table::forgetSetFields()
+{
+    for (int field : m_setFields)
+        m_isSet[static_cast<size_t>(field)] = false;
+    m_setFields.clear();
+}
+
 void Table::validateBuffer() const
 {
-    for (int i = 0; i < dataFieldCount(); ++i) {
+    for (int i : m_setFields) {
         const FieldDef& f = m_def.fields[i];
         if (f.kind == FieldKind::Alpha && f.size > 0 && m_buffer[i].toString().size() > f.size)
             throw DbError(ErrorCode::FieldTooLong,
@@ -708,37 +736,55 @@ Error Table::keyViolation(const Error& error) const
 void Table::doPost()
 {
     validateBuffer();
-    Record stored = m_buffer.mid(0, dataFieldCount());
     RowId id = currentId();
     bool reorder = false;
     if (m_state == State::Insert) {
-        for (int i = 0; i < dataFieldCount(); ++i)
-            if (m_def.fields[i].kind == FieldKind::AutoInc && stored[i].isNull())
-                stored[i] = m_storage->nextAutoIncrement(i);
-        id = m_storage->insert(stored);
-        for (int i = 0; i < dataFieldCount(); ++i)
-            m_buffer[i] = stored[i];
+        // An autoincrement field left empty takes the next number, given again should this fail.
+        QVector<int> fields = m_setFields;
+        QVector<int> numbered;
+        for (int i : m_autoIncFields) {
+            if (!m_buffer[i].isNull())
+                continue;
+            m_buffer[i] = m_storage->nextAutoIncrement(i);
+            numbered << i;
+            if (!m_isSet[static_cast<size_t>(i)])
+                fields << i;
+        }
+        std::sort(fields.begin(), fields.end());
+        try {
+            id = m_storage->insert(m_buffer, fields);
+        } catch (...) {
+            for (int i : numbered)
+                m_buffer[i] = QVariant();
+            throw;
+        }
         reorder = true;
     } else {
         QVector<int> changed;
-        for (int i = 0; i < dataFieldCount(); ++i)
+        for (int i : m_setFields)
             if (m_buffer[i] != m_original[i] || m_buffer[i].isNull() != m_original[i].isNull())
                 changed << i;
-        m_storage->update(id, stored, changed);
+        std::sort(changed.begin(), changed.end());
+        m_storage->update(id, m_buffer, changed);
         reorder = viewDependsOn(changed);
         // Inside a transaction, once this session has written to the table, no other session can
         // write to it until the transaction ends (one writer on SQLite; on PostgreSQL every write
         // raises the table's one sequence row, which stays locked): the row is what was written
         // here, under the sequence it now has.
-        if (m_database->inTransaction())
-            rememberRow(id, m_storage->changeSequence(), m_storage->readBack(stored));
-        else
+        if (m_database->inTransaction()) {
+            Record stored = m_buffer.mid(0, dataFieldCount());
+            for (int i : changed)
+                stored[i] = m_storage->readBack(i, stored[i]);
+            rememberRow(id, m_storage->changeSequence(), stored);
+        } else {
             m_knownRow.reset();
+        }
     }
     releaseLock();
     m_modified = false;
     m_buffer.clear();
     m_original.clear();
+    forgetSetFields();
     if (reorder)
         invalidateView();
     moveToId(id);

@@ -139,7 +139,10 @@ private:
     bool keyValues(const QVariantList& values, QVariantList* converted) const;
     RowId firstMatch(const RowTest& test);
     void requireActive() const;
+    // Sizes of the text fields written since append or edit (the others hold what was read).
     void validateBuffer() const;
+    void markSet(int field);
+    void forgetSetFields();
     bool viewDependsOn(const QVector<int>& changedFields) const;
     void relink(bool force);
     std::optional<QVariantList> masterValues() const;
@@ -176,7 +179,11 @@ private:
     std::unique_ptr<MasterLink> m_masterLink;
     std::optional<QVariantList> m_link; // the master's values the view shows; nullopt: no master
     bool m_linkEmpty = false;           // the master has no current row: nothing to show
-    Record m_original;
+    Record m_original; // the row as read, while editing
+    // The stored fields written since append or edit, in the order first written, and by field.
+    QVector<int> m_setFields;
+    std::vector<bool> m_isSet;
+    QVector<int> m_autoIncFields;
     RowId m_idBeforeInsert = -1;
     RowId m_lockedRow = -1;
     // The stored fields of the row this cursor last read for an edit or wrote, with the table's

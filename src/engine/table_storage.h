@@ -48,7 +48,9 @@ public:
     // Row ids of the view that pass the test, in view order; at most `limit` (0: all).
     virtual std::vector<RowId> find(const ViewSpec& spec, const RowTest& test, int limit) = 0;
 
-    virtual RowId insert(const Record& record) = 0;
+    // Writes a new row holding the values of `fields` (in ascending order), null or not; every
+    // other field is null.
+    virtual RowId insert(const Record& record, const QVector<int>& fields) = 0;
     virtual void update(RowId id, const Record& record, const QVector<int>& changedFields) = 0;
     virtual void remove(RowId id) = 0;
     // The next value for an empty autoincrement field.
@@ -58,8 +60,12 @@ public:
     virtual quint64 generation() const = 0;
     // A number that moves whenever any session writes to the table; -1 where the storage keeps none.
     virtual qint64 changeSequence() const { return -1; }
-    // The stored fields of a row as reading it back after writing `record` gives them.
-    virtual Record readBack(const Record& record) const { return record; }
+    // The value of a field as reading it back after writing `value` to it gives it.
+    virtual QVariant readBack(int field, const QVariant& value) const
+    {
+        Q_UNUSED(field);
+        return value;
+    }
     // Whether edits and deletes take record locks in the database.
     virtual bool supportsLocks() const { return false; }
 

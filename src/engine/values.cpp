@@ -43,6 +43,23 @@ bool readNumber(const QVariant& value, double* out)
     return ok;
 }
 
+template <typename Char>
+QDate isoDate(const Char* t, qsizetype size)
+{
+    if (size < 10 || t[4] != '-' || t[7] != '-')
+        return {};
+    int parts[3] = {0, 0, 0};
+    const int from[3] = {0, 5, 8}, digits[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p) {
+        for (int i = from[p]; i < from[p] + digits[p]; ++i) {
+            if (t[i] < '0' || t[i] > '9')
+                return {};
+            parts[p] = parts[p] * 10 + (t[i] - '0');
+        }
+    }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
 QDate parseDate(const QString& text)
 {
     const QString t = text.trimmed();
@@ -55,6 +72,26 @@ QDate parseDate(const QString& text)
 }
 
 } // namespace
+
+QDate dateFromIsoText(const char* text, qsizetype size) { return isoDate(text, size); }
+
+QDate dateFromIsoText(QStringView text) { return isoDate(text.utf16(), text.size()); }
+
+bool isoTextOfDate(QDate date, char (&out)[10])
+{
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        return false;
+    const auto put = [&out](int at, int digits, int value) {
+        for (int i = at + digits - 1; i >= at; --i, value /= 10)
+            out[i] = static_cast<char>('0' + value % 10);
+    };
+    put(0, 4, date.year());
+    out[4] = '-';
+    put(5, 2, date.month());
+    out[7] = '-';
+    put(8, 2, date.day());
+    return true;
+}
 
 QString variantToText(const QVariant& v)
 {
@@ -222,8 +259,11 @@ QVariant toStorage(FieldKind kind, const QVariant& value)
         return value.toLongLong();
     case FieldKind::Logical:
         return value.toBool() ? 1 : 0;
-    case FieldKind::Date:
-        return value.toDate().toString(kDateFormat);
+    case FieldKind::Date: {
+        const QDate date = value.toDate();
+        char iso[10];
+        return isoTextOfDate(date, iso) ? QString::fromLatin1(iso, 10) : date.toString(kDateFormat);
+    }
     case FieldKind::Time:
         return value.toTime().toString(kTimeFormat);
     case FieldKind::Timestamp:
@@ -252,7 +292,11 @@ QVariant fromStorage(FieldKind kind, const QVariant& stored)
     case FieldKind::Logical:
         return variantToBool(stored);
     case FieldKind::Date: {
-        const QDate d = variantToDate(stored);
+        QDate d;
+        if (stored.typeId() == QMetaType::QString)
+            d = dateFromIsoText(QStringView(*static_cast<const QString*>(stored.constData())));
+        if (!d.isValid())
+            d = variantToDate(stored);
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case FieldKind::Time: {

@@ -2,6 +2,7 @@
 
 #include "engine/schema.h"
 
+#include <QDate>
 #include <QVariant>
 #include <QVector>
 
@@ -18,6 +19,14 @@ QVariant toFieldValue(const FieldDef& field, const QVariant& value);
 // What is bound to SQL for a field value, and what a stored value reads as.
 QVariant toStorage(FieldKind kind, const QVariant& value);
 QVariant fromStorage(FieldKind kind, const QVariant& stored);
+
+// The day a stored date's text names when it begins "yyyy-MM-dd" (anything after is ignored), read
+// digit by digit; an invalid date otherwise, for the general reading (variantToDate) to try.
+QDate dateFromIsoText(const char* text, qsizetype size);
+QDate dateFromIsoText(QStringView text);
+// The stored text of a day of the years 1 to 9999, "yyyy-MM-dd", written into `out`; false for
+// other days, whose text toStorage gives.
+bool isoTextOfDate(QDate date, char (&out)[10]);
 
 // A parameter without a known kind (local SQL): dates as ISO text, truth values as 0/1.
 QVariant bindableValue(const QVariant& value);

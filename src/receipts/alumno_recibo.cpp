@@ -3,32 +3,55 @@
 
 #include "engine/cursor.h"
 
-AlumnoRecibo AlumnoRecibo::lee(engine::Cursor& alumnos, int posicion)
-{
-    const auto valor = [&](const QString& campo) { return alumnos.valueAt(posicion, alumnos.field(campo).index()); };
-    const auto texto = [&](const QString& campo) { return engine::variantToText(valor(campo)); };
-    const auto numero = [&](const QString& campo) { return engine::variantToDouble(valor(campo)); };
-    const auto esS = [&](const QString& campo) { return texto(campo) == QLatin1String("S"); };
+AlumnoRecibo AlumnoRecibo::lee(engine::Cursor& alumnos, int posicion) { return Lector(alumnos).lee(posicion); }
 
-    AlumnoRecibo a;
-    a.codigo = texto(QStringLiteral("Codigo"));
-    a.nombre = texto(QStringLiteral("Nombre"));
-    a.activo = esS(QStringLiteral("Activo"));
-    a.formaPago = texto(QStringLiteral("Eb"));
-    a.sistema = texto(QStringLiteral("Diario"));
-    a.pagaAmpa = esS(QStringLiteral("Sc"));
-    a.pagaSeguro = esS(QStringLiteral("Seg"));
-    a.cuotaAmpa = numero(QStringLiteral("Cuotaampa"));
-    a.cuotaSeguro = numero(QStringLiteral("Cuotaseguro"));
-    a.cuota = numero(QStringLiteral("cuota"));
-    a.cuotaActividades = numero(QStringLiteral("cuotasacti"));
+AlumnoRecibo::Lector::Lector(engine::Cursor& alumnos) : m_alumnos(alumnos)
+{
+    const auto indice = [&](const QString& campo) { return alumnos.field(campo).index(); };
+    m_codigo = indice(QStringLiteral("Codigo"));
+    m_nombre = indice(QStringLiteral("Nombre"));
+    m_activo = indice(QStringLiteral("Activo"));
+    m_eb = indice(QStringLiteral("Eb"));
+    m_diario = indice(QStringLiteral("Diario"));
+    m_sc = indice(QStringLiteral("Sc"));
+    m_seg = indice(QStringLiteral("Seg"));
+    m_cuotaAmpa = indice(QStringLiteral("Cuotaampa"));
+    m_cuotaSeguro = indice(QStringLiteral("Cuotaseguro"));
+    m_cuota = indice(QStringLiteral("cuota"));
+    m_cuotasActi = indice(QStringLiteral("cuotasacti"));
     for (int i = 0; i < 7; ++i)
-        a.actividades[i] = texto(QStringLiteral("nacti%1").arg(i + 1));
+        m_actividades[i] = indice(QStringLiteral("nacti%1").arg(i + 1));
     for (int i = 0; i < 9; ++i) {
         const QString n = dosCifras(i + 1);
-        a.lineas[i] = {texto(QStringLiteral("Nom") + n), valor(QStringLiteral("Cant") + n),
-                       valor(QStringLiteral("Pr") + n)};
+        m_nombresLinea[i] = indice(QStringLiteral("Nom") + n);
+        m_cantidades[i] = indice(QStringLiteral("Cant") + n);
+        m_precios[i] = indice(QStringLiteral("Pr") + n);
     }
+}
+
+AlumnoRecibo AlumnoRecibo::Lector::lee(int posicion) const
+{
+    const auto valor = [&](int campo) { return m_alumnos.valueAt(posicion, campo); };
+    const auto texto = [&](int campo) { return engine::variantToText(valor(campo)); };
+    const auto numero = [&](int campo) { return engine::variantToDouble(valor(campo)); };
+    const auto esS = [&](int campo) { return texto(campo) == QLatin1String("S"); };
+
+    AlumnoRecibo a;
+    a.codigo = texto(m_codigo);
+    a.nombre = texto(m_nombre);
+    a.activo = esS(m_activo);
+    a.formaPago = texto(m_eb);
+    a.sistema = texto(m_diario);
+    a.pagaAmpa = esS(m_sc);
+    a.pagaSeguro = esS(m_seg);
+    a.cuotaAmpa = numero(m_cuotaAmpa);
+    a.cuotaSeguro = numero(m_cuotaSeguro);
+    a.cuota = numero(m_cuota);
+    a.cuotaActividades = numero(m_cuotasActi);
+    for (int i = 0; i < 7; ++i)
+        a.actividades[i] = texto(m_actividades[i]);
+    for (int i = 0; i < 9; ++i)
+        a.lineas[i] = {texto(m_nombresLinea[i]), valor(m_cantidades[i]), valor(m_precios[i])};
     return a;
 }
 

@@ -36,6 +36,20 @@ struct AlumnoRecibo {
     // neither its detail datasets nor the windows showing it follow.
     static AlumnoRecibo lee(engine::Cursor& alumnos, int posicion);
 
+    // Reads many students of one cursor, its fields found by name once.
+    class Lector {
+    public:
+        explicit Lector(engine::Cursor& alumnos);
+        AlumnoRecibo lee(int posicion) const;
+
+    private:
+        engine::Cursor& m_alumnos;
+        int m_codigo, m_nombre, m_activo, m_eb, m_diario, m_sc, m_seg, m_cuotaAmpa, m_cuotaSeguro, m_cuota,
+            m_cuotasActi;
+        std::array<int, 7> m_actividades;
+        std::array<int, 9> m_nombresLinea, m_cantidades, m_precios;
+    };
+
     // "A" for bank payers, "B" for everyone else.
     QString serie() const;
     // What the details that charge activities charge for them: the activities' fee, and for the "O"

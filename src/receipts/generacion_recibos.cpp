@@ -181,8 +181,9 @@ ResultadoGeneracion GeneracionRecibos::porAlumnos(const QString& desde, const QS
         alumnos.setRange({desde}, {hasta});
         const int total = alumnos.recordCount();
         rango.reserve(total);
+        const AlumnoRecibo::Lector lector(alumnos);
         for (int posicion = 0; posicion < total; ++posicion)
-            rango << AlumnoRecibo::lee(alumnos, posicion);
+            rango << lector.lee(posicion);
         // The shared student dataset is left showing every student again.
         alumnos.cancelRange();
     }

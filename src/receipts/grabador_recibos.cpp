@@ -5,47 +5,69 @@
 
 namespace {
 
-void pon(engine::Table& tabla, const QString& campo, const QVariant& valor) { tabla.field(campo).setValue(valor); }
-
-// Texts are cut to the width of their field.
-void ponTexto(engine::Table& tabla, const QString& campo, const QString& texto)
+engine::Table& abierta(engine::Table& tabla)
 {
-    engine::Field& field = tabla.field(campo);
-    field.setValue(field.size() > 0 ? texto.left(field.size()) : texto);
+    tabla.open();
+    return tabla;
 }
 
-// The fields both rows share.
-void ponComunes(engine::Table& tabla, const ReciboGenerado& r)
+// Texts are cut to the width of their field.
+void ponTexto(engine::Field* field, const QString& texto)
 {
-    ponTexto(tabla, QStringLiteral("Serie"), r.serie);
-    pon(tabla, QStringLiteral("Factura"), r.numero);
-    ponTexto(tabla, QStringLiteral("Cliente"), r.cliente);
-    pon(tabla, QStringLiteral("Fechafra"), r.fecha);
-    pon(tabla, QStringLiteral("Vto"), r.fecha);
-    pon(tabla, QStringLiteral("Total"), r.total);
-    pon(tabla, QStringLiteral("Pendiente"), r.total);
-    ponTexto(tabla, QStringLiteral("Nomcli"), r.nombre);
-    ponTexto(tabla, QStringLiteral("Eb"), r.formaPago);
-    ponTexto(tabla, QStringLiteral("Dca"), r.tituloAmpa);
-    ponTexto(tabla, QStringLiteral("Dseg"), r.tituloSeguro);
-    ponTexto(tabla, QStringLiteral("Diario"), r.diario);
-    if (r.diario != QLatin1String("D"))
-        return;
-    for (int i = 0; i < 9; ++i) {
-        const QString n = dosCifras(i + 1);
-        ponTexto(tabla, QStringLiteral("Des") + n, r.lineas[i].descripcion);
-        pon(tabla, QStringLiteral("D") + n, r.lineas[i].dias);
-        pon(tabla, QStringLiteral("P") + n, r.lineas[i].precio);
-    }
+    field->setValue(field->size() > 0 ? texto.left(field->size()) : texto);
 }
 
 } // namespace
 
-GrabadorRecibos::GrabadorRecibos(engine::Database& curso)
-    : m_recibos(curso, QStringLiteral("recibos.db")), m_pendientes(curso, QStringLiteral("pendientea.DB"))
+GrabadorRecibos::Comunes::Comunes(engine::Table& t)
+    : serie(&t.field(QStringLiteral("Serie"))), factura(&t.field(QStringLiteral("Factura"))),
+      cliente(&t.field(QStringLiteral("Cliente"))), fechafra(&t.field(QStringLiteral("Fechafra"))),
+      vto(&t.field(QStringLiteral("Vto"))), total(&t.field(QStringLiteral("Total"))),
+      pendiente(&t.field(QStringLiteral("Pendiente"))), nomcli(&t.field(QStringLiteral("Nomcli"))),
+      eb(&t.field(QStringLiteral("Eb"))), dca(&t.field(QStringLiteral("Dca"))), dseg(&t.field(QStringLiteral("Dseg"))),
+      diario(&t.field(QStringLiteral("Diario"))), descripcion(&t.field(QStringLiteral("Descripcion")))
 {
-    m_recibos.open();
-    m_pendientes.open();
+    for (int i = 0; i < 9; ++i) {
+        const QString n = dosCifras(i + 1);
+        lineas[i] = &t.field(QStringLiteral("Des") + n);
+        dias[i] = &t.field(QStringLiteral("D") + n);
+        precios[i] = &t.field(QStringLiteral("P") + n);
+    }
+}
+
+void GrabadorRecibos::Comunes::pon(const ReciboGenerado& r) const
+{
+    ponTexto(serie, r.serie);
+    factura->setValue(r.numero);
+    ponTexto(cliente, r.cliente);
+    fechafra->setValue(r.fecha);
+    vto->setValue(r.fecha);
+    total->setValue(r.total);
+    pendiente->setValue(r.total);
+    ponTexto(nomcli, r.nombre);
+    ponTexto(eb, r.formaPago);
+    ponTexto(dca, r.tituloAmpa);
+    ponTexto(dseg, r.tituloSeguro);
+    ponTexto(diario, r.diario);
+    if (r.diario != QLatin1String("D"))
+        return;
+    for (int i = 0; i < 9; ++i) {
+        ponTexto(lineas[i], r.lineas[i].descripcion);
+        dias[i]->setValue(r.lineas[i].dias);
+        precios[i]->setValue(r.lineas[i].precio);
+    }
+}
+
+GrabadorRecibos::GrabadorRecibos(engine::Database& curso)
+    : m_recibos(curso, QStringLiteral("recibos.db")), m_pendientes(curso, QStringLiteral("pendientea.DB")),
+      m_comunesRecibo(abierta(m_recibos)), m_comunesPendiente(abierta(m_pendientes)),
+      m_enLetra(&m_recibos.field(QStringLiteral("Enletra"))), m_tg(&m_recibos.field(QStringLiteral("Tg"))),
+      m_campa(&m_recibos.field(QStringLiteral("Campa"))), m_csegur(&m_recibos.field(QStringLiteral("Csegur")))
+{
+    for (int i = 0; i < 7; ++i)
+        m_actividadesRecibo[i] = &m_recibos.field(QStringLiteral("Des%1").arg(i + 1));
+    for (int i = 0; i < 6; ++i)
+        m_actividadesPendiente[i] = &m_pendientes.field(QStringLiteral("Descripcion%1").arg(i + 1));
 }
 
 void GrabadorRecibos::graba(const ReciboGenerado& recibo)
@@ -61,30 +83,29 @@ void GrabadorRecibos::graba(const ReciboGenerado& recibo)
 void GrabadorRecibos::grabaRecibo(const ReciboGenerado& r)
 {
     m_recibos.append();
-    ponComunes(m_recibos, r);
+    m_comunesRecibo.pon(r);
     if (!r.concepto.isEmpty())
-        ponTexto(m_recibos, QStringLiteral("Descripcion"), r.concepto);
-    ponTexto(m_recibos, QStringLiteral("Enletra"), r.enLetra);
-    pon(m_recibos, QStringLiteral("Tg"), r.tg);
+        ponTexto(m_comunesRecibo.descripcion, r.concepto);
+    ponTexto(m_enLetra, r.enLetra);
+    m_tg->setValue(r.tg);
     if (r.ampa)
-        pon(m_recibos, QStringLiteral("Campa"), *r.ampa);
+        m_campa->setValue(*r.ampa);
     if (r.seguro)
-        pon(m_recibos, QStringLiteral("Csegur"), *r.seguro);
+        m_csegur->setValue(*r.seguro);
     if (r.diario == QLatin1String("M"))
         for (int i = 0; i < 7; ++i)
-            ponTexto(m_recibos, QStringLiteral("Des%1").arg(i + 1), r.actividades[i]);
+            ponTexto(m_actividadesRecibo[i], r.actividades[i]);
     m_recibos.post();
 }
 
 void GrabadorRecibos::grabaPendiente(const ReciboGenerado& r)
 {
     m_pendientes.append();
-    ponComunes(m_pendientes, r);
-    ponTexto(m_pendientes, QStringLiteral("Descripcion"), r.textoPendiente());
-    // The pending charge has room for six activity names: the seventh is not carried.
+    m_comunesPendiente.pon(r);
+    ponTexto(m_comunesPendiente.descripcion, r.textoPendiente());
     if (r.diario == QLatin1String("M"))
         for (int i = 0; i < 6; ++i)
-            ponTexto(m_pendientes, QStringLiteral("Descripcion%1").arg(i + 1), r.actividades[i]);
+            ponTexto(m_actividadesPendiente[i], r.actividades[i]);
     m_pendientes.post();
 }
 

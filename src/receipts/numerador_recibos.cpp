@@ -2,33 +2,31 @@
 
 #include "engine/backend.h"
 #include "engine/database.h"
+#include "engine/row_statement.h"
 #include "engine/table.h"
-
-#include <QSqlQuery>
 
 #include <algorithm>
 
-namespace {
-
-const QString kRecibos = QStringLiteral("recibos.db");
-
-double mayorFactura(engine::Database& curso, const QString& serie)
-{
-    // Compared with the collation of the "serfac" index, so that the index answers.
-    const QString sql = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?%4")
-                            .arg(curso.backend().columnName(QStringLiteral("Factura")),
-                                 engine::quoteName(engine::tableKey(kRecibos)),
-                                 curso.backend().columnName(QStringLiteral("Serie")),
-                                 curso.backend().collate(engine::Collation::Names));
-    QSqlQuery query = curso.runCached(sql, {serie});
-    const double mayor = query.next() ? query.value(0).toDouble() : 0;
-    query.finish();
-    return mayor;
-}
-
-} // namespace
-
 NumeradorRecibos::NumeradorRecibos(engine::Table& params) : m_params(params) {}
+
+NumeradorRecibos::~NumeradorRecibos() = default;
+
+double NumeradorRecibos::mayorFactura(const QString& serie)
+{
+    engine::Database& curso = m_params.database();
+    if (!m_mayorFactura) {
+        // Compared with the collation of the "serfac" index, so that the index answers.
+        m_mayorFactura = curso.prepareRowStatement(
+            QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?%4")
+                .arg(curso.backend().columnName(QStringLiteral("Factura")),
+                     engine::quoteName(engine::tableKey(QStringLiteral("recibos.db"))),
+                     curso.backend().columnName(QStringLiteral("Serie")),
+                     curso.backend().collate(engine::Collation::Names)));
+    }
+    m_mayorFactura->bind(0, engine::FieldKind::Alpha, serie);
+    const engine::RowStatement::Reading lectura(*m_mayorFactura);
+    return m_mayorFactura->next() ? m_mayorFactura->valueAt(0, engine::FieldKind::Number).toDouble() : 0;
+}
 
 QString NumeradorRecibos::campoContador(const QString& serie)
 {
@@ -42,7 +40,7 @@ QString NumeradorRecibos::campoContador(const QString& serie)
 double NumeradorRecibos::siguiente(const QString& serie)
 {
     const double contador = m_params.isEmpty() ? 0 : m_params.field(campoContador(serie)).asFloat();
-    return std::max(contador, mayorFactura(m_params.database(), serie)) + 1;
+    return std::max(contador, mayorFactura(serie)) + 1;
 }
 
 double NumeradorRecibos::graba(const QString& serie, const std::function<void(double numero)>& escribe)

@@ -3,8 +3,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace engine {
+class RowStatement;
 class Table;
 }
 
@@ -17,6 +19,7 @@ class NumeradorRecibos {
 public:
     // `params`: the dataset of PARAMS.DB of the course (its record lock guards the counters).
     explicit NumeradorRecibos(engine::Table& params);
+    ~NumeradorRecibos();
 
     // "Reciboa" for series "A", "Recibo" for series "B"; DbError for any other series.
     static QString campoContador(const QString& serie);
@@ -31,7 +34,11 @@ public:
     double graba(const QString& serie, const std::function<void(double numero)>& escribe);
 
 private:
+    // The highest Factura of a series in recibos.db, 0 when it has none.
+    double mayorFactura(const QString& serie);
+
     engine::Table& m_params;
+    std::unique_ptr<engine::RowStatement> m_mayorFactura;
 };
 
 // Keeps the counters (the row of the company parameters) locked by this desktop while it lives,

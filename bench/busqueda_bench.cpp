@@ -86,10 +86,12 @@ struct Course {
     sqlite3* handle() { return *static_cast<sqlite3* const*>(db->connection().driver()->handle().constData()); }
 };
 
+// Made once per size; closed before the application ends.
+std::map<int, std::unique_ptr<Course>> g_made;
+
 Course& course(int rows)
 {
-    static std::map<int, std::unique_ptr<Course>> made;
-    auto& slot = made[rows];
+    auto& slot = g_made[rows];
     if (!slot)
         slot = std::make_unique<Course>(rows);
     return *slot;
@@ -140,9 +142,11 @@ void BM_LookupByCode_Engine(benchmark::State& state)
     alumnos.setIndexName(QStringLiteral("INOMBRE"));
     alumnos.open();
     const std::vector<QString> keys = codes(c.rows);
+    const QStringList byCode{QStringLiteral("Codigo")};
+    const QString name = QStringLiteral("Nombre");
     size_t i = 0;
     for (auto _ : state) {
-        const QVariant v = alumnos.lookup({QStringLiteral("Codigo")}, {keys[i++ % keys.size()]}, QStringLiteral("Nombre"));
+        const QVariant v = alumnos.lookup(byCode, {keys[i++ % keys.size()]}, name);
         if (v.isNull())
             state.SkipWithError("student not found");
         benchmark::DoNotOptimize(v);
@@ -212,5 +216,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_made.clear();
     return 0;
 }

@@ -31,6 +31,7 @@ SqlTableStorage::SqlTableStorage(Database& database, const QString& tableName)
         m_columns << m_db.backend().columnName(field.name);
     m_selectRows = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (")
                        .arg(m_db.backend().rowIdColumn(), m_columns.join(QStringLiteral(", ")), m_sqlName);
+    learnIndexes();
 }
 
 QString SqlTableStorage::keySql(const KeyPart& part) const
@@ -180,42 +181,43 @@ void SqlTableStorage::rows(const std::vector<RowId>& ids, QHash<RowId, Record>& 
     }
 }
 
-// The collation an index answers an equality on the field with: the first index (primary key
-// included) that leads with the field tells; none leads with it: nullopt.
-std::optional<Collation> SqlTableStorage::indexedCollation(int field) const
+// For each field, the collation an index answers an equality on it with: the first index (primary
+// key included) that leads with the field tells, an exact one before a names one; and the fields of
+// the primary key and of each unique index.
+void SqlTableStorage::learnIndexes()
 {
-    const QString& name = m_def.fields[field].name;
-    std::optional<Collation> found;
-    if (!m_def.primaryKey.isEmpty() && m_def.primaryKey.first().compare(name, Qt::CaseInsensitive) == 0)
-        return Collation::Exact;
+    m_indexedCollation.assign(static_cast<size_t>(m_def.fields.size()), std::nullopt);
+    const auto leads = [&](const QStringList& fields, Collation collation) {
+        const int i = fields.isEmpty() ? -1 : m_def.fieldIndex(fields.first());
+        if (i >= 0 && m_indexedCollation[static_cast<size_t>(i)] != Collation::Exact)
+            m_indexedCollation[static_cast<size_t>(i)] = collation;
+    };
+    const auto fieldsOf = [&](const QStringList& names) {
+        QVector<int> out;
+        for (const QString& name : names)
+            out << m_def.fieldIndex(name);
+        return out.contains(-1) ? QVector<int>() : out;
+    };
+    leads(m_def.primaryKey, Collation::Exact);
+    if (!m_def.primaryKey.isEmpty())
+        m_uniqueKeys << fieldsOf(m_def.primaryKey);
     for (const IndexDef& index : m_def.indexes) {
-        if (index.fields.isEmpty() || index.fields.first().compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        if (!index.caseInsensitive)
-            return Collation::Exact;
-        found = Collation::Names;
+        leads(index.fields, index.caseInsensitive ? Collation::Names : Collation::Exact);
+        if (index.unique && !index.fields.isEmpty())
+            m_uniqueKeys << fieldsOf(index.fields);
     }
-    return found;
 }
 
 // Whether the fields cover the primary key or a unique index, so that at most one row matches.
 bool SqlTableStorage::coversUniqueKey(const QVector<int>& fields) const
 {
-    const auto covers = [&](const QStringList& key) {
-        if (key.isEmpty())
-            return false;
-        for (const QString& name : key) {
-            const int i = m_def.fieldIndex(name);
-            if (i < 0 || !fields.contains(i))
-                return false;
-        }
-        return true;
-    };
-    if (covers(m_def.primaryKey))
-        return true;
-    for (const IndexDef& index : m_def.indexes)
-        if (index.unique && covers(index.fields))
+    for (const QVector<int>& key : m_uniqueKeys) {
+        bool covered = !key.isEmpty();
+        for (int field : key)
+            covered = covered && fields.contains(field);
+        if (covered)
             return true;
+    }
     return false;
 }
 
@@ -241,7 +243,7 @@ bool SqlTableStorage::matchConditions(const RowTest& test, Statement& st) const
         }
         const bool exact = !test.options.caseInsensitive && !test.options.partialKey;
         if (!test.options.partialKey) {
-            const std::optional<Collation> indexed = indexedCollation(field);
+            const std::optional<Collation> indexed = m_indexedCollation[static_cast<size_t>(field)];
             // A case-insensitive match is answered by a names index alone: equal without case
             // and accents includes equal without case.
             if (indexed && (exact || *indexed == Collation::Names)) {

@@ -39,7 +39,7 @@ private:
                        Statement& st) const;
     void keyEquality(const QVector<KeyPart>& key, const QVariantList& values, Statement& st) const;
     Statement viewStatement(const ViewSpec& spec) const;
-    std::optional<Collation> indexedCollation(int field) const;
+    void learnIndexes();
     bool coversUniqueKey(const QVector<int>& fields) const;
     bool matchConditions(const RowTest& test, Statement& st) const;
     Statement searchStatement(const ViewSpec& spec, const RowTest& test, bool* single) const;
@@ -52,6 +52,8 @@ private:
     QStringList m_columns;   // the fields' quoted names, in field order
     QString m_selectRows;    // SELECT rowid and every field ... WHERE rowid IN (
     TableGeneration m_generation;
+    std::vector<std::optional<Collation>> m_indexedCollation; // by field: of an index leading with it
+    QVector<QVector<int>> m_uniqueKeys;                       // fields of the primary key and unique indexes
 };
 
 } // namespace engine

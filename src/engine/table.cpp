@@ -727,9 +727,9 @@ void Table::doPost()
         m_storage->update(id, stored, changed);
         reorder = viewDependsOn(changed);
         // Inside a transaction, once this session has written to the table, no other session can
-        // write to it until the transaction ends (one writer on SQLite; on PostgreSQL every write
-        // raises the table's one sequence row, which stays locked): the row is what was written
-        // here, under the sequence it now has.
+        // write to it until the transaction ends (one writer on SQLite; on PostgreSQL the first
+        // write locks the table's row of change numbers): the row is what was written here, under
+        // the sequence it now has.
         if (m_database->inTransaction())
             rememberRow(id, m_storage->changeSequence(), m_storage->readBack(stored));
         else

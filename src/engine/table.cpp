@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <exception>
+
 namespace engine {
 
 namespace {
@@ -179,9 +181,16 @@ void Table::close()
         fire(events.beforeClose);
         closing();
     }
-    if (isEditing())
-        cancel();
-    releaseLock();
+    // The table lets go of its database whatever fails on the way: a cursor the database still
+    // lists after its table is gone would be used when the database closes.
+    std::exception_ptr failure;
+    try {
+        if (isEditing())
+            cancel();
+        releaseLock();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     if (m_database)
         m_database->detachCursor(this);
     const bool wasActive = active();
@@ -194,6 +203,8 @@ void Table::close()
         m_database = nullptr;
         m_databaseFromAlias = false;
     }
+    if (failure)
+        std::rethrow_exception(failure);
     if (wasActive)
         fire(events.afterClose);
 }

@@ -268,5 +268,24 @@ TEST_F(Transactions, ChangeSequenceOfATransactionCountsEveryWriteForEveryConnect
     EXPECT_TRUE(second->pollChanges().isEmpty());
 }
 
+TEST_F(Transactions, ATableWhoseCancelFailsStillLetsGoOfItsDatabaseWhenClosed) {
+    const engine::Cursor *gone = nullptr;
+    {
+        auto table = openTable();
+        gone = table.get();
+        ASSERT_TRUE(table->findKey({80}));
+        db().startTransaction();
+        table->edit();
+        table->field("Nombre").setValue("Temporal");
+        // A cancel that fails half-way, as a statement does in a transaction a server has aborted.
+        table->events.afterCancel = [](engine::Table &) {
+            throw DbError(ErrorCode::General, "current transaction is aborted");
+        };
+    }
+    EXPECT_FALSE(db().cursors().contains(const_cast<engine::Cursor *>(gone))) << "a closed table left behind";
+    db().rollback();
+    EXPECT_EQ(codesIn(db()), sampleCodes());
+}
+
 } // namespace
 } // namespace enginetest

@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <exception>
+
 namespace engine {
 
 namespace {
@@ -179,9 +181,16 @@ void Table::close()
         fire(events.beforeClose);
         closing();
     }
-    if (isEditing())
-        cancel();
-    releaseLock();
+    // The table lets go of its database whatever fails on the way: a cursor the database still
+    // lists after its table is gone would be used when the database closes.
+    std::exception_ptr failure;
+    try {
+        if (isEditing())
+            cancel();
+        releaseLock();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     if (m_database)
         m_database->detachCursor(this);
     const bool wasActive = active();
@@ -195,6 +204,8 @@ void Table::close()
         m_database = nullptr;
         m_databaseFromAlias = false;
     }
+    if (failure)
+        std::rethrow_exception(failure);
     if (wasActive)
         fire(events.afterClose);
 }
@@ -797,9 +808,9 @@ void Table::doPost()
         m_storage->update(id, stored, changed);
         reorder = viewDependsOn(changed);
         // Inside a transaction, once this session has written to the table, no other session can
-        // write to it until the transaction ends (one writer on SQLite; on PostgreSQL every write
-        // raises the table's one sequence row, which stays locked): the row is what was written
-        // here, under the sequence it now has.
+        // write to it until the transaction ends (one writer on SQLite; on PostgreSQL the first
+        // write locks the table's row of change numbers): the row is what was written here, under
+        // the sequence it now has.
         if (m_database->inTransaction())
             rememberRow(id, m_storage->changeSequence(), m_storage->readBack(stored));
         else

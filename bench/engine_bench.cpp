@@ -216,13 +216,6 @@ Fixture& fixture(Backend backend)
 
     QSqlDatabase& c = f->db->connection();
     Rng rng(20240901);
-    // On PostgreSQL the change triggers are off while the fixture loads: each row's trigger updates
-    // the table's one change-sequence row, and 100,000 versions of that row in one transaction
-    // make every further update slower (minutes instead of seconds). The appends keep them on.
-    if (backend == Backend::Postgres) {
-        QSqlQuery q(c);
-        exec(q, QStringLiteral("ALTER TABLE alumnos DISABLE TRIGGER USER"));
-    }
     if (!c.transaction())
         throw std::runtime_error("BEGIN failed");
     {
@@ -239,8 +232,6 @@ Fixture& fixture(Backend backend)
         throw std::runtime_error("COMMIT failed");
     {
         QSqlQuery q(c);
-        if (backend == Backend::Postgres)
-            exec(q, QStringLiteral("ALTER TABLE alumnos ENABLE TRIGGER USER"));
         if (backend == Backend::Sqlite) {
             exec(q, QStringLiteral("ANALYZE"));
             exec(q, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));

@@ -29,7 +29,7 @@ const QString kSchema = Backend::schemaTable();
 
 // The form of what the engine makes for a table (columns, keys, indexes, triggers): raising it
 // brings every database up to date once more, as a change of the definitions does.
-constexpr int kSchemaForm = 1;
+constexpr int kSchemaForm = 2;
 
 QString fingerprintOf(const QVector<TableDef>& tables)
 {
@@ -72,14 +72,6 @@ QStringList trackedFields(const TableDef& def)
 }
 
 } // namespace
-
-namespace {
-QAtomicInteger<quint64> g_writeGeneration{1};
-}
-
-quint64 Database::writeGeneration() { return g_writeGeneration.loadRelaxed(); }
-
-void Database::noteWrite() { g_writeGeneration.fetchAndAddRelaxed(1); }
 
 Database::Database(const QString& alias, const QStringList& aliasParams, const SessionIdentity& identity)
     : m_alias(alias), m_params(aliasParams)
@@ -453,6 +445,7 @@ void Database::createOrUpgradeTable(const TableDef& def)
     }
     forgetStatements();
     TransactionGuard guard(*this);
+    m_backend->settleBeforeTableChange(*this);
     upgradeTable(tableDef(def.name), def);
     guard.commit();
     invalidateCursors();
@@ -463,6 +456,7 @@ void Database::dropTable(const QString& name)
     const TableDef def = tableDef(name);
     forgetStatements();
     TransactionGuard guard(*this);
+    m_backend->settleBeforeTableChange(*this);
     run(QStringLiteral("DROP TABLE %1").arg(sqlTable(name)));
     run(QStringLiteral("DELETE FROM %1 WHERE nombre = ?").arg(quoteName(kDefinitions)), {tableKey(name)});
     run(QStringLiteral("DELETE FROM %1 WHERE tabla = ?").arg(quoteName(kHighest)), {tableKey(name)});
@@ -490,7 +484,8 @@ double Database::highestKeyEver(const QString& table, const QString& field) cons
     // Keys and autoincrement fields are tracked by triggers (deleted rows included): one row read.
     if (isTracked(def, i)) {
         RowStatement& q = const_cast<Database*>(this)->keptStatement(
-            QStringLiteral("SELECT valor FROM %1 WHERE tabla = ? AND campo = ?").arg(quoteName(kHighest)));
+            QStringLiteral("SELECT %1 FROM %2 WHERE tabla = ? AND campo = ?")
+                .arg(m_backend->highestValueColumn(), quoteName(kHighest)));
         q.bind(0, FieldKind::Alpha, tableKey(table));
         q.bind(1, FieldKind::Alpha, field.toLower());
         const RowStatement::Reading reading(q);
@@ -504,7 +499,7 @@ double Database::highestKeyEver(const QString& table, const QString& field) cons
 qint64 Database::changeSequence(const QString& table) const
 {
     RowStatement& q = const_cast<Database*>(this)->keptStatement(
-        QStringLiteral("SELECT secuencia FROM %1 WHERE tabla = ?").arg(quoteName(kChanges)));
+        QStringLiteral("SELECT %1 FROM %2 WHERE tabla = ?").arg(m_backend->changeSequenceColumn(), quoteName(kChanges)));
     q.bind(0, FieldKind::Alpha, tableKey(table));
     const RowStatement::Reading reading(q);
     return q.next() ? q.idAt(0) : 0;
@@ -582,7 +577,8 @@ QStringList Database::pollChanges()
         return {};
     m_dataVersion = dataVersion.value_or(-1);
     m_polledGeneration = generation;
-    QSqlQuery q = run(QStringLiteral("SELECT tabla, secuencia FROM %1").arg(quoteName(kChanges)));
+    QSqlQuery q =
+        run(QStringLiteral("SELECT tabla, %1 FROM %2").arg(m_backend->changeSequenceColumn(), quoteName(kChanges)));
     QStringList changed;
     while (q.next()) {
         const QString table = q.value(0).toString();

@@ -8,7 +8,6 @@ namespace engine {
 
 namespace {
 constexpr int kPageSize = 50;
-constexpr int kCacheLimit = 4000;
 } // namespace
 
 QVariant RowView::value(const QString& field) const
@@ -40,6 +39,11 @@ void Cursor::addField(const FieldDef& def, FieldRole role)
 }
 
 int Cursor::fieldIndexOf(const QString& name) const { return m_fieldNames.indexOf(name); }
+
+int Cursor::cacheLimit() const
+{
+    return std::max(4 * kPageSize, kCachedValues / std::max(1, static_cast<int>(m_fields.size())));
+}
 
 Field* Cursor::findField(const QString& name)
 {
@@ -83,6 +87,7 @@ void Cursor::deactivate()
     m_positions.reset();
     ++m_viewChanges;
     dropCachedRows();
+    m_pool.clear();
     m_viewValid = false;
     m_currentId = -1;
     m_pos = -1;
@@ -374,7 +379,7 @@ const Record& Cursor::recordOf(RowId id, int positionHint)
     auto it = m_cache.constFind(id);
     if (it != m_cache.constEnd())
         return remember(id, *it);
-    if (m_cache.size() > kCacheLimit)
+    if (m_cache.size() > cacheLimit())
         dropCachedRows();
     std::vector<RowId> ids;
     if (m_viewValid && positionHint >= 0 && positionHint < static_cast<int>(m_rows.size()) &&
@@ -392,7 +397,9 @@ const Record& Cursor::recordOf(RowId id, int positionHint)
     } else {
         ids.push_back(id);
     }
+    // Completed before they are cached: a lookup or calculation may read this cursor again.
     QHash<RowId, Record> loaded;
+    loaded.reserve(static_cast<qsizetype>(ids.size()));
     loadRows(ids, loaded);
     for (Record& row : loaded)
         completeRecord(row);
@@ -415,6 +422,9 @@ const Record& Cursor::remember(RowId id, const Record& record)
 
 void Cursor::dropCachedRows()
 {
+    const size_t limit = static_cast<size_t>(cacheLimit());
+    for (Record& record : m_cache)
+        m_pool.give(std::move(record), limit);
     m_cache.clear();
     m_lastRecord = nullptr;
 }

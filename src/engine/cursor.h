@@ -3,6 +3,7 @@
 #include "engine/errors.h"
 #include "engine/field.h"
 #include "engine/field_names.h"
+#include "engine/record_pool.h"
 #include "engine/row_positions.h"
 #include "engine/values.h"
 
@@ -185,6 +186,8 @@ protected:
     const std::vector<RowId>& view() { ensureView(); return m_rows; }
     bool rowPassesFilter(const Record& record);
     void dropCachedRows();
+    // Records let go of, for loadRows() to read rows into.
+    RecordPool& recordPool() { return m_pool; }
     void removeCurrentFromView(); // after the current row was deleted
     int fieldIndexOf(const QString& name) const;
 
@@ -195,6 +198,11 @@ protected:
     FieldNames m_fieldNames; // positions in m_fields by name
 
 private:
+    // The values kept read: beyond them the cache starts again. Counted in values, not rows, so that
+    // a wide table's cache stays as small in memory, and as quick to recycle, as a narrow one's.
+    static constexpr int kCachedValues = 100000;
+    int cacheLimit() const; // in rows
+
     void setPosition(int position);
     const Record& remember(RowId id, const Record& record);
 
@@ -207,6 +215,7 @@ private:
     bool m_bof = true;
     bool m_eof = true;
     QHash<RowId, Record> m_cache;
+    RecordPool m_pool;
     RowId m_lastId = -1;
     const Record* m_lastRecord = nullptr; // the cached record of m_lastId, while the cache keeps it
     quint64 m_cacheGeneration = 0;

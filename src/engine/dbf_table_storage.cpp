@@ -100,8 +100,9 @@ std::vector<RowId> DbfTableStorage::view(const ViewSpec& spec)
     return ids;
 }
 
-void DbfTableStorage::rows(const std::vector<RowId>& ids, QHash<RowId, Record>& out)
+void DbfTableStorage::rows(const std::vector<RowId>& ids, QHash<RowId, Record>& out, RecordPool* pool)
 {
+    Q_UNUSED(pool); // the file's rows are kept in memory: each is shared, not copied
     for (RowId id : ids) {
         const DbfRecord* r = record(id);
         if (r && !r->deleted)

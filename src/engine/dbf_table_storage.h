@@ -26,7 +26,7 @@ public:
 
     const TableDef& definition() const override { return m_file.definition(); }
     std::vector<RowId> view(const ViewSpec& spec) override;
-    void rows(const std::vector<RowId>& ids, QHash<RowId, Record>& out) override;
+    void rows(const std::vector<RowId>& ids, QHash<RowId, Record>& out, RecordPool* pool) override;
     std::vector<RowId> find(const ViewSpec& spec, const RowTest& test, int limit) override;
     RowId insert(const Record& record, const QVector<int>& fields) override;
     void update(RowId id, const Record& record, const QVector<int>& changedFields) override;

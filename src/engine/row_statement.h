@@ -27,6 +27,8 @@ public:
     virtual RowId idAt(int column) = 0;
     // The column as the value of a field of that kind (values.h fromStorage).
     virtual QVariant valueAt(int column, FieldKind kind) = 0;
+    // The same, into `into`: a row read straight into its record.
+    virtual void readValue(int column, FieldKind kind, QVariant& into) { into = valueAt(column, kind); }
     virtual void finish() = 0;
     // After an INSERT whose text ends with the backend's returningRowId(): the new row's id.
     virtual RowId insertedId() = 0;

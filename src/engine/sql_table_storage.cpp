@@ -209,7 +209,7 @@ RowStatement& SqlTableStorage::readStatement(int ids)
     });
 }
 
-void SqlTableStorage::rows(const std::vector<RowId>& ids, QHash<RowId, Record>& out)
+void SqlTableStorage::rows(const std::vector<RowId>& ids, QHash<RowId, Record>& out, RecordPool* pool)
 {
     const int n = m_def.fields.size();
     const int width = std::max(n, m_recordWidth);
@@ -221,10 +221,11 @@ void SqlTableStorage::rows(const std::vector<RowId>& ids, QHash<RowId, Record>& 
             st.bindId(i, ids[from + static_cast<size_t>(std::min(i, count - 1))]);
         const RowStatement::Reading reading(st);
         while (st.next()) {
-            Record r(width);
+            // Every stored field is read into its place, so a recycled record may keep them until then.
+            Record r = pool ? pool->take(width, n) : Record(width);
             QVariant* values = r.data();
             for (int i = 0; i < n; ++i)
-                values[i] = st.valueAt(i + 1, m_kinds[i]);
+                st.readValue(i + 1, m_kinds[i], values[i]);
             out.insert(st.idAt(0), std::move(r));
         }
     }

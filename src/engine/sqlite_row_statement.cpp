@@ -164,47 +164,69 @@ QVariant SqliteRowStatement::driverValue(int column, int type)
 
 QVariant SqliteRowStatement::valueAt(int column, FieldKind kind)
 {
+    QVariant value;
+    readValue(column, kind, value);
+    return value;
+}
+
+void SqliteRowStatement::readValue(int column, FieldKind kind, QVariant& into)
+{
     const int type = sqlite3_column_type(m_statement, column);
-    if (type == SQLITE_NULL)
-        return {};
+    if (type == SQLITE_NULL) {
+        into = QVariant();
+        return;
+    }
     switch (kind) {
     case FieldKind::Alpha:
     case FieldKind::Memo:
-        if (type == SQLITE_TEXT)
-            return driverValue(column, type);
+        if (type == SQLITE_TEXT) {
+            into = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column)),
+                                     sqlite3_column_bytes(m_statement, column));
+            return;
+        }
         break;
     case FieldKind::Number:
     case FieldKind::Money:
-        if (type == SQLITE_FLOAT || type == SQLITE_INTEGER)
-            return sqlite3_column_double(m_statement, column);
+        if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) {
+            into = sqlite3_column_double(m_statement, column);
+            return;
+        }
         break;
     case FieldKind::Short:
     case FieldKind::LongInt:
     case FieldKind::AutoInc:
-        if (type == SQLITE_INTEGER)
-            return static_cast<qlonglong>(sqlite3_column_int64(m_statement, column));
+        if (type == SQLITE_INTEGER) {
+            into = static_cast<qlonglong>(sqlite3_column_int64(m_statement, column));
+            return;
+        }
         break;
     case FieldKind::Logical:
-        if (type == SQLITE_INTEGER)
-            return sqlite3_column_int64(m_statement, column) != 0;
+        if (type == SQLITE_INTEGER) {
+            into = sqlite3_column_int64(m_statement, column) != 0;
+            return;
+        }
         break;
     case FieldKind::Date:
         if (type == SQLITE_TEXT) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
             const QDate date = dateFromIsoText(text, sqlite3_column_bytes(m_statement, column));
-            if (date.isValid())
-                return date;
+            if (date.isValid()) {
+                into = date;
+                return;
+            }
         }
         break;
     case FieldKind::Blob:
-        if (type == SQLITE_BLOB)
-            return driverValue(column, type);
+        if (type == SQLITE_BLOB) {
+            into = driverValue(column, type);
+            return;
+        }
         break;
     case FieldKind::Time:
     case FieldKind::Timestamp:
         break;
     }
-    return fromStorage(kind, driverValue(column, type));
+    into = fromStorage(kind, driverValue(column, type));
 }
 
 void SqliteRowStatement::finish()

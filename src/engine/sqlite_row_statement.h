@@ -28,6 +28,7 @@ public:
     bool next() override;
     RowId idAt(int column) override;
     QVariant valueAt(int column, FieldKind kind) override;
+    void readValue(int column, FieldKind kind, QVariant& into) override;
     void finish() override;
     RowId insertedId() override;
     int rowsAffected() override;

@@ -386,7 +386,10 @@ std::vector<RowId> Table::loadView()
     return m_storage->view(viewSpec());
 }
 
-void Table::loadRows(const std::vector<RowId>& ids, QHash<RowId, Record>& out) { m_storage->rows(ids, out); }
+void Table::loadRows(const std::vector<RowId>& ids, QHash<RowId, Record>& out)
+{
+    m_storage->rows(ids, out, &recordPool());
+}
 
 // The rows kept by the cursor hold their lookup and calculated fields: they are read again when
 // the table is written, and when what those fields come from may have changed (a calculation may

@@ -2,6 +2,7 @@
 
 #include "engine/collation.h"
 #include "engine/cursor.h"
+#include "engine/record_pool.h"
 #include "engine/schema.h"
 
 #include <optional>
@@ -46,7 +47,8 @@ public:
     virtual const TableDef& definition() const = 0;
     // The row ids of the view, in order.
     virtual std::vector<RowId> view(const ViewSpec& spec) = 0;
-    virtual void rows(const std::vector<RowId>& ids, QHash<RowId, Record>& out) = 0;
+    // The rows of the ids that exist, into `out`; their records from `pool` when one is given.
+    virtual void rows(const std::vector<RowId>& ids, QHash<RowId, Record>& out, RecordPool* pool) = 0;
     // How many values a record holds once its cursor completes it (lookup and calculated fields
     // after the stored ones): a storage may make the records it reads that wide at once, so that
     // completing them takes no second allocation.
@@ -87,7 +89,7 @@ inline std::optional<FoundValue> TableStorage::findValue(const ViewSpec& spec, c
     if (ids.empty())
         return std::nullopt;
     QHash<RowId, Record> found;
-    rows(ids, found);
+    rows(ids, found, nullptr);
     const auto row = found.constFind(ids.front());
     return FoundValue{ids.front(), row == found.constEnd() ? QVariant() : row->value(field)};
 }

@@ -307,7 +307,7 @@ TEST_F(DbfTableTest, StorageViewsAndSearchesFollowTheKey) {
     DbfTableStorage storage(db(), path());
     const auto cods = [&](const std::vector<engine::RowId> &ids) {
         QHash<engine::RowId, engine::Record> rows;
-        storage.rows(ids, rows);
+        storage.rows(ids, rows, nullptr);
         QStringList out;
         for (engine::RowId id : ids)
             out << rows.value(id).value(0).toString();

@@ -77,6 +77,10 @@ Database::Database(const QString& alias, const QStringList& aliasParams, const S
     : m_alias(alias), m_params(aliasParams)
 {
     m_backend = backendOf(aliasParams);
+    m_highestSql = QStringLiteral("SELECT %1 FROM %2 WHERE tabla = ? AND campo = ?")
+                       .arg(m_backend->highestValueColumn(), quoteName(kHighest));
+    m_sequenceSql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE tabla = ?").arg(m_backend->changeSequenceColumn(), quoteName(kChanges));
     m_connectionName = nextConnectionName();
     m_db = QSqlDatabase::addDatabase(m_backend->qtDriver(), m_connectionName);
     try {
@@ -479,27 +483,27 @@ double Database::highestKeyEver(const QString& table, const QString& field) cons
 {
     const TableDef& def = tableDef(table);
     const int i = def.fieldIndex(field);
-    if (i < 0)
-        return 0;
+    return i < 0 ? 0 : highestKeyEver(def, i);
+}
+
+double Database::highestKeyEver(const TableDef& def, int field) const
+{
     // Keys and autoincrement fields are tracked by triggers (deleted rows included): one row read.
-    if (isTracked(def, i)) {
-        RowStatement& q = const_cast<Database*>(this)->keptStatement(
-            QStringLiteral("SELECT %1 FROM %2 WHERE tabla = ? AND campo = ?")
-                .arg(m_backend->highestValueColumn(), quoteName(kHighest)));
-        q.bind(0, FieldKind::Alpha, tableKey(table));
-        q.bind(1, FieldKind::Alpha, field.toLower());
+    if (isTracked(def, field)) {
+        RowStatement& q = const_cast<Database*>(this)->keptStatement(m_highestSql);
+        q.bind(0, FieldKind::Alpha, tableKey(def.name));
+        q.bind(1, FieldKind::Alpha, def.fields[field].name.toLower());
         const RowStatement::Reading reading(q);
         return q.next() ? q.valueAt(0, FieldKind::Number).toDouble() : 0;
     }
     QSqlQuery m = const_cast<Database*>(this)->run(
-        QStringLiteral("SELECT MAX(%1) FROM %2").arg(m_backend->columnName(def.fields[i].name), sqlTable(table)));
+        QStringLiteral("SELECT MAX(%1) FROM %2").arg(m_backend->columnName(def.fields[field].name), sqlTable(def.name)));
     return m.next() && !m.value(0).isNull() ? m.value(0).toDouble() : 0;
 }
 
 qint64 Database::changeSequence(const QString& table) const
 {
-    RowStatement& q = const_cast<Database*>(this)->keptStatement(
-        QStringLiteral("SELECT %1 FROM %2 WHERE tabla = ?").arg(m_backend->changeSequenceColumn(), quoteName(kChanges)));
+    RowStatement& q = const_cast<Database*>(this)->keptStatement(m_sequenceSql);
     q.bind(0, FieldKind::Alpha, tableKey(table));
     const RowStatement::Reading reading(q);
     return q.next() ? q.idAt(0) : 0;

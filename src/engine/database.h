@@ -62,6 +62,8 @@ public:
     // The highest value a table's numeric key (or autoincrement field) has ever had, deleted rows
     // included; 0 when none.
     double highestKeyEver(const QString& table, const QString& field) const;
+    // The same for a field of a table whose definition the caller holds: nothing looked up by name.
+    double highestKeyEver(const TableDef& def, int field) const;
     // The change sequence number of a table: raised by every insert, update and delete.
     qint64 changeSequence(const QString& table) const;
     // Moves whenever rows may have gone back to an earlier state while change sequence numbers
@@ -150,6 +152,8 @@ private:
     QSet<Cursor*> m_cursors;
     QHash<QString, QSqlQuery> m_statements;
     QHash<QString, std::shared_ptr<RowStatement>> m_keptStatements;
+    QString m_highestSql;  // one tracked field's highest value
+    QString m_sequenceSql; // one table's change sequence number
     quint64 m_schemaChanges = 0;
     std::function<void()> m_changeListener;
 };

@@ -1,6 +1,5 @@
 #include "engine/schema.h"
 
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -122,9 +121,13 @@ TableDef TableDef::fromJson(const QByteArray& json)
 
 QString tableNameFromFile(const QString& fileName)
 {
-    const QString base = QFileInfo(fileName).fileName();
-    const int dot = base.indexOf(QLatin1Char('.'));
-    return dot < 0 ? base : base.left(dot);
+    // The name after the last folder separator, cut at its first dot. Asked for at every statement a
+    // cursor runs: no copy when there is nothing to cut.
+    const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = fileName.indexOf(QLatin1Char('.'), slash + 1);
+    if (slash < 0 && dot < 0)
+        return fileName;
+    return fileName.mid(slash + 1, dot < 0 ? -1 : dot - slash - 1);
 }
 
 QString tableKey(const QString& fileName) { return tableNameFromFile(fileName).toLower(); }

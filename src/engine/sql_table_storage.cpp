@@ -192,13 +192,13 @@ RowStatement& SqlTableStorage::kept(const QByteArray& key, const std::function<Q
 
 QByteArray SqlTableStorage::fieldSetKey(char purpose, const QVector<int>& fields)
 {
-    QByteArray key(1, purpose);
-    for (int field : fields) {
-        const qsizetype byte = 1 + field / 8;
-        if (key.size() <= byte)
-            key.resize(byte + 1, '\0');
-        key[byte] = static_cast<char>(key[byte] | (1 << (field % 8)));
-    }
+    int highest = -1;
+    for (int field : fields)
+        highest = std::max(highest, field);
+    QByteArray key(highest < 0 ? 1 : 2 + highest / 8, '\0');
+    key[0] = purpose;
+    for (int field : fields)
+        key[1 + field / 8] = static_cast<char>(key[1 + field / 8] | (1 << (field % 8)));
     return key;
 }
 
@@ -411,7 +411,7 @@ void SqlTableStorage::remove(RowId id)
 
 qlonglong SqlTableStorage::nextAutoIncrement(int field)
 {
-    return static_cast<qlonglong>(m_db.highestKeyEver(m_def.name, m_def.fields[field].name)) + 1;
+    return static_cast<qlonglong>(m_db.highestKeyEver(m_def, field)) + 1;
 }
 
 quint64 SqlTableStorage::generation() const { return m_generation.value(); }

@@ -62,7 +62,11 @@ QDate isoDate(const Char* t, qsizetype size)
 
 QDate parseDate(const QString& text)
 {
-    const QString t = text.trimmed();
+    // The stored form first, digit by digit: a query's dates come as their stored text.
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (const QDate iso = isoDate(trimmed.utf16(), trimmed.size()); iso.isValid())
+        return iso;
+    const QString t = trimmed.toString();
     QDate d = QDate::fromString(t.left(10), kDateFormat);
     if (!d.isValid())
         d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));

@@ -3,6 +3,7 @@
 #include "engine/errors.h"
 #include "engine/process_identity.h"
 #include "engine/sqlite_backend.h"
+#include "engine/sqlite_row_statement.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -11,6 +12,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
+
+#include <sqlite3.h>
 
 #include <cerrno>
 #include <csignal>
@@ -107,7 +110,8 @@ RecordLocks::~RecordLocks()
     if (m_connectionName.isEmpty())
         return;
     removeSession(m_sessionId);
-    m_holderQuery = QSqlQuery();
+    sqlite3_finalize(m_holderStatement);
+    m_holderStatement = nullptr;
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -173,16 +177,24 @@ int RecordLocks::otherLiveSessions()
 
 QString RecordLocks::holderOf(const QString& table, RowId row)
 {
-    if (m_holderQuery.lastQuery().isEmpty()) {
-        m_holderQuery = QSqlQuery(m_db);
-        m_holderQuery.setForwardOnly(true);
-        m_holderQuery.prepare(QStringLiteral("SELECT sesion FROM bloqueos WHERE tabla = ? AND fila = ?"));
+    // Through SQLite's own interface on the driver's connection: a run that deletes thousands of
+    // rows asks for each, and Qt's driver describing the result at every execution cost more than
+    // the lookup itself. Unreadable counts as unlocked, as before.
+    if (!m_holderStatement &&
+        sqlite3_prepare_v3(SqliteRowStatement::handleOf(m_db), "SELECT sesion FROM bloqueos WHERE tabla = ? AND fila = ?",
+                           -1, SQLITE_PREPARE_PERSISTENT, &m_holderStatement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(m_holderStatement);
+        m_holderStatement = nullptr;
+        return {};
     }
-    m_holderQuery.bindValue(0, table);
-    m_holderQuery.bindValue(1, row);
-    m_holderQuery.exec();
-    const QString holder = m_holderQuery.next() ? m_holderQuery.value(0).toString() : QString();
-    m_holderQuery.finish();
+    const QByteArray key = table.toUtf8();
+    sqlite3_bind_text(m_holderStatement, 1, key.constData(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(m_holderStatement, 2, row);
+    QString holder;
+    if (sqlite3_step(m_holderStatement) == SQLITE_ROW)
+        holder = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_holderStatement, 0)),
+                                   sqlite3_column_bytes(m_holderStatement, 0));
+    sqlite3_reset(m_holderStatement);
     return holder;
 }
 

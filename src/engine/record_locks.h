@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QString>
 
+struct sqlite3_stmt;
+
 namespace engine {
 
 // Who holds a record lock: the user, the machine and the process. A process number is given again
@@ -72,7 +74,7 @@ private:
     QString m_sessionId;
     QString m_connectionName;
     QSqlDatabase m_db;
-    QSqlQuery m_holderQuery; // prepared once: asked for every row a long run deletes
+    sqlite3_stmt* m_holderStatement = nullptr; // prepared once: asked for every row a long run deletes
     QHash<QString, int> m_held; // "table/row" -> times taken by this session
 };
 

@@ -113,9 +113,13 @@ QVariantMap Query::boundParams(const QString& sql) const
     auto it = param.globalMatch(sql);
     while (it.hasNext()) {
         const QString name = it.next().captured(1);
-        for (auto p = m_params.constBegin(); p != m_params.constEnd(); ++p)
-            if (p.key().compare(name, Qt::CaseInsensitive) == 0)
-                bound.insert(name, p.value());
+        // The name as it was set, else in any case (a statement may name hundreds of parameters).
+        if (const auto exact = m_params.constFind(name); exact != m_params.constEnd())
+            bound.insert(name, exact.value());
+        else
+            for (auto p = m_params.constBegin(); p != m_params.constEnd(); ++p)
+                if (p.key().compare(name, Qt::CaseInsensitive) == 0)
+                    bound.insert(name, p.value());
         if (!bound.contains(name))
             throw DbError(ErrorCode::General, QStringLiteral("Falta el valor del parámetro %1").arg(name));
     }

@@ -173,7 +173,7 @@ LecturaRemesa leeCargosRemesa(engine::Database& curso, engine::Table& pendientes
                                 .arg(adeudo.nombreAlumno, problema);
             return lectura;
         }
-        lectura.remesa.adeudos << adeudo;
+        lectura.remesa.adeudos << std::move(adeudo);
     }
     return lectura;
 }

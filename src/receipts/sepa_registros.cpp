@@ -44,7 +44,9 @@ QString conceptoAdeudo(const QStringList &conceptos) {
     return textoSepa(partes.join(u' '));
 }
 
-QString compruebaAcreedor(const RemesaSepa &remesa, const IdentificadorAcreedor &identificador) {
+// Also the IBAN of each debit's account, in order, made once for the check and the file.
+QString compruebaAcreedor(const RemesaSepa &remesa, const IdentificadorAcreedor &identificador,
+                          QStringList &ibans) {
     if (!identificador.valido())
         return identificador.error;
     if (remesa.acreedor.nombre.trimmed().isEmpty())
@@ -55,8 +57,10 @@ QString compruebaAcreedor(const RemesaSepa &remesa, const IdentificadorAcreedor 
         return QStringLiteral("Falta la fecha de cargo");
     if (remesa.adeudos.isEmpty())
         return QStringLiteral("No hay adeudos en la remesa");
+    ibans.reserve(remesa.adeudos.size());
     for (const AdeudoSepa &adeudo : remesa.adeudos) {
-        const QString problema = compruebaAdeudo(adeudo);
+        ibans << ibanCuenta(adeudo.cuenta);
+        const QString problema = compruebaAdeudo(adeudo, ibans.last());
         if (!problema.isEmpty())
             return QStringLiteral("Alumno %1: %2").arg(adeudo.codigoAlumno.trimmed(), problema);
     }
@@ -65,8 +69,9 @@ QString compruebaAcreedor(const RemesaSepa &remesa, const IdentificadorAcreedor 
 
 class Escritor {
 public:
-    Escritor(const RemesaSepa &remesa, const QString &identificador, const QDateTime &momento)
-        : m_remesa(remesa), m_acreedor(remesa.acreedor), m_identificador(identificador),
+    Escritor(const RemesaSepa &remesa, const QStringList &ibans, const QString &identificador,
+             const QDateTime &momento)
+        : m_remesa(remesa), m_ibans(ibans), m_acreedor(remesa.acreedor), m_identificador(identificador),
           m_version(versionCuaderno(remesa.esquema)), m_momento(momento),
           m_inicioReferencia(momento.toString(QStringLiteral("yyyyMMdd-hhmmsszzz-"))) {}
 
@@ -77,8 +82,8 @@ public:
         bytes.reserve((m_remesa.adeudos.size() + 5) * (kLongitudRegistro + 2));
         bytes += presentador();
         bytes += acreedorYFechaCargo();
-        for (const AdeudoSepa &adeudo : m_remesa.adeudos)
-            bytes += individual(adeudo);
+        for (qsizetype i = 0; i < m_remesa.adeudos.size(); ++i)
+            bytes += individual(m_remesa.adeudos[i], m_ibans[i]);
         bytes += totalesFechaCargo();
         bytes += totalesAcreedor();
         bytes += totalesFichero();
@@ -124,7 +129,7 @@ private:
             .linea();
     }
 
-    QByteArray individual(const AdeudoSepa &adeudo) {
+    QByteArray individual(const AdeudoSepa &adeudo, const QString &iban) {
         ++m_adeudos;
         m_totalCentimos += adeudo.importeCentimos;
         const QString referenciaAdeudo = m_inicioReferencia + campoNumero(m_adeudos, 16);
@@ -147,7 +152,7 @@ private:
             .texto(QStringLiteral("ES"), 2)
             .blancos(72)                   // debtor type and identification
             .texto(QStringLiteral("A"), 1) // the account is an IBAN
-            .texto(ibanCuenta(adeudo.cuenta), 34)
+            .texto(iban, 34)
             .blancos(4) // purpose
             .texto(conceptoAdeudo(adeudo.conceptos), 140)
             .linea();
@@ -184,6 +189,7 @@ private:
     }
 
     const RemesaSepa &m_remesa;
+    const QStringList &m_ibans; // of the debits, in order
     const AcreedorSepa &m_acreedor;
     const QString m_identificador;
     const QString m_version;
@@ -198,8 +204,9 @@ private:
 ContenidoSepa contenidoSepa1914(const RemesaSepa &remesa, const QDateTime &momento) {
     const IdentificadorAcreedor identificador =
         identificadorAcreedor(remesa.acreedor.nif, remesa.acreedor.sufijo);
-    const QString problema = compruebaAcreedor(remesa, identificador);
+    QStringList ibans;
+    const QString problema = compruebaAcreedor(remesa, identificador, ibans);
     if (!problema.isEmpty())
         return {{}, problema};
-    return {Escritor(remesa, identificador.identificador, momento).fichero(), {}};
+    return {Escritor(remesa, ibans, identificador.identificador, momento).fichero(), {}};
 }

@@ -32,9 +32,13 @@ QString referenciaMandato(const QString &codigoAlumno) {
 }
 
 QString compruebaAdeudo(const AdeudoSepa &adeudo) {
+    return compruebaAdeudo(adeudo, ibanCuenta(adeudo.cuenta));
+}
+
+QString compruebaAdeudo(const AdeudoSepa &adeudo, const QString &iban) {
     if (adeudo.codigoAlumno.trimmed().isEmpty())
         return QStringLiteral("Falta el código del alumno");
-    if (adeudo.importeCentimos <= 0 || ibanCuenta(adeudo.cuenta).isEmpty())
+    if (adeudo.importeCentimos <= 0 || iban.isEmpty())
         return kDatosBancariosIncorrectos;
     if (adeudo.importeCentimos > kMayorImporteCentimos)
         return QStringLiteral("El importe no cabe en el fichero de remesa");

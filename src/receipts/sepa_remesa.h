@@ -61,6 +61,8 @@ QString referenciaMandato(const QString &codigoAlumno);
 // an account that fails its checks or an amount that is not positive; a missing student code or an
 // amount beyond 11 digits of cents have their own message.
 QString compruebaAdeudo(const AdeudoSepa &adeudo);
+// The same with the IBAN of the charge's account (ibanCuenta) already made by the caller, who writes it.
+QString compruebaAdeudo(const AdeudoSepa &adeudo, const QString &iban);
 
 // The user must confirm a due date that is not after today (banks need time to present a debit).
 bool fechaCargoPideConfirmacion(const QDate &fechaCargo, const QDate &hoy);

@@ -453,6 +453,23 @@ QVariant Cursor::valueAt(int position, int fieldIndex)
     return recordOf(m_rows[static_cast<size_t>(position)], position).value(fieldIndex);
 }
 
+QVector<QVariant> Cursor::columnValues(int fieldIndex)
+{
+    ensureView();
+    const int n = static_cast<int>(m_rows.size());
+    QVector<QVariant> values;
+    values.reserve(n);
+    QHash<RowId, QVariant> read;
+    if (!isEditing() && loadColumn(m_rows, fieldIndex, read)) {
+        for (RowId id : m_rows)
+            values << read.value(id);
+        return values;
+    }
+    for (int position = 0; position < n; ++position)
+        values << valueAt(position, fieldIndex);
+    return values;
+}
+
 void Cursor::setFieldValue(int, const QVariant&)
 {
     throw DbError(ErrorCode::NotEditing, QStringLiteral("El conjunto de datos no está en modo de edición"));

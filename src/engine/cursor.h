@@ -108,6 +108,9 @@ public:
 
     // Any row of the view without moving the cursor (grids, reports).
     QVariant valueAt(int position, int fieldIndex);
+    // One field of every row of the view, in view order, as valueAt gives it: read without the rows'
+    // other fields where the source can, for a run that picks a few rows of many by one field.
+    QVector<QVariant> columnValues(int fieldIndex);
 
     Bookmark bookmark() const;
     bool gotoBookmark(const Bookmark& bookmark);
@@ -153,6 +156,15 @@ protected:
     // The ordered row ids of the view (without the filter), and rows by id.
     virtual std::vector<RowId> loadView() = 0;
     virtual void loadRows(const std::vector<RowId>& ids, QHash<RowId, Record>& out) = 0;
+    // One field of rows by id; false where the source reads whole rows anyway (columnValues then
+    // reads them as valueAt does).
+    virtual bool loadColumn(const std::vector<RowId>& ids, int field, QHash<RowId, QVariant>& out)
+    {
+        Q_UNUSED(ids);
+        Q_UNUSED(field);
+        Q_UNUSED(out);
+        return false;
+    }
     // Write generation of the source: cached rows are dropped when it moves.
     virtual quint64 sourceGeneration() const { return 0; }
     // Finds the first matching row id in view order, or -1. The default scans the view.

@@ -231,6 +231,28 @@ void SqlTableStorage::rows(const std::vector<RowId>& ids, QHash<RowId, Record>& 
     }
 }
 
+void SqlTableStorage::fieldValues(const std::vector<RowId>& ids, int field, QHash<RowId, QVariant>& out)
+{
+    out.reserve(out.size() + static_cast<qsizetype>(ids.size()));
+    for (size_t from = 0; from < ids.size(); from += kRowsPerStatement) {
+        const int count = static_cast<int>(std::min(ids.size() - from, static_cast<size_t>(kRowsPerStatement)));
+        const int marks = idsPerStatement(count);
+        RowStatement& st = kept(QByteArray("c") + QByteArray::number(field) + '/' + QByteArray::number(marks), [&] {
+            return QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (")
+                       .arg(m_db.backend().rowIdColumn(), column(field), m_sqlName) +
+                   placeholders(marks) + QLatin1Char(')');
+        });
+        for (int i = 0; i < marks; ++i)
+            st.bindId(i, ids[from + static_cast<size_t>(std::min(i, count - 1))]);
+        const RowStatement::Reading reading(st);
+        while (st.next()) {
+            QVariant value;
+            st.readValue(1, m_kinds[field], value);
+            out.insert(st.idAt(0), std::move(value));
+        }
+    }
+}
+
 // For each field, the collation an index answers an equality on it with: the first index (primary
 // key included) that leads with the field tells, an exact one before a names one; and the fields of
 // the primary key and of each unique index.

@@ -23,6 +23,7 @@ public:
     const TableDef& definition() const override { return m_def; }
     std::vector<RowId> view(const ViewSpec& spec) override;
     void rows(const std::vector<RowId>& ids, QHash<RowId, Record>& out, RecordPool* pool) override;
+    void fieldValues(const std::vector<RowId>& ids, int field, QHash<RowId, QVariant>& out) override;
     std::vector<RowId> find(const ViewSpec& spec, const RowTest& test, int limit) override;
     std::optional<FoundValue> findValue(const ViewSpec& spec, const RowTest& test, int field) override;
     RowId insert(const Record& record, const QVector<int>& fields) override;

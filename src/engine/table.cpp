@@ -391,6 +391,14 @@ void Table::loadRows(const std::vector<RowId>& ids, QHash<RowId, Record>& out)
     m_storage->rows(ids, out, &recordPool());
 }
 
+bool Table::loadColumn(const std::vector<RowId>& ids, int field, QHash<RowId, QVariant>& out)
+{
+    if (field < 0 || field >= dataFieldCount()) // lookups and calculations need the whole row
+        return false;
+    m_storage->fieldValues(ids, field, out);
+    return true;
+}
+
 // The rows kept by the cursor hold their lookup and calculated fields: they are read again when
 // the table is written, and when what those fields come from may have changed (a calculation may
 // read anything; a lookup field, its dataset's field).

@@ -118,6 +118,7 @@ protected:
 
     std::vector<RowId> loadView() override;
     void loadRows(const std::vector<RowId>& ids, QHash<RowId, Record>& out) override;
+    bool loadColumn(const std::vector<RowId>& ids, int field, QHash<RowId, QVariant>& out) override;
     quint64 sourceGeneration() const override;
     RowId findFirst(const QStringList& fields, const QVariantList& values, LocateOptions options) override;
     QVariant lookupValue(const QStringList& fields, const QVariantList& values, int resultField) override;

@@ -49,6 +49,8 @@ public:
     virtual std::vector<RowId> view(const ViewSpec& spec) = 0;
     // The rows of the ids that exist, into `out`; their records from `pool` when one is given.
     virtual void rows(const std::vector<RowId>& ids, QHash<RowId, Record>& out, RecordPool* pool) = 0;
+    // One stored field of the rows of the ids that exist; the default reads the whole rows.
+    virtual void fieldValues(const std::vector<RowId>& ids, int field, QHash<RowId, QVariant>& out);
     // How many values a record holds once its cursor completes it (lookup and calculated fields
     // after the stored ones): a storage may make the records it reads that wide at once, so that
     // completing them takes no second allocation.
@@ -82,6 +84,14 @@ public:
 protected:
     int m_recordWidth = 0;
 };
+
+inline void TableStorage::fieldValues(const std::vector<RowId>& ids, int field, QHash<RowId, QVariant>& out)
+{
+    QHash<RowId, Record> read;
+    rows(ids, read, nullptr);
+    for (auto row = read.cbegin(); row != read.cend(); ++row)
+        out.insert(row.key(), row->value(field));
+}
 
 inline std::optional<FoundValue> TableStorage::findValue(const ViewSpec& spec, const RowTest& test, int field)
 {

@@ -130,5 +130,33 @@ TEST_F(RangeAndFilter, FilterReadsFieldsByNameInAnyCase) {
     expectView(*table, {"Penalva", "Peón"});
 }
 
+// One field of every row at once is what the view shows row by row, whatever narrows or edits it.
+TEST_F(RangeAndFilter, OneFieldOfEveryRowIsWhatEachRowShows) {
+    auto table = openTable("alumnos.db", "INOMBRE");
+    const auto expectColumnsAsRows = [&](const char *what) {
+        SCOPED_TRACE(what);
+        for (int field = 0; field < table->fieldCount(); ++field) {
+            QVector<QVariant> rowByRow;
+            for (int position = 0; position < table->recordCount(); ++position)
+                rowByRow << table->valueAt(position, field);
+            EXPECT_EQ(table->columnValues(field), rowByRow) << table->field(field).name().toStdString();
+        }
+    };
+    expectColumnsAsRows("whole table");
+    table->setRange({"Ch"}, {"Nzzz"});
+    expectColumnsAsRows("range");
+    table->setFilter([](const engine::RowView &row) { return row.asFloat("Cuota") > 30; });
+    table->setFiltered(true);
+    expectColumnsAsRows("range and filter");
+    table->first();
+    table->edit();
+    table->field("Curso").setValue("9Z");
+    expectColumnsAsRows("a row being edited");
+    table->cancel();
+    table->first();
+    table->deleteRecord();
+    expectColumnsAsRows("after a delete");
+}
+
 } // namespace
 } // namespace enginetest

@@ -89,11 +89,11 @@ double redondea(double x, int n) {
 int modulo97(const QString &digitos) {
     if (!esnumerico(digitos))
         return -1;
-    qint64 remainder = 0;
-    for (qsizetype start = 0; start < digitos.size(); start += 6) {
-        remainder = (QString::number(remainder) + digitos.mid(start, 6)).toLongLong() % 97;
-    }
-    return int(remainder);
+    // Digit by digit: the remainder of the number so far, times ten, plus the next digit.
+    int remainder = 0;
+    for (QChar c : digitos)
+        remainder = (remainder * 10 + (c.unicode() - u'0')) % 97;
+    return remainder;
 }
 
 int aleatorio(int a, int b) {

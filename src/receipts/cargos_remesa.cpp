@@ -128,11 +128,13 @@ LecturaRemesa leeCargosRemesa(engine::Database& curso, engine::Table& pendientes
     const int campos = pendientes.fieldCount();
     for (int i = 0; i < campos; ++i)
         lectura.campos.add(pendientes.field(i).name(), i);
-    engine::Field& autonum = pendientes.field(QStringLiteral("Autonum"));
     const QSet<double> buscados(elegidos.cbegin(), elegidos.cend());
+    // The numbers alone first: only the chosen charges are read whole.
+    const QVector<QVariant> autonums = pendientes.columnValues(pendientes.field(QStringLiteral("Autonum")).index());
     QStringList codigos;
-    for (pendientes.first(); !pendientes.eof(); pendientes.next()) {
-        if (!buscados.contains(autonum.asFloat()))
+    qsizetype posicion = 0;
+    for (pendientes.first(); !pendientes.eof(); pendientes.next(), ++posicion) {
+        if (!buscados.contains(engine::variantToDouble(autonums.value(posicion))))
             continue;
         CargoLeido cargo;
         cargo.fila = pendientes.bookmark().id;

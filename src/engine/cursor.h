@@ -212,7 +212,7 @@ protected:
 private:
     // The values kept read: beyond them the cache starts again. Counted in values, not rows, so that
     // a wide table's cache stays as small in memory, and as quick to recycle, as a narrow one's.
-    static constexpr int kCachedValues = 100000;
+    static constexpr int kCachedValues = 25000;
     int cacheLimit() const; // in rows
 
     void setPosition(int position);

@@ -31,38 +31,78 @@ QStringList conceptosDe(const engine::RowView& cargo)
     return conceptos;
 }
 
-// Sets a field from text cut to its width.
-void ponTexto(engine::Table& t, const QString& campo, const QString& valor)
-{
-    engine::Field& f = t.field(campo);
-    f.setValue(f.size() > 0 ? valor.left(f.size()) : valor);
-}
-
-// The collection row of a charge sent to the bank.
-void anotaCobro(engine::Table& cobros, const engine::RowView& cargo, double remesa, const QDate& hoy)
-{
-    cobros.append();
-    const QStringList comunes = {"Cliente", "Factura", "Serie", "Eb", "Dca", "Dseg"};
-    for (const QString& campo : comunes)
-        cobros.field(campo).setValue(cargo.value(campo));
-    if (esMensual(cargo)) {
-        cobros.field(QStringLiteral("Concepto")).setValue(cargo.value(QStringLiteral("Descripcion")));
+// The collection rows of the charges of one remittance. Its fields, and the fields of a charge each
+// copies, are found by name once for the whole run.
+class AnotadorCobros {
+public:
+    AnotadorCobros(engine::Table& cobros, const engine::FieldNames& cargo, double remesa, const QDate& hoy)
+        : m_cobros(cobros), m_cargo(cargo), m_remesa(remesa), m_hoy(hoy)
+    {
+        for (const char* campo : {"Cliente", "Factura", "Serie", "Eb", "Dca", "Dseg"})
+            m_comunes << copia(QString::fromLatin1(campo), QString::fromLatin1(campo));
+        m_mensuales << copia(QStringLiteral("Concepto"), QStringLiteral("Descripcion"));
         for (int i = 1; i <= 6; ++i)
-            cobros.field(QStringLiteral("Concepto%1").arg(i)).setValue(cargo.value(QStringLiteral("Descripcion%1").arg(i)));
-        cobros.field(QStringLiteral("Diario")).setValue(QStringLiteral("M"));
-    } else {
+            m_mensuales << copia(QStringLiteral("Concepto%1").arg(i), QStringLiteral("Descripcion%1").arg(i));
         for (int i = 1; i <= 9; ++i)
             for (const QString& prefijo : {QStringLiteral("Des"), QStringLiteral("D"), QStringLiteral("P")})
-                cobros.field(prefijo + dosCifras(i)).setValue(cargo.value(prefijo + dosCifras(i)));
-        cobros.field(QStringLiteral("Diario")).setValue(QStringLiteral("D"));
+                m_diarias << copia(prefijo + dosCifras(i), prefijo + dosCifras(i));
+        m_diario = &cobros.field(QStringLiteral("Diario"));
+        m_importe = &cobros.field(QStringLiteral("Importe"));
+        m_fecha = &cobros.field(QStringLiteral("Fecha"));
+        m_formaPago = &cobros.field(QStringLiteral("Fpago"));
+        m_remesaCampo = &cobros.field(QStringLiteral("Remesa"));
+        engine::Field& comentario = cobros.field(QStringLiteral("Comentario"));
+        const QString texto = QStringLiteral("N/REMESA Nº %1").arg(remesa);
+        m_comentario = &comentario;
+        m_textoComentario = comentario.size() > 0 ? texto.left(comentario.size()) : texto;
+        m_pendiente = campoDelCargo(QStringLiteral("Pendiente"));
     }
-    cobros.field(QStringLiteral("Importe")).setValue(cargo.asFloat(QStringLiteral("Pendiente")));
-    cobros.field(QStringLiteral("Fecha")).setValue(hoy);
-    cobros.field(QStringLiteral("Fpago")).setValue(kFormaPagoBanco);
-    ponTexto(cobros, QStringLiteral("Comentario"), QStringLiteral("N/REMESA Nº %1").arg(remesa));
-    cobros.field(QStringLiteral("Remesa")).setValue(remesa);
-    cobros.post();
-}
+
+    // The collection row of a charge sent to the bank.
+    void anota(const engine::Record& cargo)
+    {
+        m_cobros.append();
+        const engine::RowView fila(m_cargo, cargo);
+        const bool mensual = esMensual(fila);
+        for (const QVector<Copia>* copias : {&m_comunes, mensual ? &m_mensuales : &m_diarias})
+            for (const Copia& c : *copias)
+                c.destino->setValue(cargo.value(c.origen));
+        m_diario->setValue(mensual ? QStringLiteral("M") : QStringLiteral("D"));
+        m_importe->setValue(engine::variantToDouble(cargo.value(m_pendiente)));
+        m_fecha->setValue(m_hoy);
+        m_formaPago->setValue(kFormaPagoBanco);
+        m_comentario->setValue(m_textoComentario);
+        m_remesaCampo->setValue(m_remesa);
+        m_cobros.post();
+    }
+
+private:
+    // A field of the collection row and the field of the charge it takes.
+    struct Copia {
+        engine::Field* destino;
+        int origen;
+    };
+    Copia copia(const QString& destino, const QString& origen) const
+    {
+        return {&m_cobros.field(destino), campoDelCargo(origen)};
+    }
+    int campoDelCargo(const QString& nombre) const
+    {
+        const int i = m_cargo.indexOf(nombre);
+        if (i < 0)
+            throw engine::DbError(engine::ErrorCode::UnknownField, QStringLiteral("Campo '%1' no encontrado").arg(nombre));
+        return i;
+    }
+
+    engine::Table& m_cobros;
+    const engine::FieldNames& m_cargo;
+    double m_remesa;
+    QDate m_hoy;
+    QVector<Copia> m_comunes, m_mensuales, m_diarias;
+    engine::Field *m_diario, *m_importe, *m_fecha, *m_formaPago, *m_remesaCampo, *m_comentario;
+    QString m_textoComentario;
+    int m_pendiente;
+};
 
 // The cash-book row of a charge sent to the bank.
 MovimientoCaja movimientoDe(const engine::RowView& cargo, const QString& titular, double remesa)
@@ -188,6 +228,7 @@ void mueveCargosRemesa(engine::Database& curso, engine::Table& pendientes, const
         porFila.insert(cargo.fila, &cargo);
     engine::Table cobros(curso, kCobros);
     cobros.open();
+    AnotadorCobros anotador(cobros, lectura.campos, numeroRemesa, hoy);
     CajaAutomatica caja(curso);
     size_t movidos = 0;
     for (pendientes.first(); !pendientes.eof();) {
@@ -197,7 +238,7 @@ void mueveCargosRemesa(engine::Database& curso, engine::Table& pendientes, const
             continue;
         }
         const engine::RowView cargo = lectura.fila(**elegido);
-        anotaCobro(cobros, cargo, numeroRemesa, hoy);
+        anotador.anota((*elegido)->valores);
         caja.anota(movimientoDe(cargo, (*elegido)->titular, numeroRemesa));
         pendientes.deleteRecord(); // the cursor then stands on the next row
         ++movidos;

@@ -434,6 +434,15 @@ const Record& Cursor::currentRecord()
     return recordOf(m_currentId, m_viewValid ? m_pos : -1);
 }
 
+Record Cursor::currentValues()
+{
+    if (m_state == State::Edit || m_state == State::Insert)
+        return m_buffer;
+    if (m_state == State::Inactive)
+        return Record(fieldCount());
+    return currentRecord();
+}
+
 QVariant Cursor::currentValue(int index)
 {
     if (m_state == State::Edit || m_state == State::Insert)

@@ -138,6 +138,9 @@ public:
     bool modified() const { return m_modified; }
     virtual void setFieldValue(int index, const QVariant& value);
     QVariant currentValue(int index);
+    // Every field of the current row, in field order, as currentValue gives each: one copy of the
+    // row, its values shared with the cursor's until either changes.
+    Record currentValues();
 
     // Called by the database: its rows changed under the view (rollback, schema change).
     void invalidateView();

@@ -231,5 +231,26 @@ TEST_F(Editing, EditOnAnEmptyTableAppends) {
     EXPECT_EQ(table->recordCount(), 1);
 }
 
+// The whole current row at once is what its fields give one by one: as read, being edited, new.
+TEST_F(Editing, TheWholeRowIsWhatEachFieldGives) {
+    auto table = openTable("alumnos.db", "INOMBRE");
+    const auto expectRowAsFields = [&](const char *what) {
+        SCOPED_TRACE(what);
+        engine::Record byField;
+        for (int i = 0; i < table->fieldCount(); ++i)
+            byField << table->field(i).value();
+        EXPECT_EQ(table->currentValues(), byField);
+    };
+    table->moveBy(3);
+    expectRowAsFields("read");
+    table->edit();
+    table->field("Curso").setValue("9Z");
+    expectRowAsFields("being edited");
+    table->cancel();
+    table->append();
+    table->field("Nombre").setValue("Nuevo");
+    expectRowAsFields("new");
+}
+
 } // namespace
 } // namespace enginetest

@@ -178,9 +178,7 @@ LecturaRemesa leeCargosRemesa(engine::Database& curso, engine::Table& pendientes
             continue;
         CargoLeido cargo;
         cargo.fila = pendientes.bookmark().id;
-        cargo.valores.reserve(campos);
-        for (int i = 0; i < campos; ++i)
-            cargo.valores << pendientes.field(i).value();
+        cargo.valores = pendientes.currentValues();
         const QString codigo = texto(lectura.fila(cargo), QStringLiteral("Cliente"));
         if (codigos.isEmpty() || codigos.last() != codigo)
             codigos << codigo;

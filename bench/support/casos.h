@@ -1,0 +1,38 @@
+#pragma once
+
+// How the benchmarks are named, so that scripts/bench can set each engine figure beside the bare
+// ones of the same work: "<case>/<side>/<rows>/<backend>", the side being "engine" (or a variant,
+// "engine-<how>"), "capi" (SQLite's C API), "libpq" (PostgreSQL's C library) or "qt" (Qt's bare
+// driver, QSQLITE or QPSQL). Every benchmark also publishes the counter "filas": the rows of the
+// table it works on (or writes).
+
+#include "backends.h"
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+
+namespace bench {
+
+inline const char* ladoMotor() { return "engine"; }
+inline const char* ladoC(Backend backend) { return backend == Backend::Sqlite ? "capi" : "libpq"; }
+inline const char* ladoQt() { return "qt"; }
+
+inline std::string nombreCaso(const std::string& caso, const std::string& lado, int filas, Backend backend)
+{
+    return caso + "/" + lado + "/" + std::to_string(filas) + "/" + backendName(backend);
+}
+
+// Registers one side of a case; the rows go into the counter "filas" after the run.
+inline benchmark::internal::Benchmark* registra(const std::string& caso, const std::string& lado, int filas,
+                                                Backend backend, std::function<void(benchmark::State&)> funcion)
+{
+    return benchmark::RegisterBenchmark(nombreCaso(caso, lado, filas, backend).c_str(),
+                                        [funcion, filas](benchmark::State& state) {
+                                            funcion(state);
+                                            state.counters["filas"] = filas;
+                                        });
+}
+
+} // namespace bench

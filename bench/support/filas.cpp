@@ -1,0 +1,60 @@
+#include "support/filas.h"
+
+#include "engine/backend.h"
+#include "engine/database.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace bench {
+
+QStringList filasDe(engine::Database& db, const QString& fichero, const QStringList& campos)
+{
+    QStringList orden;
+    for (const QString& campo : campos)
+        orden << db.backend().columnName(campo);
+    QSqlQuery q = db.run(QStringLiteral("SELECT * FROM %1 ORDER BY %2")
+                             .arg(engine::quoteName(engine::tableKey(fichero)), orden.join(QStringLiteral(", "))));
+    const QSqlRecord columnas = q.record();
+    const QString filaId = db.backend().rowIdColumn();
+    QStringList filas;
+    while (q.next()) {
+        QStringList valores;
+        for (int i = 0; i < columnas.count(); ++i) {
+            if (columnas.fieldName(i).compare(filaId, Qt::CaseInsensitive) == 0)
+                continue;
+            const QVariant v = q.value(i);
+            valores << columnas.fieldName(i) + QLatin1Char('=') + (v.isNull() ? QStringLiteral("(nulo)") : v.toString());
+        }
+        filas << valores.join(QLatin1Char('|'));
+    }
+    return filas;
+}
+
+std::string diferencia(const QString& tabla, const QStringList& esperadas, const QStringList& escritas)
+{
+    if (esperadas == escritas)
+        return {};
+    if (esperadas.size() != escritas.size())
+        return QStringLiteral("%1: %2 rows written where the engine wrote %3")
+            .arg(tabla)
+            .arg(escritas.size())
+            .arg(esperadas.size())
+            .toStdString();
+    for (qsizetype i = 0; i < esperadas.size(); ++i) {
+        if (esperadas[i] == escritas[i])
+            continue;
+        const QStringList a = esperadas[i].split(QLatin1Char('|')), b = escritas[i].split(QLatin1Char('|'));
+        for (qsizetype k = 0; k < std::min(a.size(), b.size()); ++k)
+            if (a[k] != b[k])
+                return QStringLiteral("%1, row %2: the engine wrote %3, this side %4")
+                    .arg(tabla)
+                    .arg(i + 1)
+                    .arg(a[k], b[k])
+                    .toStdString();
+        return QStringLiteral("%1, row %2 differs").arg(tabla).arg(i + 1).toStdString();
+    }
+    return {};
+}
+
+} // namespace bench

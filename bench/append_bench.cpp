@@ -65,12 +65,7 @@ struct Tabla {
     }
 };
 
-void tipos(Tabla& t)
-{
-    const engine::TableDef& def = catalogueEntry(t.fichero)->def;
-    for (const QString& campo : t.campos)
-        t.tipos << def.fields[def.fieldIndex(campo)].kind;
-}
+void tipos(Tabla& t) { t.tipos = bench::tiposDe(catalogueEntry(t.fichero)->def, t.campos); }
 
 Tabla alumnos()
 {
@@ -233,16 +228,10 @@ void motor(benchmark::State& state, Backend backend, const Tabla& t)
     }
 }
 
-QString insertSql(engine::Database& db, const Tabla& t, bool postgres)
+// The fields a bare side writes: the benchmark's, and Autonum numbered as the engine numbers it.
+QStringList camposEscritos(const Tabla& t)
 {
-    QStringList columnas;
-    for (const QString& campo : t.campos)
-        columnas << db.backend().columnName(campo);
-    if (t.autonum)
-        columnas << db.backend().columnName(QStringLiteral("Autonum"));
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(engine::quoteName(engine::tableKey(t.fichero)), columnas.join(QStringLiteral(", ")),
-             bench::marcas(static_cast<int>(columnas.size()), postgres));
+    return t.autonum ? t.campos + QStringList{QStringLiteral("Autonum")} : t.campos;
 }
 
 void ladoC(benchmark::State& state, Backend backend, const Tabla& t)
@@ -253,7 +242,7 @@ void ladoC(benchmark::State& state, Backend backend, const Tabla& t)
     bool primera = true;
     if (backend == Backend::Sqlite) {
         bench::SqliteC c(engine::SqliteBackend::databaseFile(db.params()));
-        bench::SentenciaC insert(c.handle(), insertSql(db, t, false));
+        bench::SentenciaC insert(c.handle(), bench::insertStatement(db, t.fichero, camposEscritos(t)));
         for (auto _ : state) {
             c.exec(QStringLiteral("BEGIN"));
             for (int n = 0; n < cuantas; ++n) {
@@ -270,7 +259,7 @@ void ladoC(benchmark::State& state, Backend backend, const Tabla& t)
         }
     } else {
         bench::PostgresC c(esquemaDe(db));
-        c.prepare("alta", insertSql(db, t, true), columnas);
+        c.prepare("alta", bench::insertStatement(db, t.fichero, camposEscritos(t), true), columnas);
         for (auto _ : state) {
             c.exec(QStringLiteral("BEGIN"));
             for (int n = 0; n < cuantas; ++n) {
@@ -301,7 +290,7 @@ void ladoQt(benchmark::State& state, Backend backend, const Tabla& t)
         c.db().transaction();
         {
             QSqlQuery insert(c.db());
-            insert.prepare(insertSql(db, t, false));
+            insert.prepare(bench::insertStatement(db, t.fichero, camposEscritos(t)));
             for (int n = 0; n < cuantas; ++n) {
                 QVariant propio = t.valorPropio(n);
                 for (int k = 0; k < t.campos.size(); ++k)
@@ -328,15 +317,11 @@ void registra(const std::vector<Backend>& backends)
         // Each iteration writes the whole table; the servers' iterations are long.
         const int iteraciones = backend == Backend::Sqlite ? 3 : 1;
         for (const Tabla& t : tablas()) {
-            const std::vector<std::pair<std::string, std::function<void(benchmark::State&)>>> lados = {
-                {bench::ladoMotor(), [backend, &t](benchmark::State& s) { motor(s, backend, t); }},
-                {bench::ladoC(backend), [backend, &t](benchmark::State& s) { ladoC(s, backend, t); }},
-                {bench::ladoQt(), [backend, &t](benchmark::State& s) { ladoQt(s, backend, t); }}};
-            for (const auto& [lado, funcion] : lados)
-                bench::registra(t.caso, lado, filas(backend), backend, funcion)
-                    ->Unit(benchmark::kMillisecond)
-                    ->UseRealTime()
-                    ->Iterations(iteraciones);
+            for (benchmark::internal::Benchmark* b : bench::registraLados(
+                     t.caso, filas(backend), backend, [backend, &t](benchmark::State& s) { motor(s, backend, t); },
+                     [backend, &t](benchmark::State& s) { ladoC(s, backend, t); },
+                     [backend, &t](benchmark::State& s) { ladoQt(s, backend, t); }))
+                b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(iteraciones);
         }
     }
 }

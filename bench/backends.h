@@ -10,6 +10,7 @@
 #include "data/database_setup.h"
 #include "engine/backend.h"
 #include "engine/database.h"
+#include "engine/schema.h"
 #include "engine/session.h"
 
 #include <benchmark/benchmark.h>
@@ -115,16 +116,18 @@ inline QStringList createDataRoot(engine::Session& session, const QString& root,
 }
 
 // "INSERT INTO table (fields) VALUES (?, ...)" with the columns named as the engine names them: the
-// bare statement a benchmark sets beside the engine's writes.
-inline QString insertStatement(const engine::Database& db, const QString& table, const QStringList& fields)
+// bare statement a benchmark sets beside the engine's writes. `numbered` marks the values "$1, $2
+// ..." as libpq wants them. The table may be given by its file name ("recibos.db").
+inline QString insertStatement(const engine::Database& db, const QString& table, const QStringList& fields,
+                               bool numbered = false)
 {
     QStringList columns, marks;
     for (const QString& field : fields) {
         columns << db.backend().columnName(field);
-        marks << QStringLiteral("?");
+        marks << (numbered ? QStringLiteral("$%1").arg(marks.size() + 1) : QStringLiteral("?"));
     }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(engine::quoteName(table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        .arg(engine::quoteName(engine::tableKey(table)), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
 // Registers `function(state, backend)` as "name/SQLite" and "name/PostgreSQL" (when measured).

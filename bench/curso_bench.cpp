@@ -307,15 +307,23 @@ void conduce(benchmark::State& state, DataGrid* grid, Tecla tecla, const QString
     Salidas salidas(grid->model()->rowCount(), filasVisibles(grid), tecla);
     for (auto _ : state) {
         state.PauseTiming();
-        grid->setCurrentIndex(grid->model()->index(salidas.siguiente(), 0));
+        // Page Up shows a new screen only from the top row of the grid, Page Down from its bottom row.
+        const QModelIndex salida = grid->model()->index(salidas.siguiente(), 0);
+        grid->setCurrentIndex(salida);
+        grid->scrollTo(salida, tecla == Tecla::AvPag ? QAbstractItemView::PositionAtBottom : QAbstractItemView::PositionAtTop);
         QApplication::processEvents();
         olvida(datasets);
         QApplication::processEvents();
+        const int arriba = grid->rowAt(0);
         state.ResumeTiming();
         switch (tecla) {
         case Tecla::CtrlFin: pulsa(grid, Qt::Key_End, Qt::ControlModifier); break;
         case Tecla::RePag: pulsa(grid, Qt::Key_PageUp); break;
         case Tecla::AvPag: pulsa(grid, Qt::Key_PageDown); break;
+        }
+        if (grid->rowAt(0) == arriba) {
+            state.SkipWithError("the key did not bring a new screen of rows");
+            break;
         }
     }
     state.counters["filas_pantalla"] = filasVisibles(grid);
@@ -442,17 +450,19 @@ const Referencias& referencias()
     return r;
 }
 
-void pendientesBare(benchmark::State& state, Tecla tecla, bool qt)
+// Reads screen after screen with `sql`, bound for each to the whole numbers `valores` gives for the
+// screen's first row, through SQLite's C API or Qt's driver.
+void leePantallas(benchmark::State& state, Pantallas pantallas, const QString& sql,
+                  const QVector<engine::FieldKind>& tipos, const std::function<std::vector<qint64>(int)>& valores,
+                  bool qt)
 {
-    const Referencias& r = referencias();
-    const QVector<engine::FieldKind> tipos = tiposPendientes();
-    Pantallas pantallas(bench::kRecibosCurso, r.pantallaPendientes, tecla);
     if (!qt) {
         bench::SqliteC c(programa().raiz.ficheroCurso());
-        bench::SentenciaC q(c.handle(), pendientesSql());
+        bench::SentenciaC q(c.handle(), sql);
         for (auto _ : state) {
-            q.bindInt(0, pantallas.porPantalla());
-            q.bindInt(1, pantallas.siguiente());
+            const std::vector<qint64> v = valores(pantallas.siguiente());
+            for (size_t i = 0; i < v.size(); ++i)
+                q.bindInt(static_cast<int>(i), v[i]);
             while (q.step())
                 bench::leeFila(q, tipos);
             q.reset();
@@ -462,10 +472,11 @@ void pendientesBare(benchmark::State& state, Tecla tecla, bool qt)
     bench::ConexionQt c = bench::ConexionQt::sqlite(programa().raiz.ficheroCurso());
     QSqlQuery q(c.db());
     q.setForwardOnly(true);
-    q.prepare(pendientesSql());
+    q.prepare(sql);
     for (auto _ : state) {
-        q.bindValue(0, pantallas.porPantalla());
-        q.bindValue(1, pantallas.siguiente());
+        const std::vector<qint64> v = valores(pantallas.siguiente());
+        for (size_t i = 0; i < v.size(); ++i)
+            q.bindValue(static_cast<int>(i), v[i]);
         q.exec();
         while (q.next())
             bench::leeFilaQt(q, tipos);
@@ -473,39 +484,24 @@ void pendientesBare(benchmark::State& state, Tecla tecla, bool qt)
     }
 }
 
+void pendientesBare(benchmark::State& state, Tecla tecla, bool qt)
+{
+    const int porPantalla = referencias().pantallaPendientes;
+    leePantallas(state, Pantallas(bench::kRecibosCurso, porPantalla, tecla), pendientesSql(), tiposPendientes(),
+                 [porPantalla](int desde) { return std::vector<qint64>{porPantalla, desde}; }, qt);
+}
+
 void alumnosBare(benchmark::State& state, Tecla tecla, bool qt)
 {
     const Referencias& r = referencias();
-    using K = engine::FieldKind;
-    const QVector<engine::FieldKind> tipos(13, K::Alpha);
-    Pantallas pantallas(kAlumnos, r.pantallaAlumnos, tecla);
-    const auto id = [&r](int desde, int i) { return r.ordenNombre[static_cast<size_t>(desde + i)]; };
-    if (!qt) {
-        bench::SqliteC c(programa().raiz.ficheroCurso());
-        bench::SentenciaC q(c.handle(), alumnosSql(pantallas.porPantalla()));
-        for (auto _ : state) {
-            const int desde = pantallas.siguiente();
-            for (int i = 0; i < pantallas.porPantalla(); ++i)
-                q.bindInt(i, id(desde, i));
-            while (q.step())
-                bench::leeFila(q, tipos);
-            q.reset();
-        }
-        return;
-    }
-    bench::ConexionQt c = bench::ConexionQt::sqlite(programa().raiz.ficheroCurso());
-    QSqlQuery q(c.db());
-    q.setForwardOnly(true);
-    q.prepare(alumnosSql(pantallas.porPantalla()));
-    for (auto _ : state) {
-        const int desde = pantallas.siguiente();
-        for (int i = 0; i < pantallas.porPantalla(); ++i)
-            q.bindValue(i, id(desde, i));
-        q.exec();
-        while (q.next())
-            bench::leeFilaQt(q, tipos);
-        q.finish();
-    }
+    const int porPantalla = r.pantallaAlumnos;
+    leePantallas(state, Pantallas(kAlumnos, porPantalla, tecla), alumnosSql(porPantalla),
+                 QVector<engine::FieldKind>(13, engine::FieldKind::Alpha),
+                 [&r, porPantalla](int desde) {
+                     const auto primero = r.ordenNombre.begin() + desde;
+                     return std::vector<qint64>(primero, primero + porPantalla);
+                 },
+                 qt);
 }
 
 void registra()

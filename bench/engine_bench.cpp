@@ -241,7 +241,7 @@ QString nombreC(bench::SentenciaC& q, const QString& codigo)
     return nombre;
 }
 
-void lookupMotor(benchmark::State& state, int alumnos, const QString& indice)
+void lookupEnOrden(benchmark::State& state, int alumnos, const QString& indice)
 {
     Datos& d = datos(alumnos);
     std::unique_ptr<engine::Table> t = cursor(d, indice);
@@ -261,6 +261,9 @@ void lookupMotor(benchmark::State& state, int alumnos, const QString& indice)
             state.SkipWithError("a student was not found");
     }
 }
+
+void lookupMotor(benchmark::State& state, int alumnos) { lookupEnOrden(state, alumnos, QString()); }
+void lookupMotorOrdenNombre(benchmark::State& state, int alumnos) { lookupEnOrden(state, alumnos, kIndiceNombre); }
 
 void lookupC(benchmark::State& state, int alumnos)
 {
@@ -365,32 +368,26 @@ void nearestQt(benchmark::State& state, int alumnos)
 
 void registra()
 {
-    using Funcion = std::function<void(benchmark::State&, int)>;
-    const auto lados = [](const char* caso, std::initializer_list<int> tamanos,
-                          std::initializer_list<std::pair<const char*, Funcion>> funciones, benchmark::TimeUnit unidad) {
+    using Funcion = void (*)(benchmark::State&, int);
+    const auto lados = [](const char* caso, std::initializer_list<int> tamanos, Funcion motor, Funcion c, Funcion qt,
+                          benchmark::TimeUnit unidad) {
         for (int n : tamanos)
-            for (const auto& [lado, funcion] : funciones)
-                bench::registra(caso, lado, n, Backend::Sqlite,
-                                [funcion, n](benchmark::State& state) { funcion(state, n); })
-                    ->Unit(unidad)
-                    ->UseRealTime()
-                    ->MinTime(0.5);
+            for (benchmark::internal::Benchmark* b :
+                 bench::registraLados(caso, n, Backend::Sqlite, [motor, n](benchmark::State& s) { motor(s, n); },
+                                      [c, n](benchmark::State& s) { c(s, n); }, [qt, n](benchmark::State& s) { qt(s, n); }))
+                b->Unit(unidad)->UseRealTime()->MinTime(0.5);
     };
-    lados("Abrir", {10000, 100000},
-          {{bench::ladoMotor(), abrirMotor}, {bench::ladoC(Backend::Sqlite), abrirC}, {bench::ladoQt(), abrirQt}},
-          benchmark::kMillisecond);
-    lados("PaginaFria", {10000, 100000},
-          {{bench::ladoMotor(), paginaMotor}, {bench::ladoC(Backend::Sqlite), paginaC}, {bench::ladoQt(), paginaQt}},
-          benchmark::kMicrosecond);
-    lados("Lookup", {10000, 100000, 1000000},
-          {{bench::ladoMotor(), [](benchmark::State& s, int n) { lookupMotor(s, n, QString()); }},
-           {"engine-orden-nombre", [](benchmark::State& s, int n) { lookupMotor(s, n, kIndiceNombre); }},
-           {bench::ladoC(Backend::Sqlite), lookupC},
-           {bench::ladoQt(), lookupQt}},
-          benchmark::kMicrosecond);
-    lados("FindNearest", {10000, 100000, 1000000},
-          {{bench::ladoMotor(), nearestMotor}, {bench::ladoC(Backend::Sqlite), nearestC}, {bench::ladoQt(), nearestQt}},
-          benchmark::kMicrosecond);
+    lados("Abrir", {10000, 100000}, abrirMotor, abrirC, abrirQt, benchmark::kMillisecond);
+    lados("PaginaFria", {10000, 100000}, paginaMotor, paginaC, paginaQt, benchmark::kMicrosecond);
+    lados("Lookup", {10000, 100000, 1000000}, lookupMotor, lookupC, lookupQt, benchmark::kMicrosecond);
+    // The same lookups with the cursor in name order: the order a list left the shared dataset in.
+    for (int n : {10000, 100000, 1000000})
+        bench::registra("Lookup", "engine-orden-nombre", n, Backend::Sqlite,
+                        [n](benchmark::State& s) { lookupMotorOrdenNombre(s, n); })
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime()
+            ->MinTime(0.5);
+    lados("FindNearest", {10000, 100000, 1000000}, nearestMotor, nearestC, nearestQt, benchmark::kMicrosecond);
 }
 
 } // namespace

@@ -327,25 +327,6 @@ std::vector<Escritura> escrituras()
     return todas;
 }
 
-QVector<engine::FieldKind> tipos(const QString& fichero, const QStringList& campos)
-{
-    const engine::TableDef& def = catalogueEntry(fichero)->def;
-    QVector<engine::FieldKind> t;
-    for (const QString& campo : campos)
-        t << def.fields[def.fieldIndex(campo)].kind;
-    return t;
-}
-
-QString insertSql(engine::Database& db, const QString& fichero, const QStringList& campos, bool postgres)
-{
-    QStringList columnas;
-    for (const QString& campo : campos)
-        columnas << db.backend().columnName(campo);
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(engine::quoteName(engine::tableKey(fichero)), columnas.join(QStringLiteral(", ")),
-             bench::marcas(static_cast<int>(campos.size()), postgres));
-}
-
 QString contadorSql(engine::Database& db, bool postgres)
 {
     return QStringLiteral("UPDATE %1 SET %2 = %3, %4 = %5")
@@ -358,8 +339,8 @@ QString contadorSql(engine::Database& db, bool postgres)
 struct Preparado {
     Curso& c;
     std::vector<Escritura> filas = escrituras();
-    QVector<engine::FieldKind> tiposRecibo = tipos(QStringLiteral("recibos.db"), camposRecibo());
-    QVector<engine::FieldKind> tiposPendiente = tipos(QStringLiteral("pendientea.DB"), camposPendiente());
+    QVector<engine::FieldKind> tiposRecibo = bench::tiposDe(catalogueEntry("recibos.db")->def, camposRecibo());
+    QVector<engine::FieldKind> tiposPendiente = bench::tiposDe(catalogueEntry("pendientea.DB")->def, camposPendiente());
 };
 
 void ladoC(benchmark::State& state, Backend backend)
@@ -369,8 +350,8 @@ void ladoC(benchmark::State& state, Backend backend)
     bool primera = true;
     if (backend == Backend::Sqlite) {
         bench::SqliteC c(engine::SqliteBackend::databaseFile(db.params()));
-        bench::SentenciaC recibo(c.handle(), insertSql(db, "recibos.db", camposRecibo(), false)),
-            pendiente(c.handle(), insertSql(db, "pendientea.DB", camposPendiente(), false)),
+        bench::SentenciaC recibo(c.handle(), bench::insertStatement(db, "recibos.db", camposRecibo())),
+            pendiente(c.handle(), bench::insertStatement(db, "pendientea.DB", camposPendiente())),
             contador(c.handle(), contadorSql(db, false));
         for (auto _ : state) {
             c.exec(QStringLiteral("BEGIN"));
@@ -393,8 +374,8 @@ void ladoC(benchmark::State& state, Backend backend)
         }
     } else {
         bench::PostgresC c(p.c.esquema());
-        c.prepare("recibo", insertSql(db, "recibos.db", camposRecibo(), true), static_cast<int>(camposRecibo().size()));
-        c.prepare("pendiente", insertSql(db, "pendientea.DB", camposPendiente(), true),
+        c.prepare("recibo", bench::insertStatement(db, "recibos.db", camposRecibo(), true), static_cast<int>(camposRecibo().size()));
+        c.prepare("pendiente", bench::insertStatement(db, "pendientea.DB", camposPendiente(), true),
                   static_cast<int>(camposPendiente().size()));
         c.prepare("contador", contadorSql(db, true), 2);
         for (auto _ : state) {
@@ -431,8 +412,8 @@ void ladoQt(benchmark::State& state, Backend backend)
         c.db().transaction();
         {
             QSqlQuery recibo(c.db()), pendiente(c.db()), contador(c.db());
-            recibo.prepare(insertSql(db, "recibos.db", camposRecibo(), false));
-            pendiente.prepare(insertSql(db, "pendientea.DB", camposPendiente(), false));
+            recibo.prepare(bench::insertStatement(db, "recibos.db", camposRecibo()));
+            pendiente.prepare(bench::insertStatement(db, "pendientea.DB", camposPendiente()));
             contador.prepare(contadorSql(db, false));
             double ultimo[2] = {0, 0};
             for (const Escritura& e : p.filas) {
@@ -461,14 +442,10 @@ void registra(const std::vector<Backend>& backends)
 {
     for (Backend backend : backends) {
         const int iteraciones = backend == Backend::Sqlite ? 3 : 2;
-        const std::vector<std::pair<std::string, void (*)(benchmark::State&, Backend)>> lados = {
-            {bench::ladoMotor(), motor}, {bench::ladoC(backend), ladoC}, {bench::ladoQt(), ladoQt}};
-        for (const auto& [lado, funcion] : lados)
-            bench::registra("Recibos", lado, kAlumnos, backend,
-                            [f = funcion, backend](benchmark::State& s) { f(s, backend); })
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
-                ->Iterations(iteraciones);
+        for (benchmark::internal::Benchmark* b : bench::registraLados(
+                 "Recibos", kAlumnos, backend, [backend](benchmark::State& s) { motor(s, backend); },
+                 [backend](benchmark::State& s) { ladoC(s, backend); }, [backend](benchmark::State& s) { ladoQt(s, backend); }))
+            b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(iteraciones);
     }
 }
 

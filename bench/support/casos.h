@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -33,6 +34,16 @@ inline benchmark::internal::Benchmark* registra(const std::string& caso, const s
                                             funcion(state);
                                             state.counters["filas"] = filas;
                                         });
+}
+
+using Lado = std::function<void(benchmark::State&)>;
+
+// Registers the three sides of a case: the engine, the C library of the backend, Qt's driver.
+inline std::vector<benchmark::internal::Benchmark*> registraLados(const std::string& caso, int filas, Backend backend,
+                                                                 const Lado& motor, const Lado& c, const Lado& qt)
+{
+    return {registra(caso, ladoMotor(), filas, backend, motor), registra(caso, ladoC(backend), filas, backend, c),
+            registra(caso, ladoQt(), filas, backend, qt)};
 }
 
 } // namespace bench

@@ -12,16 +12,18 @@
 //                     row, and painted.
 //   PendientesRePag   Page Up from a row somewhere in the list, painted.
 //   PendientesAvPag   Page Down from a row somewhere in the list, painted.
-//   AlumnosCtrlFin    the student list (Tbrwalum) in name order, Ctrl+End.
-//   AlumnosRePag      the student list in name order, Page Up.
+//   AlumnosCtrlFin    the student list (Tbrwalum) put in name order with F5, Ctrl+End.
+//   AlumnosRePag      the same, Page Up.
+//   AlumnosAvPag      the same, Page Down.
 //
 // Each key is measured cold: before every press, untimed, the grid is put where the key starts
 // (rows scattered over the list for the page keys) and every cached row and lookup answer of the
-// datasets it reads is dropped (Table::refresh). The pending charges are measured twice: with the student
-// dataset in code order ("engine") and, as after the student list was put in name order, with it
-// in name order ("engine-alumnos-por-nombre"). The bare sides read the rows one screen shows with
-// the lookups the dataset declares (a join on the student), through SQLite's C API and Qt's
-// QSQLITE driver. Names: see support/casos.h.
+// datasets it reads is dropped (Table::refresh). The pending charges are measured twice: with the
+// student dataset in code order ("engine") and with the student list open beside them and put in
+// name order with F5 ("engine-alumnos-por-nombre"): the shared student dataset then stands in name
+// order. The bare sides read the rows one screen shows with the lookups the dataset declares (a
+// join on the student), through SQLite's C API and Qt's QSQLITE driver. Names: see
+// support/casos.h.
 
 #include "support/casos.h"
 #include "support/conexiones.h"
@@ -45,6 +47,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,6 +55,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -331,35 +335,52 @@ void conduce(benchmark::State& state, DataGrid* grid, Tecla tecla, const QString
 
 const QStringList kDatosPendientes = {"penda", "alumnos"};
 
-void pendientesMotor(benchmark::State& state, Tecla tecla, const QString& ordenAlumnos)
-{
-    programa().asegura();
-    engine::Table& alumnos = dm1()->dataset(QStringLiteral("alumnos"));
-    alumnos.setIndexName(ordenAlumnos);
+// The student list shown and put in name order with F5, as the office does; the student dataset is
+// the one every window shares, so the pending charges' student fields are then read in that order.
+class AlumnosPorNombre {
+public:
+    AlumnosPorNombre() : m_ventana(new Tbrwalum(OpcionesVentana{}))
     {
-        auto* ventana = new Tbrwpena(OpcionesVentana{});
-        ventana->show();
+        m_ventana->show();
         QApplication::processEvents();
-        conduce(state, ventana->DBGrid1, tecla, kDatosPendientes);
-        ventana->close();
-        delete ventana;
+        m_ventana->clave->setFocus();
+        pulsa(m_ventana->clave, Qt::Key_F5);
+        if (dm1()->dataset(QStringLiteral("alumnos")).indexName() != QLatin1String("INOMBRE"))
+            throw std::runtime_error("F5 did not put the students in name order");
+    }
+    ~AlumnosPorNombre()
+    {
+        m_ventana->close();
+        delete m_ventana;
+        dm1()->dataset(QStringLiteral("alumnos")).setIndexName(QString());
         QApplication::processEvents();
     }
-    alumnos.setIndexName(QString());
+    Tbrwalum& ventana() { return *m_ventana; }
+
+private:
+    Tbrwalum* m_ventana;
+};
+
+void pendientesMotor(benchmark::State& state, Tecla tecla, bool alumnosPorNombre)
+{
+    programa().asegura();
+    std::optional<AlumnosPorNombre> alumnos;
+    if (alumnosPorNombre)
+        alumnos.emplace();
+    auto* ventana = new Tbrwpena(OpcionesVentana{});
+    ventana->show();
+    QApplication::processEvents();
+    conduce(state, ventana->DBGrid1, tecla, kDatosPendientes);
+    ventana->close();
+    delete ventana;
+    QApplication::processEvents();
 }
 
 void alumnosMotor(benchmark::State& state, Tecla tecla)
 {
     programa().asegura();
-    auto* ventana = new Tbrwalum(OpcionesVentana{});
-    ventana->show();
-    QApplication::processEvents();
-    ventana->seleccionaIndice(1); // "Nombre": the name order
-    QApplication::processEvents();
-    conduce(state, ventana->DBGrid1, tecla, {"alumnos"});
-    ventana->close();
-    delete ventana;
-    QApplication::processEvents();
+    AlumnosPorNombre alumnos;
+    conduce(state, alumnos.ventana().DBGrid1, tecla, {"alumnos"});
 }
 
 // The bare side of a key: the rows one screen shows where the key lands, with the lookups the
@@ -518,27 +539,24 @@ void registra()
     caso("AbrirCurso", bench::ladoMotor(), abrirMotor)->Iterations(3);
     caso("AbrirCurso", c, abrirC)->MinTime(0.5);
     caso("AbrirCurso", qt, abrirQt)->MinTime(0.5);
-    // The window keys take seconds each before the engine's fixes: a fixed number of passes, not a
-    // minimum time (one fast key would make the library ask for ten times as many).
+    // A fixed number of presses, not a minimum time: each press is prepared untimed (the grid moved,
+    // the caches dropped), which a minimum time would not count.
     const std::pair<const char*, Tecla> teclas[] = {
         {"CtrlFin", Tecla::CtrlFin}, {"RePag", Tecla::RePag}, {"AvPag", Tecla::AvPag}};
     for (const auto& [nombre, tecla] : teclas) {
         const std::string pendientes = std::string("Pendientes") + nombre;
         caso(pendientes.c_str(), bench::ladoMotor(),
-             [t = tecla](benchmark::State& s) { pendientesMotor(s, t, QString()); })
-            ->Iterations(5);
-        if (tecla != Tecla::AvPag)
-            caso(pendientes.c_str(), "engine-alumnos-por-nombre",
-                 [t = tecla](benchmark::State& s) { pendientesMotor(s, t, QStringLiteral("INOMBRE")); })
-                ->Iterations(2);
+             [t = tecla](benchmark::State& s) { pendientesMotor(s, t, false); })
+            ->Iterations(10);
+        caso(pendientes.c_str(), "engine-alumnos-por-nombre",
+             [t = tecla](benchmark::State& s) { pendientesMotor(s, t, true); })
+            ->Iterations(10);
         caso(pendientes.c_str(), c, [t = tecla](benchmark::State& s) { pendientesBare(s, t, false); })->MinTime(0.5);
         caso(pendientes.c_str(), qt, [t = tecla](benchmark::State& s) { pendientesBare(s, t, true); })->MinTime(0.5);
     }
     for (const auto& [nombre, tecla] : teclas) {
-        if (tecla == Tecla::AvPag)
-            continue;
         const std::string alumnos = std::string("Alumnos") + nombre;
-        caso(alumnos.c_str(), bench::ladoMotor(), [t = tecla](benchmark::State& s) { alumnosMotor(s, t); })->Iterations(3);
+        caso(alumnos.c_str(), bench::ladoMotor(), [t = tecla](benchmark::State& s) { alumnosMotor(s, t); })->Iterations(10);
         caso(alumnos.c_str(), c, [t = tecla](benchmark::State& s) { alumnosBare(s, t, false); })->MinTime(0.5);
         caso(alumnos.c_str(), qt, [t = tecla](benchmark::State& s) { alumnosBare(s, t, true); })->MinTime(0.5);
     }

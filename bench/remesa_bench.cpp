@@ -89,12 +89,8 @@ struct Curso {
             db().run(QStringLiteral("DELETE FROM %1").arg(tabla("ficremesa")));
         db().run(QStringLiteral("INSERT INTO %1 SELECT * FROM pendientes_modelo").arg(tabla("pendientea")));
         db().run(QStringLiteral("UPDATE %1 SET %2 = 0").arg(tabla("params"), db().backend().columnName("Remesa")));
-        // On the server the engine's own rows of change numbers and highest keys are vacuumed too: each
-        // run leaves thousands of dead versions of them, which the next run would step over.
-        db().run(backend == Backend::Sqlite
-                     ? QStringLiteral("PRAGMA wal_checkpoint(RESTART)")
-                     : QStringLiteral("VACUUM pendientea, cobrosa, caixa, params, ficremesa, %1, %2")
-                           .arg(engine::Backend::changesTable(), engine::Backend::highestTable()));
+        db().run(backend == Backend::Sqlite ? QStringLiteral("PRAGMA wal_checkpoint(RESTART)")
+                                            : QStringLiteral("VACUUM pendientea, cobrosa, caixa, params, ficremesa"));
         QDir carpetaRemesas(carpeta());
         for (const QString& f : carpetaRemesas.entryList(QDir::Files))
             carpetaRemesas.remove(f);

@@ -66,6 +66,15 @@ public:
     // The triggers that raise the table's change sequence number and keep the highest value of
     // the tracked fields (see Database), with their first rows in the system tables.
     virtual void createTriggers(Database& db, const TableDef& def, const QStringList& trackedFields) const = 0;
+    // A row's change sequence number in the changes table, and a row's highest value in the
+    // highest-values table, as this connection reads them: SQL expressions over the row's columns.
+    // Where the triggers write a transaction's changes there only at its commit, the changes the
+    // running transaction has made so far are counted in.
+    virtual QString changeSequenceColumn() const { return QStringLiteral("secuencia"); }
+    virtual QString highestValueColumn() const { return QStringLiteral("valor"); }
+    // Inside a transaction, before a table is changed or dropped: runs now what the triggers left
+    // for the commit, for a database that changes no table with such work pending. Nothing elsewhere.
+    virtual void settleBeforeTableChange(Database& db) const { Q_UNUSED(db); }
     // A number that moves when another connection commits, or nothing where the backend keeps
     // none (the change sequence numbers are then read at every poll).
     virtual std::optional<qint64> dataVersion(Database& db) const = 0;

@@ -28,7 +28,7 @@ const QString kSchema = Backend::schemaTable();
 
 // The form of what the engine makes for a table (columns, keys, indexes, triggers): raising it
 // brings every database up to date once more, as a change of the definitions does.
-constexpr int kSchemaForm = 1;
+constexpr int kSchemaForm = 2;
 
 QString fingerprintOf(const QVector<TableDef>& tables)
 {
@@ -71,14 +71,6 @@ QStringList trackedFields(const TableDef& def)
 }
 
 } // namespace
-
-namespace {
-QAtomicInteger<quint64> g_writeGeneration{1};
-}
-
-quint64 Database::writeGeneration() { return g_writeGeneration.loadRelaxed(); }
-
-void Database::noteWrite() { g_writeGeneration.fetchAndAddRelaxed(1); }
 
 Database::Database(const QString& alias, const QStringList& aliasParams, const SessionIdentity& identity)
     : m_alias(alias), m_params(aliasParams)
@@ -431,6 +423,7 @@ void Database::createOrUpgradeTable(const TableDef& def)
     }
     m_statements.clear();
     TransactionGuard guard(*this);
+    m_backend->settleBeforeTableChange(*this);
     upgradeTable(tableDef(def.name), def);
     guard.commit();
     invalidateCursors();
@@ -441,6 +434,7 @@ void Database::dropTable(const QString& name)
     const TableDef def = tableDef(name);
     m_statements.clear();
     TransactionGuard guard(*this);
+    m_backend->settleBeforeTableChange(*this);
     run(QStringLiteral("DROP TABLE %1").arg(sqlTable(name)));
     run(QStringLiteral("DELETE FROM %1 WHERE nombre = ?").arg(quoteName(kDefinitions)), {tableKey(name)});
     run(QStringLiteral("DELETE FROM %1 WHERE tabla = ?").arg(quoteName(kHighest)), {tableKey(name)});
@@ -468,7 +462,8 @@ double Database::highestKeyEver(const QString& table, const QString& field) cons
     // Keys and autoincrement fields are tracked by triggers (deleted rows included): one row read.
     if (isTracked(def, i)) {
         QSqlQuery q = const_cast<Database*>(this)->runCached(
-            QStringLiteral("SELECT valor FROM %1 WHERE tabla = ? AND campo = ?").arg(quoteName(kHighest)),
+            QStringLiteral("SELECT %1 FROM %2 WHERE tabla = ? AND campo = ?")
+                .arg(m_backend->highestValueColumn(), quoteName(kHighest)),
             {tableKey(table), field.toLower()});
         const double highest = q.next() ? q.value(0).toDouble() : 0;
         q.finish();
@@ -482,7 +477,8 @@ double Database::highestKeyEver(const QString& table, const QString& field) cons
 qint64 Database::changeSequence(const QString& table) const
 {
     QSqlQuery q = const_cast<Database*>(this)->runCached(
-        QStringLiteral("SELECT secuencia FROM %1 WHERE tabla = ?").arg(quoteName(kChanges)), {tableKey(table)});
+        QStringLiteral("SELECT %1 FROM %2 WHERE tabla = ?").arg(m_backend->changeSequenceColumn(), quoteName(kChanges)),
+        {tableKey(table)});
     const qint64 sequence = q.next() ? q.value(0).toLongLong() : 0;
     q.finish();
     return sequence;
@@ -560,7 +556,8 @@ QStringList Database::pollChanges()
         return {};
     m_dataVersion = dataVersion.value_or(-1);
     m_polledGeneration = generation;
-    QSqlQuery q = run(QStringLiteral("SELECT tabla, secuencia FROM %1").arg(quoteName(kChanges)));
+    QSqlQuery q =
+        run(QStringLiteral("SELECT tabla, %1 FROM %2").arg(m_backend->changeSequenceColumn(), quoteName(kChanges)));
     QStringList changed;
     while (q.next()) {
         const QString table = q.value(0).toString();

@@ -161,6 +161,22 @@ struct SchemaFunction {
     QString body; // as the server keeps it (pg_proc.prosrc)
 };
 
+// The name of the transaction's setting that holds what it did to `key` (an SQL text expression: a
+// table, or "table.field") not yet written to the system tables. Any table name gives a valid one.
+QString pendingSetting(const char* kind, const QString& key)
+{
+    return QStringLiteral("'pumbrel.%1_' || encode(convert_to(%2, 'UTF8'), 'hex')").arg(QLatin1String(kind), key);
+}
+
+// A setting's value; NULL when the transaction has set none (or emptied it).
+QString pendingValue(const QString& setting, const char* type)
+{
+    return QStringLiteral("nullif(current_setting(%1, true), '')::%2").arg(setting, QLatin1String(type));
+}
+
+const QString kPendingChanges = pendingSetting("cambios", QStringLiteral("TG_TABLE_NAME"));
+const QString kPendingCount = pendingValue(QStringLiteral("ajuste"), "BIGINT");
+
 QVector<SchemaFunction> schemaFunctions(const QString& schema)
 {
     const QString s = quoteName(schema);
@@ -174,11 +190,23 @@ QVector<SchemaFunction> schemaFunctions(const QString& schema)
                         "WHEN caseless = 1 THEN v COLLATE %1.es_mayusculas = p "
                         "ELSE v = p COLLATE \"C\" END ")
              .arg(s)},
-        {QStringLiteral("_cambio"), QStringLiteral("() RETURNS trigger LANGUAGE plpgsql"),
-         QStringLiteral(" BEGIN "
-                        "UPDATE %1.%2 SET secuencia = secuencia + 1 WHERE tabla = TG_TABLE_NAME; "
-                        "PERFORM pg_notify(%3, TG_TABLE_NAME); RETURN NULL; END ")
-             .arg(s, quoteName(Backend::changesTable()), quoteText(PostgresBackend::channelOf(schema)))},
+        // After each row written: counts it in the transaction; the first one locks the table's
+        // row of change numbers until the transaction ends.
+        {QStringLiteral("_cambio_anota"), QStringLiteral("() RETURNS trigger LANGUAGE plpgsql"),
+         QStringLiteral(" DECLARE ajuste TEXT := %3; hechos BIGINT := coalesce(%4, 0); BEGIN "
+                        "IF hechos = 0 THEN PERFORM 1 FROM %1.%2 WHERE tabla = TG_TABLE_NAME FOR NO KEY UPDATE; END IF; "
+                        "PERFORM set_config(ajuste, (hechos + 1)::TEXT, true); RETURN NULL; END ")
+             .arg(s, quoteName(Backend::changesTable()), kPendingChanges, kPendingCount)},
+        // Deferred to the commit, once per row: the first adds the count and tells the other
+        // desktops, the rest find nothing left.
+        {QStringLiteral("_cambio_graba"), QStringLiteral("() RETURNS trigger LANGUAGE plpgsql"),
+         QStringLiteral(" DECLARE ajuste TEXT := %3; hechos BIGINT := %4; BEGIN "
+                        "IF hechos > 0 THEN "
+                        "UPDATE %1.%2 SET secuencia = secuencia + hechos WHERE tabla = TG_TABLE_NAME; "
+                        "PERFORM set_config(ajuste, '', true); PERFORM pg_notify(%5, TG_TABLE_NAME); END IF; "
+                        "RETURN NULL; END ")
+             .arg(s, quoteName(Backend::changesTable()), kPendingChanges, kPendingCount,
+                  quoteText(PostgresBackend::channelOf(schema)))},
     };
 }
 
@@ -461,15 +489,32 @@ void PostgresBackend::createTriggers(Database& db, const TableDef& def, const QS
 {
     const QString table = tableKey(def.name);
     const QString quotedTable = quoteName(table);
+    const auto trigger = [&](const QString& name, const char* events, const QString& function) {
+        db.run(QStringLiteral("CREATE OR REPLACE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %4()")
+                   .arg(quoteName(name), QLatin1String(events), quotedTable, quoteName(function)));
+    };
+    // Fired at the commit (constraint triggers cannot be replaced: made anew).
+    const auto atCommit = [&](const QString& name, const char* events, const QString& function) {
+        db.run(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(quoteName(name), quotedTable));
+        db.run(QStringLiteral("CREATE CONSTRAINT TRIGGER %1 AFTER %2 ON %3 DEFERRABLE INITIALLY DEFERRED "
+                              "FOR EACH ROW EXECUTE FUNCTION %4()")
+                   .arg(quoteName(name), QLatin1String(events), quotedTable, quoteName(function)));
+    };
+    const auto function = [&](const QString& name, const QString& declarations, const QStringList& statements) {
+        db.run(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $f$ DECLARE %2 "
+                              "BEGIN %3 RETURN NULL; END $f$")
+                   .arg(quoteName(name), declarations, statements.join(QLatin1Char(' '))));
+    };
+
     db.run(QStringLiteral("INSERT INTO %1 (tabla, secuencia) VALUES (?, 0) ON CONFLICT DO NOTHING")
                .arg(quoteName(changesTable())),
            {table});
-    db.run(QStringLiteral("CREATE OR REPLACE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE ON %2 "
-                          "FOR EACH ROW EXECUTE FUNCTION _cambio()")
-               .arg(quoteName(table + QStringLiteral("__cambio")), quotedTable));
+    trigger(table + QStringLiteral("__cambio"), "INSERT OR UPDATE OR DELETE", QStringLiteral("_cambio_anota"));
+    atCommit(table + QStringLiteral("__cambio_graba"), "INSERT OR UPDATE OR DELETE", QStringLiteral("_cambio_graba"));
     if (trackedFields.isEmpty())
         return;
-    QStringList updates;
+    // The transaction's highest value of each field, kept in its setting; written at the commit.
+    QStringList keeps, writes;
     for (const QString& field : trackedFields) {
         const QString column = columnName(field);
         // A table that already has rows (an older database) starts from its highest value.
@@ -477,15 +522,43 @@ void PostgresBackend::createTriggers(Database& db, const TableDef& def, const QS
                               "ON CONFLICT DO NOTHING")
                    .arg(quoteName(highestTable()), column, quotedTable),
                {table, field.toLower()});
-        updates << QStringLiteral("UPDATE %1 SET valor = NEW.%2 WHERE tabla = %3 AND campo = %4 AND valor < NEW.%2;")
-                       .arg(quoteName(highestTable()), column, quoteText(table), quoteText(field.toLower()));
+        const QString setting = pendingSetting("maximo", quoteText(table + QLatin1Char('.') + field.toLower()));
+        keeps << QStringLiteral("IF NEW.%1 > coalesce(%2, '-infinity') THEN PERFORM set_config(%3, NEW.%1::TEXT, true); "
+                                "END IF;")
+                     .arg(column, pendingValue(setting, "DOUBLE PRECISION"), setting);
+        writes << QStringLiteral("mayor := %1; IF mayor IS NOT NULL THEN UPDATE %2 SET valor = mayor "
+                                 "WHERE tabla = %3 AND campo = %4 AND valor < mayor; PERFORM set_config(%5, '', true); "
+                                 "END IF;")
+                      .arg(pendingValue(setting, "DOUBLE PRECISION"), quoteName(highestTable()), quoteText(table),
+                           quoteText(field.toLower()), setting);
     }
-    const QString function = quoteName(table + QStringLiteral("__maximo"));
-    db.run(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN %2 "
-                          "RETURN NULL; END $f$")
-               .arg(function, updates.join(QLatin1Char(' '))));
-    db.run(QStringLiteral("CREATE OR REPLACE TRIGGER %1 AFTER INSERT OR UPDATE ON %2 FOR EACH ROW EXECUTE FUNCTION %1()")
-               .arg(function, quotedTable));
+    const QString keep = table + QStringLiteral("__maximo");
+    const QString write = table + QStringLiteral("__maximo_graba");
+    function(keep, {}, keeps);
+    function(write, QStringLiteral("mayor DOUBLE PRECISION;"), writes);
+    trigger(keep, "INSERT OR UPDATE", keep);
+    atCommit(write, "INSERT OR UPDATE", write);
+}
+
+QString PostgresBackend::changeSequenceColumn() const
+{
+    return QStringLiteral("secuencia + coalesce(%1, 0)")
+        .arg(pendingValue(pendingSetting("cambios", QStringLiteral("tabla")), "BIGINT"));
+}
+
+QString PostgresBackend::highestValueColumn() const
+{
+    // greatest() passes over a NULL: a field this transaction has not raised.
+    return QStringLiteral("greatest(valor, %1)")
+        .arg(pendingValue(pendingSetting("maximo", QStringLiteral("tabla || '.' || campo")), "DOUBLE PRECISION"));
+}
+
+void PostgresBackend::settleBeforeTableChange(Database& db) const
+{
+    // Made immediate, the deferred triggers fire at once for the rows written so far; deferred
+    // again, the later rows wait for the commit as before.
+    db.run(QStringLiteral("SET CONSTRAINTS ALL IMMEDIATE")).finish();
+    db.run(QStringLiteral("SET CONSTRAINTS ALL DEFERRED")).finish();
 }
 
 std::optional<qint64> PostgresBackend::dataVersion(Database&) const { return std::nullopt; }

@@ -18,6 +18,14 @@ namespace engine {
 // es_exacto (the columns' own, deterministic, so LIKE works on every column). Triggers raise the
 // change sequence numbers and NOTIFY the channel of the schema; record locks are session advisory
 // locks, which the server drops with the connection of a desktop that dies.
+//
+// A transaction raises each table's change sequence number and highest values once, when it
+// commits: updating the same row of the system tables for every row written would leave one more
+// version of it per write for the next write to step over, and a transaction of thousands of rows
+// would take a time growing with their square. Until then the triggers keep what the transaction
+// did in settings local to it (undone with it, or with a savepoint rolled back to), which its own
+// connection reads with the stored values; its first write to a table locks that table's row of
+// change numbers, so that another session's write to the table waits for its end, as before.
 class PostgresBackend : public Backend {
 public:
     static inline const QString kDriverName = QStringLiteral("POSTGRES");
@@ -39,6 +47,9 @@ public:
     Error translate(const QSqlError& error, const QString& sql) const override;
     void runReadOnly(Database& db, const std::function<void()>& read) const override;
     void createTriggers(Database& db, const TableDef& def, const QStringList& trackedFields) const override;
+    QString changeSequenceColumn() const override;
+    QString highestValueColumn() const override;
+    void settleBeforeTableChange(Database& db) const override;
     std::optional<qint64> dataVersion(Database& db) const override;
     std::unique_ptr<RecordLocks> makeLocks(Database& db, const SessionIdentity& identity) const override;
     void watchChanges(Database& db, std::function<void()> onChange) const override;

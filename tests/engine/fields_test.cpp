@@ -193,6 +193,36 @@ TEST_F(AutoIncrement, EmptyNumbersContinueFromTheHighestEverGiven) {
     EXPECT_EQ(appendReceipt(*table), 13);
 }
 
+// Inside a transaction the numbers continue from the ones it gave; another connection sees them
+// once committed, and numbers of a rolled-back savepoint or transaction are given again.
+TEST_F(AutoIncrement, ATransactionNumbersFromItsOwnHighestAndARollbackGivesItsNumbersBack) {
+    auto table = openTable("recibos.db");
+    auto other = connect();
+    EXPECT_EQ(appendReceipt(*table), 1);
+
+    db().startTransaction();
+    EXPECT_EQ(appendReceipt(*table), 2);
+    EXPECT_EQ(appendReceipt(*table), 3);
+    EXPECT_EQ(db().highestKeyEver("recibos", "Numero"), 3);
+    EXPECT_EQ(other->highestKeyEver("recibos", "Numero"), 1) << "not committed";
+    db().startTransaction();
+    appendRow(*table, {{"Numero", 50}, {"Concepto", "a mano"}});
+    EXPECT_EQ(db().highestKeyEver("recibos", "Numero"), 50);
+    db().rollback();
+    EXPECT_EQ(db().highestKeyEver("recibos", "Numero"), 3);
+    EXPECT_EQ(appendReceipt(*table), 4);
+    db().rollback();
+
+    EXPECT_EQ(db().highestKeyEver("recibos", "Numero"), 1);
+    EXPECT_EQ(other->highestKeyEver("recibos", "Numero"), 1);
+    db().startTransaction();
+    EXPECT_EQ(appendReceipt(*table), 2);
+    EXPECT_EQ(appendReceipt(*table), 3);
+    db().commit();
+    EXPECT_EQ(db().highestKeyEver("recibos", "Numero"), 3);
+    EXPECT_EQ(other->highestKeyEver("recibos", "Numero"), 3);
+}
+
 TEST_F(AutoIncrement, AutoIncOutsideTheKeyIsNumberedToo) {
     db().createTable(kindsDef());
     auto table = openTable("tipos.db");

@@ -164,6 +164,34 @@ TEST_F(Schema, EmptyTableRemovesTheRowsAndDropTableTheTable) {
     EXPECT_EQ(openTable()->recordCount(), 0);
 }
 
+// A transaction may change or drop a table after writing to it, and what it wrote before counts.
+TEST_F(Schema, ATransactionChangesAndDropsATableItHasWrittenTo) {
+    createStudents();
+    db().createTable(studentsDef("otros"));
+    const qint64 before = db().changeSequence("otros");
+    engine::TableDef wanted = studentsDef("otros");
+    wanted.fields.append({"Telefono", FieldKind::Alpha, 15});
+
+    db().startTransaction();
+    appendRow(*openTable("otros"), {{"Codigo", 500}});
+    db().createOrUpgradeTable(wanted);
+    appendRow(*openTable("otros"), {{"Codigo", 600}, {"Telefono", "600123456"}});
+    EXPECT_EQ(db().changeSequence("otros"), before + 2);
+    EXPECT_EQ(db().highestKeyEver("otros", "Codigo"), 600);
+    ASSERT_TRUE(openTable()->findKey({10}));
+    openTable()->deleteRecord();
+    db().dropTable("alumnos");
+    db().commit();
+
+    auto second = connect();
+    EXPECT_FALSE(second->hasTable("alumnos"));
+    EXPECT_EQ(second->changeSequence("otros"), before + 2);
+    EXPECT_EQ(second->highestKeyEver("otros", "Codigo"), 600);
+    engine::Table others(*second, "otros");
+    others.open();
+    EXPECT_EQ(walk(others, "Telefono"), (QStringList{"", "600123456"}));
+}
+
 // The students table as an older program made it: without its last field and its last index.
 engine::TableDef olderStudents() {
     engine::TableDef def = studentsDef();

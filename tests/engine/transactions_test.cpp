@@ -223,5 +223,69 @@ TEST_F(Transactions, ChangeSequenceRisesWithEveryWriteFromAnyConnection) {
     EXPECT_EQ(db().changeSequence("alumnos"), last) << "reading does not count";
 }
 
+// A transaction of many writes: its own connection counts every write as it goes (a watcher there
+// sees the second write of a table as well as the first), the number it reached stands after the
+// commit for every connection, and a rollback takes it back.
+TEST_F(Transactions, ChangeSequenceOfATransactionCountsEveryWriteForEveryConnection) {
+    auto second = connect();
+    auto table = openTable();
+    const qint64 before = db().changeSequence("alumnos");
+    db().pollChanges();
+    second->pollChanges();
+
+    const auto expectCounted = [&](qint64 writes, const char *after) {
+        EXPECT_EQ(db().changeSequence("alumnos"), before + writes) << after;
+        EXPECT_EQ(db().pollChanges(), QStringList{"alumnos"}) << after;
+        EXPECT_EQ(second->changeSequence("alumnos"), before) << after << ": not committed";
+    };
+    db().startTransaction();
+    appendRow(*table, {{"Codigo", 130}});
+    expectCounted(1, "first write");
+    table->edit();
+    table->field("Curso").setValue("9Z");
+    table->post();
+    expectCounted(2, "second write");
+    for (int codigo = 140; codigo < 240; ++codigo)
+        appendRow(*table, {{"Codigo", codigo}});
+    ASSERT_TRUE(table->findKey({10}));
+    table->deleteRecord();
+    expectCounted(103, "many writes");
+    db().commit();
+
+    EXPECT_EQ(db().changeSequence("alumnos"), before + 103);
+    EXPECT_TRUE(db().pollChanges().isEmpty()) << "the commit adds nothing to what was counted";
+    EXPECT_EQ(second->changeSequence("alumnos"), before + 103);
+    EXPECT_EQ(second->pollChanges(), QStringList{"alumnos"});
+    EXPECT_EQ(connect()->changeSequence("alumnos"), before + 103);
+
+    db().startTransaction();
+    appendRow(*table, {{"Codigo", 300}});
+    appendRow(*table, {{"Codigo", 310}});
+    EXPECT_EQ(db().pollChanges(), QStringList{"alumnos"});
+    db().rollback();
+    EXPECT_EQ(db().changeSequence("alumnos"), before + 103);
+    EXPECT_EQ(db().pollChanges(), QStringList{"alumnos"}) << "the rows went back";
+    EXPECT_TRUE(second->pollChanges().isEmpty());
+}
+
+TEST_F(Transactions, ATableWhoseCancelFailsStillLetsGoOfItsDatabaseWhenClosed) {
+    const engine::Cursor *gone = nullptr;
+    {
+        auto table = openTable();
+        gone = table.get();
+        ASSERT_TRUE(table->findKey({80}));
+        db().startTransaction();
+        table->edit();
+        table->field("Nombre").setValue("Temporal");
+        // A cancel that fails half-way, as a statement does in a transaction a server has aborted.
+        table->events.afterCancel = [](engine::Table &) {
+            throw DbError(ErrorCode::General, "current transaction is aborted");
+        };
+    }
+    EXPECT_FALSE(db().cursors().contains(const_cast<engine::Cursor *>(gone))) << "a closed table left behind";
+    db().rollback();
+    EXPECT_EQ(codesIn(db()), sampleCodes());
+}
+
 } // namespace
 } // namespace enginetest

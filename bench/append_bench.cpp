@@ -148,22 +148,6 @@ Bases& bases()
 
 QString esquemaDe(engine::Database& db) { return engine::aliasParam(db.params(), QStringLiteral("SCHEMA")); }
 
-// Back to an empty table whose Autonum starts again at 1.
-void vacia(engine::Database& db, Backend backend, const Tabla& t)
-{
-    db.emptyTable(t.fichero);
-    db.run(QStringLiteral("UPDATE %1 SET valor = 0 WHERE tabla = ?").arg(engine::quoteName(engine::Backend::highestTable())),
-           {engine::tableKey(t.fichero)});
-    db.run(backend == Backend::Sqlite ? QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")
-                                      : QStringLiteral("VACUUM %1, %2, %3")
-                                            .arg(engine::quoteName(engine::tableKey(t.fichero)),
-                                                 engine::quoteName(engine::Backend::changesTable()),
-                                                 engine::quoteName(engine::Backend::highestTable())));
-}
-
-// The engine's rows of a table: written once, untimed, when no engine benchmark has yet.
-std::map<std::pair<Backend, QString>, QStringList> g_referencias;
-
 void escribeMotor(engine::Database& db, const Tabla& t, int cuantas)
 {
     engine::Table tabla(db, t.fichero);
@@ -179,51 +163,37 @@ void escribeMotor(engine::Database& db, const Tabla& t, int cuantas)
     transaccion.commit();
 }
 
-const QStringList& referencia(Backend backend, const Tabla& t)
+// The engine's rows of each table on each backend.
+bench::FilasDelMotor& delMotor(Backend backend, const Tabla& t)
 {
-    auto it = g_referencias.find({backend, t.fichero});
-    if (it == g_referencias.end()) {
-        engine::Database& db = bases().de(backend, bench::ladoMotor());
-        escribeMotor(db, t, filas(backend));
-        it = g_referencias.emplace(std::pair{backend, t.fichero}, bench::filasDe(db, t.fichero, t.orden)).first;
-        vacia(db, backend, t);
-    }
-    return it->second;
+    static std::map<std::pair<Backend, QString>, std::unique_ptr<bench::FilasDelMotor>> todas;
+    std::unique_ptr<bench::FilasDelMotor>& f = todas[{backend, t.fichero}];
+    if (!f)
+        f = std::make_unique<bench::FilasDelMotor>(QString::fromLatin1(t.caso), [backend, &t] {
+            engine::Database& db = bases().de(backend, bench::ladoMotor());
+            escribeMotor(db, t, filas(backend));
+            const QStringList escritas = bench::filasDe(db, t.fichero, t.orden);
+            bench::vacia(db, {t.fichero});
+            return escritas;
+        });
+    return *f;
 }
 
-// After an iteration, untimed: the first one's rows compared with the engine's (the engine's own
-// become the reference when there is none yet), then the table emptied. False, the benchmark
-// failed, when they differ.
-bool trasIteracion(benchmark::State& state, engine::Database& db, Backend backend, const Tabla& t, bool esMotor,
-                   bool& primera)
+// What a side does after each iteration on its own database (see support/filas.h).
+bench::TrasIteracion trasIteracion(engine::Database& db, Backend backend, const Tabla& t, bool esMotor)
 {
-    state.PauseTiming();
-    if (primera) {
-        primera = false;
-        QStringList escritas = bench::filasDe(db, t.fichero, t.orden);
-        if (esMotor && !g_referencias.count({backend, t.fichero})) {
-            g_referencias.emplace(std::pair{backend, t.fichero}, std::move(escritas));
-        } else {
-            const std::string error = bench::diferencia(QString::fromLatin1(t.caso), referencia(backend, t), escritas);
-            if (!error.empty()) {
-                vacia(db, backend, t);
-                state.SkipWithError(error.c_str());
-                return false;
-            }
-        }
-    }
-    vacia(db, backend, t);
-    state.ResumeTiming();
-    return true;
+    return bench::TrasIteracion(
+        delMotor(backend, t), esMotor, [&db, &t] { return bench::filasDe(db, t.fichero, t.orden); },
+        [&db, &t] { bench::vacia(db, {t.fichero}); });
 }
 
 void motor(benchmark::State& state, Backend backend, const Tabla& t)
 {
     engine::Database& db = bases().de(backend, bench::ladoMotor());
-    bool primera = true;
+    bench::TrasIteracion tras = trasIteracion(db, backend, t, true);
     for (auto _ : state) {
         escribeMotor(db, t, filas(backend));
-        if (!trasIteracion(state, db, backend, t, true, primera))
+        if (!tras(state))
             break;
     }
 }
@@ -239,7 +209,7 @@ void ladoC(benchmark::State& state, Backend backend, const Tabla& t)
     engine::Database& db = bases().de(backend, bench::ladoC(backend));
     const int cuantas = filas(backend);
     const int columnas = static_cast<int>(t.campos.size()) + (t.autonum ? 1 : 0);
-    bool primera = true;
+    bench::TrasIteracion tras = trasIteracion(db, backend, t, false);
     if (backend == Backend::Sqlite) {
         bench::SqliteC c(engine::SqliteBackend::databaseFile(db.params()));
         bench::SentenciaC insert(c.handle(), bench::insertStatement(db, t.fichero, camposEscritos(t)));
@@ -254,7 +224,7 @@ void ladoC(benchmark::State& state, Backend backend, const Tabla& t)
                 insert.run();
             }
             c.exec(QStringLiteral("COMMIT"));
-            if (!trasIteracion(state, db, backend, t, false, primera))
+            if (!tras(state))
                 break;
         }
     } else {
@@ -271,7 +241,7 @@ void ladoC(benchmark::State& state, Backend backend, const Tabla& t)
                 c.runBound("alta", columnas);
             }
             c.exec(QStringLiteral("COMMIT"));
-            if (!trasIteracion(state, db, backend, t, false, primera))
+            if (!tras(state))
                 break;
         }
     }
@@ -285,7 +255,7 @@ void ladoQt(benchmark::State& state, Backend backend, const Tabla& t)
     bench::ConexionQt c = backend == Backend::Sqlite
                               ? bench::ConexionQt::sqlite(engine::SqliteBackend::databaseFile(db.params()))
                               : bench::ConexionQt::postgres(esquemaDe(db));
-    bool primera = true;
+    bench::TrasIteracion tras = trasIteracion(db, backend, t, false);
     for (auto _ : state) {
         c.db().transaction();
         {
@@ -306,7 +276,7 @@ void ladoQt(benchmark::State& state, Backend backend, const Tabla& t)
         c.db().commit();
         if (state.error_occurred())
             break;
-        if (!trasIteracion(state, db, backend, t, false, primera))
+        if (!tras(state))
             break;
     }
 }

@@ -14,6 +14,7 @@
 #include "support/casos.h"
 #include "support/conexiones.h"
 #include "support/filas.h"
+#include "support/raiz_datos.h"
 
 #include "data/calc_rules.h"
 #include "data/catalogue.h"
@@ -32,7 +33,6 @@
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -59,11 +59,9 @@ OpcionesRecibo opciones()
 // monthly activities, even codes pay cash with two daily lines; all pay the association fee.
 struct Curso {
     Backend backend;
-    QTemporaryDir dir;
-    engine::Session session{dir.filePath("motor.ini")};
-    QStringList schemas;
+    bench::RaizNueva raiz{backend};
 
-    explicit Curso(Backend b) : backend(b), schemas(bench::createDataRoot(session, dir.path(), b))
+    explicit Curso(Backend b) : backend(b)
     {
         llena(db());
         registerCalcRules();
@@ -75,7 +73,7 @@ struct Curso {
         static Curso* activo = nullptr;
         if (activo == this)
             return;
-        engine::Session::setCurrent(&session);
+        raiz.sesion.activa();
         createCourseModule();
         activo = this;
     }
@@ -87,16 +85,10 @@ struct Curso {
             alumnos(db, "alumnos.db");
         for (engine::Table* t : {&params, &prea, &acti, &alumnos})
             t->open();
-        const auto add = [](engine::Table& t, const std::vector<std::pair<QString, QVariant>>& values) {
-            t.append();
-            for (const auto& [field, value] : values)
-                t.field(field).setValue(value);
-            t.post();
-        };
-        add(params, {{"NOMBRE", "ACADEMIA"}, {"Reciboa", 0}, {"Recibo", 0}});
-        add(prea, {{"Codigo", "P1"}, {"Pe1", 30}, {"Pd1", 40}});
-        add(acti, {{"Codigo", "ING"}, {"Nombre", "INGLES"}, {"Precio", "P1"}});
-        add(acti, {{"Codigo", "MUS"}, {"Nombre", "MUSICA"}, {"Precio", "P1"}});
+        bench::anade(params, {{"NOMBRE", "ACADEMIA"}, {"Reciboa", 0}, {"Recibo", 0}});
+        bench::anade(prea, {{"Codigo", "P1"}, {"Pe1", 30}, {"Pd1", 40}});
+        bench::anade(acti, {{"Codigo", "ING"}, {"Nombre", "INGLES"}, {"Precio", "P1"}});
+        bench::anade(acti, {{"Codigo", "MUS"}, {"Nombre", "MUSICA"}, {"Precio", "P1"}});
         for (int i = 1; i <= kAlumnos; ++i) {
             const bool banco = i % 2 == 1;
             std::vector<std::pair<QString, QVariant>> alumno = {
@@ -108,30 +100,21 @@ struct Curso {
             else
                 alumno.insert(alumno.end(), {{"Eb", "E"}, {"Diario", "D"}, {"Nom01", "CLASE"}, {"Cant01", 4},
                                              {"Pr01", 10.125}, {"Nom02", "COMEDOR"}, {"Cant02", 20}, {"Pr02", 5}});
-            add(alumnos, alumno);
+            bench::anade(alumnos, alumno);
         }
         transaccion.commit();
     }
 
-    engine::Database& db() { return session.database(kAliasCurso); }
-    QString esquema() const { return engine::aliasParam(session.aliasParams(kAliasCurso), QStringLiteral("SCHEMA")); }
+    engine::Database& db() { return raiz.sesion.curso(); }
+    QString esquema() const { return raiz.sesion.esquemaCurso(); }
 
     // Back to no receipts, Autonum starting at 1 again and both counters at 0.
     void vacia()
     {
-        for (const char* tabla : {"recibos.db", "pendientea.DB"}) {
-            db().emptyTable(QString::fromLatin1(tabla));
-            db().run(QStringLiteral("UPDATE %1 SET valor = 0 WHERE tabla = ?").arg(engine::quoteName(engine::Backend::highestTable())),
-                     {engine::tableKey(QString::fromLatin1(tabla))});
-        }
+        bench::vacia(db(), {QStringLiteral("recibos.db"), QStringLiteral("pendientea.DB")});
         db().run(QStringLiteral("UPDATE %1 SET %2 = 0, %3 = 0")
                      .arg(engine::quoteName(QStringLiteral("params")), db().backend().columnName(QStringLiteral("Reciboa")),
                           db().backend().columnName(QStringLiteral("Recibo"))));
-        db().run(backend == Backend::Sqlite
-                     ? QStringLiteral("PRAGMA wal_checkpoint(RESTART)")
-                     : QStringLiteral("VACUUM recibos, pendientea, params, %1, %2")
-                           .arg(engine::quoteName(engine::Backend::changesTable()),
-                                engine::quoteName(engine::Backend::highestTable())));
     }
 
     // What a run left in the three tables, as text.
@@ -160,54 +143,37 @@ bool generaTodos()
     return !r.fallo && r.recibos == kAlumnos;
 }
 
-// The run's rows, written once untimed when the run's own benchmark has not yet.
-std::map<Backend, QStringList> g_referencias;
-
-const QStringList& referencia(Curso& c)
+// The run's rows on each backend.
+bench::FilasDelMotor& delMotor(Curso& c)
 {
-    auto it = g_referencias.find(c.backend);
-    if (it == g_referencias.end()) {
-        generaTodos();
-        it = g_referencias.emplace(c.backend, c.filas()).first;
-        c.vacia();
-    }
-    return it->second;
+    static std::map<Backend, std::unique_ptr<bench::FilasDelMotor>> todas;
+    std::unique_ptr<bench::FilasDelMotor>& f = todas[c.backend];
+    if (!f)
+        f = std::make_unique<bench::FilasDelMotor>(QStringLiteral("Recibos"), [&c] {
+            generaTodos();
+            const QStringList escritas = c.filas();
+            c.vacia();
+            return escritas;
+        });
+    return *f;
 }
 
-// After an iteration, untimed: the first one's rows compared with the run's, then the tables emptied.
-// False, the benchmark failed, when they differ.
-bool trasIteracion(benchmark::State& state, Curso& c, bool esMotor, bool& primera)
+// What a side does after each iteration (see support/filas.h).
+bench::TrasIteracion trasIteracion(Curso& c, bool esMotor)
 {
-    state.PauseTiming();
-    if (primera) {
-        primera = false;
-        QStringList escritas = c.filas();
-        if (esMotor && !g_referencias.count(c.backend)) {
-            g_referencias.emplace(c.backend, std::move(escritas));
-        } else {
-            const std::string error = bench::diferencia(QStringLiteral("Recibos"), referencia(c), escritas);
-            if (!error.empty()) {
-                c.vacia();
-                state.SkipWithError(error.c_str());
-                return false;
-            }
-        }
-    }
-    c.vacia();
-    state.ResumeTiming();
-    return true;
+    return bench::TrasIteracion(delMotor(c), esMotor, [&c] { return c.filas(); }, [&c] { c.vacia(); });
 }
 
 void motor(benchmark::State& state, Backend backend)
 {
     Curso& c = curso(backend);
-    bool primera = true;
+    bench::TrasIteracion tras = trasIteracion(c, true);
     for (auto _ : state) {
         if (!generaTodos()) {
             state.SkipWithError("the run did not write every receipt");
             break;
         }
-        if (!trasIteracion(state, c, true, primera))
+        if (!tras(state))
             break;
     }
 }
@@ -347,7 +313,7 @@ void ladoC(benchmark::State& state, Backend backend)
 {
     Preparado p{curso(backend)};
     engine::Database& db = p.c.db();
-    bool primera = true;
+    bench::TrasIteracion tras = trasIteracion(p.c, false);
     if (backend == Backend::Sqlite) {
         bench::SqliteC c(engine::SqliteBackend::databaseFile(db.params()));
         bench::SentenciaC recibo(c.handle(), bench::insertStatement(db, "recibos.db", camposRecibo())),
@@ -369,7 +335,7 @@ void ladoC(benchmark::State& state, Backend backend)
                 contador.run();
             }
             c.exec(QStringLiteral("COMMIT"));
-            if (!trasIteracion(state, p.c, false, primera))
+            if (!tras(state))
                 break;
         }
     } else {
@@ -394,7 +360,7 @@ void ladoC(benchmark::State& state, Backend backend)
                 c.runBound("contador", 2);
             }
             c.exec(QStringLiteral("COMMIT"));
-            if (!trasIteracion(state, p.c, false, primera))
+            if (!tras(state))
                 break;
         }
     }
@@ -407,7 +373,7 @@ void ladoQt(benchmark::State& state, Backend backend)
     bench::ConexionQt c = backend == Backend::Sqlite
                               ? bench::ConexionQt::sqlite(engine::SqliteBackend::databaseFile(db.params()))
                               : bench::ConexionQt::postgres(p.c.esquema());
-    bool primera = true;
+    bench::TrasIteracion tras = trasIteracion(p.c, false);
     for (auto _ : state) {
         c.db().transaction();
         {
@@ -433,7 +399,7 @@ void ladoQt(benchmark::State& state, Backend backend)
         c.db().commit();
         if (state.error_occurred())
             break;
-        if (!trasIteracion(state, p.c, false, primera))
+        if (!tras(state))
             break;
     }
 }
@@ -457,7 +423,7 @@ int main(int argc, char** argv)
         QStringList schemas;
         for (auto& [backend, c] : g_cursos)
             if (backend == Backend::Postgres)
-                schemas << c->schemas;
+                schemas << c->raiz.sesion.esquemas();
         freeCourseModule();
         engine::Session::setCurrent(nullptr);
         g_cursos.clear();

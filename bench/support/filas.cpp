@@ -31,6 +31,21 @@ QStringList filasDe(engine::Database& db, const QString& fichero, const QStringL
     return filas;
 }
 
+void vacia(engine::Database& db, const QStringList& ficheros)
+{
+    QStringList tablas;
+    for (const QString& fichero : ficheros) {
+        db.emptyTable(fichero);
+        db.run(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE tabla = ?")
+                   .arg(engine::quoteName(engine::Backend::highestTable()), db.backend().highestValueColumn()),
+               {engine::tableKey(fichero)});
+        tablas << engine::quoteName(engine::tableKey(fichero));
+    }
+    db.run(db.backend().qtDriver() == QLatin1String("QSQLITE")
+               ? QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")
+               : QStringLiteral("VACUUM %1").arg(tablas.join(QStringLiteral(", "))));
+}
+
 std::string diferencia(const QString& tabla, const QStringList& esperadas, const QStringList& escritas)
 {
     if (esperadas == escritas)
@@ -55,6 +70,47 @@ std::string diferencia(const QString& tabla, const QStringList& esperadas, const
         return QStringLiteral("%1, row %2 differs").arg(tabla).arg(i + 1).toStdString();
     }
     return {};
+}
+
+FilasDelMotor::FilasDelMotor(QString caso, std::function<QStringList()> escribe)
+    : m_caso(std::move(caso)), m_escribe(std::move(escribe))
+{
+}
+
+const QStringList& FilasDelMotor::filas()
+{
+    if (!m_filas)
+        m_filas = m_escribe();
+    return *m_filas;
+}
+
+TrasIteracion::TrasIteracion(FilasDelMotor& delMotor, bool esMotor, std::function<QStringList()> lee,
+                             std::function<void()> vacia)
+    : m_delMotor(delMotor), m_esMotor(esMotor), m_lee(std::move(lee)), m_vacia(std::move(vacia))
+{
+}
+
+bool TrasIteracion::operator()(benchmark::State& state)
+{
+    state.PauseTiming();
+    std::optional<QStringList> escritas;
+    if (m_primera) {
+        m_primera = false;
+        escritas = m_lee();
+    }
+    // Emptied before the engine's rows may be written: a side may share the engine's tables.
+    m_vacia();
+    if (escritas) {
+        if (m_esMotor && !m_delMotor.hay()) {
+            m_delMotor.guarda(std::move(*escritas));
+        } else if (const std::string error = diferencia(m_delMotor.caso(), m_delMotor.filas(), *escritas);
+                   !error.empty()) {
+            state.SkipWithError(error.c_str());
+            return false;
+        }
+    }
+    state.ResumeTiming();
+    return true;
 }
 
 } // namespace bench

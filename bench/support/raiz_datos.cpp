@@ -63,36 +63,15 @@ QByteArray esquema(const QString& fichero)
     return text;
 }
 
-// A session of its own for `root`, current while it lives, with the three aliases.
-class SesionRaiz {
+// The current session, current again when this goes.
+class SesionActual {
 public:
-    explicit SesionRaiz(const QString& root) : m_session(QDir(root).filePath(QStringLiteral("motor.ini"))), m_previous(engine::Session::current())
-    {
-        m_session.setAlias(kAliasComun, {QStringLiteral("PATH=") + QDir(root).filePath(QStringLiteral("db"))}, false);
-        m_session.setAlias(kAliasCurso, {QStringLiteral("PATH=") + QDir(root).filePath(QStringLiteral("db") + RaizDatos::codigoCurso())}, false);
-        m_session.setAlias(kAliasTrabajo, {QStringLiteral("PATH=") + QDir(root).filePath(QStringLiteral("tmp"))}, false);
-        engine::Session::setCurrent(&m_session);
-    }
-    ~SesionRaiz()
-    {
-        m_session.closeAll();
-        engine::Session::setCurrent(m_previous);
-    }
-    engine::Database& comun() { return m_session.database(kAliasComun); }
-    engine::Database& curso() { return m_session.database(kAliasCurso); }
-    engine::Database& trabajo() { return m_session.database(kAliasTrabajo); }
+    SesionActual() : m_session(engine::Session::current()) {}
+    ~SesionActual() { engine::Session::setCurrent(m_session); }
 
 private:
-    engine::Session m_session;
-    engine::Session* m_previous;
+    engine::Session* m_session;
 };
-
-void creaBases(SesionRaiz& s)
-{
-    preparaBaseComun(s.comun());
-    createCourseDatabase(s.curso());
-    createWorkDatabase(s.trabajo());
-}
 
 // What the cache must match: the schema the engine makes now, the generator's rows, the size.
 QByteArray firma(int alumnos)
@@ -103,8 +82,9 @@ QByteArray firma(int alumnos)
         if (!dir.isValid())
             throw std::runtime_error("no temporary folder");
         {
+            SesionActual actual;
             SesionRaiz s(dir.path());
-            creaBases(s);
+            s.creaBases();
         }
         esquemas = esquema(ficheroDe(dir.filePath(QStringLiteral("db")))) +
                    esquema(ficheroDe(dir.filePath(QStringLiteral("db") + RaizDatos::codigoCurso())));
@@ -115,14 +95,6 @@ QByteArray firma(int alumnos)
         for (const QVariant& v : valoresAlumno(i * 7919))
             hash.addData(v.toString().toUtf8() + '\x1f');
     return QByteArray::number(kVersionRaiz) + ' ' + QByteArray::number(alumnos) + ' ' + hash.result().toHex();
-}
-
-void anade(engine::Table& t, const std::vector<std::pair<QString, QVariant>>& valores)
-{
-    t.append();
-    for (const auto& [campo, valor] : valores)
-        t.field(campo).setValue(valor);
-    t.post();
 }
 
 // The company, its activities, teachers and banks, and the course in the course list.
@@ -250,12 +222,14 @@ RaizDatos construye(const QString& destino, int cuantos, const QByteArray& firma
         QDir().mkpath(QDir(nueva).filePath(sub));
     const QString curso = ficheroDe(QDir(nueva).filePath(QStringLiteral("db") + RaizDatos::codigoCurso()));
     {
+        SesionActual actual;
         SesionRaiz s(nueva);
-        creaBases(s);
+        s.creaBases();
         tablasPequenas(s);
     }
     alumnos(curso, cuantos);
     {
+        SesionActual actual;
         SesionRaiz s(nueva);
         recibos(s, cuantos);
     }
@@ -277,6 +251,60 @@ RaizDatos construye(const QString& destino, int cuantos, const QByteArray& firma
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+SesionRaiz::SesionRaiz(const QString& carpeta, Backend backend)
+    : m_backend(backend), m_session(std::make_unique<engine::Session>(QDir(carpeta).filePath(QStringLiteral("motor.ini"))))
+{
+    static int raices = 0;
+    const int esta = ++raices;
+    for (const auto& [alias, folder] : {std::pair{kAliasComun, QStringLiteral("db")},
+                                        {kAliasCurso, QStringLiteral("db") + RaizDatos::codigoCurso()},
+                                        {kAliasTrabajo, QStringLiteral("tmp")}}) {
+        QDir(carpeta).mkpath(folder);
+        const QString esquema = benchSchema(QStringLiteral("%1_%2").arg(folder).arg(esta).toLatin1().constData());
+        if (backend == Backend::Postgres)
+            m_esquemas << esquema;
+        m_session->setAlias(alias, aliasParams(backend, QDir(carpeta).filePath(folder), esquema), false);
+    }
+    activa();
+}
+
+SesionRaiz::~SesionRaiz()
+{
+    m_session->closeAll();
+    if (engine::Session::current() == m_session.get())
+        engine::Session::setCurrent(nullptr);
+}
+
+void SesionRaiz::creaBases()
+{
+    preparaBaseComun(comun());
+    createCourseDatabase(curso());
+    createWorkDatabase(trabajo());
+}
+
+void SesionRaiz::activa() { engine::Session::setCurrent(m_session.get()); }
+engine::Session& SesionRaiz::session() { return *m_session; }
+engine::Database& SesionRaiz::comun() { return m_session->database(kAliasComun); }
+engine::Database& SesionRaiz::curso() { return m_session->database(kAliasCurso); }
+engine::Database& SesionRaiz::trabajo() { return m_session->database(kAliasTrabajo); }
+
+QString SesionRaiz::esquemaCurso() const
+{
+    return engine::aliasParam(m_session->aliasParams(kAliasCurso), QStringLiteral("SCHEMA"));
+}
+
+RaizNueva::RaizNueva(Backend backend) : sesion(carpeta.path(), backend) { sesion.creaBases(); }
+
+void anade(engine::Table& t, const std::vector<std::pair<QString, QVariant>>& valores)
+{
+    t.append();
+    for (const auto& [campo, valor] : valores)
+        t.field(campo).setValue(valor);
+    t.post();
+}
 
 QString RaizDatos::ficheroCurso() const { return ficheroDe(carpetaCurso()); }
 

@@ -13,10 +13,25 @@
 // engine makes now from the catalogue (read from a fresh database), the generator's rows and the
 // size; anything else makes it again (`scripts/bench --rebuild` empties the cache).
 //
-// Benchmarks that only read open it where it lies; those that write work on databases of their own.
+// Benchmarks that only read open it where it lies; those that write make a root of their own
+// (RaizNueva), on SQLite or on the server, and fill it with the rows they need.
+
+#include "backends.h"
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class Database;
+class Session;
+class Table;
+} // namespace engine
 
 namespace bench {
 
@@ -37,6 +52,47 @@ struct RaizDatos {
 
 // The root of `alumnos` students, made now when the cache has none that holds.
 const RaizDatos& raizDatos(int alumnos);
+
+// The engine's session of a data root in `carpeta`: the shared ("db"), course ("db2024") and work
+// ("tmp") aliases, on SQLite in those folders or on the server, each in a schema of this process
+// (the folders still hold what is not a table). It becomes the current session.
+class SesionRaiz {
+public:
+    explicit SesionRaiz(const QString& carpeta, Backend backend = Backend::Sqlite);
+    ~SesionRaiz();
+    SesionRaiz(const SesionRaiz&) = delete;
+    SesionRaiz& operator=(const SesionRaiz&) = delete;
+
+    // The three databases made from the catalogue, as the program's first start makes them (the
+    // shared one with the user ADMIN, whose password is empty).
+    void creaBases();
+    // Current again, for a benchmark that works on several roots.
+    void activa();
+
+    engine::Session& session();
+    engine::Database& comun();
+    engine::Database& curso();
+    engine::Database& trabajo();
+    Backend backend() const { return m_backend; }
+    // The course's schema on the server; the schemas to drop when the run ends.
+    QString esquemaCurso() const;
+    const QStringList& esquemas() const { return m_esquemas; }
+
+private:
+    Backend m_backend;
+    QStringList m_esquemas;
+    std::unique_ptr<engine::Session> m_session;
+};
+
+// A data root of its own, in a temporary folder, with its databases made and its session current.
+struct RaizNueva {
+    explicit RaizNueva(Backend backend);
+    QTemporaryDir carpeta;
+    SesionRaiz sesion;
+};
+
+// Appends one row with these fields set, and posts it.
+void anade(engine::Table& t, const std::vector<std::pair<QString, QVariant>>& valores);
 
 // "alumnos", quoted: a table as SQL names it.
 QString tablaSql(const QString& fichero);

@@ -1,9 +1,9 @@
 // Reading the students table of the catalogue (alumnos.db, 166 fields) at 10,000, 100,000 and
-// 1,000,000 students, each engine operation beside the same work through SQLite's C API and
-// through Qt's bare QSQLITE driver, in the same run (names: see support/casos.h):
+// 1,000,000 students, each engine operation beside the same work through SQLite's C API and through
+// Qt's bare QSQLITE driver, in the same run (names: see support/casos.h):
 //
-//   Abrir       a cursor on the name index, every row id of its order read (10,000 and 100,000)
-//   PaginaFria  50 rows at a position never read before, every field (10,000 and 100,000)
+//   Abrir       a cursor on the name index, every row id of its order read
+//   PaginaFria  50 rows at a position never read before, every field
 //   Lookup      the name of a student by code (Cursor::lookup), the cursor in code order and, as
 //               "engine-orden-nombre", in name order; bare: WHERE Codigo = ?
 //   FindNearest the first name at or after a typed prefix on the name index; bare: >= ? LIMIT 1
@@ -25,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
@@ -47,6 +48,17 @@ const QString kIndiceNombre = QStringLiteral("INOMBRE");
 
 const engine::TableDef& definicion() { return catalogueEntry(kAlumnos)->def; }
 
+// The file read through once, so that the system's cache holds it: a cold page is one no cursor
+// has read, not one the disk has to find.
+void leeEntero(const QString& fichero)
+{
+    QFile f(fichero);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + fichero.toStdString());
+    while (!f.read(1 << 20).isEmpty()) {
+    }
+}
+
 // One size: the engine's database on the cached course, the bare connections to the same file,
 // and what the bare sides need to know beforehand (the name order, read untimed).
 struct Datos {
@@ -54,6 +66,7 @@ struct Datos {
         : raiz(bench::raizDatos(alumnos)), db(QString(), raiz.parametrosCurso()), c(raiz.ficheroCurso()),
           qt(bench::ConexionQt::sqlite(raiz.ficheroCurso()))
     {
+        leeEntero(raiz.ficheroCurso());
         bench::SentenciaC orden(c.handle(), ordenNombreSql());
         while (orden.step())
             ordenNombre.push_back(sqlite3_column_int64(orden.handle(), 0));
@@ -377,8 +390,8 @@ void registra()
                                       [c, n](benchmark::State& s) { c(s, n); }, [qt, n](benchmark::State& s) { qt(s, n); }))
                 b->Unit(unidad)->UseRealTime()->MinTime(0.5);
     };
-    lados("Abrir", {10000, 100000}, abrirMotor, abrirC, abrirQt, benchmark::kMillisecond);
-    lados("PaginaFria", {10000, 100000}, paginaMotor, paginaC, paginaQt, benchmark::kMicrosecond);
+    lados("Abrir", {10000, 100000, 1000000}, abrirMotor, abrirC, abrirQt, benchmark::kMillisecond);
+    lados("PaginaFria", {10000, 100000, 1000000}, paginaMotor, paginaC, paginaQt, benchmark::kMicrosecond);
     lados("Lookup", {10000, 100000, 1000000}, lookupMotor, lookupC, lookupQt, benchmark::kMicrosecond);
     // The same lookups with the cursor in name order: the order a list left the shared dataset in.
     for (int n : {10000, 100000, 1000000})

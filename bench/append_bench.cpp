@@ -21,7 +21,6 @@
 #include "data/database_setup.h"
 #include "engine/backend.h"
 #include "engine/database.h"
-#include "engine/sqlite_backend.h"
 #include "engine/table.h"
 #include "engine/values.h"
 
@@ -146,8 +145,6 @@ Bases& bases()
     return b;
 }
 
-QString esquemaDe(engine::Database& db) { return engine::aliasParam(db.params(), QStringLiteral("SCHEMA")); }
-
 void escribeMotor(engine::Database& db, const Tabla& t, int cuantas)
 {
     engine::Table tabla(db, t.fichero);
@@ -211,7 +208,7 @@ void ladoC(benchmark::State& state, Backend backend, const Tabla& t)
     const int columnas = static_cast<int>(t.campos.size()) + (t.autonum ? 1 : 0);
     bench::TrasIteracion tras = trasIteracion(db, backend, t, false);
     if (backend == Backend::Sqlite) {
-        bench::SqliteC c(engine::SqliteBackend::databaseFile(db.params()));
+        bench::SqliteC c(bench::ficheroDe(db));
         bench::SentenciaC insert(c.handle(), bench::insertStatement(db, t.fichero, camposEscritos(t)));
         for (auto _ : state) {
             c.exec(QStringLiteral("BEGIN"));
@@ -228,7 +225,7 @@ void ladoC(benchmark::State& state, Backend backend, const Tabla& t)
                 break;
         }
     } else {
-        bench::PostgresC c(esquemaDe(db));
+        bench::PostgresC c(bench::esquemaDe(db));
         c.prepare("alta", bench::insertStatement(db, t.fichero, camposEscritos(t), true), columnas);
         for (auto _ : state) {
             c.exec(QStringLiteral("BEGIN"));
@@ -252,13 +249,10 @@ void ladoQt(benchmark::State& state, Backend backend, const Tabla& t)
     engine::Database& db = bases().de(backend, bench::ladoQt());
     const int cuantas = filas(backend);
     const int columnas = static_cast<int>(t.campos.size()) + (t.autonum ? 1 : 0);
-    bench::ConexionQt c = backend == Backend::Sqlite
-                              ? bench::ConexionQt::sqlite(engine::SqliteBackend::databaseFile(db.params()))
-                              : bench::ConexionQt::postgres(esquemaDe(db));
+    bench::ConexionQt c = bench::ConexionQt::de(db);
     bench::TrasIteracion tras = trasIteracion(db, backend, t, false);
     for (auto _ : state) {
-        c.db().transaction();
-        {
+        const bool escrito = c.enTransaccion(state, [&] {
             QSqlQuery insert(c.db());
             insert.prepare(bench::insertStatement(db, t.fichero, camposEscritos(t)));
             for (int n = 0; n < cuantas; ++n) {
@@ -267,16 +261,12 @@ void ladoQt(benchmark::State& state, Backend backend, const Tabla& t)
                     insert.bindValue(k, engine::toStorage(t.tipos[k], t.valor(n, k, propio)));
                 if (t.autonum)
                     insert.bindValue(columnas - 1, n + 1);
-                if (!insert.exec()) {
-                    state.SkipWithError(insert.lastError().text().toStdString().c_str());
-                    break;
-                }
+                if (!insert.exec())
+                    return insert.lastError().text();
             }
-        }
-        c.db().commit();
-        if (state.error_occurred())
-            break;
-        if (!tras(state))
+            return QString();
+        });
+        if (!escrito || !tras(state))
             break;
     }
 }

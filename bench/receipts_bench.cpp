@@ -24,7 +24,6 @@
 #include "engine/backend.h"
 #include "engine/database.h"
 #include "engine/session.h"
-#include "engine/sqlite_backend.h"
 #include "engine/table.h"
 #include "engine/values.h"
 #include "receipts/generacion_recibos.h"
@@ -106,7 +105,6 @@ struct Curso {
     }
 
     engine::Database& db() { return raiz.sesion.curso(); }
-    QString esquema() const { return raiz.sesion.esquemaCurso(); }
 
     // Back to no receipts, Autonum starting at 1 again and both counters at 0.
     void vacia()
@@ -315,7 +313,7 @@ void ladoC(benchmark::State& state, Backend backend)
     engine::Database& db = p.c.db();
     bench::TrasIteracion tras = trasIteracion(p.c, false);
     if (backend == Backend::Sqlite) {
-        bench::SqliteC c(engine::SqliteBackend::databaseFile(db.params()));
+        bench::SqliteC c(bench::ficheroDe(db));
         bench::SentenciaC recibo(c.handle(), bench::insertStatement(db, "recibos.db", camposRecibo())),
             pendiente(c.handle(), bench::insertStatement(db, "pendientea.DB", camposPendiente())),
             contador(c.handle(), contadorSql(db, false));
@@ -339,7 +337,7 @@ void ladoC(benchmark::State& state, Backend backend)
                 break;
         }
     } else {
-        bench::PostgresC c(p.c.esquema());
+        bench::PostgresC c(bench::esquemaDe(db));
         c.prepare("recibo", bench::insertStatement(db, "recibos.db", camposRecibo(), true), static_cast<int>(camposRecibo().size()));
         c.prepare("pendiente", bench::insertStatement(db, "pendientea.DB", camposPendiente(), true),
                   static_cast<int>(camposPendiente().size()));
@@ -370,13 +368,10 @@ void ladoQt(benchmark::State& state, Backend backend)
 {
     Preparado p{curso(backend)};
     engine::Database& db = p.c.db();
-    bench::ConexionQt c = backend == Backend::Sqlite
-                              ? bench::ConexionQt::sqlite(engine::SqliteBackend::databaseFile(db.params()))
-                              : bench::ConexionQt::postgres(p.c.esquema());
+    bench::ConexionQt c = bench::ConexionQt::de(db);
     bench::TrasIteracion tras = trasIteracion(p.c, false);
     for (auto _ : state) {
-        c.db().transaction();
-        {
+        const bool escrito = c.enTransaccion(state, [&] {
             QSqlQuery recibo(c.db()), pendiente(c.db()), contador(c.db());
             recibo.prepare(bench::insertStatement(db, "recibos.db", camposRecibo()));
             pendiente.prepare(bench::insertStatement(db, "pendientea.DB", camposPendiente()));
@@ -390,16 +385,13 @@ void ladoQt(benchmark::State& state, Backend backend)
                 ultimo[e.serieA ? 0 : 1] = e.numero;
                 contador.bindValue(0, ultimo[0]);
                 contador.bindValue(1, ultimo[1]);
-                if (!recibo.exec() || !pendiente.exec() || !contador.exec()) {
-                    state.SkipWithError(recibo.lastError().text().toStdString().c_str());
-                    break;
-                }
+                for (QSqlQuery* q : {&recibo, &pendiente, &contador})
+                    if (!q->exec())
+                        return q->lastError().text();
             }
-        }
-        c.db().commit();
-        if (state.error_occurred())
-            break;
-        if (!tras(state))
+            return QString();
+        });
+        if (!escrito || !tras(state))
             break;
     }
 }

@@ -23,7 +23,6 @@
 #include "engine/backend.h"
 #include "engine/database.h"
 #include "engine/session.h"
-#include "engine/sqlite_backend.h"
 #include "engine/table.h"
 #include "receipts/remesa_bancaria.h"
 
@@ -305,111 +304,110 @@ QString contadorSql(engine::Database& db, const QString& marca)
         .arg(engine::quoteName(QStringLiteral("params")), db.backend().columnName("Remesa"), marca);
 }
 
+// What a bare side writes for n charges, and where.
+struct Lado {
+    Lado(Backend backend, int n)
+        : c(curso(backend)), db(c.db()), e(escritura(c, n)), filas((c.vacia(), c.cargos(n).second)), fichero(c, e),
+          tras(trasIteracion(c, n, false))
+    {
+    }
+    Curso& c;
+    engine::Database& db;
+    const Escritura& e;
+    std::vector<engine::RowId> filas; // of the charges deleted
+    Fichero fichero;
+    bench::TrasIteracion tras;
+};
+
 void ladoC(benchmark::State& state, Backend backend, int n)
 {
-    Curso& c = curso(backend);
-    const Escritura& e = escritura(c, n);
-    c.vacia();
-    const std::vector<engine::RowId> filas = c.cargos(n).second;
-    Fichero fichero(c, e);
-    engine::Database& db = c.db();
-    bench::TrasIteracion tras = trasIteracion(c, n, false);
+    Lado l(backend, n);
     if (backend == Backend::Sqlite) {
-        bench::SqliteC con(engine::SqliteBackend::databaseFile(db.params()));
+        bench::SqliteC con(bench::ficheroDe(l.db));
         std::vector<std::unique_ptr<bench::SentenciaC>> inserta;
-        for (const Escritura::Tabla& t : e.tablas)
-            inserta.push_back(std::make_unique<bench::SentenciaC>(con.handle(), bench::insertStatement(db, t.fichero, t.campos)));
-        bench::SentenciaC borra(con.handle(), borraSql(db, QStringLiteral("?"))),
-            contador(con.handle(), contadorSql(db, QStringLiteral("?")));
+        for (const Escritura::Tabla& t : l.e.tablas)
+            inserta.push_back(
+                std::make_unique<bench::SentenciaC>(con.handle(), bench::insertStatement(l.db, t.fichero, t.campos)));
+        bench::SentenciaC borra(con.handle(), borraSql(l.db, QStringLiteral("?"))),
+            contador(con.handle(), contadorSql(l.db, QStringLiteral("?")));
         for (auto _ : state) {
             con.exec(QStringLiteral("BEGIN"));
-            contador.bind(0, e.contador);
+            contador.bind(0, l.e.contador);
             contador.run();
-            fichero.escribe();
-            for (size_t k = 0; k < e.tablas.size(); ++k)
-                for (const QVariantList& fila : e.tablas[k].filas) {
+            l.fichero.escribe();
+            for (size_t k = 0; k < l.e.tablas.size(); ++k)
+                for (const QVariantList& fila : l.e.tablas[k].filas) {
                     for (int i = 0; i < fila.size(); ++i)
                         inserta[k]->bind(i, fila[i]);
                     inserta[k]->run();
                 }
-            for (engine::RowId fila : filas) {
+            for (engine::RowId fila : l.filas) {
                 borra.bindInt(0, fila);
                 borra.run();
             }
             con.exec(QStringLiteral("COMMIT"));
-            fichero.publica();
-            if (!tras(state))
+            l.fichero.publica();
+            if (!l.tras(state))
                 break;
         }
         return;
     }
-    bench::PostgresC con(c.raiz.sesion.esquemaCurso());
-    for (const Escritura::Tabla& t : e.tablas)
-        con.prepare(t.fichero.toStdString(), bench::insertStatement(db, t.fichero, t.campos, true),
+    bench::PostgresC con(bench::esquemaDe(l.db));
+    for (const Escritura::Tabla& t : l.e.tablas)
+        con.prepare(t.fichero.toStdString(), bench::insertStatement(l.db, t.fichero, t.campos, true),
                     static_cast<int>(t.campos.size()));
-    con.prepare("borra", borraSql(db, QStringLiteral("$1")), 1);
-    con.prepare("contador", contadorSql(db, QStringLiteral("$1")), 1);
+    con.prepare("borra", borraSql(l.db, QStringLiteral("$1")), 1);
+    con.prepare("contador", contadorSql(l.db, QStringLiteral("$1")), 1);
     for (auto _ : state) {
         con.exec(QStringLiteral("BEGIN"));
-        con.run("contador", {e.contador});
-        fichero.escribe();
-        for (const Escritura::Tabla& t : e.tablas)
+        con.run("contador", {l.e.contador});
+        l.fichero.escribe();
+        for (const Escritura::Tabla& t : l.e.tablas)
             for (const QVariantList& fila : t.filas)
                 con.run(t.fichero.toStdString(), fila);
-        for (engine::RowId fila : filas)
+        for (engine::RowId fila : l.filas)
             con.run("borra", {fila});
         con.exec(QStringLiteral("COMMIT"));
-        fichero.publica();
-        if (!tras(state))
+        l.fichero.publica();
+        if (!l.tras(state))
             break;
     }
 }
 
 void ladoQt(benchmark::State& state, Backend backend, int n)
 {
-    Curso& c = curso(backend);
-    const Escritura& e = escritura(c, n);
-    c.vacia();
-    const std::vector<engine::RowId> filas = c.cargos(n).second;
-    Fichero fichero(c, e);
-    engine::Database& db = c.db();
-    bench::ConexionQt con = backend == Backend::Sqlite
-                                ? bench::ConexionQt::sqlite(engine::SqliteBackend::databaseFile(db.params()))
-                                : bench::ConexionQt::postgres(c.raiz.sesion.esquemaCurso());
-    bench::TrasIteracion tras = trasIteracion(c, n, false);
+    Lado l(backend, n);
+    bench::ConexionQt con = bench::ConexionQt::de(l.db);
     for (auto _ : state) {
-        con.db().transaction();
-        {
-            std::vector<std::unique_ptr<QSqlQuery>> inserta;
-            for (const Escritura::Tabla& t : e.tablas) {
-                inserta.push_back(std::make_unique<QSqlQuery>(con.db()));
-                inserta.back()->prepare(bench::insertStatement(db, t.fichero, t.campos));
-            }
-            QSqlQuery borra(con.db()), contador(con.db());
-            borra.prepare(borraSql(db, QStringLiteral("?")));
-            contador.prepare(contadorSql(db, QStringLiteral("?")));
-            contador.bindValue(0, e.contador);
-            bool hecho = contador.exec();
-            fichero.escribe();
-            for (size_t k = 0; k < e.tablas.size() && hecho; ++k)
-                for (const QVariantList& fila : e.tablas[k].filas) {
+        const bool escrito = con.enTransaccion(state, [&] {
+            QSqlQuery contador(con.db()), borra(con.db());
+            contador.prepare(contadorSql(l.db, QStringLiteral("?")));
+            borra.prepare(borraSql(l.db, QStringLiteral("?")));
+            contador.bindValue(0, l.e.contador);
+            if (!contador.exec())
+                return contador.lastError().text();
+            l.fichero.escribe();
+            for (const Escritura::Tabla& t : l.e.tablas) {
+                QSqlQuery inserta(con.db());
+                inserta.prepare(bench::insertStatement(l.db, t.fichero, t.campos));
+                for (const QVariantList& fila : t.filas) {
                     for (int i = 0; i < fila.size(); ++i)
-                        inserta[k]->bindValue(i, fila[i]);
-                    hecho = hecho && inserta[k]->exec();
+                        inserta.bindValue(i, fila[i]);
+                    if (!inserta.exec())
+                        return inserta.lastError().text();
                 }
-            for (engine::RowId fila : filas) {
+            }
+            for (engine::RowId fila : l.filas) {
                 borra.bindValue(0, fila);
-                hecho = hecho && borra.exec();
+                if (!borra.exec())
+                    return borra.lastError().text();
             }
-            if (!hecho) {
-                state.SkipWithError("a statement failed");
-                con.db().rollback();
-                break;
-            }
-        }
-        con.db().commit();
-        fichero.publica();
-        if (!tras(state))
+            return QString();
+        });
+        if (!escrito)
+            break;
+        l.fichero.publica();
+        if (!l.tras(state))
             break;
     }
 }

@@ -2,6 +2,8 @@
 
 #include "backends.h"
 #include "engine/backend.h"
+#include "engine/database.h"
+#include "engine/sqlite_backend.h"
 #include "engine/collation.h"
 #include "engine/values.h"
 
@@ -40,6 +42,10 @@ QString nombreConexion(const char* kind)
 }
 
 } // namespace
+
+QString ficheroDe(const engine::Database& db) { return engine::SqliteBackend::databaseFile(db.params()); }
+
+QString esquemaDe(const engine::Database& db) { return engine::aliasParam(db.params(), QStringLiteral("SCHEMA")); }
 
 // ---------------------------------------------------------------------------------------------
 
@@ -318,6 +324,25 @@ ConexionQt ConexionQt::sqlite(const QString& file)
     for (const char* pragma : kPragmas)
         c.exec(QString::fromLatin1(pragma));
     return c;
+}
+
+ConexionQt ConexionQt::de(const engine::Database& db)
+{
+    return db.backend().qtDriver() == QLatin1String("QSQLITE") ? sqlite(ficheroDe(db)) : postgres(esquemaDe(db));
+}
+
+bool ConexionQt::enTransaccion(benchmark::State& state, const std::function<QString()>& escribe)
+{
+    if (!m_db.transaction())
+        falla(QStringLiteral("BEGIN"), m_db.lastError().text());
+    if (const QString error = escribe(); !error.isEmpty()) {
+        m_db.rollback();
+        state.SkipWithError(error.toStdString().c_str());
+        return false;
+    }
+    if (!m_db.commit())
+        falla(QStringLiteral("COMMIT"), m_db.lastError().text());
+    return true;
 }
 
 ConexionQt ConexionQt::postgres(const QString& schema)

@@ -19,12 +19,25 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
 struct sqlite3;
 struct sqlite3_stmt;
 struct pg_conn;
 struct pg_result;
 
+namespace engine {
+class Database;
+}
+
 namespace bench {
+
+// Where the engine's database lies, for a bare connection to it: its SQLite file; its schema on
+// the server.
+QString ficheroDe(const engine::Database& db);
+QString esquemaDe(const engine::Database& db);
 
 // A statement of SQLite's C API, prepared once.
 class SentenciaC {
@@ -98,6 +111,8 @@ class ConexionQt {
 public:
     static ConexionQt sqlite(const QString& file);
     static ConexionQt postgres(const QString& schema);
+    // To the database the engine's `db` is: its SQLite file, or its schema on the server.
+    static ConexionQt de(const engine::Database& db);
     ~ConexionQt();
     ConexionQt(ConexionQt&& other) noexcept;
     ConexionQt(const ConexionQt&) = delete;
@@ -105,6 +120,10 @@ public:
 
     QSqlDatabase& db() { return m_db; }
     void exec(const QString& sql);
+    // One iteration of a bare side: `escribe` in a transaction, then the commit. When it gives back
+    // an error text (a statement failed) the transaction is rolled back, the benchmark fails with
+    // that text, and false says its loop must stop.
+    bool enTransaccion(benchmark::State& state, const std::function<QString()>& escribe);
 
 private:
     explicit ConexionQt(const QString& driver);

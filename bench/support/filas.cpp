@@ -36,8 +36,7 @@ void vacia(engine::Database& db, const QStringList& ficheros)
     QStringList tablas;
     for (const QString& fichero : ficheros) {
         db.emptyTable(fichero);
-        db.run(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE tabla = ?")
-                   .arg(engine::quoteName(engine::Backend::highestTable()), db.backend().highestValueColumn()),
+        db.run(QStringLiteral("UPDATE %1 SET valor = 0 WHERE tabla = ?").arg(engine::quoteName(engine::Backend::highestTable())),
                {engine::tableKey(fichero)});
         tablas << engine::quoteName(engine::tableKey(fichero));
     }

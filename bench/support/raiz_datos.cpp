@@ -291,11 +291,6 @@ engine::Database& SesionRaiz::comun() { return m_session->database(kAliasComun);
 engine::Database& SesionRaiz::curso() { return m_session->database(kAliasCurso); }
 engine::Database& SesionRaiz::trabajo() { return m_session->database(kAliasTrabajo); }
 
-QString SesionRaiz::esquemaCurso() const
-{
-    return engine::aliasParam(m_session->aliasParams(kAliasCurso), QStringLiteral("SCHEMA"));
-}
-
 RaizNueva::RaizNueva(Backend backend) : sesion(carpeta.path(), backend) { sesion.creaBases(); }
 
 void anade(engine::Table& t, const std::vector<std::pair<QString, QVariant>>& valores)

@@ -74,8 +74,7 @@ public:
     engine::Database& curso();
     engine::Database& trabajo();
     Backend backend() const { return m_backend; }
-    // The course's schema on the server; the schemas to drop when the run ends.
-    QString esquemaCurso() const;
+    // The schemas on the server, to drop when the run ends.
     const QStringList& esquemas() const { return m_esquemas; }
 
 private:

@@ -9,6 +9,7 @@
 #include "framework/elecciones.h"
 #include "framework/form_rows.h"
 #include "framework/openers.h"
+#include "framework/record_rules.h"
 #include "receipts/ficha_recibo.h"
 #include "receipts/ui/paginas_detalle.h"
 
@@ -196,18 +197,6 @@ QWidget* Tdlgreci::paginaMensual()
     layout->addWidget(actividades);
     layout->addStretch(1);
     return pagina;
-}
-
-bool Tdlgreci::protegido(const std::function<void()>& regla)
-{
-    try {
-        regla();
-        return true;
-    } catch (const engine::Abort&) {
-    } catch (const engine::DbError& error) {
-        mensajeError(error.error().displayText());
-    }
-    return false;
 }
 
 void Tdlgreci::copiaNombre()

@@ -58,8 +58,6 @@ private:
     QWidget* cabecera();
     QGroupBox* datosBancarios();
     QWidget* paginaMensual();
-    // Runs a rule on the receipt; an engine error is shown. False when it failed.
-    bool protegido(const std::function<void()>& regla);
     void copiaNombre();
 
     engine::Table m_alumnos; // the dialog's own cursor on the students, for the name

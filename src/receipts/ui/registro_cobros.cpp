@@ -8,6 +8,7 @@
 #include "receipts/ui/brwfpag.h"
 #include "receipts/ui/brwpena.h"
 #include "receipts/ui/dlggenrecibo.h"
+#include "receipts/ui/dlgreci.h"
 #include "receipts/ui/remesadlga.h"
 
 void registraVentanasCobros()
@@ -16,6 +17,7 @@ void registraVentanasCobros()
     registraBrowse<Tbrwcuent>(QStringLiteral("Tbrwcuent"));
     registraBrowse<Tbrwbancb>(QStringLiteral("Tbrwbancb"));
     ventanas::registra(QStringLiteral("Tdlggenrecibo"), [] { abrirficha<Tdlggenrecibo>(); });
+    ventanas::registra(QStringLiteral("Tdlgreci"), &Tdlgreci::abre);
     ventanas::registra(QStringLiteral("Tremesadlga"), [] { abrirficha<Tremesadlga>(); });
     ventanas::registra(QStringLiteral("Tbrwpena"), [] { abrirventana<Tbrwpena>(); });
     // Each course that opens (the one the program starts with included) settles first what an

@@ -27,9 +27,11 @@
 #include <QDate>
 #include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -89,6 +91,52 @@ struct Datos {
 // Freed before the application object: the connections need it.
 std::map<int, std::unique_ptr<Datos>> g_datos;
 
+// On the server: the students of the cached root of that size copied into a schema of this
+// process (once per run, through libpq, with the engine's triggers), the engine's database on it,
+// and the row ids in name order as the engine orders them.
+struct DatosServidor {
+    explicit DatosServidor(int alumnos) : esquema(bench::benchSchema("paginas")),
+        db(QString(), bench::aliasParams(Backend::Postgres, carpeta.path(), esquema))
+    {
+        db.createTable(definicion());
+        const QStringList& campos = bench::camposAlumno();
+        const QVector<engine::FieldKind> tipos = bench::tiposDe(definicion(), campos);
+        {
+            bench::PostgresC c(esquema);
+            c.prepare("alta", bench::insertStatement(db, kAlumnos, campos, true), static_cast<int>(campos.size()));
+            c.exec(QStringLiteral("BEGIN"));
+            for (int n = 0; n < alumnos; ++n) {
+                const QVariantList v = bench::valoresAlumno(n);
+                for (int k = 0; k < v.size(); ++k)
+                    c.bindCampo(k, tipos[k], v[k]);
+                c.runBound("alta", static_cast<int>(v.size()));
+            }
+            c.exec(QStringLiteral("COMMIT"));
+            c.exec(QStringLiteral("ANALYZE alumnos"));
+        }
+        QSqlQuery orden = db.run(QStringLiteral("SELECT %1 FROM alumnos ORDER BY %2%3%4, %1")
+                                     .arg(db.backend().rowIdColumn(), db.backend().columnName(QStringLiteral("Nombre")),
+                                          db.backend().collate(engine::Collation::Names), db.backend().nullsOrder(false)));
+        while (orden.next())
+            ordenNombre.push_back(orden.value(0).toLongLong());
+    }
+
+    QTemporaryDir carpeta;
+    QString esquema;
+    engine::Database db;
+    std::vector<qint64> ordenNombre;
+};
+
+std::map<int, std::unique_ptr<DatosServidor>> g_servidor;
+
+DatosServidor& servidor(int alumnos)
+{
+    std::unique_ptr<DatosServidor>& d = g_servidor[alumnos];
+    if (!d)
+        d = std::make_unique<DatosServidor>(alumnos);
+    return *d;
+}
+
 Datos& datos(int alumnos)
 {
     std::unique_ptr<Datos>& d = g_datos[alumnos];
@@ -97,9 +145,9 @@ Datos& datos(int alumnos)
     return *d;
 }
 
-std::unique_ptr<engine::Table> cursor(Datos& d, const QString& indice)
+std::unique_ptr<engine::Table> cursor(engine::Database& db, const QString& indice)
 {
-    auto t = std::make_unique<engine::Table>(d.db, kAlumnos);
+    auto t = std::make_unique<engine::Table>(db, kAlumnos);
     t->setIndexName(indice);
     t->open();
     return t;
@@ -112,7 +160,7 @@ void abrirMotor(benchmark::State& state, int alumnos)
 {
     Datos& d = datos(alumnos);
     for (auto _ : state)
-        benchmark::DoNotOptimize(cursor(d, kIndiceNombre)->recordCount());
+        benchmark::DoNotOptimize(cursor(d.db, kIndiceNombre)->recordCount());
 }
 
 void abrirC(benchmark::State& state, int alumnos)
@@ -169,17 +217,16 @@ private:
     int m_usados = 0;
 };
 
-void paginaMotor(benchmark::State& state, int alumnos)
+void paginaMotor(benchmark::State& state, engine::Database& db, int alumnos)
 {
-    Datos& d = datos(alumnos);
     Paginas paginas(alumnos);
-    std::unique_ptr<engine::Table> t = cursor(d, kIndiceNombre);
+    std::unique_ptr<engine::Table> t = cursor(db, kIndiceNombre);
     const int campos = t->fieldCount();
     for (auto _ : state) {
         if (paginas.agotadas()) {
             state.PauseTiming();
             t.reset();
-            t = cursor(d, kIndiceNombre);
+            t = cursor(db, kIndiceNombre);
             paginas.reinicia();
             state.ResumeTiming();
         }
@@ -193,20 +240,20 @@ void paginaMotor(benchmark::State& state, int alumnos)
 
 // The 50 rows by row id, every column: the bare floor of what a cursor that knows its order's row
 // ids does for a page.
-QString paginaSql()
+QString paginaSql(const engine::Database& db, bool postgres = false)
 {
     QStringList columnas;
     for (const engine::FieldDef& f : definicion().fields)
-        columnas << engine::quoteName(f.name);
-    return QStringLiteral("SELECT %1 FROM alumnos WHERE rowid IN (%2)")
-        .arg(columnas.join(QStringLiteral(", ")), bench::marcas(kPagina, false));
+        columnas << db.backend().columnName(f.name);
+    return QStringLiteral("SELECT %1 FROM alumnos WHERE %2 IN (%3)")
+        .arg(columnas.join(QStringLiteral(", ")), db.backend().rowIdColumn(), bench::marcas(kPagina, postgres));
 }
 
 void paginaC(benchmark::State& state, int alumnos)
 {
     Datos& d = datos(alumnos);
     const QVector<engine::FieldKind> tipos = bench::tiposDe(definicion());
-    bench::SentenciaC q(d.c.handle(), paginaSql());
+    bench::SentenciaC q(d.c.handle(), paginaSql(d.db));
     Paginas paginas(alumnos);
     for (auto _ : state) {
         const int desde = paginas.siguiente();
@@ -218,23 +265,60 @@ void paginaC(benchmark::State& state, int alumnos)
     }
 }
 
-void paginaQt(benchmark::State& state, int alumnos)
+// The 50 rows of each page by row id through Qt's driver.
+void paginaQtEn(benchmark::State& state, bench::ConexionQt& c, const QString& sql, const std::vector<qint64>& orden)
 {
-    Datos& d = datos(alumnos);
     const QVector<engine::FieldKind> tipos = bench::tiposDe(definicion());
-    QSqlQuery q(d.qt.db());
+    QSqlQuery q(c.db());
     q.setForwardOnly(true);
-    q.prepare(paginaSql());
-    Paginas paginas(alumnos);
+    q.prepare(sql);
+    Paginas paginas(static_cast<int>(orden.size()));
     for (auto _ : state) {
         const int desde = paginas.siguiente();
         for (int i = 0; i < kPagina; ++i)
-            q.bindValue(i, d.ordenNombre[static_cast<size_t>(desde + i)]);
+            q.bindValue(i, orden[static_cast<size_t>(desde + i)]);
         q.exec();
         while (q.next())
             bench::leeFilaQt(q, tipos);
         q.finish();
     }
+}
+
+void paginaQt(benchmark::State& state, int alumnos)
+{
+    Datos& d = datos(alumnos);
+    paginaQtEn(state, d.qt, paginaSql(d.db), d.ordenNombre);
+}
+
+void paginaMotorSqlite(benchmark::State& state, int alumnos) { paginaMotor(state, datos(alumnos).db, alumnos); }
+
+void paginaServidorMotor(benchmark::State& state, int alumnos)
+{
+    paginaMotor(state, servidor(alumnos).db, alumnos);
+}
+
+void paginaServidorC(benchmark::State& state, int alumnos)
+{
+    DatosServidor& d = servidor(alumnos);
+    const QVector<engine::FieldKind> tipos = bench::tiposDe(definicion());
+    bench::PostgresC c(d.esquema);
+    c.prepare("pagina", paginaSql(d.db, true), kPagina);
+    Paginas paginas(alumnos);
+    for (auto _ : state) {
+        const int desde = paginas.siguiente();
+        for (int i = 0; i < kPagina; ++i)
+            c.bindCampo(i, engine::FieldKind::LongInt, d.ordenNombre[static_cast<size_t>(desde + i)]);
+        const int filas = c.consulta("pagina", kPagina);
+        for (int f = 0; f < filas; ++f)
+            c.leeFila(f, tipos);
+    }
+}
+
+void paginaServidorQt(benchmark::State& state, int alumnos)
+{
+    DatosServidor& d = servidor(alumnos);
+    bench::ConexionQt qt = bench::ConexionQt::de(d.db);
+    paginaQtEn(state, qt, paginaSql(d.db), d.ordenNombre);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -257,7 +341,7 @@ QString nombreC(bench::SentenciaC& q, const QString& codigo)
 void lookupEnOrden(benchmark::State& state, int alumnos, const QString& indice)
 {
     Datos& d = datos(alumnos);
-    std::unique_ptr<engine::Table> t = cursor(d, indice);
+    std::unique_ptr<engine::Table> t = cursor(d.db, indice);
     bench::SentenciaC comprueba(d.c.handle(), lookupSql());
     for (int n : {0, alumnos / 2, alumnos - 1}) {
         const QString codigo = bench::codigoAlumno(n);
@@ -326,7 +410,7 @@ const QStringList& prefijos(int alumnos)
 void nearestMotor(benchmark::State& state, int alumnos)
 {
     Datos& d = datos(alumnos);
-    std::unique_ptr<engine::Table> t = cursor(d, kIndiceNombre);
+    std::unique_ptr<engine::Table> t = cursor(d.db, kIndiceNombre);
     const QStringList& p = prefijos(alumnos);
     bench::SentenciaC comprueba(d.c.handle(), nearestSql());
     for (int i = 0; i < 8; ++i) {
@@ -379,19 +463,23 @@ void nearestQt(benchmark::State& state, int alumnos)
 
 // ---------------------------------------------------------------------------------------------
 
-void registra()
+void registra(const std::vector<Backend>& backends)
 {
     using Funcion = void (*)(benchmark::State&, int);
     const auto lados = [](const char* caso, std::initializer_list<int> tamanos, Funcion motor, Funcion c, Funcion qt,
-                          benchmark::TimeUnit unidad) {
+                          benchmark::TimeUnit unidad, Backend backend = Backend::Sqlite) {
         for (int n : tamanos)
             for (benchmark::internal::Benchmark* b :
-                 bench::registraLados(caso, n, Backend::Sqlite, [motor, n](benchmark::State& s) { motor(s, n); },
+                 bench::registraLados(caso, n, backend, [motor, n](benchmark::State& s) { motor(s, n); },
                                       [c, n](benchmark::State& s) { c(s, n); }, [qt, n](benchmark::State& s) { qt(s, n); }))
                 b->Unit(unidad)->UseRealTime()->MinTime(0.5);
     };
     lados("Abrir", {10000, 100000, 1000000}, abrirMotor, abrirC, abrirQt, benchmark::kMillisecond);
-    lados("PaginaFria", {10000, 100000, 1000000}, paginaMotor, paginaC, paginaQt, benchmark::kMicrosecond);
+    lados("PaginaFria", {10000, 100000, 1000000}, paginaMotorSqlite, paginaC, paginaQt, benchmark::kMicrosecond);
+    // On the server the cold pages of 100,000 students (their copy there takes a while).
+    if (std::find(backends.begin(), backends.end(), Backend::Postgres) != backends.end())
+        lados("PaginaFria", {100000}, paginaServidorMotor, paginaServidorC, paginaServidorQt, benchmark::kMicrosecond,
+              Backend::Postgres);
     lados("Lookup", {10000, 100000, 1000000}, lookupMotor, lookupC, lookupQt, benchmark::kMicrosecond);
     // The same lookups with the cursor in name order: the order a list left the shared dataset in.
     for (int n : {10000, 100000, 1000000})
@@ -407,13 +495,12 @@ void registra()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    registra();
-    benchmark::RunSpecifiedBenchmarks();
-    g_datos.clear();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnBackends(argc, argv, registra, [] {
+        QStringList schemas;
+        for (const auto& [alumnos, d] : g_servidor)
+            schemas << d->esquema;
+        g_datos.clear();
+        g_servidor.clear();
+        return schemas;
+    });
 }

@@ -17,6 +17,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace bench {
@@ -192,7 +193,11 @@ PostgresC::PostgresC(const QString& schema)
     exec(QStringLiteral("SET search_path TO %1").arg(engine::quoteName(schema)));
 }
 
-PostgresC::~PostgresC() { PQfinish(m_conn); }
+PostgresC::~PostgresC()
+{
+    PQclear(m_resultado);
+    PQfinish(m_conn);
+}
 
 void PostgresC::exec(const QString& sql)
 {
@@ -239,13 +244,7 @@ void PostgresC::run(const std::string& name, const QVariantList& stored)
         }
         m_values[k] = m_texts[k].constData();
     }
-    PGresult* r = PQexecPrepared(m_conn, name.c_str(), static_cast<int>(stored.size()), m_values.data(), nullptr,
-                                 nullptr, 0);
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-    const QString why = ok ? QString() : QString::fromUtf8(PQresultErrorMessage(r));
-    PQclear(r);
-    if (!ok)
-        falla(QString::fromStdString(name), why);
+    runBound(name, static_cast<int>(stored.size()));
 }
 
 void PostgresC::bindCampo(int i, engine::FieldKind kind, const QVariant& value)
@@ -280,14 +279,24 @@ void PostgresC::bindCampo(int i, engine::FieldKind kind, const QVariant& value)
     }
 }
 
-void PostgresC::runBound(const std::string& name, int parameters)
+PGresult* PostgresC::ejecuta(const std::string& name, int parameters)
 {
     PGresult* r = PQexecPrepared(m_conn, name.c_str(), parameters, m_values.data(), nullptr, nullptr, 0);
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-    const QString why = ok ? QString() : QString::fromUtf8(PQresultErrorMessage(r));
+    if (PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK)
+        return r;
+    const QString why = QString::fromUtf8(PQresultErrorMessage(r));
     PQclear(r);
-    if (!ok)
-        falla(QString::fromStdString(name), why);
+    falla(QString::fromStdString(name), why);
+}
+
+void PostgresC::runBound(const std::string& name, int parameters) { PQclear(ejecuta(name, parameters)); }
+
+int PostgresC::consulta(const std::string& name, int parameters)
+{
+    PQclear(m_resultado);
+    m_resultado = nullptr;
+    m_resultado = ejecuta(name, parameters);
+    return PQntuples(m_resultado);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -409,6 +418,35 @@ void leeFila(const SentenciaC& q, const QVector<engine::FieldKind>& tipos)
             else
                 benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(text), n));
         }
+        }
+    }
+}
+
+void PostgresC::leeFila(int fila, const QVector<engine::FieldKind>& tipos) const
+{
+    for (int k = 0; k < tipos.size(); ++k) {
+        if (PQgetisnull(m_resultado, fila, k))
+            continue;
+        const char* text = PQgetvalue(m_resultado, fila, k);
+        const int n = PQgetlength(m_resultado, fila, k);
+        switch (tipos[k]) {
+        case engine::FieldKind::Alpha:
+        case engine::FieldKind::Memo:
+            benchmark::DoNotOptimize(QString::fromUtf8(text, n));
+            break;
+        case engine::FieldKind::Date:
+            benchmark::DoNotOptimize(fechaIso(reinterpret_cast<const unsigned char*>(text), n));
+            break;
+        case engine::FieldKind::Blob:
+            benchmark::DoNotOptimize(QByteArray::fromHex(QByteArray(text, n).mid(2)));
+            break;
+        case engine::FieldKind::Short:
+        case engine::FieldKind::LongInt:
+        case engine::FieldKind::AutoInc:
+            benchmark::DoNotOptimize(std::strtoll(text, nullptr, 10));
+            break;
+        default:
+            benchmark::DoNotOptimize(std::strtod(text, nullptr));
         }
     }
 }

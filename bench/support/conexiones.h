@@ -98,9 +98,18 @@ public:
     // Or binds a field value of that kind as the engine stores it, one by one, then runs.
     void bindCampo(int i, engine::FieldKind kind, const QVariant& value);
     void runBound(const std::string& name, int parameters);
+    // Runs the prepared statement with the values bound and keeps its rows until the next query:
+    // how many there are.
+    int consulta(const std::string& name, int parameters);
+    // Reads every column of that row of the last query as the program needs it (text, number,
+    // date from libpq's text), as leeFila does on SQLite.
+    void leeFila(int fila, const QVector<engine::FieldKind>& tipos) const;
 
 private:
+    pg_result* ejecuta(const std::string& name, int parameters);
+
     pg_conn* m_conn = nullptr;
+    pg_result* m_resultado = nullptr;
     std::vector<QByteArray> m_texts;
     std::vector<const char*> m_values;
 };

@@ -94,6 +94,19 @@ int CajaAutomatica::borra(const QString& serie, double numero)
     return borraTodas(caja);
 }
 
+int CajaAutomatica::borraRango(const QString& serie, double desde, double hasta)
+{
+    if (desde > hasta)
+        return 0;
+    engine::Table caja(m_curso, kCaja);
+    caja.setIndexName(QStringLiteral("sernum")); // Tipo, Numero, Serie: the series is a filter
+    caja.open();
+    caja.setRange({kAutomatica, desde}, {kAutomatica, hasta});
+    caja.setFilter([serie](const engine::RowView& fila) { return fila.asString(QStringLiteral("Serie")) == serie; });
+    caja.setFiltered(true);
+    return borraTodas(caja);
+}
+
 int CajaAutomatica::borraRemesa(double remesa)
 {
     if (remesa == 0)

@@ -7,6 +7,7 @@
 #include "receipts/ui/brwcuent.h"
 #include "receipts/ui/brwfpag.h"
 #include "receipts/ui/brwpena.h"
+#include "receipts/ui/dlgborrarrecibos.h"
 #include "receipts/ui/dlggenrecibo.h"
 #include "receipts/ui/remesadlga.h"
 
@@ -18,6 +19,7 @@ void registraVentanasCobros()
     ventanas::registra(QStringLiteral("Tdlggenrecibo"), [] { abrirficha<Tdlggenrecibo>(); });
     ventanas::registra(QStringLiteral("Tremesadlga"), [] { abrirficha<Tremesadlga>(); });
     ventanas::registra(QStringLiteral("Tbrwpena"), [] { abrirventana<Tbrwpena>(); });
+    ventanas::registra(QStringLiteral("Tdlgborrarrecibos"), [] { abrirficha<Tdlgborrarrecibos>(); });
     // Each course that opens (the one the program starts with included) settles first what an
     // interrupted remittance left. Connected once, however often the windows are registered.
     static const QMetaObject::Connection alAbrirCurso = QObject::connect(

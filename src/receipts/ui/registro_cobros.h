@@ -4,5 +4,6 @@
 // name, for the main window's commands and for picking. Dialogs that ask for a bank clear
 // bancoseleccionado, open "Tbrwbancb" to pick and read entidadseleccionada and
 // bancoseleccionado afterwards. Also the receipt generation dialog "Tdlggenrecibo" and the
-// pending charges "Tbrwpena" ("Cobros pendientes").
+// pending charges "Tbrwpena" ("Cobros pendientes") and the deletion of a range of receipts
+// "Tdlgborrarrecibos".
 void registraVentanasCobros();

@@ -261,6 +261,42 @@ void SqlTableStorage::remove(RowId id)
     m_db.noteWrite();
 }
 
+void SqlTableStorage::remove(const std::vector<RowId>& ids)
+{
+    forRowsAtOnce(QStringLiteral("DELETE FROM %1 WHERE ").arg(m_sqlName), {}, ids);
+}
+
+void SqlTableStorage::update(const std::vector<RowId>& ids, const Record& record, const QVector<int>& changedFields)
+{
+    if (changedFields.isEmpty())
+        return;
+    QStringList assignments;
+    QVariantList binds;
+    for (int field : changedFields) {
+        assignments << column(field) + QStringLiteral(" = ?");
+        binds << bindable(field, record.value(field));
+    }
+    forRowsAtOnce(QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(m_sqlName, assignments.join(QStringLiteral(", "))), binds,
+                  ids);
+}
+
+void SqlTableStorage::forRowsAtOnce(const QString& statement, const QVariantList& binds, const std::vector<RowId>& ids)
+{
+    // Statements of one width, prepared once: the last one is filled up with its own last row again.
+    constexpr size_t kRowsAtOnce = kRowsPerStatement;
+    if (ids.empty())
+        return;
+    const QString sql = statement + QStringLiteral("%1 IN (%2)").arg(m_db.backend().rowIdColumn(), placeholders(kRowsAtOnce));
+    for (size_t from = 0; from < ids.size(); from += kRowsAtOnce) {
+        QVariantList values = binds;
+        values.reserve(binds.size() + static_cast<qsizetype>(kRowsAtOnce));
+        for (size_t i = from; i < from + kRowsAtOnce; ++i)
+            values << ids[std::min(i, ids.size() - 1)];
+        m_db.runCached(sql, values).finish();
+    }
+    m_db.noteWrite();
+}
+
 qlonglong SqlTableStorage::nextAutoIncrement(int field)
 {
     return static_cast<qlonglong>(m_db.highestKeyEver(m_def.name, m_def.fields[field].name)) + 1;

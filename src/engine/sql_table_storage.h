@@ -19,6 +19,8 @@ public:
     RowId insert(const Record& record) override;
     void update(RowId id, const Record& record, const QVector<int>& changedFields) override;
     void remove(RowId id) override;
+    void remove(const std::vector<RowId>& ids) override;
+    void update(const std::vector<RowId>& ids, const Record& record, const QVector<int>& changedFields) override;
     qlonglong nextAutoIncrement(int field) override;
     quint64 generation() const override;
     qint64 changeSequence() const override;
@@ -39,6 +41,9 @@ private:
     Statement viewStatement(const ViewSpec& spec) const;
     QString orderBy(const ViewSpec& spec) const;
     std::vector<RowId> selectIds(const ViewSpec& spec, const Statement& st, int limit);
+    // Runs `statement` (its text up to the row condition, with `binds`) for the rows, a fixed number
+    // of rows a statement.
+    void forRowsAtOnce(const QString& statement, const QVariantList& binds, const std::vector<RowId>& ids);
 
     Database& m_db;
     TableDef m_def;

@@ -15,17 +15,6 @@ void ponTexto(engine::Table& tabla, const QString& campo, const QString& texto)
     field.setValue(field.size() > 0 ? texto.left(field.size()) : texto);
 }
 
-// Deletes every row of the view, one by one (each takes its record lock first).
-int borraTodas(engine::Table& caja)
-{
-    int borradas = 0;
-    for (caja.first(); !caja.isEmpty(); caja.first()) {
-        caja.deleteRecord();
-        ++borradas;
-    }
-    return borradas;
-}
-
 QString conceptoConRecibo(const QString& inicio, const QString& serie, double numero, const QString& nombre)
 {
     return inicio + serie.trimmed() + QString::number(numero, 'f', 0) + QLatin1Char(' ') + nombre;
@@ -91,7 +80,7 @@ int CajaAutomatica::borra(const QString& serie, double numero)
     caja.setIndexName(QStringLiteral("sernum")); // Tipo, Numero, Serie
     const QVariantList clave{kAutomatica, numero, serie};
     caja.setRange(clave, clave);
-    return borraTodas(caja);
+    return caja.deleteAll();
 }
 
 int CajaAutomatica::borraRango(const QString& serie, double desde, double hasta)
@@ -104,7 +93,7 @@ int CajaAutomatica::borraRango(const QString& serie, double desde, double hasta)
     caja.setRange({kAutomatica, desde}, {kAutomatica, hasta});
     caja.setFilter([serie](const engine::RowView& fila) { return fila.asString(QStringLiteral("Serie")) == serie; });
     caja.setFiltered(true);
-    return borraTodas(caja);
+    return caja.deleteAll();
 }
 
 int CajaAutomatica::borraRemesa(double remesa)
@@ -115,7 +104,7 @@ int CajaAutomatica::borraRemesa(double remesa)
     caja.open();
     caja.setIndexName(QStringLiteral("iremesa"));
     caja.setRange({remesa}, {remesa});
-    return borraTodas(caja);
+    return caja.deleteAll();
 }
 
 QString CajaAutomatica::conceptoCobroPendiente(const QString& serie, double numero, const QString& nombre)

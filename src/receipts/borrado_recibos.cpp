@@ -1,9 +1,13 @@
 #include "receipts/borrado_recibos.h"
 
 #include "backoffice/caja_automatica.h"
+#include "engine/backend.h"
 #include "engine/database.h"
 #include "engine/table.h"
 #include "receipts/numerador_recibos.h"
+
+#include <QSet>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <optional>
@@ -22,31 +26,49 @@ void abreRango(engine::Table& tabla, const QString& indice, const QString& serie
     tabla.setRange({serie, desde}, {serie, hasta});
 }
 
-// Deletes every row of the view, one by one, each after the check that nobody else edits it.
-void borraTodas(engine::Table& tabla)
+// The receipts of the series in the range, as the "serfac" index finds them: the highest number
+// and the numbers of those that invoiced delivery notes. Read in one narrow statement: the rows are
+// long and only two fields matter.
+struct RecibosDelRango {
+    double mayor = 0;
+    QList<double> conAlbaranes;
+};
+
+RecibosDelRango leeRecibos(engine::Database& curso, const QString& serie, double desde, double hasta)
 {
-    for (tabla.last(); !tabla.isEmpty(); tabla.last())
-        tabla.deleteRecord();
+    const engine::Backend& b = curso.backend();
+    const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?%5 AND %1 BETWEEN ? AND ?")
+                            .arg(b.columnName(kFactura), b.columnName(QStringLiteral("Albaran")),
+                                 engine::quoteName(engine::tableKey(QStringLiteral("recibos.db"))), b.columnName(kSerie),
+                                 b.collate(engine::Collation::Names));
+    QSqlQuery query = curso.runCached(sql, {serie, desde, hasta});
+    RecibosDelRango recibos;
+    while (query.next()) {
+        const double factura = query.value(0).toDouble();
+        recibos.mayor = std::max(recibos.mayor, factura);
+        if (query.value(1).toString() == QLatin1String("S"))
+            recibos.conAlbaranes << factura;
+    }
+    query.finish();
+    return recibos;
 }
 
-// The delivery notes invoiced by the receipt become uninvoiced again.
-void liberaAlbaranes(engine::Table& albaranes, const QString& serie, double factura)
+// The delivery notes invoiced by the receipts `facturas` of the series (all of them from `desde` to
+// `hasta`) become uninvoiced again.
+void liberaAlbaranes(engine::Database& curso, const QString& serie, double desde, double hasta,
+                     const QList<double>& facturas)
 {
-    albaranes.setRange({serie, factura}, {serie, factura});
-    // Each note leaves the range when posted.
-    for (albaranes.first(); !albaranes.isEmpty(); albaranes.first()) {
-        albaranes.edit();
-        try {
-            albaranes.field(QStringLiteral("Serief")).clear();
-            albaranes.field(QStringLiteral("Fechafac")).clear();
-            albaranes.field(QStringLiteral("Marca")).clear();
-            albaranes.field(kFactura).setValue(0);
-            albaranes.post();
-        } catch (...) {
-            albaranes.cancel();
-            throw;
-        }
-    }
+    const QSet<double> deLosRecibos(facturas.cbegin(), facturas.cend());
+    engine::Table albaranes(curso, QStringLiteral("CABALB.DB"));
+    albaranes.setIndexName(QStringLiteral("ifactura")); // Serief, Factura, Cliente
+    albaranes.open();
+    albaranes.setRange({serie, desde}, {serie, hasta});
+    albaranes.setFilter([&](const engine::RowView& nota) { return deLosRecibos.contains(nota.asFloat(kFactura)); });
+    albaranes.setFiltered(true);
+    albaranes.updateAll({{QStringLiteral("Serief"), QVariant()},
+                         {QStringLiteral("Fechafac"), QVariant()},
+                         {QStringLiteral("Marca"), QVariant()},
+                         {kFactura, 0}});
 }
 
 } // namespace
@@ -65,32 +87,19 @@ BorradoRecibos::BorradoRecibos(engine::Table& params) : m_params(params), m_curs
 
 int BorradoRecibos::borraRecibos(const QString& serie, double desde, double hasta)
 {
+    const RecibosDelRango delRango = leeRecibos(m_curso, serie, desde, hasta);
+    if (!delRango.conAlbaranes.isEmpty())
+        liberaAlbaranes(m_curso, serie, desde, hasta, delRango.conAlbaranes);
     engine::Table recibos(m_curso, QStringLiteral("recibos.db"));
     abreRango(recibos, QStringLiteral("serfac"), serie, desde, hasta);
-    double mayor = 0;
-    QList<double> conAlbaranes;
-    for (recibos.first(); !recibos.eof(); recibos.next()) {
-        const double factura = recibos.field(kFactura).asFloat();
-        mayor = std::max(mayor, factura);
-        if (recibos.field(QStringLiteral("Albaran")).asString() == QLatin1String("S"))
-            conAlbaranes << factura;
-    }
-    if (!conAlbaranes.isEmpty()) {
-        engine::Table albaranes(m_curso, QStringLiteral("CABALB.DB"));
-        albaranes.setIndexName(QStringLiteral("ifactura")); // Serief, Factura, Cliente
-        albaranes.open();
-        for (double factura : conAlbaranes)
-            liberaAlbaranes(albaranes, serie, factura);
-    }
-    const int borrados = recibos.recordCount();
-    borraTodas(recibos);
+    const int borrados = recibos.deleteAll();
 
     engine::Table pendientes(m_curso, QStringLiteral("pendientea.DB"));
     abreRango(pendientes, QStringLiteral("serfac"), serie, desde, hasta);
-    borraTodas(pendientes);
+    pendientes.deleteAll();
     engine::Table cobros(m_curso, QStringLiteral("cobrosa.db"));
     abreRango(cobros, QStringLiteral("cobfac"), serie, desde, hasta);
-    borraTodas(cobros);
+    cobros.deleteAll();
     CajaAutomatica caja(m_curso);
     if (desde == hasta)
         caja.borra(serie, desde);
@@ -98,7 +107,7 @@ int BorradoRecibos::borraRecibos(const QString& serie, double desde, double hast
         caja.borraRango(serie, desde, hasta);
 
     if (borrados > 0)
-        NumeradorRecibos(m_params).reservaHasta(serie, mayor);
+        NumeradorRecibos(m_params).reservaHasta(serie, delRango.mayor);
     return borrados;
 }
 

@@ -23,6 +23,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,34 @@ std::vector<benchmark::internal::Benchmark*> registerOnBackends(const std::strin
                                                               function(state, backend);
                                                           }));
     return registered;
+}
+
+// Registers each case on the backends for every size (its argument): wall time in milliseconds,
+// 3 iterations each.
+using Case = void (*)(benchmark::State&, Backend);
+inline void registerSizes(const std::vector<std::pair<const char*, Case>>& cases,
+                          const std::vector<Backend>& backends, const std::vector<int64_t>& sizes)
+{
+    for (const auto& [name, function] : cases)
+        for (benchmark::internal::Benchmark* b : registerOnBackends(name, function, backends)) {
+            for (int64_t size : sizes)
+                b->Arg(size);
+            b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+        }
+}
+
+// Frees the courses a program made, one per backend (each with the server `schemas` it uses), and
+// gives those schemas to drop.
+template <typename Course>
+QStringList freeCourses(std::map<Backend, std::unique_ptr<Course>>& courses)
+{
+    QStringList schemas;
+    for (auto& [backend, course] : courses)
+        if (backend == Backend::Postgres)
+            schemas << course->schemas;
+    engine::Session::setCurrent(nullptr);
+    courses.clear();
+    return schemas;
 }
 
 // The main of a benchmark program: `registerCases` registers its cases for the backends measured;

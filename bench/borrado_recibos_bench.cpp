@@ -63,14 +63,17 @@ struct Curso {
 
     engine::Database& db() { return session.database(kAliasCurso); }
     QString tabla(const char* nombre) const { return engine::quoteName(QString::fromLatin1(nombre)); }
-    QString modelo(const char* nombre) const { return engine::quoteName(QString::fromLatin1(nombre) + "_modelo"); }
+    QString modelo(const char* nombre) const
+    {
+        return engine::quoteName(QString::fromLatin1(nombre) + QStringLiteral("_modelo"));
+    }
     QString columna(const char* campo) { return db().backend().columnName(QString::fromLatin1(campo)); }
 
     void llena()
     {
         engine::TransactionGuard transaccion(db());
-        engine::Table params(db(), "PARAMS.DB"), recibos(db(), "recibos.db"), pendientes(db(), "pendientea.DB"),
-            cobros(db(), "cobrosa.db"), albaranes(db(), "CABALB.DB");
+        engine::Table params(db(), "PARAMS.DB"), recibos(db(), "recibos.db"),
+            pendientes(db(), "pendientea.DB"), cobros(db(), "cobrosa.db"), albaranes(db(), "CABALB.DB");
         for (engine::Table* t : {&params, &recibos, &pendientes, &cobros, &albaranes})
             t->open();
         anade(params, {{"NOMBRE", "ACADEMIA"}, {"CAJA", "570000000"}, {"Reciboa", 0}, {"Recibo", 0}});
@@ -83,15 +86,17 @@ struct Curso {
                 const bool pagado = i % 2 == 1;
                 const bool conAlbaran = i % 10 == 0;
                 anade(recibos, {{"Serie", serie}, {"Factura", i}, {"Cliente", alumno}, {"Nomcli", nombre},
-                                {"Fechafra", kFecha}, {"Descripcion", "CUOTA MES DE MARZO"}, {"Des1", "INGLES"},
-                                {"Des2", "MUSICA"}, {"Total", 45.5}, {"Pendiente", pagado ? 0 : 45.5},
-                                {"Eb", serie == "A" ? "B" : "E"}, {"Diario", "M"}, {"Nmes", 3}, {"Mes", "MARZO"},
+                                {"Fechafra", kFecha}, {"Descripcion", "CUOTA MES DE MARZO"},
+                                {"Des1", "INGLES"}, {"Des2", "MUSICA"}, {"Total", 45.5},
+                                {"Pendiente", pagado ? 0 : 45.5}, {"Eb", serie == "A" ? "B" : "E"},
+                                {"Diario", "M"}, {"Nmes", 3}, {"Mes", "MARZO"},
                                 {"Albaran", conAlbaran ? "S" : "N"},
                                 {"Enletra", "cuarenta y cinco euros con cincuenta céntimos"}});
                 if (pagado) {
                     anade(cobros, {{"Serie", serie}, {"Factura", i}, {"Cliente", alumno}, {"Fecha", kFecha},
-                                   {"Importe", 45.5}, {"Concepto", "CUOTA MES DE MARZO"}, {"Concepto1", "INGLES"},
-                                   {"Concepto2", "MUSICA"}, {"Diario", "M"}, {"Fpago", 1}});
+                                   {"Importe", 45.5}, {"Concepto", "CUOTA MES DE MARZO"},
+                                   {"Concepto1", "INGLES"}, {"Concepto2", "MUSICA"}, {"Diario", "M"},
+                                   {"Fpago", 1}});
                     MovimientoCaja m;
                     m.fecha = kFecha;
                     m.concepto = CajaAutomatica::conceptoCobroRecibo(serie, i, nombre);
@@ -103,15 +108,16 @@ struct Curso {
                     m.mes = 3;
                     caja.anota(m);
                 } else {
-                    anade(pendientes, {{"Serie", serie}, {"Factura", i}, {"Cliente", alumno}, {"Nomcli", nombre},
-                                       {"Fechafra", kFecha}, {"Total", 45.5}, {"Pendiente", 45.5},
-                                       {"Descripcion", "CUOTA MES DE MARZO"}, {"Descripcion1", "INGLES"},
-                                       {"Eb", "B"}, {"Diario", "M"}});
+                    anade(pendientes, {{"Serie", serie}, {"Factura", i}, {"Cliente", alumno},
+                                       {"Nomcli", nombre}, {"Fechafra", kFecha}, {"Total", 45.5},
+                                       {"Pendiente", 45.5}, {"Descripcion", "CUOTA MES DE MARZO"},
+                                       {"Descripcion1", "INGLES"}, {"Eb", "B"}, {"Diario", "M"}});
                 }
                 if (conAlbaran)
-                    anade(albaranes, {{"Serie", "A"}, {"Albaran", ++albaran}, {"Cliente", alumno}, {"Nombre", nombre},
-                                      {"Fecha", kFecha}, {"Base1", 37.6}, {"Serief", serie}, {"Factura", i},
-                                      {"Fechafac", kFecha}, {"Marca", "S"}});
+                    anade(albaranes, {{"Serie", "A"}, {"Albaran", ++albaran}, {"Cliente", alumno},
+                                      {"Nombre", nombre}, {"Fecha", kFecha}, {"Base1", 37.6},
+                                      {"Serief", serie}, {"Factura", i}, {"Fechafac", kFecha},
+                                      {"Marca", "S"}});
             }
         }
         transaccion.commit();
@@ -124,8 +130,9 @@ struct Curso {
             db().run(QStringLiteral("DELETE FROM %1").arg(tabla(t)));
             db().run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(tabla(t), modelo(t)));
         }
-        db().run(backend == Backend::Sqlite ? QStringLiteral("PRAGMA wal_checkpoint(RESTART)")
-                                            : QStringLiteral("VACUUM recibos, pendientea, cobrosa, caixa, cabalb, params"));
+        db().run(backend == Backend::Sqlite
+                     ? QStringLiteral("PRAGMA wal_checkpoint(RESTART)")
+                     : QStringLiteral("VACUUM recibos, pendientea, cobrosa, caixa, cabalb, params"));
     }
 
     // Every value of every row of the tables a deletion touches, in row order.
@@ -195,22 +202,25 @@ std::vector<Sentencia> sentencias(Curso& c, int n)
 {
     const engine::Backend& b = c.db().backend();
     const QString nombres = b.collate(engine::Collation::Names);
-    const QString enRango = QStringLiteral("%1 = ?%2 AND %3 BETWEEN ? AND ?").arg(c.columna("Serie"), nombres, c.columna("Factura"));
+    const QString enRango = QStringLiteral("%1 = ?%2 AND %3 BETWEEN ? AND ?")
+                                .arg(c.columna("Serie"), nombres, c.columna("Factura"));
     const QVariantList rango = {QStringLiteral("A"), 1, n};
-    const QString mayor = QStringLiteral("(SELECT MAX(%1) FROM %2 WHERE %3)").arg(c.columna("Factura"), c.tabla("recibos"), enRango);
+    const QString mayor = QStringLiteral("(SELECT MAX(%1) FROM %2 WHERE %3)")
+                              .arg(c.columna("Factura"), c.tabla("recibos"), enRango);
     std::vector<Sentencia> s;
     s.push_back({QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 < %3")
                      .arg(c.tabla("params"), c.columna("Reciboa"), mayor),
                  rango + rango});
-    s.push_back({QStringLiteral("UPDATE %1 SET %2 = NULL, %3 = NULL, %4 = NULL, %5 = 0 WHERE %2 = ?%6 AND %5 IN "
-                                "(SELECT %5 FROM %7 WHERE %8 AND %9 = ?)")
+    s.push_back({QStringLiteral("UPDATE %1 SET %2 = NULL, %3 = NULL, %4 = NULL, %5 = 0 "
+                                "WHERE %2 = ?%6 AND %5 IN (SELECT %5 FROM %7 WHERE %8 AND %9 = ?)")
                      .arg(c.tabla("cabalb"), c.columna("Serief"), c.columna("Fechafac"), c.columna("Marca"),
                           c.columna("Factura"), nombres, c.tabla("recibos"), enRango, c.columna("Albaran")),
                  QVariantList{QStringLiteral("A")} + rango + QVariantList{QStringLiteral("S")}});
     for (const char* t : {"recibos", "pendientea", "cobrosa"})
         s.push_back({QStringLiteral("DELETE FROM %1 WHERE %2").arg(c.tabla(t), enRango), rango});
     s.push_back({QStringLiteral("DELETE FROM %1 WHERE %2 = ?%3 AND %4 BETWEEN ? AND ? AND %5 = ?")
-                     .arg(c.tabla("caixa"), c.columna("Tipo"), nombres, c.columna("Numero"), c.columna("Serie")),
+                     .arg(c.tabla("caixa"), c.columna("Tipo"), nombres, c.columna("Numero"),
+                          c.columna("Serie")),
                  {QStringLiteral("C"), 1, n, QStringLiteral("A")}});
     return s;
 }
@@ -279,19 +289,9 @@ int main(int argc, char** argv)
     return bench::runOnBackends(
         argc, argv,
         [](const std::vector<Backend>& backends) {
-            using Function = void (*)(benchmark::State&, Backend);
-            for (const auto& [name, function] : {std::pair<const char*, Function>{"BM_Borrado_Rango", BM_Borrado_Rango},
-                                                  {"BM_Borrado_Sentencias", BM_Borrado_Sentencias}})
-                for (benchmark::internal::Benchmark* b : bench::registerOnBackends(name, function, backends))
-                    b->Arg(500)->Arg(1000)->Arg(2000)->Arg(kRecibos)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+            bench::registerSizes(
+                {{"BM_Borrado_Rango", BM_Borrado_Rango}, {"BM_Borrado_Sentencias", BM_Borrado_Sentencias}},
+                backends, {500, 1000, 2000, kRecibos});
         },
-        [] {
-            QStringList schemas;
-            for (auto& [backend, c] : g_cursos)
-                if (backend == Backend::Postgres)
-                    schemas << c->schemas;
-            engine::Session::setCurrent(nullptr);
-            g_cursos.clear();
-            return schemas;
-        });
+        [] { return bench::freeCourses(g_cursos); });
 }

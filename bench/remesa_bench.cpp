@@ -207,19 +207,9 @@ int main(int argc, char** argv)
     return bench::runOnBackends(
         argc, argv,
         [](const std::vector<Backend>& backends) {
-            using Function = void (*)(benchmark::State&, Backend);
-            for (const auto& [name, function] : {std::pair<const char*, Function>{"BM_Remesa_Run", BM_Remesa_Run},
-                                                  {"BM_Remesa_RawStatements", BM_Remesa_RawStatements}})
-                for (benchmark::internal::Benchmark* b : bench::registerOnBackends(name, function, backends))
-                    b->Arg(500)->Arg(1000)->Arg(2000)->Arg(kCargos)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+            bench::registerSizes(
+                {{"BM_Remesa_Run", BM_Remesa_Run}, {"BM_Remesa_RawStatements", BM_Remesa_RawStatements}},
+                backends, {500, 1000, 2000, kCargos});
         },
-        [] {
-            QStringList schemas;
-            for (auto& [backend, c] : g_cursos)
-                if (backend == Backend::Postgres)
-                    schemas << c->schemas;
-            engine::Session::setCurrent(nullptr);
-            g_cursos.clear();
-            return schemas;
-        });
+        [] { return bench::freeCourses(g_cursos); });
 }

@@ -232,20 +232,25 @@ RowId SqlTableStorage::insert(const Record& record)
     return id;
 }
 
-void SqlTableStorage::update(RowId id, const Record& record, const QVector<int>& changedFields)
+QString SqlTableStorage::assignments(const Record& record, const QVector<int>& changedFields, QVariantList& binds) const
 {
-    if (changedFields.isEmpty())
-        return;
     QStringList assignments;
-    QVariantList binds;
     for (int field : changedFields) {
         assignments << column(field) + QStringLiteral(" = ?");
         binds << bindable(field, record.value(field));
     }
+    return assignments.join(QStringLiteral(", "));
+}
+
+void SqlTableStorage::update(RowId id, const Record& record, const QVector<int>& changedFields)
+{
+    if (changedFields.isEmpty())
+        return;
+    QVariantList binds;
+    const QString set = assignments(record, changedFields, binds);
     binds << id;
-    QSqlQuery q = m_db.runCached(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                     .arg(m_sqlName, assignments.join(QStringLiteral(", ")), m_db.backend().rowIdColumn()),
-                                 binds);
+    QSqlQuery q = m_db.runCached(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(m_sqlName, set, m_db.backend().rowIdColumn()), binds);
     const int affected = q.numRowsAffected();
     q.finish();
     m_db.noteWrite();
@@ -270,14 +275,9 @@ void SqlTableStorage::update(const std::vector<RowId>& ids, const Record& record
 {
     if (changedFields.isEmpty())
         return;
-    QStringList assignments;
     QVariantList binds;
-    for (int field : changedFields) {
-        assignments << column(field) + QStringLiteral(" = ?");
-        binds << bindable(field, record.value(field));
-    }
-    forRowsAtOnce(QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(m_sqlName, assignments.join(QStringLiteral(", "))), binds,
-                  ids);
+    const QString set = assignments(record, changedFields, binds);
+    forRowsAtOnce(QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(m_sqlName, set), binds, ids);
 }
 
 void SqlTableStorage::forRowsAtOnce(const QString& statement, const QVariantList& binds, const std::vector<RowId>& ids)

@@ -41,6 +41,8 @@ private:
     Statement viewStatement(const ViewSpec& spec) const;
     QString orderBy(const ViewSpec& spec) const;
     std::vector<RowId> selectIds(const ViewSpec& spec, const Statement& st, int limit);
+    // "a = ?, b = ?" for the changed fields, their values appended to `binds`.
+    QString assignments(const Record& record, const QVector<int>& changedFields, QVariantList& binds) const;
     // Runs `statement` (its text up to the row condition, with `binds`) for the rows, a fixed number
     // of rows a statement.
     void forRowsAtOnce(const QString& statement, const QVariantList& binds, const std::vector<RowId>& ids);

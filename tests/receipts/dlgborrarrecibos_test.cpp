@@ -22,30 +22,11 @@ protected:
         KeyConventions::install();
         BorradoFixture::SetUp();
     }
-
-    static void abre(Tdlgborrarrecibos& dialog) {
-        dialog.show();
-        dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    }
-
-    static void teclea(QLineEdit* edit, const QString& texto) {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, texto);
-    }
-
-    QStringList textos() const {
-        QStringList list;
-        for (const MessageRequest& m : user.service.messages())
-            list << m.text;
-        return list;
-    }
 };
 
 TEST_F(DlgBorrarRecibos, SeAbreEnLaSerieAConElRangoVacio) {
     Tdlgborrarrecibos dialog;
-    abre(dialog);
+    muestraActiva(dialog);
 
     EXPECT_EQ(dialog.windowTitle(), "Borrar recibos");
     EXPECT_TRUE(dialog.serieA->isChecked());
@@ -58,13 +39,13 @@ TEST_F(DlgBorrarRecibos, SeAbreEnLaSerieAConElRangoVacio) {
 TEST_F(DlgBorrarRecibos, UnNumeroQueNoLoEsNoBorraNadaYVuelveASuCasilla) {
     const QStringList antes = todo();
     Tdlgborrarrecibos dialog;
-    abre(dialog);
-    teclea(dialog.Edit1, "5");
-    teclea(dialog.Edit2, "7a");
+    muestraActiva(dialog);
+    tecleaYSale(dialog.Edit1, "5");
+    tecleaYSale(dialog.Edit2, "7a");
 
     QTest::mouseClick(dialog.Button1, Qt::LeftButton);
 
-    EXPECT_EQ(textos(), QStringList{"Número de recibo no válido"});
+    EXPECT_EQ(user.textos(), QStringList{"Número de recibo no válido"});
     EXPECT_EQ(todo(), antes);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(QApplication::focusWidget(), dialog.Edit2);
@@ -72,9 +53,10 @@ TEST_F(DlgBorrarRecibos, UnNumeroQueNoLoEsNoBorraNadaYVuelveASuCasilla) {
 
 TEST_F(DlgBorrarRecibos, ProcederConEnterBorraElRangoDeLaSerieElegidaYCierra) {
     Tdlgborrarrecibos dialog;
-    abre(dialog);
+    muestraActiva(dialog);
     QTest::mouseClick(dialog.serieB, Qt::LeftButton, {}, QPoint(4, dialog.serieB->height() / 2));
-    teclea(dialog.Edit1, "1");
+    dialog.Edit1->setFocus();
+    QTest::keyClicks(dialog.Edit1, "1");
     QTest::keyClick(dialog.Edit1, Qt::Key_Return);
     ASSERT_EQ(QApplication::focusWidget(), dialog.Edit2);
     QTest::keyClicks(dialog.Edit2, "6");
@@ -82,7 +64,7 @@ TEST_F(DlgBorrarRecibos, ProcederConEnterBorraElRangoDeLaSerieElegidaYCierra) {
 
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_TRUE(user.textos().isEmpty());
     EXPECT_EQ(recibos(), (QStringList{"A | 5 | 00001", "A | 6 | 00002", "A | 7 | 00003", "A | 8 | 00004"}));
     EXPECT_EQ(contadores(), "5 | 6");
 }
@@ -91,14 +73,14 @@ TEST_F(DlgBorrarRecibos, UnFalloLoDiceYNoBorraNada) {
     const QStringList antes = todo();
     haceFallarFila(curso(), "caixa", "Numero", 7);
     Tdlgborrarrecibos dialog;
-    abre(dialog);
-    teclea(dialog.Edit1, "5");
-    teclea(dialog.Edit2, "7");
+    muestraActiva(dialog);
+    tecleaYSale(dialog.Edit1, "5");
+    tecleaYSale(dialog.Edit2, "7");
 
     QTest::mouseClick(dialog.Button1, Qt::LeftButton);
 
-    ASSERT_EQ(textos().size(), 1);
-    EXPECT_TRUE(textos().value(0).contains("fallo provocado")) << textos().value(0).toStdString();
+    ASSERT_EQ(user.textos().size(), 1);
+    EXPECT_TRUE(user.textos().value(0).contains("fallo provocado")) << user.textos().value(0).toStdString();
     EXPECT_EQ(todo(), antes);
     EXPECT_TRUE(dialog.isVisible());
 }

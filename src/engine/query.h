@@ -24,7 +24,11 @@ public:
     // Result columns named as fields of this table (names compared without case) take those
     // fields' definitions: their kind (dates are dates, not the texts they are stored as), size
     // and spelling. Other columns keep the kind the database reports.
-    void takeFieldsFrom(const QString& table) { m_fieldSources << table; }
+    void takeFieldsFrom(const QString& table)
+    {
+        if (!m_fieldSources.contains(table, Qt::CaseInsensitive))
+            m_fieldSources << table;
+    }
 
     // Runs a SELECT and opens its result.
     void open();

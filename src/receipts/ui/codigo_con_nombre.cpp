@@ -12,23 +12,33 @@ CodigoConNombre::CodigoConNombre(QLineEdit* codigo, QLineEdit* nombre, Opciones 
     codigo->installEventFilter(this);
 }
 
+std::optional<double> CodigoConNombre::codigoNumerico(const QString& texto)
+{
+    bool ok = false;
+    const qlonglong numero = texto.trimmed().toLongLong(&ok);
+    return ok ? std::optional<double>(static_cast<double>(numero)) : std::nullopt;
+}
+
 std::optional<double> CodigoConNombre::numeroDe(const QString& texto)
 {
     if (texto.trimmed().isEmpty())
         return 0;
-    bool ok = false;
-    const qlonglong numero = texto.trimmed().toLongLong(&ok);
-    if (!ok) {
+    const std::optional<double> numero = codigoNumerico(texto);
+    if (!numero)
         mensajeError(QStringLiteral("'%1' no es un valor entero válido").arg(texto));
-        return std::nullopt;
-    }
-    return static_cast<double>(numero);
+    return numero;
 }
 
 QVariant CodigoConNombre::valorBuscado(const QString& texto) const
 {
     if (!m_opciones.numerico)
         return texto;
+    if (m_opciones.noNumeroNoExiste) {
+        const std::optional<double> numero = codigoNumerico(texto);
+        if (!numero)
+            mensajeError(m_opciones.noExiste);
+        return numero ? QVariant(*numero) : QVariant();
+    }
     const std::optional<double> numero = numeroDe(texto);
     return numero ? QVariant(*numero) : QVariant();
 }

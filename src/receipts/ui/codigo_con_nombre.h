@@ -29,6 +29,9 @@ public:
         QString noExiste;                // "Socio no existe"
         bool teclaF2 = false;            // F2 opens the picker
         std::function<QVariant()> elige; // the picked code, or null when nothing was picked
+        // A numeric code typed with other characters is an unknown code (`noExiste`) rather than
+        // a text that is not a number.
+        bool noNumeroNoExiste = false;
     };
 
     CodigoConNombre(QLineEdit* codigo, QLineEdit* nombre, Opciones opciones);
@@ -41,6 +44,8 @@ public:
 
     // A numeric code typed as text: the number, or nullopt after telling the user it is not one.
     static std::optional<double> numeroDe(const QString& texto);
+    // The same without telling anything; an empty text is no number either.
+    static std::optional<double> codigoNumerico(const QString& texto);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -8,6 +8,8 @@
 #include "receipts/ui/brwfpag.h"
 #include "receipts/ui/brwpena.h"
 #include "receipts/ui/dlggenrecibo.h"
+#include "receipts/ui/dlgrecialuacti.h"
+#include "receipts/ui/dlgrecicli.h"
 #include "receipts/ui/remesadlga.h"
 
 void registraVentanasCobros()
@@ -18,6 +20,8 @@ void registraVentanasCobros()
     ventanas::registra(QStringLiteral("Tdlggenrecibo"), [] { abrirficha<Tdlggenrecibo>(); });
     ventanas::registra(QStringLiteral("Tremesadlga"), [] { abrirficha<Tremesadlga>(); });
     ventanas::registra(QStringLiteral("Tbrwpena"), [] { abrirventana<Tbrwpena>(); });
+    ventanas::registra(QStringLiteral("Tdlgrecicli"), [] { abrirficha<Tdlgrecicli>(); });
+    ventanas::registra(QStringLiteral("Tdlgrecialuacti"), [] { abrirficha<Tdlgrecialuacti>(); });
     // Each course that opens (the one the program starts with included) settles first what an
     // interrupted remittance left. Connected once, however often the windows are registered.
     static const QMetaObject::Connection alAbrirCurso = QObject::connect(

@@ -4,5 +4,7 @@
 // name, for the main window's commands and for picking. Dialogs that ask for a bank clear
 // bancoseleccionado, open "Tbrwbancb" to pick and read entidadseleccionada and
 // bancoseleccionado afterwards. Also the receipt generation dialog "Tdlggenrecibo" and the
-// pending charges "Tbrwpena" ("Cobros pendientes").
+// pending charges "Tbrwpena" ("Cobros pendientes"), and the receipt listings "Tdlgrecicli" ("Recibos -
+// Alumnos") and "Tdlgrecialuacti" ("Recibos - Alumnos - Actividades") that the predefined listings
+// open by their codes "recialu" and "recialuacti".
 void registraVentanasCobros();

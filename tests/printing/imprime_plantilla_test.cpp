@@ -217,3 +217,19 @@ TEST_F(PrintThroughTemplate, ATemplateOfTheProgramPrintsAsOneOfReportDoes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PrintThroughTemplate, AProgramsTemplateIsLoadedFromItsResources)
+{
+    printing::Informe informe;
+    EXPECT_TRUE(informe.cargaRecurso(QStringLiteral(":/plantillas/remesa.xml"))) << informe.error().toStdString();
+    EXPECT_EQ(informe.plantilla().title, "Remesa Emitida");
+
+    printing::Informe ausente;
+    EXPECT_FALSE(ausente.cargaRecurso(QStringLiteral(":/plantillas/no_existe.xml")));
+    EXPECT_FALSE(ausente.cargado());
+    EXPECT_FALSE(ausente.error().isEmpty());
+}
+
+} // namespace

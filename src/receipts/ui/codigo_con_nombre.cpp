@@ -3,8 +3,10 @@
 #include "core/message_service.h"
 #include "engine/table.h"
 #include "framework/code_lookup.h"
+#include "framework/window_registry.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 CodigoConNombre::CodigoConNombre(QLineEdit* codigo, QLineEdit* nombre, Opciones opciones)
     : QObject(codigo), m_codigo(codigo), m_nombre(nombre), m_opciones(std::move(opciones))
@@ -90,4 +92,30 @@ bool CodigoConNombre::eventFilter(QObject* watched, QEvent* event)
         return false;
     return codeEditEvent(m_codigo, event, [this] { return comprueba(); },
                          m_opciones.teclaF2 ? std::function<void()>([this] { abreSelector(); }) : nullptr);
+}
+
+QLineEdit* lineaNombrada(const QString& nombre, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(nombre);
+    return e;
+}
+
+QLineEdit* nombreSoloLectura(const QString& nombre, QWidget* parent)
+{
+    QLineEdit* e = lineaNombrada(nombre, parent);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setMinimumWidth(260);
+    return e;
+}
+
+QPushButton* botonSeleccion(const QString& nombre, const QString& texto, const QString& browser, QWidget* parent)
+{
+    auto* b = new QPushButton(texto, parent);
+    b->setObjectName(nombre);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setEnabled(ventanas::seleccionRegistrada(browser));
+    return b;
 }

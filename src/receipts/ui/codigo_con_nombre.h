@@ -8,6 +8,8 @@
 #include <optional>
 
 class QLineEdit;
+class QPushButton;
+class QWidget;
 
 namespace engine {
 class Table;
@@ -57,3 +59,10 @@ private:
     QPointer<QLineEdit> m_nombre;
     Opciones m_opciones;
 };
+
+// The controls of such a pair: a line edit named for its control, the name's read-only edit beside
+// it (never takes the focus), and the button that opens the picker, enabled when the browser is
+// registered for picking.
+QLineEdit* lineaNombrada(const QString& nombre, QWidget* parent);
+QLineEdit* nombreSoloLectura(const QString& nombre, QWidget* parent);
+QPushButton* botonSeleccion(const QString& nombre, const QString& texto, const QString& browser, QWidget* parent);

@@ -4,7 +4,6 @@
 #include "data/modules.h"
 #include "engine/table.h"
 #include "framework/elecciones.h"
-#include "framework/window_registry.h"
 #include "receipts/ui/codigo_con_nombre.h"
 
 #include <QButtonGroup>
@@ -22,34 +21,9 @@
 namespace {
 
 const QString kProfesorInexistente = QStringLiteral("Profesor inexistente");
+const QString kBrowserProfesores = QStringLiteral("Tbrwprof");
 
 engine::Table& profesores() { return dm1()->dataset(QStringLiteral("prof")); }
-
-QLineEdit* edit(const QString& nombre, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(nombre);
-    return e;
-}
-
-QLineEdit* nombreProfesor(const QString& nombre, QWidget* parent)
-{
-    QLineEdit* e = edit(nombre, parent);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setMinimumWidth(240);
-    return e;
-}
-
-QPushButton* seleccion(const QString& nombre, QWidget* parent)
-{
-    auto* b = new QPushButton(QStringLiteral("Selección"), parent);
-    b->setObjectName(nombre);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setEnabled(ventanas::seleccionRegistrada(QStringLiteral("Tbrwprof")));
-    return b;
-}
 
 } // namespace
 
@@ -82,12 +56,12 @@ Tdlgrecicli::Tdlgrecicli(QWidget* parent)
     formaPago->addWidget(domiciliados);
     formulario()->addRow(formaPago);
 
-    profe1 = edit(QStringLiteral("profe1"), this);
-    profe2 = edit(QStringLiteral("profe2"), this);
-    nprofe1 = nombreProfesor(QStringLiteral("nprofe1"), this);
-    nprofe2 = nombreProfesor(QStringLiteral("nprofe2"), this);
-    bprof1 = seleccion(QStringLiteral("bprof1"), this);
-    bprof2 = seleccion(QStringLiteral("bprof2"), this);
+    profe1 = lineaNombrada(QStringLiteral("profe1"), this);
+    profe2 = lineaNombrada(QStringLiteral("profe2"), this);
+    nprofe1 = nombreSoloLectura(QStringLiteral("nprofe1"), this);
+    nprofe2 = nombreSoloLectura(QStringLiteral("nprofe2"), this);
+    bprof1 = botonSeleccion(QStringLiteral("bprof1"), QStringLiteral("Selección"), kBrowserProfesores, this);
+    bprof2 = botonSeleccion(QStringLiteral("bprof2"), QStringLiteral("Selección"), kBrowserProfesores, this);
     const CodigoConNombre::Opciones opciones{&profesores(), QStringLiteral("CODIGO"), QStringLiteral("NOMBRE"), true,
                                              kProfesorInexistente, false, eleccion::profesor, true};
     m_profesor1 = new CodigoConNombre(profe1, nprofe1, opciones);

@@ -113,6 +113,9 @@ TEST_F(ListadosVentanas, AreRegisteredForThePredefinedListings) {
 
 TEST_F(ListadosVentanas, RecibosAlumnosOpensOnTodayEveryReceiptAndTheFirstAndLastTeachers) {
     Tdlgrecicli d;
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
     EXPECT_EQ(d.windowTitle(), "Recibos - Alumnos");
     EXPECT_TRUE(d.desdefecha->text().isEmpty());
     EXPECT_EQ(d.hastafecha->text(), QDate::currentDate().toString("dd/MM/yyyy"));
@@ -200,6 +203,24 @@ TEST_F(ListadosVentanas, NoRowsSaysSoInTheStopBoxAndPrintsNothing) {
     EXPECT_EQ(m.text, "No hay información");
     EXPECT_EQ(m.caption, "Aviso");
     EXPECT_EQ(m.icon, MessageIcon::Error);
+}
+
+TEST_F(ListadosVentanas, ADateThatIsNoDateIsSaidAndNothingPrints) {
+    Tdlgrecialuacti d;
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    imprimeEnPdf(d);
+    tecleaYSale(d.desdefecha, "32/01/2024");
+    d.imprimirClick();
+    EXPECT_EQ(impresiones, 0);
+    EXPECT_EQ(textos(), QStringList{"Error: '32/01/2024' no es una fecha válida"});
+    EXPECT_TRUE(d.desdefecha->hasFocus());
+
+    tecleaYSale(d.desdefecha, "01/01/2024");
+    d.imprimirClick();
+    EXPECT_EQ(impresiones, 1);
+    EXPECT_TRUE(impreso().contains("ROSA CATORCE"));
 }
 
 struct PapelCaso {

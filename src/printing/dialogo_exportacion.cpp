@@ -58,7 +58,7 @@ DialogoExportacion::DialogoExportacion(DatosExportados datos, QWidget* parent)
     progreso->setObjectName(QStringLiteral("progreso"));
     progreso->setRange(0, std::max(m_exportacion.filas(), 1));
     progreso->setValue(0);
-    progreso->setFormat(QStringLiteral("%v de %m registros"));
+    progreso->setFormat(QStringLiteral("%v de %1 registros").arg(m_exportacion.filas()));
     marcaTiempo = new QLabel(this);
     marcaTiempo->setObjectName(QStringLiteral("marcaTiempo"));
 

@@ -121,6 +121,7 @@ public:
     void setFieldValue(int index, const QVariant& value) override;
     void refresh() override;
     void databaseClosing() override;
+    quint64 fieldGeneration(int field) const override;
 
 protected:
     // Called once the cursor is open, before the afterOpen event; and before it closes.
@@ -131,6 +132,7 @@ protected:
     void loadRows(const std::vector<RowId>& ids, QHash<RowId, Record>& out) override;
     quint64 sourceGeneration() const override;
     RowId findFirst(const QStringList& fields, const QVariantList& values, LocateOptions options) override;
+    QVariant lookupValue(const QStringList& fields, const QVariantList& values, int resultField) override;
     void checkBrowseMode() override;
     void completeRecord(Record& record) override;
     void scrolled() override { fire(events.afterScroll); }
@@ -142,10 +144,14 @@ private:
         Cursor* dataset;
         QStringList lookupKeyFields;
         QString resultField;
+        QHash<QString, QVariant> answers; // by key values
+        quint64 answersGeneration = 0;    // of the dataset's field when the answers were kept
+        mutable int resultIndex = -1;     // of resultField in the dataset, once found
     };
     class MasterLink;
 
     void resolveStorage();
+    quint64 lookupGeneration(const Lookup& lookup) const;
     void applyOrder(const QStringList& fields, const IndexDef* index, bool primary);
     ViewSpec viewSpec() const;
     bool keyValues(const QVariantList& values, QVariantList* converted) const;
@@ -154,6 +160,7 @@ private:
     void validateBuffer() const;
     bool viewDependsOn(const QVector<int>& changedFields) const;
     void relink(bool force);
+    void detachFromMaster();
     std::optional<QVariantList> masterValues() const;
     void fire(const TableEvent& event);
     template <typename Operation>
@@ -182,13 +189,13 @@ private:
     QVector<FieldDef> m_extraFields;
     QVector<FieldRole> m_extraRoles;
     QVector<Lookup> m_lookups;
-    QHash<QString, QVariant> m_lookupCache;
-    quint64 m_lookupGeneration = 0;
+    mutable bool m_readingGeneration = false;
     QString m_indexName;
     QString m_pendingIndexFields; // a field-list order asked for before open
     QVector<KeyPart> m_key;
     std::optional<std::pair<QVariantList, QVariantList>> m_range;
     Table* m_master = nullptr;
+    std::vector<Table*> m_details; // the tables whose master this is: they let go of it when it goes
     QStringList m_masterFields;
     std::unique_ptr<MasterLink> m_masterLink;
     std::optional<QVariantList> m_link; // the master's values the view shows; nullopt: no master

@@ -31,37 +31,24 @@
 namespace {
 
 using bench::Backend;
+constexpr auto anade = bench::appendRow;
 
 constexpr int kRecibos = 5000;  // series A, numbered 1 to 5,000
 constexpr int kRecibosB = 500;  // series B, never touched
 const QDate kFecha(2024, 3, 1);
 const char* const kTablas[] = {"recibos", "pendientea", "cobrosa", "caixa", "cabalb", "params"};
 
-void anade(engine::Table& t, const std::vector<std::pair<QString, QVariant>>& valores)
-{
-    t.append();
-    for (const auto& [campo, valor] : valores)
-        t.field(campo).setValue(valor);
-    t.post();
-}
-
 // A course with the receipts of a monthly run: in each series the odd numbers paid (a collection
 // and its cash row), the even ones pending (a pending charge), and every tenth invoicing a
 // delivery note; made once per backend and put back from copies before every run.
-struct Curso {
-    Backend backend;
-    QTemporaryDir dir;
-    engine::Session session{dir.filePath("motor.ini")};
-    QStringList schemas;
-
-    explicit Curso(Backend b) : backend(b), schemas(bench::createDataRoot(session, dir.path(), b))
+struct Curso : bench::DataRoot {
+    explicit Curso(Backend b) : DataRoot(b)
     {
         llena();
         for (const char* t : kTablas)
             db().run(QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2").arg(modelo(t), tabla(t)));
     }
 
-    engine::Database& db() { return session.database(kAliasCurso); }
     QString tabla(const char* nombre) const { return engine::quoteName(QString::fromLatin1(nombre)); }
     QString modelo(const char* nombre) const
     {
@@ -156,14 +143,7 @@ std::map<Backend, std::unique_ptr<Curso>> g_cursos;
 // The end state each size left, to hold the other case against.
 std::map<std::pair<Backend, int>, QString> g_estados;
 
-Curso& curso(Backend backend)
-{
-    std::unique_ptr<Curso>& c = g_cursos[backend];
-    if (!c)
-        c = std::make_unique<Curso>(backend);
-    engine::Session::setCurrent(&c->session);
-    return *c;
-}
+Curso& curso(Backend backend) { return bench::courseOn(g_cursos, backend); }
 
 // After the last run of a case: its end state must be the one the other case left.
 void compruebaEstado(benchmark::State& state, Curso& c, int n)
@@ -286,12 +266,7 @@ void BM_Borrado_Sentencias(benchmark::State& state, Backend backend)
 
 int main(int argc, char** argv)
 {
-    return bench::runOnBackends(
-        argc, argv,
-        [](const std::vector<Backend>& backends) {
-            bench::registerSizes(
-                {{"BM_Borrado_Rango", BM_Borrado_Rango}, {"BM_Borrado_Sentencias", BM_Borrado_Sentencias}},
-                backends, {500, 1000, 2000, kRecibos});
-        },
-        [] { return bench::freeCourses(g_cursos); });
+    return bench::runSizes(argc, argv,
+                           {{"BM_Borrado_Rango", BM_Borrado_Rango}, {"BM_Borrado_Sentencias", BM_Borrado_Sentencias}},
+                           {500, 1000, 2000, kRecibos}, g_cursos);
 }

@@ -37,7 +37,7 @@ bool quiereVistaPrevia(SalidaInforme salida)
 // The template loaded and its hooks in place; false when there is nothing to print.
 bool preparaInforme(const ImpresionPlantilla& peticion, Informe& informe)
 {
-    const QString fichero = ficheroPlantilla(peticion.plantilla);
+    const QString fichero = peticion.fichero.isEmpty() ? ficheroPlantilla(peticion.plantilla) : peticion.fichero;
     if (fichero.isEmpty() || !informe.carga(fichero))
         return false;
     informe.antesDeBanda = peticion.antesDeBanda;

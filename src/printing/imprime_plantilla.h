@@ -31,6 +31,7 @@ enum class ImpresoraInforme {
 
 struct ImpresionPlantilla {
     QString plantilla; // bare file name in "REPORT"
+    QString fichero;   // or a template file the user chose, in any folder (it wins over plantilla)
     SalidaInforme salida = SalidaInforme::SegunAjustes;
     ImpresoraInforme impresora = ImpresoraInforme::DeLaPlantilla;
     std::function<void(Informe&)> alCargar; // find components and bands, set texts, pictures, band hooks

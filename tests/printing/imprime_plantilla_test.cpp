@@ -99,6 +99,22 @@ TEST_F(PrintThroughTemplate, PreviewFollowsThePrintSettingsAndNamesIgnoreCase)
     EXPECT_TRUE(text.contains(QStringLiteral("INGLÉS B1")));
 }
 
+TEST_F(PrintThroughTemplate, AFileTheUserChoseInAnyFolderPrints)
+{
+    QDir(root.path()).mkpath("elegidas");
+    saveTemplate(simpleListing(), root.filePath("elegidas/mi listado.qr2"));
+    ImpresionPlantilla peticion;
+    peticion.plantilla = QStringLiteral("no_existe.qr2");
+    peticion.fichero = root.filePath("elegidas/mi listado.qr2");
+    const QString pdf = root.filePath("elegida.pdf");
+    ASSERT_TRUE(exportaPlantillaPdf(peticion, pdf));
+    EXPECT_TRUE(readPdfText(pdf).all().contains(QStringLiteral("INGLÉS B1")));
+
+    peticion.fichero = root.filePath("elegidas/no_existe.qr2");
+    EXPECT_FALSE(exportaPlantillaPdf(peticion, root.filePath("ninguna.pdf")));
+    EXPECT_TRUE(user.service.messages().isEmpty());
+}
+
 TEST_F(PrintThroughTemplate, SettingReadAgainDecidesAndIsKept)
 {
     ajustesimpresion().visualizar = false;

@@ -7,7 +7,9 @@
 #include "receipts/ui/brwcuent.h"
 #include "receipts/ui/brwfpag.h"
 #include "receipts/ui/brwpena.h"
+#include "receipts/ui/brwreci.h"
 #include "receipts/ui/dlggenrecibo.h"
+#include "receipts/ui/prnrecibodlg1.h"
 #include "receipts/ui/remesadlga.h"
 
 void registraVentanasCobros()
@@ -18,6 +20,8 @@ void registraVentanasCobros()
     ventanas::registra(QStringLiteral("Tdlggenrecibo"), [] { abrirficha<Tdlggenrecibo>(); });
     ventanas::registra(QStringLiteral("Tremesadlga"), [] { abrirficha<Tremesadlga>(); });
     ventanas::registra(QStringLiteral("Tbrwpena"), [] { abrirventana<Tbrwpena>(); });
+    ventanas::registra(QStringLiteral("Tbrwreci"), [] { abrirventana<Tbrwreci>(); });
+    ventanas::registra(QStringLiteral("Tprnrecibodlg1"), [] { abrirficha<Tprnrecibodlg1>(); });
     // Each course that opens (the one the program starts with included) settles first what an
     // interrupted remittance left. Connected once, however often the windows are registered.
     static const QMetaObject::Connection alAbrirCurso = QObject::connect(

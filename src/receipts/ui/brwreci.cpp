@@ -3,31 +3,28 @@
 #include "core/message_service.h"
 #include "data/modules.h"
 #include "framework/code_lookup.h"
-#include "framework/elecciones.h"
 #include "framework/marca_filas.h"
 #include "framework/openers.h"
 #include "framework/record_rules.h"
+#include "receipts/ui/filtro_alumno.h"
 #include "receipts/ui/impresion_recibos.h"
 #include "receipts/ui/verrecibodlg.h"
 
 #include <QAction>
 #include <QButtonGroup>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSplitter>
-#include <QToolBar>
 #include <QToolButton>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
 
-const QString kTodos = QStringLiteral("TODOS LOS ALUMNOS");
 const QString kTitulo = QStringLiteral("Recibos de alumnos");
 
 const GridLayout& columnasRecibos()
@@ -43,17 +40,6 @@ const GridLayout& columnasRecibos()
         {QStringLiteral("Eb"), QStringLiteral("Eb"), 30, true, {}},
         {QStringLiteral("Albaran"), QStringLiteral("Albaran"), 50, true, {}}};
     return disenadas;
-}
-
-QToolButton* boton(QWidget* parent, const char* nombre, const QString& texto, QStyle::StandardPixmap icono)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setIcon(parent->style()->standardIcon(icono));
-    b->setToolTip(texto);
-    // Pressing it does not count as leaving the student filter.
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
 }
 
 DataGrid* rejilla(QWidget* parent, const char* nombre, const QString& fuente, const GridLayout& columnas)
@@ -119,20 +105,13 @@ Tbrwreci::~Tbrwreci() { cierraUnaVez(); }
 QWidget* Tbrwreci::panelFiltro()
 {
     auto* panel = new QWidget(this);
-    codcli = new QLineEdit(QStringLiteral("0"), panel);
-    codcli->setObjectName(QStringLiteral("codcli"));
-    codcli->setMaxLength(6);
-    codcli->setMaximumWidth(80);
-    codcli->installEventFilter(this);
-    nomcli = new QLineEdit(kTodos, panel);
-    nomcli->setObjectName(QStringLiteral("nomcli"));
-    nomcli->setReadOnly(true);
-    nomcli->installEventFilter(this);
-    bcliente = boton(panel, "bcliente", QStringLiteral("Consultar cliente"), QStyle::SP_FileDialogContentsView);
-    btodos = boton(panel, "btodos", QStringLiteral("Todos los clientes"), QStyle::SP_DialogResetButton);
-    connect(bcliente, &QToolButton::clicked, this, &Tbrwreci::bclienteClick);
-    connect(btodos, &QToolButton::clicked, this, &Tbrwreci::btodosClick);
-    connect(codcli, &QLineEdit::returnPressed, this, [this] { DBGrid1->setFocus(Qt::TabFocusReason); });
+    m_filtroAlumno = new FiltroAlumno(panel, {[this](const QString&) { return codcliExit(); },
+                                              [this] { ejecuta([this] { quitaLimite(); }); },
+                                              DBGrid1});
+    codcli = m_filtroAlumno->codcli;
+    nomcli = m_filtroAlumno->nomcli;
+    bcliente = m_filtroAlumno->bcliente;
+    btodos = m_filtroAlumno->btodos;
 
     lremesa = new QLabel(QStringLiteral("Remesa"), panel);
     lremesa->setObjectName(QStringLiteral("lremesa"));
@@ -163,11 +142,7 @@ QWidget* Tbrwreci::panelFiltro()
 
     auto* fila = new QHBoxLayout(panel);
     fila->setContentsMargins(0, 0, 0, 0);
-    fila->addWidget(new QLabel(QStringLiteral("Alumno"), panel));
-    fila->addWidget(codcli);
-    fila->addWidget(bcliente);
-    fila->addWidget(nomcli, 1);
-    fila->addWidget(btodos);
+    m_filtroAlumno->anadeA(fila);
     fila->addSpacing(12);
     fila->addWidget(lremesa);
     fila->addWidget(mremesa);
@@ -211,8 +186,7 @@ void Tbrwreci::limitaAlumno(const QString& codigo, const QString& nombre)
     recibos().setIndexName(QStringLiteral("pencli"));
     recibos().setRange({codigo}, {codigo});
     recibos().first();
-    codcli->setText(codigo);
-    nomcli->setText(nombre);
+    m_filtroAlumno->muestra(codigo, nombre);
     m_limite = Limite::Alumno;
 }
 
@@ -244,8 +218,7 @@ void Tbrwreci::indiceClick(Orden orden)
     mremesa->setEnabled(porRecibo);
     mserie->setEnabled(porRecibo);
     if (porRecibo) {
-        codcli->setText(QStringLiteral("0"));
-        nomcli->setText(kTodos);
+        m_filtroAlumno->muestra(QString(), QString());
         mremesa->setText(QStringLiteral("0"));
         lremesa->setText(QStringLiteral("Recibo"));
         mremesa->setFocus(Qt::OtherFocusReason);
@@ -275,7 +248,7 @@ bool Tbrwreci::codcliExit()
 {
     const QString texto = codcli->text().trimmed();
     if (numeroFiltro(texto) == 0) {
-        nomcli->setText(kTodos);
+        m_filtroAlumno->muestra(QString(), QString());
         ejecuta([this] { quitaLimite(); });
         return true;
     }
@@ -293,25 +266,9 @@ bool Tbrwreci::codcliExit()
     return valido;
 }
 
-void Tbrwreci::bclienteClick()
-{
-    const QVariant codigo = eleccion::alumno();
-    if (!codigo.isNull()) {
-        codcli->setText(codigo.toString());
-        if (codcliExit()) {
-            DBGrid1->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
-    codcli->setFocus(Qt::OtherFocusReason);
-}
+void Tbrwreci::bclienteClick() { m_filtroAlumno->bclienteClick(); }
 
-void Tbrwreci::btodosClick()
-{
-    ejecuta([this] { quitaLimite(); });
-    codcli->setText(QStringLiteral("0"));
-    nomcli->setText(kTodos);
-}
+void Tbrwreci::btodosClick() { m_filtroAlumno->btodosClick(); }
 
 void Tbrwreci::reciboClick()
 {
@@ -438,14 +395,7 @@ void Tbrwreci::alCerrar()
 
 bool Tbrwreci::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == codcli || watched == nomcli) {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
-            bclienteClick();
-            return true;
-        }
-        if (watched == codcli && event->type() == QEvent::FocusOut && salidaQueComprueba(event) && !codcliExit())
-            devuelveFoco(codcli);
-    } else if (event->type() == QEvent::FocusOut && salidaQueComprueba(event)) {
+    if (event->type() == QEvent::FocusOut && salidaQueComprueba(event)) {
         if (watched == mremesa)
             mremesaExit();
         else if (watched == mserie)

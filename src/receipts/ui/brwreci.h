@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class FiltroAlumno;
 class MarcaFilas;
 class QAction;
 class QGroupBox;
@@ -91,6 +92,7 @@ private:
     // The current receipt alone through the template for it; nothing when it names none.
     void imprimeActual(CuantosRecibos cuantos);
 
+    FiltroAlumno* m_filtroAlumno = nullptr;
     FiltroTabla m_filtro{QStringLiteral("Autonum")};
     Limite m_limite = Limite::Ninguno;
     int m_orden = -1; // none chosen yet

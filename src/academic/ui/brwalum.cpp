@@ -152,8 +152,7 @@ void Tbrwalum::haceBorrar()
     ajustafinal(alumnos);
     if (alumnos.isEmpty() || !confirmaborrado())
         return;
-    const PromptAnswer clave = pideClave(QStringLiteral("Contraseña"), QStringLiteral("Clave de borrado"));
-    if (!clave.accepted || !compruebaclaveborrado(clave.text))
+    if (!pideclaveborrado())
         return;
     alumnos.deleteRecord();
 }

@@ -71,6 +71,7 @@ void Cursor::activate()
     m_pos = -1;
     m_announcedId = -1;
     m_cache.clear();
+    ++m_viewChanges;
     first();
     notify(DataEvent::Opened);
 }
@@ -80,6 +81,8 @@ void Cursor::deactivate()
     const bool wasActive = m_state != State::Inactive;
     m_state = State::Inactive;
     m_rows.clear();
+    m_positions.reset();
+    ++m_viewChanges;
     m_cache.clear();
     m_viewValid = false;
     m_currentId = -1;
@@ -153,7 +156,14 @@ void Cursor::databaseClosing() { deactivate(); }
 void Cursor::invalidateView()
 {
     m_viewValid = false;
+    ++m_viewChanges;
     m_cache.clear();
+}
+
+quint64 Cursor::fieldGeneration(int field) const
+{
+    Q_UNUSED(field);
+    return sourceGeneration() + m_viewChanges;
 }
 
 void Cursor::checkBrowseMode()
@@ -192,6 +202,7 @@ void Cursor::ensureView()
         rows.swap(kept);
     }
     m_rows.swap(rows);
+    m_positions.reset();
     m_viewValid = true;
     const int n = static_cast<int>(m_rows.size());
     if (n == 0) {
@@ -206,14 +217,10 @@ void Cursor::ensureView()
     }
     // The current row is gone: stand on the next row of the old order that is still there.
     if (!followers.empty()) {
-        QHash<RowId, int> positions;
-        positions.reserve(n);
-        for (int i = 0; i < n; ++i)
-            positions.insert(m_rows[static_cast<size_t>(i)], i);
         for (RowId id : followers) {
-            const auto it = positions.constFind(id);
-            if (it != positions.constEnd()) {
-                setPosition(*it);
+            const int position = positionOf(id);
+            if (position >= 0) {
+                setPosition(position);
                 return;
             }
         }
@@ -223,11 +230,7 @@ void Cursor::ensureView()
     setPosition(std::clamp(m_pos, 0, n - 1));
 }
 
-int Cursor::positionOf(RowId id)
-{
-    const auto it = std::find(m_rows.begin(), m_rows.end(), id);
-    return it == m_rows.end() ? -1 : static_cast<int>(it - m_rows.begin());
-}
+int Cursor::positionOf(RowId id) { return m_positions.find(m_rows, id); }
 
 void Cursor::setPosition(int position)
 {
@@ -255,6 +258,7 @@ void Cursor::removeCurrentFromView()
     if (m_pos < 0 || m_pos >= n)
         return;
     const bool wasLast = m_pos == n - 1;
+    m_positions.removing(m_currentId);
     m_rows.erase(m_rows.begin() + m_pos);
     m_cache.remove(m_currentId);
     if (m_rows.empty()) {
@@ -484,11 +488,15 @@ bool Cursor::locate(const QStringList& fields, const QVariantList& values, Locat
 
 QVariant Cursor::lookup(const QStringList& fields, const QVariantList& values, const QString& resultField)
 {
-    const int result = field(resultField).index();
+    return lookupValue(fields, values, field(resultField).index());
+}
+
+QVariant Cursor::lookupValue(const QStringList& fields, const QVariantList& values, int resultField)
+{
     const RowId id = findFirst(fields, values, {});
     if (id < 0)
         return {};
-    return recordOf(id, -1).value(result);
+    return recordOf(id, -1).value(resultField);
 }
 
 void Cursor::refresh()

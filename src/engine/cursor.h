@@ -3,6 +3,7 @@
 #include "engine/errors.h"
 #include "engine/field.h"
 #include "engine/field_names.h"
+#include "engine/row_positions.h"
 #include "engine/values.h"
 
 #include <QHash>
@@ -15,8 +16,6 @@
 namespace engine {
 
 class Database;
-
-using RowId = qint64;
 
 // A token for a row, valid across refresh while the row exists.
 struct Bookmark {
@@ -120,6 +119,9 @@ public:
     }
     // The value of resultField in the first matching row, without moving; null when none matches.
     QVariant lookup(const QStringList& fields, const QVariantList& values, const QString& resultField);
+    // Moves whenever the value of the field that lookup() or valueAt() gives for some row may have
+    // changed: the rows were written, or the view (order, range, filter, link) changed.
+    virtual quint64 fieldGeneration(int field) const;
 
     // Re-reads the view, staying on the same row, or the next one when it was deleted.
     virtual void refresh();
@@ -154,6 +156,8 @@ protected:
     virtual quint64 sourceGeneration() const { return 0; }
     // Finds the first matching row id in view order, or -1. The default scans the view.
     virtual RowId findFirst(const QStringList& fields, const QVariantList& values, LocateOptions options);
+    // What lookup() answers; the default finds the row, then reads it.
+    virtual QVariant lookupValue(const QStringList& fields, const QVariantList& values, int resultField);
     virtual void checkBrowseMode();
     // Fills the fields that are not stored (lookups, calculations) of a row just read or edited.
     virtual void completeRecord(Record& record) { Q_UNUSED(record); }
@@ -176,6 +180,7 @@ protected:
     bool moveToRow(RowId id);
     void setFlags(bool bof, bool eof) { m_bof = bof; m_eof = eof; }
     int positionOf(RowId id);
+    quint64 viewChanges() const { return m_viewChanges; } // moves whenever the view is read anew
     RowId currentId() const { return m_currentId; }
     const std::vector<RowId>& view() { ensureView(); return m_rows; }
     bool rowPassesFilter(const Record& record);
@@ -193,6 +198,8 @@ private:
     void setPosition(int position);
 
     std::vector<RowId> m_rows;
+    RowPositions m_positions; // of m_rows
+    quint64 m_viewChanges = 0;
     bool m_viewValid = false;
     int m_pos = -1;
     RowId m_currentId = -1;

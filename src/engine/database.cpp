@@ -72,14 +72,6 @@ QStringList trackedFields(const TableDef& def)
 
 } // namespace
 
-namespace {
-QAtomicInteger<quint64> g_writeGeneration{1};
-}
-
-quint64 Database::writeGeneration() { return g_writeGeneration.loadRelaxed(); }
-
-void Database::noteWrite() { g_writeGeneration.fetchAndAddRelaxed(1); }
-
 Database::Database(const QString& alias, const QStringList& aliasParams, const SessionIdentity& identity)
     : m_alias(alias), m_params(aliasParams)
 {

@@ -85,10 +85,13 @@ public:
     // The caller reads the result at once and calls finish() on it.
     QSqlQuery runCached(const QString& sql, const QVariantList& values = {});
 
-    // Raised on every write through any connection of this process: cursors drop cached rows
-    // (and lookups their cached answers) when it moves.
+    // Raised on every write through any connection of this process, to any table.
     static quint64 writeGeneration();
+    // Rows of any table may have changed (local SQL, a rollback, tables copied): every cursor
+    // drops the rows it read, and every lookup its answers.
     static void noteWrite();
+    // Rows of one table changed: the cursors and lookups that read it drop what they kept.
+    static void noteWrite(const QString& table);
 
     RecordLocks& locks() { return *m_locks; }
 

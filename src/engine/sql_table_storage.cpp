@@ -24,12 +24,14 @@ QString placeholders(qsizetype count)
 } // namespace
 
 SqlTableStorage::SqlTableStorage(Database& database, const QString& tableName)
-    : m_db(database), m_def(database.tableDef(tableName)), m_sqlName(quoteName(tableKey(tableName)))
+    : m_db(database), m_def(database.tableDef(tableName)), m_sqlName(quoteName(tableKey(tableName))),
+      m_generation(tableName)
 {
     for (const FieldDef& field : m_def.fields)
         m_columns << m_db.backend().columnName(field.name);
     m_selectRows = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (")
                        .arg(m_db.backend().rowIdColumn(), m_columns.join(QStringLiteral(", ")), m_sqlName);
+    learnIndexes();
 }
 
 QString SqlTableStorage::keySql(const KeyPart& part) const
@@ -137,12 +139,13 @@ QString SqlTableStorage::orderBy(const ViewSpec& spec) const
     return parts.join(QStringLiteral(", "));
 }
 
-std::vector<RowId> SqlTableStorage::selectIds(const ViewSpec& spec, const Statement& st, int limit)
+std::vector<RowId> SqlTableStorage::selectIds(const ViewSpec& spec, const Statement& st, int limit, bool ordered)
 {
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_db.backend().rowIdColumn(), m_sqlName);
     if (!st.conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + st.conditions.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY ") + orderBy(spec);
+    if (ordered)
+        sql += QStringLiteral(" ORDER BY ") + orderBy(spec);
     if (limit > 0)
         sql += QStringLiteral(" LIMIT %1").arg(limit);
     QSqlQuery q = m_db.runCached(sql, st.binds);
@@ -178,9 +181,90 @@ void SqlTableStorage::rows(const std::vector<RowId>& ids, QHash<RowId, Record>& 
     }
 }
 
-std::vector<RowId> SqlTableStorage::find(const ViewSpec& spec, const RowTest& test, int limit)
+// For each field, the collation an index answers an equality on it with: the first index (primary
+// key included) that leads with the field tells, an exact one before a names one; and the fields of
+// the primary key and of each unique index.
+void SqlTableStorage::learnIndexes()
+{
+    m_indexedCollation.assign(static_cast<size_t>(m_def.fields.size()), std::nullopt);
+    const auto leads = [&](const QStringList& fields, Collation collation) {
+        const int i = fields.isEmpty() ? -1 : m_def.fieldIndex(fields.first());
+        if (i >= 0 && m_indexedCollation[static_cast<size_t>(i)] != Collation::Exact)
+            m_indexedCollation[static_cast<size_t>(i)] = collation;
+    };
+    const auto fieldsOf = [&](const QStringList& names) {
+        QVector<int> out;
+        for (const QString& name : names)
+            out << m_def.fieldIndex(name);
+        return out.contains(-1) ? QVector<int>() : out;
+    };
+    leads(m_def.primaryKey, Collation::Exact);
+    if (!m_def.primaryKey.isEmpty())
+        m_uniqueKeys << fieldsOf(m_def.primaryKey);
+    for (const IndexDef& index : m_def.indexes) {
+        leads(index.fields, index.caseInsensitive ? Collation::Names : Collation::Exact);
+        if (index.unique && !index.fields.isEmpty())
+            m_uniqueKeys << fieldsOf(index.fields);
+    }
+}
+
+// Whether the fields cover the primary key or a unique index, so that at most one row matches.
+bool SqlTableStorage::coversUniqueKey(const QVector<int>& fields) const
+{
+    for (const QVector<int>& key : m_uniqueKeys) {
+        bool covered = !key.isEmpty();
+        for (int field : key)
+            covered = covered && fields.contains(field);
+        if (covered)
+            return true;
+    }
+    return false;
+}
+
+// The conditions of a Locate test. The text test itself is es_match (case and prefix as Locate
+// has them, exact texts compared character by character); an equality in the collation of an
+// index that leads with the field stands beside it, so that the index finds the few rows es_match
+// then looks at. Returns whether at most one row can match.
+bool SqlTableStorage::matchConditions(const RowTest& test, Statement& st) const
+{
+    QVector<int> equalFields;
+    for (int k = 0; k < test.fields.size(); ++k) {
+        const int field = test.fields[k];
+        const QVariant v = bindable(field, test.values.value(k));
+        if (v.isNull()) {
+            st.conditions << column(field) + QStringLiteral(" IS NULL");
+            continue;
+        }
+        if (!isTextKind(m_def.fields[field].kind)) {
+            st.conditions << column(field) + QStringLiteral(" = ?");
+            st.binds << v;
+            equalFields << field;
+            continue;
+        }
+        const bool exact = !test.options.caseInsensitive && !test.options.partialKey;
+        if (!test.options.partialKey) {
+            const std::optional<Collation> indexed = m_indexedCollation[static_cast<size_t>(field)];
+            // A case-insensitive match is answered by a names index alone: equal without case
+            // and accents includes equal without case.
+            if (indexed && (exact || *indexed == Collation::Names)) {
+                st.conditions << column(field) + m_db.backend().collate(*indexed) + QStringLiteral(" = ?");
+                st.binds << v;
+            }
+        }
+        st.conditions << QStringLiteral("es_match(%1, ?, %2, %3)")
+                             .arg(column(field), test.options.caseInsensitive ? QStringLiteral("1") : QStringLiteral("0"),
+                                  test.options.partialKey ? QStringLiteral("1") : QStringLiteral("0"));
+        st.binds << v;
+        if (exact)
+            equalFields << field;
+    }
+    return test.kind == RowTest::Kind::FieldsMatch && coversUniqueKey(equalFields);
+}
+
+SqlTableStorage::Statement SqlTableStorage::searchStatement(const ViewSpec& spec, const RowTest& test, bool* single) const
 {
     Statement st = viewStatement(spec);
+    *single = false;
     switch (test.kind) {
     case RowTest::Kind::KeyEquals:
         keyEquality(spec.key, test.values, st);
@@ -189,24 +273,36 @@ std::vector<RowId> SqlTableStorage::find(const ViewSpec& spec, const RowTest& te
         keyComparison(spec.key, test.values, true, st);
         break;
     case RowTest::Kind::FieldsMatch:
-        for (int k = 0; k < test.fields.size(); ++k) {
-            const int field = test.fields[k];
-            const QVariant v = bindable(field, test.values.value(k));
-            if (v.isNull()) {
-                st.conditions << column(field) + QStringLiteral(" IS NULL");
-            } else if (isTextKind(m_def.fields[field].kind)) {
-                st.conditions << QStringLiteral("es_match(%1, ?, %2, %3)")
-                                     .arg(column(field), test.options.caseInsensitive ? QStringLiteral("1") : QStringLiteral("0"),
-                                          test.options.partialKey ? QStringLiteral("1") : QStringLiteral("0"));
-                st.binds << v;
-            } else {
-                st.conditions << column(field) + QStringLiteral(" = ?");
-                st.binds << v;
-            }
-        }
+        *single = matchConditions(test, st);
         break;
     }
-    return selectIds(spec, st, limit);
+    return st;
+}
+
+std::vector<RowId> SqlTableStorage::find(const ViewSpec& spec, const RowTest& test, int limit)
+{
+    bool single = false;
+    const Statement st = searchStatement(spec, test, &single);
+    // One row at most: no order to keep, so the database takes the key's index whatever the view's order.
+    return selectIds(spec, st, limit, !single);
+}
+
+std::optional<FoundValue> SqlTableStorage::findValue(const ViewSpec& spec, const RowTest& test, int field)
+{
+    bool single = false;
+    const Statement st = searchStatement(spec, test, &single);
+    QString sql = QStringLiteral("SELECT %1, %2 FROM %3").arg(m_db.backend().rowIdColumn(), column(field), m_sqlName);
+    if (!st.conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + st.conditions.join(QStringLiteral(" AND "));
+    if (!single)
+        sql += QStringLiteral(" ORDER BY ") + orderBy(spec);
+    sql += QStringLiteral(" LIMIT 1");
+    QSqlQuery q = m_db.runCached(sql, st.binds);
+    std::optional<FoundValue> found;
+    if (q.next())
+        found = FoundValue{q.value(0).toLongLong(), fromStorage(m_def.fields[field].kind, q.value(1))};
+    q.finish();
+    return found;
 }
 
 RowId SqlTableStorage::insert(const Record& record)
@@ -228,7 +324,7 @@ RowId SqlTableStorage::insert(const Record& record)
     QSqlQuery q = m_db.runCached(sql + returning, binds);
     const RowId id = returning.isEmpty() ? q.lastInsertId().toLongLong() : (q.next() ? q.value(0).toLongLong() : -1);
     q.finish();
-    m_db.noteWrite();
+    m_generation.raise();
     return id;
 }
 
@@ -248,7 +344,7 @@ void SqlTableStorage::update(RowId id, const Record& record, const QVector<int>&
                                  binds);
     const int affected = q.numRowsAffected();
     q.finish();
-    m_db.noteWrite();
+    m_generation.raise();
     if (affected == 0)
         throw DbError(ErrorCode::General,
                       QStringLiteral("El registro de %1 ha sido borrado por otro usuario").arg(m_def.name));
@@ -258,7 +354,7 @@ void SqlTableStorage::remove(RowId id)
 {
     m_db.runCached(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_sqlName, m_db.backend().rowIdColumn()), {id})
         .finish();
-    m_db.noteWrite();
+    m_generation.raise();
 }
 
 qlonglong SqlTableStorage::nextAutoIncrement(int field)
@@ -266,7 +362,7 @@ qlonglong SqlTableStorage::nextAutoIncrement(int field)
     return static_cast<qlonglong>(m_db.highestKeyEver(m_def.name, m_def.fields[field].name)) + 1;
 }
 
-quint64 SqlTableStorage::generation() const { return m_db.writeGeneration(); }
+quint64 SqlTableStorage::generation() const { return m_generation.value(); }
 
 qint64 SqlTableStorage::changeSequence() const { return m_db.changeSequence(m_def.name); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/table_generation.h"
 #include "engine/table_storage.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ public:
     std::vector<RowId> view(const ViewSpec& spec) override;
     void rows(const std::vector<RowId>& ids, QHash<RowId, Record>& out) override;
     std::vector<RowId> find(const ViewSpec& spec, const RowTest& test, int limit) override;
+    std::optional<FoundValue> findValue(const ViewSpec& spec, const RowTest& test, int field) override;
     RowId insert(const Record& record) override;
     void update(RowId id, const Record& record, const QVector<int>& changedFields) override;
     void remove(RowId id) override;
@@ -37,14 +39,21 @@ private:
                        Statement& st) const;
     void keyEquality(const QVector<KeyPart>& key, const QVariantList& values, Statement& st) const;
     Statement viewStatement(const ViewSpec& spec) const;
+    void learnIndexes();
+    bool coversUniqueKey(const QVector<int>& fields) const;
+    bool matchConditions(const RowTest& test, Statement& st) const;
+    Statement searchStatement(const ViewSpec& spec, const RowTest& test, bool* single) const;
     QString orderBy(const ViewSpec& spec) const;
-    std::vector<RowId> selectIds(const ViewSpec& spec, const Statement& st, int limit);
+    std::vector<RowId> selectIds(const ViewSpec& spec, const Statement& st, int limit, bool ordered = true);
 
     Database& m_db;
     TableDef m_def;
     QString m_sqlName;
     QStringList m_columns;   // the fields' quoted names, in field order
     QString m_selectRows;    // SELECT rowid and every field ... WHERE rowid IN (
+    TableGeneration m_generation;
+    std::vector<std::optional<Collation>> m_indexedCollation; // by field: of an index leading with it
+    QVector<QVector<int>> m_uniqueKeys;                       // fields of the primary key and unique indexes
 };
 
 } // namespace engine

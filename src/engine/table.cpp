@@ -31,9 +31,9 @@ bool sameFields(const QStringList& a, const QStringList& b)
     return true;
 }
 
-QString lookupCacheKey(int field, const QVariantList& values)
+QString lookupCacheKey(const QVariantList& values)
 {
-    QString key = QString::number(field);
+    QString key;
     for (const QVariant& v : values)
         key += QChar(0x1F) + (v.isNull() ? QStringLiteral("\x01") : v.toString());
     return key;
@@ -116,7 +116,7 @@ void Table::addLookupField(const QString& name, FieldKind kind, int size, const 
 {
     m_extraFields << FieldDef{name, kind, size};
     m_extraRoles << FieldRole::Lookup;
-    m_lookups << Lookup{-1, splitFieldList(keyFields), dataset, splitFieldList(lookupKeyFields), resultField};
+    m_lookups << Lookup{-1, splitFieldList(keyFields), dataset, splitFieldList(lookupKeyFields), resultField, {}, 0, -1};
 }
 
 void Table::resolveStorage()
@@ -197,7 +197,8 @@ void Table::close()
     deactivate();
     m_range.reset();
     m_storage.reset();
-    m_lookupCache.clear();
+    for (Lookup& lookup : m_lookups)
+        lookup.answers.clear();
     m_knownRow.reset();
     if (m_databaseFromAlias) {
         m_database = nullptr;
@@ -380,18 +381,53 @@ std::vector<RowId> Table::loadView()
 
 void Table::loadRows(const std::vector<RowId>& ids, QHash<RowId, Record>& out) { m_storage->rows(ids, out); }
 
-quint64 Table::sourceGeneration() const { return m_storage ? m_storage->generation() : 0; }
+// The rows kept by the cursor hold their lookup and calculated fields: they are read again when
+// the table is written, and when what those fields come from may have changed (a calculation may
+// read anything; a lookup field, its dataset's field).
+quint64 Table::sourceGeneration() const
+{
+    if (!m_storage)
+        return 0;
+    quint64 generation = m_storage->generation();
+    if (events.onCalcFields)
+        return generation + Database::writeGeneration();
+    if (m_readingGeneration) // lookups that lead back here: anything may have changed
+        return generation + Database::writeGeneration();
+    m_readingGeneration = true;
+    for (const Lookup& lookup : m_lookups)
+        generation += lookupGeneration(lookup);
+    m_readingGeneration = false;
+    return generation;
+}
+
+quint64 Table::lookupGeneration(const Lookup& lookup) const
+{
+    Cursor* dataset = lookup.dataset;
+    if (!dataset || !dataset->active())
+        return 0;
+    if (lookup.resultIndex < 0 || lookup.resultIndex >= dataset->fieldCount() ||
+        dataset->field(lookup.resultIndex).name() != lookup.resultField) {
+        const Field* result = dataset->findField(lookup.resultField);
+        if (!result)
+            return 0;
+        lookup.resultIndex = result->index();
+    }
+    return dataset->fieldGeneration(lookup.resultIndex);
+}
+
+quint64 Table::fieldGeneration(int field) const
+{
+    if (!m_storage)
+        return Cursor::fieldGeneration(field);
+    return (field < dataFieldCount() ? m_storage->generation() : sourceGeneration()) + viewChanges();
+}
 
 void Table::completeRecord(Record& record)
 {
     if (m_extraFields.isEmpty())
         return;
     record.resize(fieldCount());
-    if (!m_lookups.isEmpty() && m_lookupGeneration != sourceGeneration()) {
-        m_lookupCache.clear();
-        m_lookupGeneration = sourceGeneration();
-    }
-    for (const Lookup& lookup : m_lookups) {
+    for (Lookup& lookup : m_lookups) {
         QVariantList keys;
         bool allNull = true;
         for (const QString& name : lookup.keyFields) {
@@ -403,10 +439,16 @@ void Table::completeRecord(Record& record)
             record[lookup.field] = QVariant();
             continue;
         }
-        const QString cacheKey = lookupCacheKey(lookup.field, keys);
-        auto cached = m_lookupCache.constFind(cacheKey);
-        if (cached == m_lookupCache.constEnd())
-            cached = m_lookupCache.insert(cacheKey, lookup.dataset->lookup(lookup.lookupKeyFields, keys, lookup.resultField));
+        // The answers are kept until the dataset they come from is written or shows other rows.
+        const quint64 generation = lookupGeneration(lookup);
+        if (generation != lookup.answersGeneration) {
+            lookup.answers.clear();
+            lookup.answersGeneration = generation;
+        }
+        const QString cacheKey = lookupCacheKey(keys);
+        auto cached = lookup.answers.constFind(cacheKey);
+        if (cached == lookup.answers.constEnd())
+            cached = lookup.answers.insert(cacheKey, lookup.dataset->lookup(lookup.lookupKeyFields, keys, lookup.resultField));
         record[lookup.field] = *cached;
     }
     if (events.onCalcFields) {
@@ -509,13 +551,41 @@ RowId Table::findFirst(const QStringList& fields, const QVariantList& values, Lo
     return firstMatch(test);
 }
 
+QVariant Table::lookupValue(const QStringList& fields, const QVariantList& values, int resultField)
+{
+    // A stored field of a row found by stored fields, in a view without a filter: one statement
+    // finds the row and reads the field.
+    if (filtered() || resultField >= dataFieldCount())
+        return Cursor::lookupValue(fields, values, resultField);
+    checkBrowseMode();
+    RowTest test{RowTest::Kind::FieldsMatch, {}, {}, {}};
+    for (int k = 0; k < fields.size(); ++k) {
+        const int i = fieldIndexOf(fields[k]);
+        if (i < 0)
+            throw DbError(ErrorCode::UnknownField, QStringLiteral("Campo '%1' no encontrado").arg(fields[k]));
+        if (i >= dataFieldCount())
+            return Cursor::lookupValue(fields, values, resultField);
+        try {
+            test.values << toFieldValue(m_def.fields[i], values.value(k));
+        } catch (const DbError&) {
+            return {};
+        }
+        test.fields << i;
+    }
+    if (m_linkEmpty)
+        return {};
+    const std::optional<FoundValue> found = m_storage->findValue(viewSpec(), test, resultField);
+    return found ? found->value : QVariant();
+}
+
 void Table::refresh()
 {
     checkBrowseMode();
     fire(events.beforeRefresh);
     // What this table shows may feed other datasets' lookups and calculations: they read again.
-    Database::noteWrite();
-    m_lookupCache.clear();
+    Database::noteWrite(m_def.name);
+    for (Lookup& lookup : m_lookups)
+        lookup.answers.clear();
     Cursor::refresh();
     fire(events.afterRefresh);
 }

@@ -109,6 +109,7 @@ public:
     void setFieldValue(int index, const QVariant& value) override;
     void refresh() override;
     void databaseClosing() override;
+    quint64 fieldGeneration(int field) const override;
 
 protected:
     // Called once the cursor is open, before the afterOpen event; and before it closes.
@@ -119,6 +120,7 @@ protected:
     void loadRows(const std::vector<RowId>& ids, QHash<RowId, Record>& out) override;
     quint64 sourceGeneration() const override;
     RowId findFirst(const QStringList& fields, const QVariantList& values, LocateOptions options) override;
+    QVariant lookupValue(const QStringList& fields, const QVariantList& values, int resultField) override;
     void checkBrowseMode() override;
     void completeRecord(Record& record) override;
     void scrolled() override { fire(events.afterScroll); }
@@ -130,10 +132,14 @@ private:
         Cursor* dataset;
         QStringList lookupKeyFields;
         QString resultField;
+        QHash<QString, QVariant> answers; // by key values
+        quint64 answersGeneration = 0;    // of the dataset's field when the answers were kept
+        mutable int resultIndex = -1;     // of resultField in the dataset, once found
     };
     class MasterLink;
 
     void resolveStorage();
+    quint64 lookupGeneration(const Lookup& lookup) const;
     void applyOrder(const QStringList& fields, const IndexDef* index, bool primary);
     ViewSpec viewSpec() const;
     bool keyValues(const QVariantList& values, QVariantList* converted) const;
@@ -165,8 +171,7 @@ private:
     QVector<FieldDef> m_extraFields;
     QVector<FieldRole> m_extraRoles;
     QVector<Lookup> m_lookups;
-    QHash<QString, QVariant> m_lookupCache;
-    quint64 m_lookupGeneration = 0;
+    mutable bool m_readingGeneration = false;
     QString m_indexName;
     QString m_pendingIndexFields; // a field-list order asked for before open
     QVector<KeyPart> m_key;

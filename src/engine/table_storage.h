@@ -32,6 +32,12 @@ struct RowTest {
     LocateOptions options;   // FieldsMatch: case and prefix
 };
 
+// A row found by a search, and the value of the field asked for.
+struct FoundValue {
+    RowId id;
+    QVariant value;
+};
+
 // Where a table's rows live: an SQL database, or a dBase file. The cursor logic above is shared.
 class TableStorage {
 public:
@@ -47,6 +53,8 @@ public:
     void setRecordWidth(int width) { m_recordWidth = width; }
     // Row ids of the view that pass the test, in view order; at most `limit` (0: all).
     virtual std::vector<RowId> find(const ViewSpec& spec, const RowTest& test, int limit) = 0;
+    // The first row of the view that passes the test, with the stored value of one of its fields.
+    virtual std::optional<FoundValue> findValue(const ViewSpec& spec, const RowTest& test, int field);
 
     virtual RowId insert(const Record& record) = 0;
     virtual void update(RowId id, const Record& record, const QVector<int>& changedFields) = 0;
@@ -66,5 +74,16 @@ public:
 protected:
     int m_recordWidth = 0;
 };
+
+inline std::optional<FoundValue> TableStorage::findValue(const ViewSpec& spec, const RowTest& test, int field)
+{
+    const std::vector<RowId> ids = find(spec, test, 1);
+    if (ids.empty())
+        return std::nullopt;
+    QHash<RowId, Record> found;
+    rows(ids, found);
+    const auto row = found.constFind(ids.front());
+    return FoundValue{ids.front(), row == found.constEnd() ? QVariant() : row->value(field)};
+}
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "backoffice/caja_automatica.h"
 
 #include "backoffice/cuenta_caja.h"
+#include "data/filas.h"
 #include "data/helpers_cuentas.h"
 #include "engine/table.h"
 
@@ -8,12 +9,6 @@ namespace {
 
 const QString kCaja = QStringLiteral("caixa");
 const QString kAutomatica = QStringLiteral("C");
-
-void ponTexto(engine::Table& tabla, const QString& campo, const QString& texto)
-{
-    engine::Field& field = tabla.field(campo);
-    field.setValue(field.size() > 0 ? texto.left(field.size()) : texto);
-}
 
 // Deletes every row of the view, one by one (each takes its record lock first).
 int borraTodas(engine::Table& caja)

@@ -1,6 +1,7 @@
 #include "receipts/cargos_remesa.h"
 
 #include "backoffice/caja_automatica.h"
+#include "data/filas.h"
 #include "data/helpers_texto.h"
 #include "engine/database.h"
 #include "engine/errors.h"
@@ -29,13 +30,6 @@ QStringList conceptosDe(const engine::RowView& cargo)
                                                              : QStringLiteral("Descripcion%1").arg(i))
                                                    : QStringLiteral("Des") + dosCifras(i + 1));
     return conceptos;
-}
-
-// Sets a field from text cut to its width.
-void ponTexto(engine::Table& t, const QString& campo, const QString& valor)
-{
-    engine::Field& f = t.field(campo);
-    f.setValue(f.size() > 0 ? valor.left(f.size()) : valor);
 }
 
 // The collection row of a charge sent to the bank.

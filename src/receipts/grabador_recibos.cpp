@@ -1,18 +1,12 @@
 #include "receipts/grabador_recibos.h"
-#include "data/helpers_texto.h"
 
+#include "data/filas.h"
+#include "data/helpers_texto.h"
 #include "receipts/recibo_generado.h"
 
 namespace {
 
 void pon(engine::Table& tabla, const QString& campo, const QVariant& valor) { tabla.field(campo).setValue(valor); }
-
-// Texts are cut to the width of their field.
-void ponTexto(engine::Table& tabla, const QString& campo, const QString& texto)
-{
-    engine::Field& field = tabla.field(campo);
-    field.setValue(field.size() > 0 ? texto.left(field.size()) : texto);
-}
 
 // The fields both rows share.
 void ponComunes(engine::Table& tabla, const ReciboGenerado& r)
@@ -29,14 +23,8 @@ void ponComunes(engine::Table& tabla, const ReciboGenerado& r)
     ponTexto(tabla, QStringLiteral("Dca"), r.tituloAmpa);
     ponTexto(tabla, QStringLiteral("Dseg"), r.tituloSeguro);
     ponTexto(tabla, QStringLiteral("Diario"), r.diario);
-    if (r.diario != QLatin1String("D"))
-        return;
-    for (int i = 0; i < 9; ++i) {
-        const QString n = dosCifras(i + 1);
-        ponTexto(tabla, QStringLiteral("Des") + n, r.lineas[i].descripcion);
-        pon(tabla, QStringLiteral("D") + n, r.lineas[i].dias);
-        pon(tabla, QStringLiteral("P") + n, r.lineas[i].precio);
-    }
+    if (r.diario == QLatin1String("D"))
+        GrabadorRecibos::ponLineasDiarias(tabla, r.lineas);
 }
 
 } // namespace
@@ -48,31 +36,51 @@ GrabadorRecibos::GrabadorRecibos(engine::Database& curso)
     m_pendientes.open();
 }
 
-void GrabadorRecibos::graba(const ReciboGenerado& recibo)
+void GrabadorRecibos::compruebaImporte(const ReciboGenerado& recibo)
 {
     if (recibo.total == 0)
         throw engine::DbError(engine::ErrorCode::General,
                               QStringLiteral("El recibo de %1 %2 es de 0,00 euros: no se graba.")
                                   .arg(recibo.cliente, recibo.nombre));
+}
+
+void GrabadorRecibos::graba(const ReciboGenerado& recibo)
+{
+    compruebaImporte(recibo);
     grabaRecibo(recibo);
     grabaPendiente(recibo);
+}
+
+void GrabadorRecibos::llenaRecibo(engine::Table& recibos, const ReciboGenerado& r)
+{
+    ponComunes(recibos, r);
+    if (!r.concepto.isEmpty())
+        ponTexto(recibos, QStringLiteral("Descripcion"), r.concepto);
+    ponTexto(recibos, QStringLiteral("Enletra"), r.enLetra);
+    pon(recibos, QStringLiteral("Tg"), r.tg);
+    if (r.ampa)
+        pon(recibos, QStringLiteral("Campa"), *r.ampa);
+    if (r.seguro)
+        pon(recibos, QStringLiteral("Csegur"), *r.seguro);
+    if (r.diario == QLatin1String("M"))
+        for (int i = 0; i < 7; ++i)
+            ponTexto(recibos, QStringLiteral("Des%1").arg(i + 1), r.actividades[i]);
+}
+
+void GrabadorRecibos::ponLineasDiarias(engine::Table& tabla, const std::array<AlumnoRecibo::LineaDiaria, 9>& lineas)
+{
+    for (int i = 0; i < 9; ++i) {
+        const QString n = dosCifras(i + 1);
+        ponTexto(tabla, QStringLiteral("Des") + n, lineas[i].descripcion);
+        pon(tabla, QStringLiteral("D") + n, lineas[i].dias);
+        pon(tabla, QStringLiteral("P") + n, lineas[i].precio);
+    }
 }
 
 void GrabadorRecibos::grabaRecibo(const ReciboGenerado& r)
 {
     m_recibos.append();
-    ponComunes(m_recibos, r);
-    if (!r.concepto.isEmpty())
-        ponTexto(m_recibos, QStringLiteral("Descripcion"), r.concepto);
-    ponTexto(m_recibos, QStringLiteral("Enletra"), r.enLetra);
-    pon(m_recibos, QStringLiteral("Tg"), r.tg);
-    if (r.ampa)
-        pon(m_recibos, QStringLiteral("Campa"), *r.ampa);
-    if (r.seguro)
-        pon(m_recibos, QStringLiteral("Csegur"), *r.seguro);
-    if (r.diario == QLatin1String("M"))
-        for (int i = 0; i < 7; ++i)
-            ponTexto(m_recibos, QStringLiteral("Des%1").arg(i + 1), r.actividades[i]);
+    llenaRecibo(m_recibos, r);
     m_recibos.post();
 }
 

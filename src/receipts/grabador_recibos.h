@@ -1,6 +1,9 @@
 #pragma once
 
 #include "engine/table.h"
+#include "receipts/alumno_recibo.h"
+
+#include <array>
 
 struct ReciboGenerado;
 
@@ -16,6 +19,13 @@ public:
     explicit GrabadorRecibos(engine::Database& curso);
 
     void graba(const ReciboGenerado& recibo);
+
+    // DbError for a receipt of 0, which is never written.
+    static void compruebaImporte(const ReciboGenerado& recibo);
+    // The receipt row `recibos` is inserting takes the values of the receipt, its due date its date.
+    static void llenaRecibo(engine::Table& recibos, const ReciboGenerado& recibo);
+    // The nine daily lines DesNN, DNN, PNN of the row being edited.
+    static void ponLineasDiarias(engine::Table& tabla, const std::array<AlumnoRecibo::LineaDiaria, 9>& lineas);
     // After a failure: neither cursor is left inserting.
     void cancela();
 

@@ -9,6 +9,7 @@
 #include "receipts/ui/brwpena.h"
 #include "receipts/ui/brwreci.h"
 #include "receipts/ui/dlggenrecibo.h"
+#include "receipts/ui/dlgreci.h"
 #include "receipts/ui/prnrecibodlg1.h"
 #include "receipts/ui/remesadlga.h"
 
@@ -18,6 +19,7 @@ void registraVentanasCobros()
     registraBrowse<Tbrwcuent>(QStringLiteral("Tbrwcuent"));
     registraBrowse<Tbrwbancb>(QStringLiteral("Tbrwbancb"));
     ventanas::registra(QStringLiteral("Tdlggenrecibo"), [] { abrirficha<Tdlggenrecibo>(); });
+    ventanas::registra(QStringLiteral("Tdlgreci"), &Tdlgreci::abre);
     ventanas::registra(QStringLiteral("Tremesadlga"), [] { abrirficha<Tremesadlga>(); });
     ventanas::registra(QStringLiteral("Tbrwpena"), [] { abrirventana<Tbrwpena>(); });
     ventanas::registra(QStringLiteral("Tbrwreci"), [] { abrirventana<Tbrwreci>(); });

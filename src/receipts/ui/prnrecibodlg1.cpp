@@ -1,9 +1,8 @@
 #include "receipts/ui/prnrecibodlg1.h"
 
-#include "core/message_service.h"
 #include "data/modules.h"
 #include "data/rutas.h"
-#include "engine/errors.h"
+#include "framework/record_rules.h"
 #include "receipts/ui/impresion_recibos.h"
 
 #include <QButtonGroup>
@@ -104,14 +103,9 @@ SeleccionImpresionRecibos Tprnrecibodlg1::seleccion() const
 void Tprnrecibodlg1::imprimirClick()
 {
     engine::Table& recibos = dm1()->dataset(QStringLiteral("pena"));
-    try {
+    protegido([&] {
         // Printed or not, the receipts are in their primary order again, whole.
-        const auto restaura = qScopeGuard([&recibos] {
-            try {
-                SeleccionImpresionRecibos::quita(recibos);
-            } catch (const engine::DbError&) {
-            }
-        });
+        const auto restaura = qScopeGuard([&recibos] { protegido([&recibos] { SeleccionImpresionRecibos::quita(recibos); }); });
         seleccion().aplica(recibos);
         const QString fichero = abrir ? abrir(this, rutas().dirinformes, kPropuesta) : QString();
         if (fichero.isEmpty())
@@ -127,10 +121,7 @@ void Tprnrecibodlg1::imprimirClick()
                                     {QStringLiteral("band1"), QStringLiteral("band2"), QStringLiteral("cabecera")}, true);
         };
         imprimeInforme(peticion);
-    } catch (const engine::Abort&) {
-    } catch (const engine::DbError& error) {
-        mensajeError(error.error().displayText());
-    }
+    });
 }
 
 void Tprnrecibodlg1::showEvent(QShowEvent* event)
@@ -139,11 +130,9 @@ void Tprnrecibodlg1::showEvent(QShowEvent* event)
     if (m_mostrado)
         return;
     m_mostrado = true;
-    try {
-        SeleccionImpresionRecibos::quita(dm1()->dataset(QStringLiteral("pena")));
-        dm1()->dataset(QStringLiteral("pena")).first();
-    } catch (const engine::Abort&) {
-    } catch (const engine::DbError& error) {
-        mensajeError(error.error().displayText());
-    }
+    protegido([] {
+        engine::Table& recibos = dm1()->dataset(QStringLiteral("pena"));
+        SeleccionImpresionRecibos::quita(recibos);
+        recibos.first();
+    });
 }

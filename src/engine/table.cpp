@@ -88,8 +88,11 @@ Table::Table(Database& database, const QString& tableName) : m_tableName(tableNa
 
 Table::~Table()
 {
-    if (m_master && m_masterLink)
-        m_master->removeObserver(m_masterLink.get());
+    detachFromMaster();
+    // A detail may outlive its master (a data module frees its tables in one order, a window may
+    // link them in another): it is left without a master rather than with a dangling one.
+    for (Table* detail : m_details)
+        detail->m_master = nullptr;
     if (active()) {
         try {
             close();
@@ -314,16 +317,27 @@ QStringList Table::indexNames() const
     return out;
 }
 
+void Table::detachFromMaster()
+{
+    if (!m_master)
+        return;
+    if (m_masterLink)
+        m_master->removeObserver(m_masterLink.get());
+    std::erase(m_master->m_details, this);
+    m_master = nullptr;
+}
+
 void Table::setMaster(Table* master, const QString& masterFields)
 {
-    if (m_master && m_masterLink)
-        m_master->removeObserver(m_masterLink.get());
+    detachFromMaster();
     m_master = master;
     m_masterFields = splitFieldList(masterFields);
     if (!m_masterLink)
         m_masterLink = std::make_unique<MasterLink>(*this);
-    if (m_master)
+    if (m_master) {
         m_master->addObserver(m_masterLink.get());
+        m_master->m_details.push_back(this);
+    }
     if (active())
         relink(true);
 }

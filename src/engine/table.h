@@ -148,6 +148,7 @@ private:
     void validateBuffer() const;
     bool viewDependsOn(const QVector<int>& changedFields) const;
     void relink(bool force);
+    void detachFromMaster();
     std::optional<QVariantList> masterValues() const;
     void fire(const TableEvent& event);
     template <typename Operation>
@@ -177,6 +178,7 @@ private:
     QVector<KeyPart> m_key;
     std::optional<std::pair<QVariantList, QVariantList>> m_range;
     Table* m_master = nullptr;
+    std::vector<Table*> m_details; // the tables whose master this is: they let go of it when it goes
     QStringList m_masterFields;
     std::unique_ptr<MasterLink> m_masterLink;
     std::optional<QVariantList> m_link; // the master's values the view shows; nullopt: no master

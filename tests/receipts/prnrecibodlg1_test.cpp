@@ -34,11 +34,11 @@ protected:
             propuestas << carpeta + "|" + propuesto;
             return elegido;
         };
-        d->imprimeInforme = [this](const printing::ImpresionPlantilla& peticion) {
+        d->imprimeInforme = [this](printing::Informe& informe, const printing::ImpresionPlantilla& peticion) {
             peticiones.push_back(peticion);
             const QString pdf = root.filePath("recibos.pdf");
             QFile::remove(pdf);
-            const bool hecho = printing::exportaPlantillaPdf(peticion, pdf);
+            const bool hecho = printing::exportaInformePdf(informe, peticion, pdf);
             impreso = hecho ? readPdfText(pdf) : PdfText{};
             return hecho;
         };
@@ -146,20 +146,22 @@ TEST_F(ReceiptPrinting, PreviewOrPrinterAsTickedOnTheDocumentsPrinter) {
     ASSERT_EQ(peticiones.size(), 2u);
     EXPECT_EQ(peticiones[0].salida, printing::SalidaInforme::Impresora);
     EXPECT_EQ(peticiones[1].salida, printing::SalidaInforme::VistaPrevia);
-    for (const auto& peticion : peticiones) {
-        EXPECT_EQ(peticion.fichero, plantilla);
+    for (const auto& peticion : peticiones)
         EXPECT_EQ(peticion.impresora, printing::ImpresoraInforme::Documentos);
-    }
 }
 
-TEST_F(ReceiptPrinting, CancellingTheChooserPrintsNothingAndLeavesTheReceiptsAsBefore) {
-    elegido.clear();
-    EXPECT_TRUE(imprime(kDiaRecibos, d->tipoCaja, d->sistemaMensual).isEmpty());
-    EXPECT_TRUE(peticiones.empty());
-    EXPECT_EQ(propuestas.size(), 1);
-    EXPECT_FALSE(recibos().hasRange());
-    EXPECT_FALSE(recibos().filtered());
-    EXPECT_EQ(recibos().indexName(), "");
+TEST_F(ReceiptPrinting, CancellingTheChooserOrChoosingNoTemplatePrintsNothingAndLeavesTheReceiptsAsBefore) {
+    root.writeFile("mis plantillas/otra cosa.qr2", "no es una plantilla");
+    for (const QString& fichero : {QString(), root.filePath("mis plantillas/otra cosa.qr2")}) {
+        elegido = fichero;
+        EXPECT_TRUE(imprime(kDiaRecibos, d->tipoCaja, d->sistemaMensual).isEmpty());
+        EXPECT_TRUE(peticiones.empty());
+        EXPECT_FALSE(recibos().hasRange());
+        EXPECT_FALSE(recibos().filtered());
+        EXPECT_EQ(recibos().indexName(), "");
+    }
+    EXPECT_EQ(propuestas.size(), 2);
+    EXPECT_TRUE(user.service.messages().isEmpty());
 }
 
 TEST_F(ReceiptPrinting, OpeningPutsTheReceiptsInTheirPrimaryOrderWhole) {

@@ -108,10 +108,11 @@ void Tprnrecibodlg1::imprimirClick()
         const auto restaura = qScopeGuard([&recibos] { protegido([&recibos] { SeleccionImpresionRecibos::quita(recibos); }); });
         seleccion().aplica(recibos);
         const QString fichero = abrir ? abrir(this, rutas().dirinformes, kPropuesta) : QString();
-        if (fichero.isEmpty())
+        // A file that is not a template of ours prints nothing.
+        printing::Informe informe;
+        if (fichero.isEmpty() || !informe.carga(fichero))
             return;
         printing::ImpresionPlantilla peticion;
-        peticion.fichero = fichero;
         peticion.salida = vistaprevia->isChecked() ? printing::SalidaInforme::VistaPrevia
                                                    : printing::SalidaInforme::Impresora;
         peticion.impresora = printing::ImpresoraInforme::Documentos;
@@ -120,7 +121,7 @@ void Tprnrecibodlg1::imprimirClick()
             preparaImpresionRecibos(informe, recibos, *alumnos,
                                     {QStringLiteral("band1"), QStringLiteral("band2"), QStringLiteral("cabecera")}, true);
         };
-        imprimeInforme(peticion);
+        imprimeInforme(informe, peticion);
     });
 }
 

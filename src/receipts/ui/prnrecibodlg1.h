@@ -36,8 +36,10 @@ public:
 
     // The template file chosen from the folder proposed, with the name proposed; empty: none.
     std::function<QString(QWidget* parent, const QString& carpeta, const QString& propuesto)> abrir;
-    // Where the receipts go; printing::imprimePlantilla unless told otherwise.
-    std::function<bool(const printing::ImpresionPlantilla&)> imprimeInforme = printing::imprimePlantilla;
+    // Where the receipts go, through the template loaded from the file chosen;
+    // printing::imprimeInforme unless told otherwise.
+    std::function<bool(printing::Informe&, const printing::ImpresionPlantilla&)> imprimeInforme =
+        printing::imprimeInforme;
 
     // The receipts the choices stand for.
     SeleccionImpresionRecibos seleccion() const;

@@ -10,6 +10,8 @@
 #include "receipts/ui/brwreci.h"
 #include "receipts/ui/dlggenrecibo.h"
 #include "receipts/ui/dlgreci.h"
+#include "receipts/ui/dlgrecialuacti.h"
+#include "receipts/ui/dlgrecicli.h"
 #include "receipts/ui/prnrecibodlg1.h"
 #include "receipts/ui/remesadlga.h"
 
@@ -24,6 +26,8 @@ void registraVentanasCobros()
     ventanas::registra(QStringLiteral("Tbrwpena"), [] { abrirventana<Tbrwpena>(); });
     ventanas::registra(QStringLiteral("Tbrwreci"), [] { abrirventana<Tbrwreci>(); });
     ventanas::registra(QStringLiteral("Tprnrecibodlg1"), [] { abrirficha<Tprnrecibodlg1>(); });
+    ventanas::registra(QStringLiteral("Tdlgrecicli"), [] { abrirficha<Tdlgrecicli>(); });
+    ventanas::registra(QStringLiteral("Tdlgrecialuacti"), [] { abrirficha<Tdlgrecialuacti>(); });
     // Each course that opens (the one the program starts with included) settles first what an
     // interrupted remittance left. Connected once, however often the windows are registered.
     static const QMetaObject::Connection alAbrirCurso = QObject::connect(

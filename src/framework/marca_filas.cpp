@@ -8,6 +8,8 @@ MarcaFilas::MarcaFilas(DataGrid* grid, QString campoClave)
     : QObject(grid), m_grid(grid), m_campoClave(std::move(campoClave))
 {
     m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Nothing is marked until the user marks it (the grid selected its current row so far).
+    m_grid->clearSelection();
     connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MarcaFilas::seleccionCambiada);
     connect(m_grid->model(), &QAbstractItemModel::modelReset, this, [this] { m_marcadas.clear(); });
 }

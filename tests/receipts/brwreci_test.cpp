@@ -266,6 +266,18 @@ TEST_F(ReceiptListPrinting, SeveralMarkedReceiptsPrintOneByOneInTheOrderTheyWere
     EXPECT_EQ(w->marcas->marcadas().size(), 3);
 }
 
+TEST_F(ReceiptListPrinting, NothingIsMarkedWhenTheListOpensAndCtrlMarksTheFirstRowToo) {
+    EXPECT_TRUE(w->marcas->marcadas().isEmpty());
+    EXPECT_TRUE(imprime(w->imprimirv).isEmpty());
+    pulsaFila("A-5", Qt::ControlModifier);
+    pulsaFila("B-10", Qt::ControlModifier);
+    EXPECT_EQ(w->marcas->marcadas().size(), 2);
+    const QVector<Impreso> impresos = imprime(w->imprimirv);
+    ASSERT_EQ(impresos.size(), 2);
+    EXPECT_TRUE(impresos[0].pdf.all().contains("A-5"));
+    EXPECT_TRUE(impresos[1].pdf.all().contains("B-10"));
+}
+
 TEST_F(ReceiptListPrinting, WithoutThePrintRightNothingPrints) {
     grant(1, "Mantenimiento recibos", "VMFB");
     colocaEn("A", 5);

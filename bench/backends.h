@@ -11,6 +11,7 @@
 #include "engine/backend.h"
 #include "engine/database.h"
 #include "engine/session.h"
+#include "engine/table.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,9 +21,13 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
 
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -114,6 +119,37 @@ inline QStringList createDataRoot(engine::Session& session, const QString& root,
     return schemas;
 }
 
+// A data root of a program's own on one backend (see createDataRoot), in a temporary folder.
+struct DataRoot {
+    Backend backend;
+    QTemporaryDir dir;
+    engine::Session session{dir.filePath("motor.ini")};
+    QStringList schemas; // on the server, to drop at the end
+
+    explicit DataRoot(Backend b) : backend(b), schemas(createDataRoot(session, dir.path(), b)) {}
+    engine::Database& db() { return session.database(kAliasCurso); }
+};
+
+// The course a program keeps for a backend, made on first use; its session becomes the current one.
+template <typename Course>
+Course& courseOn(std::map<Backend, std::unique_ptr<Course>>& courses, Backend backend)
+{
+    std::unique_ptr<Course>& course = courses[backend];
+    if (!course)
+        course = std::make_unique<Course>(backend);
+    engine::Session::setCurrent(&course->session);
+    return *course;
+}
+
+// Appends one row through a cursor and posts it.
+inline void appendRow(engine::Table& table, const std::vector<std::pair<QString, QVariant>>& values)
+{
+    table.append();
+    for (const auto& [field, value] : values)
+        table.field(field).setValue(value);
+    table.post();
+}
+
 // "INSERT INTO table (fields) VALUES (?, ...)" with the columns named as the engine names them: the
 // bare statement a benchmark sets beside the engine's writes.
 inline QString insertStatement(const engine::Database& db, const QString& table, const QStringList& fields)
@@ -141,6 +177,34 @@ std::vector<benchmark::internal::Benchmark*> registerOnBackends(const std::strin
     return registered;
 }
 
+// Registers each case on the backends for every size (its argument): wall time in milliseconds,
+// 3 iterations each.
+using Case = void (*)(benchmark::State&, Backend);
+inline void registerSizes(const std::vector<std::pair<const char*, Case>>& cases,
+                          const std::vector<Backend>& backends, const std::vector<int64_t>& sizes)
+{
+    for (const auto& [name, function] : cases)
+        for (benchmark::internal::Benchmark* b : registerOnBackends(name, function, backends)) {
+            for (int64_t size : sizes)
+                b->Arg(size);
+            b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+        }
+}
+
+// Frees the courses a program made, one per backend (each with the server `schemas` it uses), and
+// gives those schemas to drop.
+template <typename Course>
+QStringList freeCourses(std::map<Backend, std::unique_ptr<Course>>& courses)
+{
+    QStringList schemas;
+    for (auto& [backend, course] : courses)
+        if (backend == Backend::Postgres)
+            schemas << course->schemas;
+    engine::Session::setCurrent(nullptr);
+    courses.clear();
+    return schemas;
+}
+
 // The main of a benchmark program: `registerCases` registers its cases for the backends measured;
 // after the run, `freeAll` frees what they built and gives the server schemas to drop.
 inline int runOnBackends(int argc, char** argv, const std::function<void(const std::vector<Backend>&)>& registerCases,
@@ -153,6 +217,17 @@ inline int runOnBackends(int argc, char** argv, const std::function<void(const s
     dropSchemas(freeAll());
     benchmark::Shutdown();
     return 0;
+}
+
+// The main of a program whose cases (see registerSizes) each run on the course `courses` keeps
+// for their backend.
+template <typename Course>
+int runSizes(int argc, char** argv, const std::vector<std::pair<const char*, Case>>& cases,
+             const std::vector<int64_t>& sizes, std::map<Backend, std::unique_ptr<Course>>& courses)
+{
+    return runOnBackends(
+        argc, argv, [&](const std::vector<Backend>& backends) { registerSizes(cases, backends, sizes); },
+        [&] { return freeCourses(courses); });
 }
 
 } // namespace bench

@@ -24,33 +24,20 @@
 namespace {
 
 using bench::Backend;
+constexpr auto anade = bench::appendRow;
 
 constexpr int kCargos = 5000;
 const QDate kFechaFactura(2024, 3, 1);
 
-void anade(engine::Table& t, const std::vector<std::pair<QString, QVariant>>& valores)
-{
-    t.append();
-    for (const auto& [campo, valor] : valores)
-        t.field(campo).setValue(valor);
-    t.post();
-}
-
 // A course of 5,000 students who pay by bank, each with one monthly pending charge, made once
 // per backend; the charges are kept in a copy that puts them back after every run.
-struct Curso {
-    Backend backend;
-    QTemporaryDir dir;
-    engine::Session session{dir.filePath("motor.ini")};
-    QStringList schemas;
-
-    explicit Curso(Backend b) : backend(b), schemas(bench::createDataRoot(session, dir.path(), b))
+struct Curso : bench::DataRoot {
+    explicit Curso(Backend b) : DataRoot(b)
     {
         QDir(dir.path()).mkpath("remesas");
         llena();
     }
 
-    engine::Database& db() { return session.database(kAliasCurso); }
     QString carpeta() const { return dir.filePath("remesas"); }
     QString tabla(const char* nombre) const { return engine::quoteName(QString::fromLatin1(nombre)); }
 
@@ -120,14 +107,7 @@ struct Curso {
 
 std::map<Backend, std::unique_ptr<Curso>> g_cursos;
 
-Curso& curso(Backend backend)
-{
-    std::unique_ptr<Curso>& c = g_cursos[backend];
-    if (!c)
-        c = std::make_unique<Curso>(backend);
-    engine::Session::setCurrent(&c->session);
-    return *c;
-}
+Curso& curso(Backend backend) { return bench::courseOn(g_cursos, backend); }
 
 RemesaBancaria::Opciones opciones(engine::Database& db)
 {
@@ -204,22 +184,7 @@ void BM_Remesa_RawStatements(benchmark::State& state, Backend backend)
 
 int main(int argc, char** argv)
 {
-    return bench::runOnBackends(
-        argc, argv,
-        [](const std::vector<Backend>& backends) {
-            using Function = void (*)(benchmark::State&, Backend);
-            for (const auto& [name, function] : {std::pair<const char*, Function>{"BM_Remesa_Run", BM_Remesa_Run},
-                                                  {"BM_Remesa_RawStatements", BM_Remesa_RawStatements}})
-                for (benchmark::internal::Benchmark* b : bench::registerOnBackends(name, function, backends))
-                    b->Arg(500)->Arg(1000)->Arg(2000)->Arg(kCargos)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-        },
-        [] {
-            QStringList schemas;
-            for (auto& [backend, c] : g_cursos)
-                if (backend == Backend::Postgres)
-                    schemas << c->schemas;
-            engine::Session::setCurrent(nullptr);
-            g_cursos.clear();
-            return schemas;
-        });
+    return bench::runSizes(argc, argv,
+                           {{"BM_Remesa_Run", BM_Remesa_Run}, {"BM_Remesa_RawStatements", BM_Remesa_RawStatements}},
+                           {500, 1000, 2000, kCargos}, g_cursos);
 }

@@ -186,6 +186,7 @@ protected:
     bool rowPassesFilter(const Record& record);
     void dropCachedRows() { m_cache.clear(); }
     void removeCurrentFromView(); // after the current row was deleted
+    void removeAllFromView();     // after every row of the view was deleted
     int fieldIndexOf(const QString& name) const;
 
     State m_state = State::Inactive;

@@ -328,20 +328,25 @@ RowId SqlTableStorage::insert(const Record& record)
     return id;
 }
 
-void SqlTableStorage::update(RowId id, const Record& record, const QVector<int>& changedFields)
+QString SqlTableStorage::assignments(const Record& record, const QVector<int>& changedFields, QVariantList& binds) const
 {
-    if (changedFields.isEmpty())
-        return;
     QStringList assignments;
-    QVariantList binds;
     for (int field : changedFields) {
         assignments << column(field) + QStringLiteral(" = ?");
         binds << bindable(field, record.value(field));
     }
+    return assignments.join(QStringLiteral(", "));
+}
+
+void SqlTableStorage::update(RowId id, const Record& record, const QVector<int>& changedFields)
+{
+    if (changedFields.isEmpty())
+        return;
+    QVariantList binds;
+    const QString set = assignments(record, changedFields, binds);
     binds << id;
-    QSqlQuery q = m_db.runCached(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                     .arg(m_sqlName, assignments.join(QStringLiteral(", ")), m_db.backend().rowIdColumn()),
-                                 binds);
+    QSqlQuery q = m_db.runCached(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(m_sqlName, set, m_db.backend().rowIdColumn()), binds);
     const int affected = q.numRowsAffected();
     q.finish();
     m_generation.raise();
@@ -354,6 +359,37 @@ void SqlTableStorage::remove(RowId id)
 {
     m_db.runCached(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_sqlName, m_db.backend().rowIdColumn()), {id})
         .finish();
+    m_generation.raise();
+}
+
+void SqlTableStorage::remove(const std::vector<RowId>& ids)
+{
+    forRowsAtOnce(QStringLiteral("DELETE FROM %1 WHERE ").arg(m_sqlName), {}, ids);
+}
+
+void SqlTableStorage::update(const std::vector<RowId>& ids, const Record& record, const QVector<int>& changedFields)
+{
+    if (changedFields.isEmpty())
+        return;
+    QVariantList binds;
+    const QString set = assignments(record, changedFields, binds);
+    forRowsAtOnce(QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(m_sqlName, set), binds, ids);
+}
+
+void SqlTableStorage::forRowsAtOnce(const QString& statement, const QVariantList& binds, const std::vector<RowId>& ids)
+{
+    // Statements of one width, prepared once: the last one is filled up with its own last row again.
+    constexpr size_t kRowsAtOnce = kRowsPerStatement;
+    if (ids.empty())
+        return;
+    const QString sql = statement + QStringLiteral("%1 IN (%2)").arg(m_db.backend().rowIdColumn(), placeholders(kRowsAtOnce));
+    for (size_t from = 0; from < ids.size(); from += kRowsAtOnce) {
+        QVariantList values = binds;
+        values.reserve(binds.size() + static_cast<qsizetype>(kRowsAtOnce));
+        for (size_t i = from; i < from + kRowsAtOnce; ++i)
+            values << ids[std::min(i, ids.size() - 1)];
+        m_db.runCached(sql, values).finish();
+    }
     m_generation.raise();
 }
 

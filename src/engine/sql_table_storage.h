@@ -21,6 +21,8 @@ public:
     RowId insert(const Record& record) override;
     void update(RowId id, const Record& record, const QVector<int>& changedFields) override;
     void remove(RowId id) override;
+    void remove(const std::vector<RowId>& ids) override;
+    void update(const std::vector<RowId>& ids, const Record& record, const QVector<int>& changedFields) override;
     qlonglong nextAutoIncrement(int field) override;
     quint64 generation() const override;
     qint64 changeSequence() const override;
@@ -45,6 +47,11 @@ private:
     Statement searchStatement(const ViewSpec& spec, const RowTest& test, bool* single) const;
     QString orderBy(const ViewSpec& spec) const;
     std::vector<RowId> selectIds(const ViewSpec& spec, const Statement& st, int limit, bool ordered = true);
+    // "a = ?, b = ?" for the changed fields, their values appended to `binds`.
+    QString assignments(const Record& record, const QVector<int>& changedFields, QVariantList& binds) const;
+    // Runs `statement` (its text up to the row condition, with `binds`) for the rows, a fixed number
+    // of rows a statement.
+    void forRowsAtOnce(const QString& statement, const QVariantList& binds, const std::vector<RowId>& ids);
 
     Database& m_db;
     TableDef m_def;

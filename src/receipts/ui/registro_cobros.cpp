@@ -8,6 +8,7 @@
 #include "receipts/ui/brwfpag.h"
 #include "receipts/ui/brwpena.h"
 #include "receipts/ui/brwreci.h"
+#include "receipts/ui/dlgborrarrecibos.h"
 #include "receipts/ui/dlggenrecibo.h"
 #include "receipts/ui/dlgreci.h"
 #include "receipts/ui/dlgrecialuacti.h"
@@ -28,6 +29,7 @@ void registraVentanasCobros()
     ventanas::registra(QStringLiteral("Tprnrecibodlg1"), [] { abrirficha<Tprnrecibodlg1>(); });
     ventanas::registra(QStringLiteral("Tdlgrecicli"), [] { abrirficha<Tdlgrecicli>(); });
     ventanas::registra(QStringLiteral("Tdlgrecialuacti"), [] { abrirficha<Tdlgrecialuacti>(); });
+    ventanas::registra(QStringLiteral("Tdlgborrarrecibos"), [] { abrirficha<Tdlgborrarrecibos>(); });
     // Each course that opens (the one the program starts with included) settles first what an
     // interrupted remittance left. Connected once, however often the windows are registered.
     static const QMetaObject::Connection alAbrirCurso = QObject::connect(

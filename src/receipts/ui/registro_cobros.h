@@ -7,5 +7,6 @@
 // charges "Tbrwpena" ("Cobros pendientes"), the receipt record "Tdlgreci", which opens on the
 // receipt the receipt dataset is inserting, and the receipt listings "Tdlgrecicli" ("Recibos -
 // Alumnos") and "Tdlgrecialuacti" ("Recibos - Alumnos - Actividades") that the predefined listings
-// open by their codes "recialu" and "recialuacti".
+// open by their codes "recialu" and "recialuacti", and the deletion of a range of receipts
+// "Tdlgborrarrecibos".
 void registraVentanasCobros();

@@ -1,11 +1,14 @@
 #include "receipts/ui/brwreci.h"
 
 #include "core/message_service.h"
+#include "data/clave_borrado.h"
+#include "data/helpers_dialogos.h"
 #include "data/modules.h"
 #include "framework/code_lookup.h"
 #include "framework/marca_filas.h"
 #include "framework/openers.h"
 #include "framework/record_rules.h"
+#include "receipts/borrado_recibos.h"
 #include "receipts/ui/filtro_alumno.h"
 #include "receipts/ui/impresion_recibos.h"
 #include "receipts/ui/verrecibodlg.h"
@@ -78,6 +81,9 @@ Tbrwreci::Tbrwreci(const OpcionesVentana& opciones, QWidget* parent) : VentanaRe
     barra->addSeparator();
     bsalir = accion("bsalir", QStringLiteral("Salir"), QStyle::SP_DialogCloseButton);
 
+    connect(borrar, &QAction::triggered, this, &Tbrwreci::borrarClick);
+    connect(borrarv, &QAction::triggered, this, &Tbrwreci::borrarvClick);
+    connect(DBGrid1, &DataGrid::deleteRequested, this, &Tbrwreci::borrarClick);
     connect(recibo, &QAction::triggered, this, &Tbrwreci::reciboClick);
     connect(imprimir, &QAction::triggered, this, &Tbrwreci::imprimirClick);
     connect(imprimirv, &QAction::triggered, this, &Tbrwreci::imprimirvClick);
@@ -269,6 +275,52 @@ bool Tbrwreci::codcliExit()
 void Tbrwreci::bclienteClick() { m_filtroAlumno->bclienteClick(); }
 
 void Tbrwreci::btodosClick() { m_filtroAlumno->btodosClick(); }
+
+void Tbrwreci::borrarClick()
+{
+    if (!derecho(QStringLiteral("B")))
+        return;
+    ejecuta([this] {
+        ajustafinal(recibos());
+        if (recibos().isEmpty() || !confirmaborrado() || !pideclaveborrado())
+            return;
+        const BorradoRecibos::Resultado resultado =
+            BorradoRecibos(dm1()->dataset(QStringLiteral("params")))
+                .borra(recibos().field(QStringLiteral("Serie")).asString(),
+                       recibos().field(QStringLiteral("Factura")).asFloat());
+        recibos().refresh();
+        if (!resultado.hecho)
+            mensajeError(resultado.error);
+    });
+}
+
+void Tbrwreci::borrarvClick()
+{
+    if (!derecho(QStringLiteral("B")))
+        return;
+    const QVariantList marcadas = marcas->marcadas();
+    if (marcadas.isEmpty() || !pideclaveborrado())
+        return;
+    ejecuta([&] {
+        QList<ReciboABorrar> aBorrar;
+        for (const QVariant& fila : marcadas)
+            if (recibos().locate(QStringLiteral("Autonum"), fila))
+                aBorrar << ReciboABorrar{recibos().field(QStringLiteral("Serie")).asString(),
+                                         recibos().field(QStringLiteral("Factura")).asFloat()};
+        BorradoRecibos borrado(dm1()->dataset(QStringLiteral("params")));
+        borrado.borraVarios(
+            aBorrar,
+            [this](const ReciboABorrar& recibo) {
+                // Asked with the receipt in front of the office.
+                recibos().refresh();
+                return recibos().locate({QStringLiteral("Serie"), QStringLiteral("Factura")},
+                                        {recibo.serie, recibo.factura}) &&
+                       confirmaborrado();
+            },
+            [](const ReciboABorrar&, const QString& error) { mensajeError(error); });
+        recibos().refresh();
+    });
+}
 
 void Tbrwreci::reciboClick()
 {

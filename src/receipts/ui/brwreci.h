@@ -66,6 +66,8 @@ public:
     void btodosClick();
     void mremesaExit();
     void mserieExit();
+    void borrarClick();
+    void borrarvClick();
     void reciboClick();
     void imprimirClick();
     void imprimirvClick();

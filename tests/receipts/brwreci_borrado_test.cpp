@@ -14,25 +14,16 @@
 
 namespace {
 
-class DeletingReceipts : public RecibosFixture {
+class DeletingReceipts : public ListaRecibosFixture {
 protected:
     void SetUp() override {
-        RecibosFixture::SetUp();
+        ListaRecibosFixture::SetUp();
         ASSERT_TRUE(guardaclaveborrado("secreta"));
         engine::Table& pendientes = dm1()->dataset("penda");
         for (const auto& [serie, factura, alumno] : {std::tuple{"A", 5, "7"}, std::tuple{"A", 7, "9"},
                                                      std::tuple{"B", 11, "7"}})
             add(pendientes, {{"Serie", serie}, {"Factura", factura}, {"Cliente", alumno}, {"Fechafra", kDiaRecibos},
                              {"Total", 30}, {"Pendiente", 30}});
-        area->resize(1000, 700);
-        area->show();
-        area->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
-        sesion().opcionactual = Tbrwreci::tituloOpcion();
-        ASSERT_TRUE(ventanas::abre("Tbrwreci"));
-        w = openers_detail::abierta<Tbrwreci>();
-        ASSERT_NE(w, nullptr);
-        QApplication::processEvents();
     }
 
     static QStringList numeros() {
@@ -45,22 +36,11 @@ protected:
         lista.sort();
         return lista;
     }
-
-    void colocaEn(const QString& serie, int numero) {
-        ASSERT_TRUE(recibos().locate({"Serie", "Factura"}, {serie, numero}));
-        QApplication::processEvents();
-    }
     void marca(const QStringList& numeros) {
-        for (const QString& numero : numeros) {
-            const int fila = static_cast<int>(numerosEnRejilla(w->DBGrid1->model()).indexOf(numero));
-            ASSERT_GE(fila, 0) << numero.toStdString();
-            const QRect celda = w->DBGrid1->visualRect(w->DBGrid1->model()->index(fila, 1));
-            QTest::mouseClick(w->DBGrid1->viewport(), Qt::LeftButton, Qt::ControlModifier, celda.center());
-        }
+        for (const QString& numero : numeros)
+            pulsaFila(numero, Qt::ControlModifier);
     }
     QStringList mensajesDesde(qsizetype desde) const { return textos().mid(desde); }
-
-    Tbrwreci* w = nullptr;
 };
 
 const QStringList kTodos = {"A | 5", "A | 6", "A | 7", "B | 10", "B | 11", "B | 12", "B | 13"};
@@ -90,7 +70,7 @@ TEST_P(OneReceipt, NeedsTheRightTheConfirmationAndTheDeletePassword) {
         EXPECT_EQ(pendientes(), (QStringList{"A | 5", "B | 11"}));
         // The note it invoiced can be invoiced again.
         EXPECT_EQ(filas("CABALB.DB", {"Serie", "Albaran", "Serief", "Factura"}), QStringList{"N | 1 |  | 0"});
-        EXPECT_EQ(numerosEnRejilla(w->DBGrid1->model()).size(), 6);
+        EXPECT_EQ(enRejilla().size(), 6);
     } else {
         EXPECT_EQ(numeros(), kTodos);
         EXPECT_EQ(pendientes(), (QStringList{"A | 5", "A | 7", "B | 11"}));
@@ -156,7 +136,7 @@ TEST_F(DeletingReceipts, SeveralMarkedReceiptsAskThePasswordOnceAndEachItsConfir
     EXPECT_EQ(mensajesDesde(antes), QStringList(3, "¿Seguro que quiere borrar el registro?"));
     EXPECT_EQ(numeros(), (QStringList{"A | 6", "A | 7", "B | 10", "B | 12", "B | 13"}));
     EXPECT_EQ(pendientes(), QStringList{"A | 7"});
-    EXPECT_EQ(numerosEnRejilla(w->DBGrid1->model()).size(), 5);
+    EXPECT_EQ(enRejilla().size(), 5);
 }
 
 TEST_F(DeletingReceipts, AWrongOrCancelledPasswordDeletesNoneOfTheMarkedAndAsksNothingMore) {

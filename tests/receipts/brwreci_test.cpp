@@ -21,39 +21,9 @@
 
 namespace {
 
-class ReceiptList : public RecibosFixture {
+class ReceiptList : public ListaRecibosFixture {
 protected:
-    void SetUp() override {
-        RecibosFixture::SetUp();
-        area->resize(1000, 700);
-        area->show();
-        area->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
-        sesion().opcionactual = Tbrwreci::tituloOpcion();
-        ASSERT_TRUE(ventanas::abre("Tbrwreci"));
-        w = openers_detail::abierta<Tbrwreci>();
-        ASSERT_NE(w, nullptr);
-        QApplication::processEvents();
-    }
-
-    QStringList enRejilla() const { return numerosEnRejilla(w->DBGrid1->model()); }
-
     static void teclea(QLineEdit* edit, const QString& texto) { tecleaYSale(edit, texto); }
-
-    void colocaEn(const QString& serie, int numero) {
-        ASSERT_TRUE(recibos().locate({"Serie", "Factura"}, {serie, numero}));
-        QApplication::processEvents();
-    }
-
-    // Clicks a row of the list, with Ctrl to add it to the rows marked.
-    void pulsaFila(const QString& numero, Qt::KeyboardModifiers teclas = Qt::NoModifier) {
-        const int fila = static_cast<int>(enRejilla().indexOf(numero));
-        ASSERT_GE(fila, 0) << numero.toStdString();
-        const QRect celda = w->DBGrid1->visualRect(w->DBGrid1->model()->index(fila, 1));
-        QTest::mouseClick(w->DBGrid1->viewport(), Qt::LeftButton, teclas, celda.center());
-    }
-
-    Tbrwreci* w = nullptr;
 };
 
 TEST_F(ReceiptList, TheNumberFilterLimitsTheListToOneReceiptOfTheTypedSeries) {

@@ -21,6 +21,7 @@
 #include "data/rutas.h"
 #include "printing/imprime_plantilla.h"
 #include "printing/plantillas_por_defecto.h"
+#include "receipts/ui/brwreci.h"
 #include "../printing/pdf_reader.h"
 
 #include <QDate>
@@ -79,6 +80,12 @@ protected:
 
     static engine::Table& recibos() { return dm1()->dataset("pena"); }
 
+    // The receipts' dataset on a receipt.
+    static void colocaEn(const QString& serie, int numero) {
+        ASSERT_TRUE(recibos().locate({"Serie", "Factura"}, {serie, numero}));
+        QApplication::processEvents();
+    }
+
     // "Serie-Factura" of the rows a grid shows, or of the rows of a PDF's pages in order.
     static QStringList numerosEnRejilla(const QAbstractItemModel* model, int serie = 0, int factura = 1) {
         QStringList numeros;
@@ -89,4 +96,33 @@ protected:
     }
 
     QString alumnoElegido;
+};
+
+// The same with the receipt list open, as the main window opens it.
+class ListaRecibosFixture : public RecibosFixture {
+protected:
+    void SetUp() override {
+        RecibosFixture::SetUp();
+        area->resize(1000, 700);
+        area->show();
+        area->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+        sesion().opcionactual = Tbrwreci::tituloOpcion();
+        ASSERT_TRUE(ventanas::abre("Tbrwreci"));
+        w = openers_detail::abierta<Tbrwreci>();
+        ASSERT_NE(w, nullptr);
+        QApplication::processEvents();
+    }
+
+    QStringList enRejilla() const { return numerosEnRejilla(w->DBGrid1->model()); }
+
+    // Clicks a row of the list ("A-5"), with Ctrl to mark or unmark it beside the rows marked.
+    void pulsaFila(const QString& numero, Qt::KeyboardModifiers teclas = Qt::NoModifier) {
+        const int fila = static_cast<int>(enRejilla().indexOf(numero));
+        ASSERT_GE(fila, 0) << numero.toStdString();
+        const QRect celda = w->DBGrid1->visualRect(w->DBGrid1->model()->index(fila, 1));
+        QTest::mouseClick(w->DBGrid1->viewport(), Qt::LeftButton, teclas, celda.center());
+    }
+
+    Tbrwreci* w = nullptr;
 };

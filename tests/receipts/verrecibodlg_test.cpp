@@ -17,10 +17,6 @@ protected:
         RecibosFixture::SetUp();
         instalaDibujosRecibo();
     }
-
-    void colocaEn(const QString& serie, int numero) {
-        ASSERT_TRUE(recibos().locate({"Serie", "Factura"}, {serie, numero}));
-    }
 };
 
 TEST_F(ReceiptView, OurOwnPicturesAreInstalledOnceAndTheOfficesOwnAreKept) {

@@ -1,9 +1,9 @@
 // The student list: letter tabs, delete password, card and contract, single receipt, filter,
 // other-charges totals and picking.
 
-#include "academic/filtro_registros.h"
+#include "framework/filtro_registros.h"
 #include "academic/ui/brwalum.h"
-#include "academic/ui/dialogo_filtro.h"
+#include "framework/dialogo_filtro.h"
 #include "academic/ui/dlgalum1.h"
 #include "academic/ui/registro_academico.h"
 #include "academic_fixture.h"

@@ -2,7 +2,6 @@
 
 #include "academic/alumno_nuevo.h"
 #include "academic/totales_cargos.h"
-#include "academic/ui/dialogo_filtro.h"
 #include "academic/ui/dlgalum1.h"
 #include "academic/ui/impresion_alumno.h"
 #include "academic/ui/panel_contacto_alumno.h"
@@ -153,8 +152,7 @@ void Tbrwalum::haceBorrar()
     ajustafinal(alumnos);
     if (alumnos.isEmpty() || !confirmaborrado())
         return;
-    const PromptAnswer clave = pideClave(QStringLiteral("Contraseña"), QStringLiteral("Clave de borrado"));
-    if (!clave.accepted || !compruebaclaveborrado(clave.text))
+    if (!pideclaveborrado())
         return;
     alumnos.deleteRecord();
 }
@@ -259,25 +257,10 @@ void Tbrwalum::imprimeFicha(const QString& parametro)
 
 void Tbrwalum::filtroClick()
 {
-    engine::Table& alumnos = *table();
-    DialogoFiltro dialogo(alumnos.definition(), alumnos.database().backend(), m_criterios, this);
-    if (dialogo.exec() != QDialog::Accepted)
-        return;
-    ejecuta([&] { aplicaFiltro(dialogo.criterios(), dialogo.condicion()); });
-}
-
-void Tbrwalum::aplicaFiltro(const QVector<CriterioFiltro>& criterios, const CondicionFiltro& condicion)
-{
-    engine::Table& alumnos = *table();
-    if (criterios.isEmpty()) {
-        alumnos.setFiltered(false);
-        alumnos.setFilter({});
-    } else {
-        alumnos.setFilter(filtroPorClaves(alumnos.database(), alumnos.tableName(), QStringLiteral("Codigo"), condicion));
-        alumnos.setFiltered(true);
-    }
-    m_criterios = criterios;
-    setWindowTitle(criterios.isEmpty() ? QStringLiteral("Alumnos") : QStringLiteral("Alumnos (filtrado)"));
+    ejecuta([this] {
+        if (m_filtro.pide(*table(), this))
+            setWindowTitle(m_filtro.activo() ? QStringLiteral("Alumnos (filtrado)") : QStringLiteral("Alumnos"));
+    });
 }
 
 void Tbrwalum::bsumcuotasClick()

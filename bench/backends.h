@@ -10,6 +10,7 @@
 #include "data/database_setup.h"
 #include "engine/backend.h"
 #include "engine/database.h"
+#include "engine/schema.h"
 #include "engine/session.h"
 
 #include <benchmark/benchmark.h>
@@ -95,50 +96,19 @@ inline void dropSchemas(const QStringList& schemas)
     QSqlDatabase::removeDatabase(name);
 }
 
-// A data root of its own on `backend` below `root`: the shared, course and work databases, created
-// from the catalogue, with their aliases in `session`, which becomes the current one. The server
-// schemas it uses, to drop at the end.
-inline QStringList createDataRoot(engine::Session& session, const QString& root, Backend backend)
-{
-    QStringList schemas;
-    for (const auto& [alias, folder] : {std::pair{kAliasComun, "db"}, {kAliasCurso, "curso"}, {kAliasTrabajo, "tmp"}}) {
-        QDir(root).mkpath(QString::fromLatin1(folder));
-        schemas << benchSchema(folder);
-        session.setAlias(alias, aliasParams(backend, QDir(root).filePath(QString::fromLatin1(folder)), schemas.last()),
-                         false);
-    }
-    engine::Session::setCurrent(&session);
-    createSharedDatabase(session.database(kAliasComun));
-    createCourseDatabase(session.database(kAliasCurso));
-    createWorkDatabase(session.database(kAliasTrabajo));
-    return schemas;
-}
-
 // "INSERT INTO table (fields) VALUES (?, ...)" with the columns named as the engine names them: the
-// bare statement a benchmark sets beside the engine's writes.
-inline QString insertStatement(const engine::Database& db, const QString& table, const QStringList& fields)
+// bare statement a benchmark sets beside the engine's writes. `numbered` marks the values "$1, $2
+// ..." as libpq wants them. The table may be given by its file name ("recibos.db").
+inline QString insertStatement(const engine::Database& db, const QString& table, const QStringList& fields,
+                               bool numbered = false)
 {
     QStringList columns, marks;
     for (const QString& field : fields) {
         columns << db.backend().columnName(field);
-        marks << QStringLiteral("?");
+        marks << (numbered ? QStringLiteral("$%1").arg(marks.size() + 1) : QStringLiteral("?"));
     }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(engine::quoteName(table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-}
-
-// Registers `function(state, backend)` as "name/SQLite" and "name/PostgreSQL" (when measured).
-template <typename Function>
-std::vector<benchmark::internal::Benchmark*> registerOnBackends(const std::string& name, Function function,
-                                                               const std::vector<Backend>& backends)
-{
-    std::vector<benchmark::internal::Benchmark*> registered;
-    for (Backend backend : backends)
-        registered.push_back(benchmark::RegisterBenchmark((name + "/" + backendName(backend)).c_str(),
-                                                          [function, backend](benchmark::State& state) {
-                                                              function(state, backend);
-                                                          }));
-    return registered;
+        .arg(engine::quoteName(engine::tableKey(table)), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
 // The main of a benchmark program: `registerCases` registers its cases for the backends measured;

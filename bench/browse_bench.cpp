@@ -1,4 +1,7 @@
-// Opening a browse window over 100,000 students and typing a search in it.
+// Opening a browse window over the 100,000 students of the cached course (the catalogue's student
+// table, support/raiz_datos.h), and typing a search in it.
+
+#include "support/raiz_datos.h"
 
 #include "engine/data_source.h"
 #include "engine/database.h"
@@ -7,62 +10,36 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
 
-namespace {
+#include <memory>
 
-using engine::FieldKind;
+namespace {
 
 constexpr int kRows = 100000;
 
-struct Fixture {
-    QTemporaryDir dir;
-    std::unique_ptr<engine::Database> db = engine::Database::openFolder(dir.path());
-    Fixture()
-    {
-        db->createTable({"alumnos",
-                         {{"Codigo", FieldKind::Alpha, 6}, {"Nombre", FieldKind::Alpha, 50},
-                          {"Poblacion", FieldKind::Alpha, 25}, {"Cuota", FieldKind::Money, 0}},
-                         {"Codigo"},
-                         {engine::IndexDef{"INOMBRE", {"Nombre"}}}});
-        static const char* const surnames[] = {"GARCÍA", "LÓPEZ", "MARTÍNEZ", "NÚÑEZ", "PEÑA", "ORDÓÑEZ", "CHAVES",
-                                               "SÁNCHEZ", "GÓMEZ", "MUÑOZ", "ÁLVAREZ", "ROMERO", "DÍAZ", "TORRES"};
-        static const char* const names[] = {"ANA", "LUIS", "BEGOÑA", "ÍÑIGO", "MARÍA", "JOSÉ", "CARMEN", "PEDRO"};
-        engine::TransactionGuard guard(*db);
-        engine::Table t(*db, "alumnos");
-        t.open();
-        for (int i = 0; i < kRows; ++i) {
-            t.append();
-            t.field("Codigo").setValue(QString::number(i).rightJustified(6, QLatin1Char('0')));
-            t.field("Nombre").setValue(QStringLiteral("%1 %2, %3")
-                                           .arg(QString::fromUtf8(surnames[i % 14]), QString::fromUtf8(surnames[(i / 14) % 14]),
-                                                QString::fromUtf8(names[(i / 196) % 8])));
-            t.field("Poblacion").setValue(QStringLiteral("MADRID"));
-            t.field("Cuota").setValue(40.0 + i % 7);
-            t.post();
-        }
-        guard.commit();
-    }
-};
+// The cached course of 100,000 students (support/raiz_datos.h), opened once and closed before the
+// application object goes.
+std::unique_ptr<engine::Database> g_course;
 
-Fixture& fixture()
+engine::Database& course()
 {
-    static Fixture f;
-    return f;
+    if (!g_course)
+        g_course = std::make_unique<engine::Database>(QString(), bench::raizDatos(kRows).parametrosCurso());
+    return *g_course;
 }
 
 class StudentsBrowse : public Twndbrowers {
 public:
-    StudentsBrowse() : Twndbrowers(OpcionesVentana{}), table(*fixture().db, "alumnos"), source("dsalumnos", &table)
+    StudentsBrowse() : Twndbrowers(OpcionesVentana{}), table(course(), "alumnos.db"), source("dsalumnos", &table)
     {
         table.setIndexName("INOMBRE");
         table.open();
         configura(&source,
                   {{"Codigo", "Código", 60, true, {}}, {"Nombre", "Nombre", 260, true, {}},
-                   {"Poblacion", "Población", 140, true, {}}, {"Cuota", "Cuota", 80, true, {}}},
+                   {"POBLACION", "Población", 140, true, {}}, {"Cuotaampa", "Cuota", 80, true, {}}},
                   {{"Código", "", false, "Codigo"}, {"Nombre", "INOMBRE", false, "Nombre"}});
         preparaApertura();
     }
@@ -72,7 +49,7 @@ public:
 
 void BM_OpenBrowseWindow(benchmark::State& state)
 {
-    fixture();
+    course();
     for (auto _ : state) {
         StudentsBrowse window;
         window.show();
@@ -107,5 +84,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_course.reset();
     return 0;
 }

@@ -1,73 +1,51 @@
-// What lookup and calculated fields cost per row when a grid reads every row of a dataset.
+// What lookup and calculated fields cost per row when a grid reads every row of a dataset: the
+// 2,000 receipts of the cached course of 100,000 students (support/raiz_datos.h), with stored
+// fields only, and with the student's name looked up by code and a calculated amount collected.
+
+#include "support/raiz_datos.h"
 
 #include "engine/database.h"
 #include "engine/table.h"
 
-#include <QTemporaryDir>
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
 using engine::FieldKind;
 
-constexpr int kRows = 1000;
+constexpr int kRows = bench::kRecibosCurso;
 
-struct Fixture {
-    QTemporaryDir dir;
-    std::unique_ptr<engine::Database> db = engine::Database::openFolder(dir.path());
-    Fixture()
-    {
-        db->createTable({"fpago", {{"Codigo", FieldKind::LongInt, 0}, {"Nombre", FieldKind::Alpha, 30}}, {"Codigo"}, {}});
-        db->createTable({"recibos",
-                         {{"Factura", FieldKind::LongInt, 0}, {"Fpago", FieldKind::LongInt, 0},
-                          {"P01", FieldKind::Money, 0}, {"D01", FieldKind::Number, 0}},
-                         {"Factura"},
-                         {}});
-        engine::TransactionGuard guard(*db);
-        engine::Table payments(*db, "fpago");
-        payments.open();
-        for (int i = 1; i <= 20; ++i) {
-            payments.append();
-            payments.field("Codigo").setValue(i);
-            payments.field("Nombre").setValue(QStringLiteral("FORMA %1").arg(i));
-            payments.post();
-        }
-        engine::Table receipts(*db, "recibos");
-        receipts.open();
-        for (int i = 1; i <= kRows; ++i) {
-            receipts.append();
-            receipts.field("Factura").setValue(i);
-            receipts.field("Fpago").setValue(1 + i % 20);
-            receipts.field("P01").setValue(12.5);
-            receipts.field("D01").setValue(i % 7);
-            receipts.post();
-        }
-        guard.commit();
-    }
-};
+std::unique_ptr<engine::Database> g_course;
 
-Fixture& fixture()
+engine::Database& course()
 {
-    static Fixture f;
-    return f;
+    if (!g_course)
+        g_course = std::make_unique<engine::Database>(QString(), bench::raizDatos(100000).parametrosCurso());
+    return *g_course;
 }
 
-// Reads one column of every row, as a grid painting the whole dataset does; the row cache is
-// dropped before each pass so that every row is fetched and its fields computed again.
+// Reads one column of every row, as a grid painting the whole dataset does; the rows and lookup
+// answers kept are dropped before each pass, so that every row is fetched and its fields computed
+// again.
 void readAll(benchmark::State& state, bool withComputedFields)
 {
-    engine::Table payments(*fixture().db, "fpago");
-    payments.open();
-    engine::Table receipts(*fixture().db, "recibos");
+    engine::Table students(course(), "alumnos.db");
+    students.open();
+    engine::Table receipts(course(), "recibos.db");
     if (withComputedFields) {
-        receipts.addLookupField("nomfpago", FieldKind::Alpha, 30, "Fpago", &payments, "Codigo", "Nombre");
-        receipts.addCalculatedField("atotal01", FieldKind::Money);
+        receipts.addLookupField("nomalumno", FieldKind::Alpha, 50, "Cliente", &students, "Codigo", "Nombre");
+        receipts.addCalculatedField("cobrado", FieldKind::Money);
         receipts.events.onCalcFields = [](engine::CalcRow& row) {
-            row.setValue("atotal01", row.asFloat("P01") * row.asFloat("D01"));
+            row.setValue("cobrado", row.asFloat("Total") - row.asFloat("Pendiente"));
         };
     }
     receipts.open();
+    if (receipts.recordCount() != kRows)
+        state.SkipWithError("the cached course does not hold the receipts it should");
     const int column = receipts.fieldCount() - 1;
     for (auto _ : state) {
         engine::Database::noteWrite(); // forget cached rows and lookups
@@ -86,4 +64,12 @@ BENCHMARK(BM_Grid_WithLookupAndCalculated)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_course.reset();
+    return 0;
+}

@@ -1,10 +1,23 @@
-// Benchmarks of the database engine on a table of 100,000 students, each engine operation side by
-// side with the same work done through the bare Qt driver, on SQLite and on PostgreSQL (see
-// backends.h). Run with scripts/bench; after the Google Benchmark table, a summary prints the
-// engine/raw ratios and the aims, one column group per backend.
+// Reading the students table of the catalogue (alumnos.db, 166 fields) at 10,000, 100,000 and
+// 1,000,000 students, each engine operation beside the same work through SQLite's C API and through
+// Qt's bare QSQLITE driver, in the same run (names: see support/casos.h):
+//
+//   Abrir       a cursor on the name index, every row id of its order read
+//   PaginaFria  50 rows at a position never read before, every field
+//   Lookup      the name of a student by code (Cursor::lookup), the cursor in code order and, as
+//               "engine-orden-nombre", in name order; bare: WHERE Codigo = ?
+//   FindNearest the first name at or after a typed prefix on the name index; bare: >= ? LIMIT 1
+//
+// The data are the cached data roots of support/raiz_datos.h. The bare sides have connections of
+// their own to the same file with the engine's pragmas and collations.
 
 #include "backends.h"
+#include "support/casos.h"
+#include "support/conexiones.h"
+#include "support/generador.h"
+#include "support/raiz_datos.h"
 
+#include "data/catalogue.h"
 #include "engine/database.h"
 #include "engine/table.h"
 
@@ -12,668 +25,482 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QElapsedTimer>
-#include <QSqlError>
+#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <cstdint>
-#include <cstdio>
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <stdexcept>
-#include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
-constexpr int kFixtureRows = 100000;
-constexpr int kAppendRows = 10000;
-constexpr int kPageRows = 50;
-const QString kTable = QStringLiteral("alumnos.db");
-const QString kNameIndex = QStringLiteral("INOMBRE");
-
-// ---------------------------------------------------------------------------------------------
-// Deterministic data.
-
-// A small fixed generator (splitmix64): the same rows on every machine and library.
-class Rng {
-public:
-    explicit Rng(std::uint64_t seed) : m_state(seed) {}
-    std::uint64_t next()
-    {
-        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-    template <typename T, size_t N> const T& pick(const T (&items)[N]) { return items[below(static_cast<int>(N))]; }
-
-private:
-    std::uint64_t m_state;
-};
-
-const char* const kSurnames[] = {
-    "García",    "Fernández", "González", "Rodríguez", "López",   "Martínez", "Sánchez",  "Pérez",
-    "Gómez",     "Martín",    "Jiménez",  "Ruiz",      "Hernández", "Díaz",   "Moreno",   "Muñoz",
-    "Álvarez",   "Romero",    "Alonso",   "Gutiérrez", "Navarro", "Torres",   "Domínguez", "Vázquez",
-    "Ramos",     "Gil",       "Ramírez",  "Serrano",   "Blanco",  "Molina",   "Morales",  "Suárez",
-    "Ortega",    "Delgado",   "Castro",   "Ortiz",     "Rubio",   "Marín",    "Sanz",     "Núñez",
-    "Iglesias",  "Medina",    "Garrido",  "Cortés",    "Castillo", "Santos",  "Lozano",   "Guerrero",
-    "Cano",      "Prieto",    "Méndez",   "Cruz",      "Calvo",   "Gallego",  "Vidal",    "León",
-    "Márquez",   "Herrera",   "Peña",     "Flores",    "Cabrera", "Campos",   "Vega",     "Fuentes",
-    "Carrasco",  "Díez",      "Caballero", "Reyes",    "Nieto",   "Aguilar",  "Pascual",  "Santana",
-    "Herrero",   "Lorenzo",   "Montero",  "Hidalgo",   "Giménez", "Ibáñez",   "Ferrer",   "Durán",
-    "Santiago",  "Benítez",   "Mora",     "Vicente",   "Vargas",  "Arias",    "Carmona",  "Crespo",
-    "Román",     "Pastor",    "Soto",     "Sáez",      "Velasco", "Moya",     "Soler",    "Parra",
-    "Esteban",   "Bravo",     "Gallardo", "Rojas",     "Acuña",   "Ordóñez",  "Yáñez",    "Saldaña",
-    "Cañete",    "Montaño",   "Zúñiga",   "Espíndola", "Ñúñez",   "Quiñones", "Echeverría", "Úbeda",
-};
-
-const char* const kGivenNames[] = {
-    "María",   "José",     "Antonio", "Carmen",   "Manuel",   "Ana",       "Francisco", "Lucía",
-    "David",   "Laura",    "Javier",  "Marta",    "Jesús",    "Sofía",     "Daniel",    "Paula",
-    "Alejandro", "Elena",  "Miguel",  "Cristina", "Rafael",   "Isabel",    "Pablo",     "Begoña",
-    "Ángel",   "Íñigo",    "Raúl",    "Inés",     "Óscar",    "Mónica",    "Adrián",    "Verónica",
-    "Sergio",  "Nuria",    "Fernando", "Beatriz", "Jorge",    "Rocío",     "Álvaro",    "Noelia",
-    "Iván",    "Silvia",   "Rubén",   "Patricia", "Andrés",   "Susana",    "Joaquín",   "Ainhoa",
-    "Nicolás", "Míriam",   "Tomás",   "Judit",    "Héctor",   "Ángela",    "Víctor",    "Maite",
-    "Martín",  "Leticia",  "Julián",  "Aránzazu", "Benjamín", "Montserrat", "Ramón",    "Irene",
-};
-
-const char* const kStreets[] = {
-    "Mayor", "Real", "de la Peña", "del Sol", "San Andrés", "Nueva", "de España", "Cervantes",
-    "Alcalá", "Gran Vía", "de la Constitución", "Santa María", "del Carmen", "Núñez de Balboa",
-    "Avda. de Andalucía", "Plaza de Castilla", "Camino Viejo", "Ronda de Toledo", "Triana", "Begoña",
-};
-
-const char* const kTowns[] = {
-    "A Coruña", "Logroño",  "Cádiz",    "Ávila",     "León",   "Málaga",  "Córdoba",   "Jaén",
-    "Almería",  "Cáceres",  "Alcalá de Henares", "Peñíscola", "Segovia", "Toledo", "Valladolid",
-    "Castellón", "Cuenca",  "Móstoles", "Ourense",   "Mérida", "Zaragoza", "Bilbao",   "Murcia",
-};
-
-QString u(const char* text) { return QString::fromUtf8(text); }
-
-struct Student {
-    QString codigo, nombre, domicilio, poblacion;
-    double cuota;
-    QDate alta;
-};
-
-// "SURNAME SURNAME, Given" in capitals for most rows (as typed at the office), mixed case for
-// the rest, so that the name order has to ignore case and accents.
-Student makeStudent(Rng& rng, const QString& codigo)
-{
-    Student s;
-    s.codigo = codigo;
-    QString name = u(rng.pick(kSurnames)) + QLatin1Char(' ') + u(rng.pick(kSurnames)) + QStringLiteral(", ") +
-                   u(rng.pick(kGivenNames));
-    if (rng.below(4) == 0)
-        name += QLatin1Char(' ') + u(rng.pick(kGivenNames));
-    if (rng.below(10) < 7)
-        name = name.toUpper();
-    s.nombre = name.left(40);
-    s.domicilio = (QStringLiteral("C/ ") + u(rng.pick(kStreets)) + QStringLiteral(", ") +
-                   QString::number(1 + rng.below(180)))
-                      .left(35);
-    s.poblacion = u(rng.pick(kTowns)).left(25);
-    s.cuota = (1500 + rng.below(30000)) / 100.0;
-    s.alta = QDate(2015, 9, 1).addDays(rng.below(3650));
-    return s;
-}
-
-// ---------------------------------------------------------------------------------------------
-// The fixture: one folder (SQLite) or schema (PostgreSQL), one table of 100,000 students with the
-// name index, built once per backend.
-
 using bench::Backend;
 
-struct Fixture {
-    Backend backend = Backend::Sqlite;
-    QTemporaryDir folder;
-    QString schema;
-    std::unique_ptr<engine::Database> db;
-    QString rowId;                    // the backend's hidden row number column
-    QString names;                    // " COLLATE ..." of the Spanish name order
-    QString byName;                   // ORDER BY part of the name order, as the name index is made
-    std::vector<qint64> nameOrder;    // rowids in name-index order
-    qint64 lastRowId = 0;             // rows after it were added by a benchmark
-    std::vector<Student> newStudents; // rows the append benchmarks add
-    std::vector<QString> prefixes;    // what a user types in a search box
+constexpr int kPagina = 50;
+// Pages are taken from slots this many rows apart, so that no page lies in the rows a cursor read
+// around an earlier one (its read-ahead window is well under this).
+constexpr int kHueco = 250;
+const QString kAlumnos = QStringLiteral("alumnos.db");
+const QString kIndiceNombre = QStringLiteral("INOMBRE");
+
+const engine::TableDef& definicion() { return catalogueEntry(kAlumnos)->def; }
+
+// The file read through once, so that the system's cache holds it: a cold page is one no cursor
+// has read, not one the disk has to find.
+void leeEntero(const QString& fichero)
+{
+    QFile f(fichero);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + fichero.toStdString());
+    while (!f.read(1 << 20).isEmpty()) {
+    }
+}
+
+// One size: the engine's database on the cached course, the bare connections to the same file,
+// and what the bare sides need to know beforehand (the name order, read untimed).
+struct Datos {
+    explicit Datos(int alumnos)
+        : raiz(bench::raizDatos(alumnos)), db(QString(), raiz.parametrosCurso()), c(raiz.ficheroCurso()),
+          qt(bench::ConexionQt::sqlite(raiz.ficheroCurso()))
+    {
+        leeEntero(raiz.ficheroCurso());
+        bench::SentenciaC orden(c.handle(), ordenNombreSql());
+        while (orden.step())
+            ordenNombre.push_back(sqlite3_column_int64(orden.handle(), 0));
+        if (static_cast<int>(ordenNombre.size()) != alumnos)
+            throw std::runtime_error("the cached course does not hold the students it should");
+    }
+
+    static QString ordenNombreSql()
+    {
+        return QStringLiteral("SELECT rowid FROM alumnos ORDER BY \"Nombre\" COLLATE ES, rowid");
+    }
+
+    const bench::RaizDatos& raiz;
+    engine::Database db;
+    bench::SqliteC c;
+    bench::ConexionQt qt;
+    std::vector<qint64> ordenNombre;
 };
 
-// Unquoted column names: SQLite ignores their case and PostgreSQL folds them to the lower case its
-// columns are made in.
-const QString kInsertSql = QStringLiteral(
-    "INSERT INTO alumnos (Codigo, Nombre, Domicilio, Poblacion, Cuota, Alta) VALUES (?, ?, ?, ?, ?, ?)");
+// Freed before the application object: the connections need it.
+std::map<int, std::unique_ptr<Datos>> g_datos;
 
-[[noreturn]] void fail(const QSqlQuery& q, const char* what)
-{
-    throw std::runtime_error(std::string(what) + ": " + q.lastError().text().toStdString());
-}
-
-void bindStudent(QSqlQuery& q, const Student& s)
-{
-    q.bindValue(0, s.codigo);
-    q.bindValue(1, s.nombre);
-    q.bindValue(2, s.domicilio);
-    q.bindValue(3, s.poblacion);
-    q.bindValue(4, s.cuota);
-    q.bindValue(5, s.alta.toString(QStringLiteral("yyyy-MM-dd")));
-}
-
-void exec(QSqlQuery& q, const QString& sql)
-{
-    if (!q.exec(sql))
-        fail(q, "exec");
-}
-
-std::vector<qint64> rawNameOrder(Fixture& f)
-{
-    QSqlQuery q(f.db->connection());
-    q.setForwardOnly(true);
-    exec(q, QStringLiteral("SELECT %1 FROM alumnos ORDER BY %2, %1").arg(f.rowId, f.byName));
-    std::vector<qint64> ids;
-    ids.reserve(kFixtureRows);
-    while (q.next())
-        ids.push_back(q.value(0).toLongLong());
-    return ids;
-}
-
-std::map<Backend, std::unique_ptr<Fixture>> g_fixtures;
-
-Fixture& fixture(Backend backend)
-{
-    if (auto found = g_fixtures.find(backend); found != g_fixtures.end())
-        return *found->second;
-    auto f = std::make_unique<Fixture>();
-    if (!f->folder.isValid())
-        throw std::runtime_error("no temporary folder");
-    QElapsedTimer clock;
-    clock.start();
-    f->backend = backend;
-    f->schema = bench::benchSchema("motor");
-    f->db = std::make_unique<engine::Database>(QString(), bench::aliasParams(backend, f->folder.path(), f->schema));
-    f->rowId = f->db->backend().rowIdColumn();
-    f->names = f->db->backend().collate(engine::Collation::Names);
-    // Nulls placed as in the index (first, on PostgreSQL): else the server sorts the whole table.
-    f->byName = QStringLiteral("Nombre") + f->names + f->db->backend().nullsOrder(false);
-    using engine::FieldKind;
-    f->db->createTable(engine::TableDef{
-        kTable,
-        {{QStringLiteral("Codigo"), FieldKind::Alpha, 10},
-         {QStringLiteral("Nombre"), FieldKind::Alpha, 40},
-         {QStringLiteral("Domicilio"), FieldKind::Alpha, 35},
-         {QStringLiteral("Poblacion"), FieldKind::Alpha, 25},
-         {QStringLiteral("Cuota"), FieldKind::Money, 0},
-         {QStringLiteral("Alta"), FieldKind::Date, 0}},
-        {QStringLiteral("Codigo")},
-        {engine::IndexDef{kNameIndex, {QStringLiteral("Nombre")}}}});
-
-    QSqlDatabase& c = f->db->connection();
-    Rng rng(20240901);
-    if (!c.transaction())
-        throw std::runtime_error("BEGIN failed");
+// On the server: the students of the cached root of that size copied into a schema of this
+// process (once per run, through libpq, with the engine's triggers), the engine's database on it,
+// and the row ids in name order as the engine orders them.
+struct DatosServidor {
+    explicit DatosServidor(int alumnos) : esquema(bench::benchSchema("paginas")),
+        db(QString(), bench::aliasParams(Backend::Postgres, carpeta.path(), esquema))
     {
-        QSqlQuery q(c);
-        if (!q.prepare(kInsertSql))
-            fail(q, "prepare");
-        for (int i = 1; i <= kFixtureRows; ++i) {
-            bindStudent(q, makeStudent(rng, QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'))));
-            if (!q.exec())
-                fail(q, "insert");
-        }
-    }
-    if (!c.commit())
-        throw std::runtime_error("COMMIT failed");
-    {
-        QSqlQuery q(c);
-        if (backend == Backend::Sqlite) {
-            exec(q, QStringLiteral("ANALYZE"));
-            exec(q, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        } else {
-            exec(q, QStringLiteral("VACUUM ANALYZE alumnos"));
-        }
-        exec(q, QStringLiteral("SELECT max(%1) FROM alumnos").arg(f->rowId));
-        q.next();
-        f->lastRowId = q.value(0).toLongLong();
-    }
-    f->nameOrder = rawNameOrder(*f);
-
-    for (int i = 1; i <= kAppendRows; ++i)
-        f->newStudents.push_back(makeStudent(rng, QStringLiteral("N%1").arg(i, 7, 10, QLatin1Char('0'))));
-
-    // Prefixes of 1 to 6 characters of real names, typed in lower, upper or as stored.
-    {
-        QSqlQuery q(c);
-        q.setForwardOnly(true);
-        exec(q, QStringLiteral("SELECT Nombre FROM alumnos WHERE %1 % 97 = 0").arg(f->rowId));
-        std::vector<QString> names;
-        while (q.next())
-            names.push_back(q.value(0).toString());
-        for (int i = 0; i < 1024; ++i) {
-            QString p = names[static_cast<size_t>(rng.below(static_cast<int>(names.size())))].left(1 + rng.below(6));
-            switch (rng.below(3)) {
-            case 0: p = p.toLower(); break;
-            case 1: p = p.toUpper(); break;
-            default: break;
+        db.createTable(definicion());
+        const QStringList& campos = bench::camposAlumno();
+        const QVector<engine::FieldKind> tipos = bench::tiposDe(definicion(), campos);
+        {
+            bench::PostgresC c(esquema);
+            c.prepare("alta", bench::insertStatement(db, kAlumnos, campos, true), static_cast<int>(campos.size()));
+            c.exec(QStringLiteral("BEGIN"));
+            for (int n = 0; n < alumnos; ++n) {
+                const QVariantList v = bench::valoresAlumno(n);
+                for (int k = 0; k < v.size(); ++k)
+                    c.bindCampo(k, tipos[k], v[k]);
+                c.runBound("alta", static_cast<int>(v.size()));
             }
-            f->prefixes.push_back(p);
+            c.exec(QStringLiteral("COMMIT"));
+            c.exec(QStringLiteral("ANALYZE alumnos"));
         }
-    }
-    std::fprintf(stderr, "%s: 100,000-row fixture built in %.1f s (not timed)\n", bench::backendName(backend),
-                 static_cast<double>(clock.elapsed()) / 1000);
-    Fixture& made = *f;
-    g_fixtures.emplace(backend, std::move(f));
-    return made;
-}
-
-// Removes the rows an append benchmark added, so that every benchmark sees 100,000 rows, and
-// empties the write-ahead log (SQLite) or reclaims the deleted rows (PostgreSQL), so that every
-// timed append starts from the same state.
-void removeAppended(Fixture& f)
-{
-    QSqlQuery q(f.db->connection());
-    if (!q.prepare(QStringLiteral("DELETE FROM alumnos WHERE %1 > ?").arg(f.rowId)))
-        fail(q, "prepare");
-    q.bindValue(0, f.lastRowId);
-    if (!q.exec())
-        fail(q, "delete");
-    exec(q, f.backend == Backend::Sqlite ? QStringLiteral("PRAGMA wal_checkpoint(RESTART)")
-                                         : QStringLiteral("VACUUM alumnos"));
-}
-
-// Positions far apart: each page read lands outside the rows the cursor has cached.
-class FarPositions {
-public:
-    int next(int count)
-    {
-        m_pos = (m_pos + 37019) % (count - kPageRows);
-        return m_pos;
+        QSqlQuery orden = db.run(QStringLiteral("SELECT %1 FROM alumnos ORDER BY %2%3%4, %1")
+                                     .arg(db.backend().rowIdColumn(), db.backend().columnName(QStringLiteral("Nombre")),
+                                          db.backend().collate(engine::Collation::Names), db.backend().nullsOrder(false)));
+        while (orden.next())
+            ordenNombre.push_back(orden.value(0).toLongLong());
     }
 
-private:
-    int m_pos = 0;
+    QTemporaryDir carpeta;
+    QString esquema;
+    engine::Database db;
+    std::vector<qint64> ordenNombre;
 };
+
+std::map<int, std::unique_ptr<DatosServidor>> g_servidor;
+
+DatosServidor& servidor(int alumnos)
+{
+    std::unique_ptr<DatosServidor>& d = g_servidor[alumnos];
+    if (!d)
+        d = std::make_unique<DatosServidor>(alumnos);
+    return *d;
+}
+
+Datos& datos(int alumnos)
+{
+    std::unique_ptr<Datos>& d = g_datos[alumnos];
+    if (!d)
+        d = std::make_unique<Datos>(alumnos);
+    return *d;
+}
+
+std::unique_ptr<engine::Table> cursor(engine::Database& db, const QString& indice)
+{
+    auto t = std::make_unique<engine::Table>(db, kAlumnos);
+    t->setIndexName(indice);
+    t->open();
+    return t;
+}
 
 // ---------------------------------------------------------------------------------------------
-// 1. Opening a cursor on the name index.
+// Abrir: a cursor on the name index.
 
-void BM_Open_Cursor(benchmark::State& state, Backend backend)
+void abrirMotor(benchmark::State& state, int alumnos)
 {
-    Fixture& f = fixture(backend);
-    for (auto _ : state) {
-        engine::Table t(*f.db, kTable);
-        t.open();
-        t.setIndexName(kNameIndex);
-        benchmark::DoNotOptimize(t.recordCount());
-    }
-    state.counters["filas"] = kFixtureRows;
+    Datos& d = datos(alumnos);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cursor(d.db, kIndiceNombre)->recordCount());
 }
 
-// The index chosen before open(): the order the forms use when they open a table on an index.
-void BM_Open_CursorIndexFirst(benchmark::State& state, Backend backend)
+void abrirC(benchmark::State& state, int alumnos)
 {
-    Fixture& f = fixture(backend);
+    Datos& d = datos(alumnos);
+    bench::SentenciaC q(d.c.handle(), Datos::ordenNombreSql());
     for (auto _ : state) {
-        engine::Table t(*f.db, kTable);
-        t.setIndexName(kNameIndex);
-        t.open();
-        benchmark::DoNotOptimize(t.recordCount());
-    }
-    state.counters["filas"] = kFixtureRows;
-}
-
-void BM_Open_Raw(benchmark::State& state, Backend backend)
-{
-    Fixture& f = fixture(backend);
-    for (auto _ : state) {
-        std::vector<qint64> ids = rawNameOrder(f);
+        std::vector<qint64> ids;
+        ids.reserve(static_cast<size_t>(alumnos));
+        while (q.step())
+            ids.push_back(sqlite3_column_int64(q.handle(), 0));
+        q.reset();
         benchmark::DoNotOptimize(ids.data());
     }
-    state.counters["filas"] = kFixtureRows;
 }
 
-// ---------------------------------------------------------------------------------------------
-// 2. findNearest on the name index.
-
-void BM_FindNearest_Cursor(benchmark::State& state, Backend backend)
+void abrirQt(benchmark::State& state, int alumnos)
 {
-    Fixture& f = fixture(backend);
-    engine::Table t(*f.db, kTable);
-    t.open();
-    t.setIndexName(kNameIndex);
-    size_t i = 0;
-    for (auto _ : state) {
-        const QString& prefix = f.prefixes[i++ % f.prefixes.size()];
-        if (!t.findNearest({prefix}))
-            state.SkipWithError("findNearest refused a prefix");
-    }
-}
-
-void BM_FindNearest_Raw(benchmark::State& state, Backend backend)
-{
-    Fixture& f = fixture(backend);
-    QSqlQuery q(f.db->connection());
+    Datos& d = datos(alumnos);
+    QSqlQuery q(d.qt.db());
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT %1 FROM alumnos WHERE Nombre%2 >= ? ORDER BY %3, %1 LIMIT 1")
-                       .arg(f.rowId, f.names, f.byName)))
-        fail(q, "prepare");
-    size_t i = 0;
+    q.prepare(Datos::ordenNombreSql());
     for (auto _ : state) {
-        q.bindValue(0, f.prefixes[i++ % f.prefixes.size()]);
-        if (!q.exec())
-            fail(q, "findNearest");
-        if (q.next())
-            benchmark::DoNotOptimize(q.value(0).toLongLong());
+        std::vector<qint64> ids;
+        ids.reserve(static_cast<size_t>(alumnos));
+        q.exec();
+        while (q.next())
+            ids.push_back(q.value(0).toLongLong());
         q.finish();
-    }
-}
-
-// The statement shape the engine generates for a one-field key, ">=" spelled as "> OR =", on the
-// bare driver: it tells the cost of the SQL from the cost of the cursor around it.
-void BM_FindNearest_RawOrForm(benchmark::State& state, Backend backend)
-{
-    Fixture& f = fixture(backend);
-    QSqlQuery q(f.db->connection());
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT %1 FROM alumnos WHERE (Nombre%2 > ? OR Nombre%2 = ?) "
-                                  "ORDER BY %3, %1 LIMIT 1")
-                       .arg(f.rowId, f.names, f.byName)))
-        fail(q, "prepare");
-    size_t i = 0;
-    for (auto _ : state) {
-        const QString& prefix = f.prefixes[i++ % f.prefixes.size()];
-        q.bindValue(0, prefix);
-        q.bindValue(1, prefix);
-        if (!q.exec())
-            fail(q, "findNearest");
-        if (q.next())
-            benchmark::DoNotOptimize(q.value(0).toLongLong());
-        q.finish();
+        benchmark::DoNotOptimize(ids.data());
     }
 }
 
 // ---------------------------------------------------------------------------------------------
-// 3. Reading a page of 50 rows (every field) at a far position.
+// PaginaFria: 50 rows of the name order at a position whose rows no cursor has read before, every
+// field. The engine's cursor is a fresh one (opened untimed) whenever its slots run out: rows it
+// has cached, prefetched or looked up are never read again by the timed part.
 
-void BM_ReadPage_Cursor(benchmark::State& state, Backend backend)
-{
-    Fixture& f = fixture(backend);
-    engine::Table t(*f.db, kTable);
-    t.open();
-    t.setIndexName(kNameIndex);
-    const int count = t.recordCount();
-    const int fields = t.fieldCount();
-    FarPositions positions;
-    for (auto _ : state) {
-        const int from = positions.next(count);
-        for (int p = from; p < from + kPageRows; ++p)
-            for (int k = 0; k < fields; ++k)
-                benchmark::DoNotOptimize(t.valueAt(p, k));
-    }
-    state.counters["filas/s"] = benchmark::Counter(kPageRows, benchmark::Counter::kIsIterationInvariantRate);
-}
-
-// The same 50 rows through one prepared statement by rowid, values converted as the engine does.
-void BM_ReadPage_Raw(benchmark::State& state, Backend backend)
-{
-    Fixture& f = fixture(backend);
-    QString marks;
-    for (int i = 0; i < kPageRows; ++i)
-        marks += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
-    QSqlQuery q(f.db->connection());
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT %1, Codigo, Nombre, Domicilio, Poblacion, Cuota, Alta FROM alumnos "
-                                  "WHERE %1 IN (%2)")
-                       .arg(f.rowId, marks)))
-        fail(q, "prepare");
-    const int count = static_cast<int>(f.nameOrder.size());
-    FarPositions positions;
-    for (auto _ : state) {
-        const int from = positions.next(count);
-        for (int i = 0; i < kPageRows; ++i)
-            q.bindValue(i, f.nameOrder[static_cast<size_t>(from + i)]);
-        if (!q.exec())
-            fail(q, "page");
-        while (q.next()) {
-            for (int k = 0; k < 5; ++k)
-                benchmark::DoNotOptimize(q.value(k).toString());
-            benchmark::DoNotOptimize(q.value(5).toDouble());
-            benchmark::DoNotOptimize(QDate::fromString(q.value(6).toString(), Qt::ISODate));
-        }
-        q.finish();
-    }
-    state.counters["filas/s"] = benchmark::Counter(kPageRows, benchmark::Counter::kIsIterationInvariantRate);
-}
-
-// ---------------------------------------------------------------------------------------------
-// 4. Appending 10,000 rows in one transaction to the indexed 100,000-row table.
-
-void BM_Append_Cursor(benchmark::State& state, Backend backend)
-{
-    Fixture& f = fixture(backend);
-    engine::Table t(*f.db, kTable);
-    t.open();
-    engine::Field& codigo = t[QStringLiteral("Codigo")];
-    engine::Field& nombre = t[QStringLiteral("Nombre")];
-    engine::Field& domicilio = t[QStringLiteral("Domicilio")];
-    engine::Field& poblacion = t[QStringLiteral("Poblacion")];
-    engine::Field& cuota = t[QStringLiteral("Cuota")];
-    engine::Field& alta = t[QStringLiteral("Alta")];
-    for (auto _ : state) {
-        {
-            engine::TransactionGuard transaction(*f.db);
-            for (const Student& s : f.newStudents) {
-                t.append();
-                codigo.setValue(s.codigo);
-                nombre.setValue(s.nombre);
-                domicilio.setValue(s.domicilio);
-                poblacion.setValue(s.poblacion);
-                cuota.setValue(s.cuota);
-                alta.setValue(s.alta);
-                t.post();
-            }
-            transaction.commit();
-        }
-        state.PauseTiming();
-        removeAppended(f);
-        state.ResumeTiming();
-    }
-    state.counters["filas/s"] = benchmark::Counter(kAppendRows, benchmark::Counter::kIsIterationInvariantRate);
-}
-
-// The same, looking each field up by name for every row, as form code usually does.
-void BM_Append_CursorByName(benchmark::State& state, Backend backend)
-{
-    Fixture& f = fixture(backend);
-    engine::Table t(*f.db, kTable);
-    t.open();
-    for (auto _ : state) {
-        {
-            engine::TransactionGuard transaction(*f.db);
-            for (const Student& s : f.newStudents) {
-                t.append();
-                t[QStringLiteral("Codigo")].setValue(s.codigo);
-                t[QStringLiteral("Nombre")].setValue(s.nombre);
-                t[QStringLiteral("Domicilio")].setValue(s.domicilio);
-                t[QStringLiteral("Poblacion")].setValue(s.poblacion);
-                t[QStringLiteral("Cuota")].setValue(s.cuota);
-                t[QStringLiteral("Alta")].setValue(s.alta);
-                t.post();
-            }
-            transaction.commit();
-        }
-        state.PauseTiming();
-        removeAppended(f);
-        state.ResumeTiming();
-    }
-    state.counters["filas/s"] = benchmark::Counter(kAppendRows, benchmark::Counter::kIsIterationInvariantRate);
-}
-
-void BM_Append_Raw(benchmark::State& state, Backend backend)
-{
-    Fixture& f = fixture(backend);
-    QSqlDatabase& c = f.db->connection();
-    for (auto _ : state) {
-        if (!c.transaction())
-            throw std::runtime_error("BEGIN failed");
-        {
-            QSqlQuery q(c);
-            if (!q.prepare(kInsertSql))
-                fail(q, "prepare");
-            for (const Student& s : f.newStudents) {
-                bindStudent(q, s);
-                if (!q.exec())
-                    fail(q, "insert");
-            }
-        }
-        if (!c.commit())
-            throw std::runtime_error("COMMIT failed");
-        state.PauseTiming();
-        removeAppended(f);
-        state.ResumeTiming();
-    }
-    state.counters["filas/s"] = benchmark::Counter(kAppendRows, benchmark::Counter::kIsIterationInvariantRate);
-}
-
-void registerBenchmarks(const std::vector<Backend>& backends)
-{
-    using Function = void (*)(benchmark::State&, Backend);
-    const auto timed = [&](const char* name, Function function, benchmark::TimeUnit unit) {
-        for (benchmark::internal::Benchmark* b : bench::registerOnBackends(name, function, backends))
-            b->Unit(unit)->UseRealTime()->MinTime(2.0);
-    };
-    timed("BM_Open_Cursor", BM_Open_Cursor, benchmark::kMillisecond);
-    timed("BM_Open_CursorIndexFirst", BM_Open_CursorIndexFirst, benchmark::kMillisecond);
-    timed("BM_Open_Raw", BM_Open_Raw, benchmark::kMillisecond);
-    timed("BM_FindNearest_Cursor", BM_FindNearest_Cursor, benchmark::kMicrosecond);
-    timed("BM_FindNearest_Raw", BM_FindNearest_Raw, benchmark::kMicrosecond);
-    timed("BM_FindNearest_RawOrForm", BM_FindNearest_RawOrForm, benchmark::kMicrosecond);
-    timed("BM_ReadPage_Cursor", BM_ReadPage_Cursor, benchmark::kMicrosecond);
-    timed("BM_ReadPage_Raw", BM_ReadPage_Raw, benchmark::kMicrosecond);
-    const auto appends = [&](const char* name, Function function) {
-        for (benchmark::internal::Benchmark* b : bench::registerOnBackends(name, function, backends))
-            b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3);
-    };
-    appends("BM_Append_Cursor", BM_Append_Cursor);
-    appends("BM_Append_CursorByName", BM_Append_CursorByName);
-    appends("BM_Append_Raw", BM_Append_Raw);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Summary: the console table as usual, then the ratios and the aims.
-
-class SummaryReporter : public benchmark::ConsoleReporter {
+class Paginas {
 public:
-    explicit SummaryReporter(bool color) : ConsoleReporter(color ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
+    explicit Paginas(int filas) : m_huecos((filas - kPagina) / kHueco + 1), m_orden(m_huecos) {}
+    bool agotadas() const { return m_usados == m_huecos; }
+    void reinicia() { m_usados = 0; }
+    int siguiente()
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations == 0)
-                continue;
-            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            if (run.run_type == Run::RT_Iteration)
-                m_seconds.emplace(run.run_name.function_name, seconds); // the first repetition
-            else if (run.aggregate_name == "median")
-                m_seconds[run.run_name.function_name] = seconds; // with --benchmark_repetitions
-        }
+        ++m_usados;
+        return m_orden.next() * kHueco;
     }
-
-    // One row per operation, the backends side by side: engine, raw and their ratio, and whether
-    // the aim is met on each.
-    void printSummary(const std::vector<Backend>& backends) const
-    {
-        std::printf("\nSummary (wall time per operation; the aim's verdict per backend)\n%-34s", "");
-        for (Backend backend : backends)
-            std::printf(" | %-37s", bench::backendName(backend));
-        std::printf(" | aim\n%-34s", "operation");
-        for (size_t i = 0; i < backends.size(); ++i)
-            std::printf(" | %10s %10s %8s %6s", "engine", "raw Qt SQL", "eng/raw", "");
-        std::printf(" |\n");
-        const auto row = [&](const char* label, const char* engineName, const char* rawName, const char* aim,
-                             double maxSeconds = 0, double maxRatio = 0) {
-            std::string cells;
-            bool measured = false;
-            for (Backend backend : backends) {
-                const std::string suffix = std::string("/") + bench::backendName(backend);
-                const auto e = m_seconds.find(engineName + suffix), r = m_seconds.find(rawName + suffix);
-                char cell[64];
-                if (e == m_seconds.end() || r == m_seconds.end()) {
-                    std::snprintf(cell, sizeof cell, " | %-37s", "(not run)");
-                } else {
-                    measured = true;
-                    const double x = e->second / r->second;
-                    const char* verdict = "";
-                    if (maxSeconds > 0)
-                        verdict = e->second < maxSeconds ? "met" : "MISSED";
-                    else if (maxRatio > 0)
-                        verdict = x <= maxRatio ? "met" : "MISSED";
-                    std::snprintf(cell, sizeof cell, " | %10s %10s %7.2fx %6s", format(e->second).c_str(),
-                                  format(r->second).c_str(), x, verdict);
-                }
-                cells += cell;
-            }
-            if (measured) // else filtered out
-                std::printf("%-34s%s | %s\n", label, cells.c_str(), aim);
-        };
-        row("1. open cursor on INOMBRE", "BM_Open_Cursor", "BM_Open_Raw", "-");
-        row("1b. same, index set before open", "BM_Open_CursorIndexFirst", "BM_Open_Raw", "-");
-        row("2. findNearest (prefix)", "BM_FindNearest_Cursor", "BM_FindNearest_Raw", "engine < 1 ms", 1e-3);
-        row("2b. raw, the engine's SQL shape", "BM_FindNearest_RawOrForm", "BM_FindNearest_Raw", "-");
-        row("3. page of 50 rows, all fields", "BM_ReadPage_Cursor", "BM_ReadPage_Raw", "engine < 1 ms", 1e-3);
-        row("4. append 10,000 rows", "BM_Append_Cursor", "BM_Append_Raw", "engine <= 3x raw", 0, 3.0);
-        row("4b. same, fields by name", "BM_Append_CursorByName", "BM_Append_Raw", "engine <= 3x raw", 0, 3.0);
-    }
+    int huecos() const { return m_huecos; }
 
 private:
-    static std::string format(double seconds)
-    {
-        char buf[32];
-        if (seconds >= 1.0)
-            std::snprintf(buf, sizeof buf, "%.2f s", seconds);
-        else if (seconds >= 1e-3)
-            std::snprintf(buf, sizeof buf, "%.2f ms", seconds * 1e3);
-        else
-            std::snprintf(buf, sizeof buf, "%.1f us", seconds * 1e6);
-        return buf;
-    }
-
-    std::map<std::string, double> m_seconds;
+    int m_huecos;
+    bench::Dispersion m_orden;
+    int m_usados = 0;
 };
+
+void paginaMotor(benchmark::State& state, engine::Database& db, int alumnos)
+{
+    Paginas paginas(alumnos);
+    std::unique_ptr<engine::Table> t = cursor(db, kIndiceNombre);
+    const int campos = t->fieldCount();
+    for (auto _ : state) {
+        if (paginas.agotadas()) {
+            state.PauseTiming();
+            t.reset();
+            t = cursor(db, kIndiceNombre);
+            paginas.reinicia();
+            state.ResumeTiming();
+        }
+        const int desde = paginas.siguiente();
+        for (int p = desde; p < desde + kPagina; ++p)
+            for (int k = 0; k < campos; ++k)
+                benchmark::DoNotOptimize(t->valueAt(p, k));
+    }
+    state.counters["paginas_por_cursor"] = paginas.huecos();
+}
+
+// The 50 rows by row id, every column: the bare floor of what a cursor that knows its order's row
+// ids does for a page.
+QString paginaSql(const engine::Database& db, bool postgres = false)
+{
+    QStringList columnas;
+    for (const engine::FieldDef& f : definicion().fields)
+        columnas << db.backend().columnName(f.name);
+    return QStringLiteral("SELECT %1 FROM alumnos WHERE %2 IN (%3)")
+        .arg(columnas.join(QStringLiteral(", ")), db.backend().rowIdColumn(), bench::marcas(kPagina, postgres));
+}
+
+void paginaC(benchmark::State& state, int alumnos)
+{
+    Datos& d = datos(alumnos);
+    const QVector<engine::FieldKind> tipos = bench::tiposDe(definicion());
+    bench::SentenciaC q(d.c.handle(), paginaSql(d.db));
+    Paginas paginas(alumnos);
+    for (auto _ : state) {
+        const int desde = paginas.siguiente();
+        for (int i = 0; i < kPagina; ++i)
+            q.bindInt(i, d.ordenNombre[static_cast<size_t>(desde + i)]);
+        while (q.step())
+            bench::leeFila(q, tipos);
+        q.reset();
+    }
+}
+
+// The 50 rows of each page by row id through Qt's driver.
+void paginaQtEn(benchmark::State& state, bench::ConexionQt& c, const QString& sql, const std::vector<qint64>& orden)
+{
+    const QVector<engine::FieldKind> tipos = bench::tiposDe(definicion());
+    QSqlQuery q(c.db());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    Paginas paginas(static_cast<int>(orden.size()));
+    for (auto _ : state) {
+        const int desde = paginas.siguiente();
+        for (int i = 0; i < kPagina; ++i)
+            q.bindValue(i, orden[static_cast<size_t>(desde + i)]);
+        q.exec();
+        while (q.next())
+            bench::leeFilaQt(q, tipos);
+        q.finish();
+    }
+}
+
+void paginaQt(benchmark::State& state, int alumnos)
+{
+    Datos& d = datos(alumnos);
+    paginaQtEn(state, d.qt, paginaSql(d.db), d.ordenNombre);
+}
+
+void paginaMotorSqlite(benchmark::State& state, int alumnos) { paginaMotor(state, datos(alumnos).db, alumnos); }
+
+void paginaServidorMotor(benchmark::State& state, int alumnos)
+{
+    paginaMotor(state, servidor(alumnos).db, alumnos);
+}
+
+void paginaServidorC(benchmark::State& state, int alumnos)
+{
+    DatosServidor& d = servidor(alumnos);
+    const QVector<engine::FieldKind> tipos = bench::tiposDe(definicion());
+    bench::PostgresC c(d.esquema);
+    c.prepare("pagina", paginaSql(d.db, true), kPagina);
+    Paginas paginas(alumnos);
+    for (auto _ : state) {
+        const int desde = paginas.siguiente();
+        for (int i = 0; i < kPagina; ++i)
+            c.bindCampo(i, engine::FieldKind::LongInt, d.ordenNombre[static_cast<size_t>(desde + i)]);
+        const int filas = c.consulta("pagina", kPagina);
+        for (int f = 0; f < filas; ++f)
+            c.leeFila(f, tipos);
+    }
+}
+
+void paginaServidorQt(benchmark::State& state, int alumnos)
+{
+    DatosServidor& d = servidor(alumnos);
+    bench::ConexionQt qt = bench::ConexionQt::de(d.db);
+    paginaQtEn(state, qt, paginaSql(d.db), d.ordenNombre);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lookup: a student's name by code. Each code is asked once before any is asked again (a scattered
+// walk over every student), so that no answer comes from a row read for an earlier one.
+
+QString lookupSql() { return QStringLiteral("SELECT \"Nombre\" FROM alumnos WHERE \"Codigo\" = ?"); }
+
+QString nombreC(bench::SentenciaC& q, const QString& codigo)
+{
+    q.bindText(0, codigo.toUtf8());
+    QString nombre;
+    if (q.step())
+        nombre = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q.handle(), 0)),
+                                   sqlite3_column_bytes(q.handle(), 0));
+    q.reset();
+    return nombre;
+}
+
+void lookupEnOrden(benchmark::State& state, int alumnos, const QString& indice)
+{
+    Datos& d = datos(alumnos);
+    std::unique_ptr<engine::Table> t = cursor(d.db, indice);
+    bench::SentenciaC comprueba(d.c.handle(), lookupSql());
+    for (int n : {0, alumnos / 2, alumnos - 1}) {
+        const QString codigo = bench::codigoAlumno(n);
+        if (t->lookup({QStringLiteral("Codigo")}, {codigo}, QStringLiteral("Nombre")).toString() != nombreC(comprueba, codigo)) {
+            state.SkipWithError("the engine's lookup does not find the student the bare statement finds");
+            return;
+        }
+    }
+    bench::Dispersion codigos(alumnos);
+    for (auto _ : state) {
+        const QVariant nombre =
+            t->lookup({QStringLiteral("Codigo")}, {bench::codigoAlumno(codigos.next())}, QStringLiteral("Nombre"));
+        if (nombre.isNull())
+            state.SkipWithError("a student was not found");
+    }
+}
+
+void lookupMotor(benchmark::State& state, int alumnos) { lookupEnOrden(state, alumnos, QString()); }
+void lookupMotorOrdenNombre(benchmark::State& state, int alumnos) { lookupEnOrden(state, alumnos, kIndiceNombre); }
+
+void lookupC(benchmark::State& state, int alumnos)
+{
+    Datos& d = datos(alumnos);
+    bench::SentenciaC q(d.c.handle(), lookupSql());
+    bench::Dispersion codigos(alumnos);
+    for (auto _ : state)
+        if (nombreC(q, bench::codigoAlumno(codigos.next())).isEmpty())
+            state.SkipWithError("a student was not found");
+}
+
+void lookupQt(benchmark::State& state, int alumnos)
+{
+    Datos& d = datos(alumnos);
+    QSqlQuery q(d.qt.db());
+    q.setForwardOnly(true);
+    q.prepare(lookupSql());
+    bench::Dispersion codigos(alumnos);
+    for (auto _ : state) {
+        q.bindValue(0, bench::codigoAlumno(codigos.next()));
+        q.exec();
+        if (!q.next() || q.value(0).toString().isEmpty())
+            state.SkipWithError("a student was not found");
+        q.finish();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// FindNearest on the name index, with prefixes of real names as typed (lower case, capitals or as
+// stored).
+
+QString nearestSql()
+{
+    return QStringLiteral("SELECT \"Nombre\" FROM alumnos WHERE \"Nombre\" COLLATE ES >= ? "
+                          "ORDER BY \"Nombre\" COLLATE ES, rowid LIMIT 1");
+}
+
+const QStringList& prefijos(int alumnos)
+{
+    static std::map<int, QStringList> hechos;
+    QStringList& p = hechos[alumnos];
+    if (p.isEmpty())
+        p = bench::prefijosNombre(alumnos, 1024);
+    return p;
+}
+
+void nearestMotor(benchmark::State& state, int alumnos)
+{
+    Datos& d = datos(alumnos);
+    std::unique_ptr<engine::Table> t = cursor(d.db, kIndiceNombre);
+    const QStringList& p = prefijos(alumnos);
+    bench::SentenciaC comprueba(d.c.handle(), nearestSql());
+    for (int i = 0; i < 8; ++i) {
+        comprueba.bindText(0, p[i].toUtf8());
+        const QString esperado = comprueba.step() ? QString::fromUtf8(reinterpret_cast<const char*>(
+                                                        sqlite3_column_text(comprueba.handle(), 0)))
+                                                  : QString();
+        comprueba.reset();
+        if (!t->findNearest({p[i]}) || t->field(QStringLiteral("Nombre")).asString() != esperado) {
+            state.SkipWithError("findNearest lands on another name than the bare statement");
+            return;
+        }
+    }
+    qsizetype i = 0;
+    for (auto _ : state)
+        if (!t->findNearest({p[i++ % p.size()]}))
+            state.SkipWithError("findNearest refused a prefix");
+}
+
+void nearestC(benchmark::State& state, int alumnos)
+{
+    Datos& d = datos(alumnos);
+    const QStringList& p = prefijos(alumnos);
+    bench::SentenciaC q(d.c.handle(), nearestSql());
+    qsizetype i = 0;
+    for (auto _ : state) {
+        q.bindText(0, p[i++ % p.size()].toUtf8());
+        if (q.step())
+            benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q.handle(), 0))));
+        q.reset();
+    }
+}
+
+void nearestQt(benchmark::State& state, int alumnos)
+{
+    Datos& d = datos(alumnos);
+    const QStringList& p = prefijos(alumnos);
+    QSqlQuery q(d.qt.db());
+    q.setForwardOnly(true);
+    q.prepare(nearestSql());
+    qsizetype i = 0;
+    for (auto _ : state) {
+        q.bindValue(0, p[i++ % p.size()]);
+        q.exec();
+        if (q.next())
+            benchmark::DoNotOptimize(q.value(0).toString());
+        q.finish();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void registra(const std::vector<Backend>& backends)
+{
+    using Funcion = void (*)(benchmark::State&, int);
+    const auto lados = [](const char* caso, std::initializer_list<int> tamanos, Funcion motor, Funcion c, Funcion qt,
+                          benchmark::TimeUnit unidad, Backend backend = Backend::Sqlite) {
+        for (int n : tamanos)
+            for (benchmark::internal::Benchmark* b :
+                 bench::registraLados(caso, n, backend, [motor, n](benchmark::State& s) { motor(s, n); },
+                                      [c, n](benchmark::State& s) { c(s, n); }, [qt, n](benchmark::State& s) { qt(s, n); }))
+                b->Unit(unidad)->UseRealTime()->MinTime(0.5);
+    };
+    lados("Abrir", {10000, 100000, 1000000}, abrirMotor, abrirC, abrirQt, benchmark::kMillisecond);
+    lados("PaginaFria", {10000, 100000, 1000000}, paginaMotorSqlite, paginaC, paginaQt, benchmark::kMicrosecond);
+    // On the server the cold pages of 100,000 students (their copy there takes a while).
+    if (std::find(backends.begin(), backends.end(), Backend::Postgres) != backends.end())
+        lados("PaginaFria", {100000}, paginaServidorMotor, paginaServidorC, paginaServidorQt, benchmark::kMicrosecond,
+              Backend::Postgres);
+    lados("Lookup", {10000, 100000, 1000000}, lookupMotor, lookupC, lookupQt, benchmark::kMicrosecond);
+    // The same lookups with the cursor in name order: the order a list left the shared dataset in.
+    for (int n : {10000, 100000, 1000000})
+        bench::registra("Lookup", "engine-orden-nombre", n, Backend::Sqlite,
+                        [n](benchmark::State& s) { lookupMotorOrdenNombre(s, n); })
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime()
+            ->MinTime(0.5);
+    lados("FindNearest", {10000, 100000, 1000000}, nearestMotor, nearestC, nearestQt, benchmark::kMicrosecond);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // The colour flag only reaches the library's own reporter: colour on a terminal unless told off.
-    bool color = isatty(STDOUT_FILENO) != 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg.rfind("--benchmark_color=", 0) == 0)
-            color = arg != "--benchmark_color=false" && arg != "--benchmark_color=no";
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    QCoreApplication app(argc, argv);
-    const std::vector<Backend> backends = bench::backendsToRun();
-    registerBenchmarks(backends);
-    SummaryReporter reporter(color);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printSummary(backends);
-    QStringList schemas;
-    for (const auto& [backend, f] : g_fixtures)
-        if (backend == Backend::Postgres)
-            schemas << f->schema;
-    g_fixtures.clear();
-    bench::dropSchemas(schemas);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnBackends(argc, argv, registra, [] {
+        QStringList schemas;
+        for (const auto& [alumnos, d] : g_servidor)
+            schemas << d->esquema;
+        g_datos.clear();
+        g_servidor.clear();
+        return schemas;
+    });
 }

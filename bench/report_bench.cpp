@@ -1,4 +1,7 @@
-// Laying out a 1,000-page listing, and writing it to PDF.
+// Laying out a 1,000-page listing of students, and writing it to PDF.
+
+#include "support/generador.h"
+#include "support/raiz_datos.h"
 
 #include "engine/database.h"
 #include "engine/table.h"
@@ -10,49 +13,39 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
-using engine::FieldKind;
 using namespace printing;
 
 // A4 with 10 mm margins, a 10 mm page header, a 6 mm column header and an 8 mm page footer leave
 // room for 50 rows of 5 mm: 49,999 rows and the 6 mm total under the last one make 1,000 pages.
+// They are the students of codes 000000 to 049998 of the cached course of 100,000
+// (support/raiz_datos.h).
 constexpr int kRows = 49999;
 constexpr int kPages = 1000;
 
+// The course, opened once and closed before the application object goes; and a folder for the PDF.
 struct Fixture {
+    engine::Database db{QString(), bench::raizDatos(100000).parametrosCurso()};
     QTemporaryDir dir;
-    std::unique_ptr<engine::Database> db = engine::Database::openFolder(dir.path());
-    Fixture()
-    {
-        db->createTable({"alumnos",
-                         {{"Codigo", FieldKind::Alpha, 6}, {"Nombre", FieldKind::Alpha, 50},
-                          {"Poblacion", FieldKind::Alpha, 25}, {"Cuota", FieldKind::Money, 0}},
-                         {"Codigo"},
-                         {}});
-        static const char* const surnames[] = {"GARCÍA", "LÓPEZ", "MARTÍNEZ", "NÚÑEZ", "PEÑA", "ORDÓÑEZ", "CHAVES"};
-        static const char* const towns[] = {"ALICANTE", "ELCHE", "ALCOY", "BENIDORM", "DÉNIA"};
-        engine::TransactionGuard guard(*db);
-        engine::Table t(*db, "alumnos");
-        t.open();
-        for (int i = 0; i < kRows; ++i) {
-            t.append();
-            t.field("Codigo").setValue(QString::number(i).rightJustified(6, QLatin1Char('0')));
-            t.field("Nombre").setValue(QStringLiteral("%1 %2, ALUMNO %3")
-                                           .arg(QString::fromUtf8(surnames[i % 7]), QString::fromUtf8(surnames[(i / 7) % 7]))
-                                           .arg(i));
-            t.field("Poblacion").setValue(QString::fromUtf8(towns[i % 5]));
-            t.field("Cuota").setValue(40.0 + i % 7);
-            t.post();
-        }
-        guard.commit();
-    }
 };
+
+std::unique_ptr<Fixture> g_fixture;
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    if (!g_fixture)
+        g_fixture = std::make_unique<Fixture>();
+    return *g_fixture;
+}
+
+// The listing's students: the first 49,999 codes.
+void abre(engine::Table& students)
+{
+    students.open();
+    students.setRange({bench::codigoAlumno(0)}, {bench::codigoAlumno(kRows - 1)});
 }
 
 Component text(ComponentKind kind, const QString& content, QRectF rect, HAlign align = HAlign::Left)
@@ -80,7 +73,7 @@ Band band(BandKind kind, double height, std::vector<Component> components, const
 
 ReportTemplate listing()
 {
-    Component fee = text(ComponentKind::DataField, "alumnos.Cuota", QRectF(160, 0, 30, 5), HAlign::Right);
+    Component fee = text(ComponentKind::DataField, "alumnos.Cuotaampa", QRectF(160, 0, 30, 5), HAlign::Right);
     fee.format = QStringLiteral("#,0.00");
     ReportTemplate r;
     r.title = QStringLiteral("Listado de alumnos");
@@ -95,10 +88,10 @@ ReportTemplate listing()
         band(BandKind::Detail, 5,
              {text(ComponentKind::DataField, "alumnos.Codigo", QRectF(0, 0, 20, 5)),
               text(ComponentKind::DataField, "alumnos.Nombre", QRectF(20, 0, 100, 5)),
-              text(ComponentKind::DataField, "alumnos.Poblacion", QRectF(120, 0, 40, 5)), fee},
+              text(ComponentKind::DataField, "alumnos.POBLACION", QRectF(120, 0, 40, 5)), fee},
              "alumnos"),
         band(BandKind::Summary, 6,
-             {text(ComponentKind::Expression, "'Total: ' + FORMATNUMERIC('#,0.00', SUM(alumnos.Cuota))", QRectF(0, 0, 190, 5),
+             {text(ComponentKind::Expression, "'Total: ' + FORMATNUMERIC('#,0.00', SUM(alumnos.Cuotaampa))", QRectF(0, 0, 190, 5),
                    HAlign::Right)}),
         band(BandKind::PageFooter, 8,
              {text(ComponentKind::SystemData, "Página {pagina} de {paginas}", QRectF(0, 2, 190, 5), HAlign::Center)}),
@@ -115,8 +108,8 @@ std::shared_ptr<const RenderedDocument> layOut(engine::Table& students)
 
 void BM_LayoutListing(benchmark::State& state)
 {
-    engine::Table students(*fixture().db, "alumnos");
-    students.open();
+    engine::Table students(fixture().db, "alumnos.db");
+    abre(students);
     for (auto _ : state) {
         const auto document = layOut(students);
         if (!document || document->pageCount() != kPages)
@@ -128,8 +121,8 @@ BENCHMARK(BM_LayoutListing)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 
 void BM_WritePdf(benchmark::State& state)
 {
-    engine::Table students(*fixture().db, "alumnos");
-    students.open();
+    engine::Table students(fixture().db, "alumnos.db");
+    abre(students);
     const auto document = layOut(students);
     const QString file = fixture().dir.filePath(QStringLiteral("listado.pdf"));
     for (auto _ : state)
@@ -147,5 +140,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_fixture.reset();
     return 0;
 }

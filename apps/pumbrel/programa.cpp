@@ -11,6 +11,7 @@
 #include "framework/spanish_language.h"
 #include "framework/work_area.h"
 #include "printing/plantillas_por_defecto.h"
+#include "receipts/ui/dibujo_recibo.h"
 #include "receipts/ui/registro_cobros.h"
 #include "shell/arranque.h"
 #include "shell/ui/main_window.h"
@@ -49,6 +50,7 @@ int ejecutaPumbrel()
         arranque.preparaMotor();
         arranque.preparaDatos();
         printing::instalaPlantillasPorDefecto();
+        instalaDibujosRecibo();
         arranque.cargaAjustesImpresion();
         registerCalcRules();
         registraVentanasAcademicas();

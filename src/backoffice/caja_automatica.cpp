@@ -1,6 +1,7 @@
 #include "backoffice/caja_automatica.h"
 
 #include "backoffice/cuenta_caja.h"
+#include "data/filas.h"
 #include "data/helpers_cuentas.h"
 #include "engine/table.h"
 
@@ -8,23 +9,6 @@ namespace {
 
 const QString kCaja = QStringLiteral("caixa");
 const QString kAutomatica = QStringLiteral("C");
-
-void ponTexto(engine::Table& tabla, const QString& campo, const QString& texto)
-{
-    engine::Field& field = tabla.field(campo);
-    field.setValue(field.size() > 0 ? texto.left(field.size()) : texto);
-}
-
-// Deletes every row of the view, one by one (each takes its record lock first).
-int borraTodas(engine::Table& caja)
-{
-    int borradas = 0;
-    for (caja.first(); !caja.isEmpty(); caja.first()) {
-        caja.deleteRecord();
-        ++borradas;
-    }
-    return borradas;
-}
 
 QString conceptoConRecibo(const QString& inicio, const QString& serie, double numero, const QString& nombre)
 {
@@ -91,7 +75,20 @@ int CajaAutomatica::borra(const QString& serie, double numero)
     caja.setIndexName(QStringLiteral("sernum")); // Tipo, Numero, Serie
     const QVariantList clave{kAutomatica, numero, serie};
     caja.setRange(clave, clave);
-    return borraTodas(caja);
+    return caja.deleteAll();
+}
+
+int CajaAutomatica::borraRango(const QString& serie, double desde, double hasta)
+{
+    if (desde > hasta)
+        return 0;
+    engine::Table caja(m_curso, kCaja);
+    caja.setIndexName(QStringLiteral("sernum")); // Tipo, Numero, Serie: the series is a filter
+    caja.open();
+    caja.setRange({kAutomatica, desde}, {kAutomatica, hasta});
+    caja.setFilter([serie](const engine::RowView& fila) { return fila.asString(QStringLiteral("Serie")) == serie; });
+    caja.setFiltered(true);
+    return caja.deleteAll();
 }
 
 int CajaAutomatica::borraRemesa(double remesa)
@@ -102,7 +99,7 @@ int CajaAutomatica::borraRemesa(double remesa)
     caja.open();
     caja.setIndexName(QStringLiteral("iremesa"));
     caja.setRange({remesa}, {remesa});
-    return borraTodas(caja);
+    return caja.deleteAll();
 }
 
 QString CajaAutomatica::conceptoCobroPendiente(const QString& serie, double numero, const QString& nombre)

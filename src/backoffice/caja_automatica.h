@@ -46,6 +46,9 @@ public:
     void anota(const MovimientoCaja& movimiento);
     // Deletes every automatic row of the receipt; how many were deleted.
     int borra(const QString& serie, double numero);
+    // Deletes every automatic row of the series whose receipt number lies from `desde` to `hasta`,
+    // both included, whether or not the receipt still exists; how many were deleted.
+    int borraRango(const QString& serie, double desde, double hasta);
     // Deletes every row of the bank remittance; how many were deleted.
     int borraRemesa(double remesa);
 

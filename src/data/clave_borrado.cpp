@@ -1,6 +1,7 @@
 #include "data/clave_borrado.h"
 
 #include "core/ini_file.h"
+#include "core/message_service.h"
 #include "core/password_hash.h"
 #include "data/helpers_carpetas.h"
 
@@ -20,6 +21,11 @@ bool compruebaclaveborrado(const QString &typed) {
     const QString path = settingsFile();
     const QString stored = path.isEmpty() ? QString() : IniFile(path).readString(kSection, kKey);
     return verifyPassword(stored, typed);
+}
+
+bool pideclaveborrado(const QString &caption, const QString &label) {
+    const PromptAnswer clave = pideClave(caption, label);
+    return clave.accepted && compruebaclaveborrado(clave.text);
 }
 
 bool guardaclaveborrado(const QString &typed) {

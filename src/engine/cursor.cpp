@@ -276,6 +276,17 @@ void Cursor::removeCurrentFromView()
     m_eof = wasLast;
 }
 
+void Cursor::removeAllFromView()
+{
+    for (RowId id : m_rows)
+        m_cache.remove(id);
+    m_rows.clear();
+    m_positions.reset();
+    m_viewValid = true;
+    setPosition(-1);
+    m_bof = m_eof = true;
+}
+
 void Cursor::first()
 {
     checkBrowseMode();

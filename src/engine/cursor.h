@@ -204,6 +204,7 @@ protected:
     // Records let go of, for loadRows() to read rows into.
     RecordPool& recordPool() { return m_pool; }
     void removeCurrentFromView(); // after the current row was deleted
+    void removeAllFromView();     // after every row of the view was deleted
     int fieldIndexOf(const QString& name) const;
 
     State m_state = State::Inactive;

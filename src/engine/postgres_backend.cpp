@@ -3,6 +3,7 @@
 #include "engine/database.h"
 #include "engine/record_locks.h"
 
+#include <QSet>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -71,6 +72,24 @@ public:
     {
         const quint64 key = static_cast<quint64>(keyOf(table, row));
         return holders(static_cast<quint32>(key >> 32), static_cast<quint32>(key), kOneKey) > 0;
+    }
+
+    std::vector<RowId> lockedByOthers(const QString& table, const std::vector<RowId>& rows) override
+    {
+        QSqlQuery q = m_db.run(QStringLiteral("SELECT CAST(classid AS BIGINT), CAST(objid AS BIGINT) FROM pg_locks "
+                                              "WHERE locktype = 'advisory' AND granted "
+                                              "AND database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+                                              "AND objsubid = ? AND pid <> pg_backend_pid()"),
+                               {kOneKey});
+        QSet<quint64> held;
+        while (q.next())
+            held.insert((static_cast<quint64>(q.value(0).toLongLong()) << 32) | static_cast<quint32>(q.value(1).toLongLong()));
+        std::vector<RowId> locked;
+        if (!held.isEmpty())
+            for (RowId row : rows)
+                if (held.contains(static_cast<quint64>(keyOf(table, row))))
+                    locked.push_back(row);
+        return locked;
     }
 
     int otherLiveSessions() override { return holders(static_cast<quint32>(m_schemaKey), 0, kTwoKeys); }

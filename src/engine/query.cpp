@@ -2,11 +2,14 @@
 
 #include "engine/database.h"
 #include "engine/session.h"
+#include "engine/values.h"
 
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <optional>
 
 namespace engine {
 
@@ -105,6 +108,14 @@ Database& Query::database()
 
 QString Query::preparedSql() const { return rewriteTableNames(m_sql); }
 
+std::vector<TableDef> Query::fieldSources()
+{
+    std::vector<TableDef> sources;
+    for (const QString& table : std::as_const(m_fieldSources))
+        sources.push_back(database().tableDef(table));
+    return sources;
+}
+
 QVariantMap Query::boundParams(const QString& sql) const
 {
     // Only the parameters the statement names are bound.
@@ -135,19 +146,32 @@ void Query::open()
         throw DbError(ErrorCode::General, QStringLiteral("La consulta no devuelve filas"), sql);
     Database& db = database();
     const QVariantMap params = boundParams(sql);
+    const std::vector<TableDef> sources = fieldSources();
+    const auto sourceField = [&sources](const QString& column) -> std::optional<FieldDef> {
+        for (const TableDef& table : sources)
+            if (const int index = table.fieldIndex(column); index >= 0)
+                return table.fields[index];
+        return std::nullopt;
+    };
     QVector<FieldDef> defs;
+    std::vector<bool> stored; // columns read as the table fields they are
     std::vector<Record> rows;
     // A query only reads, whatever its text: "WITH ... DELETE" starts as a SELECT does.
     db.backend().runReadOnly(db, [&] {
         QSqlQuery q = db.runNamed(sql, params);
         const QSqlRecord record = q.record();
-        for (int i = 0; i < record.count(); ++i)
-            defs << FieldDef{record.fieldName(i), kindOf(record.field(i)), 0};
+        for (int i = 0; i < record.count(); ++i) {
+            const std::optional<FieldDef> field = sourceField(record.fieldName(i));
+            defs << field.value_or(FieldDef{record.fieldName(i), kindOf(record.field(i)), 0});
+            stored.push_back(field.has_value());
+        }
         while (q.next()) {
             Record r(record.count());
             for (int i = 0; i < record.count(); ++i) {
-                const QVariant v = q.value(i);
-                r[i] = (v.typeId() == QMetaType::QString && v.toString().isEmpty()) ? QVariant() : v;
+                QVariant v = q.value(i);
+                if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
+                    v = QVariant();
+                r[i] = stored[i] ? fromStorage(defs[i].kind, v) : v;
             }
             rows.push_back(std::move(r));
         }

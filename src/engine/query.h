@@ -2,6 +2,7 @@
 
 #include "engine/cursor.h"
 
+#include <QStringList>
 #include <QVariantMap>
 
 namespace engine {
@@ -20,6 +21,14 @@ public:
     const QString& sql() const { return m_sql; }
     void setParam(const QString& name, const QVariant& value) { m_params.insert(name, value); }
     void clearParams() { m_params.clear(); }
+    // Result columns named as fields of this table (names compared without case) take those
+    // fields' definitions: their kind (dates are dates, not the texts they are stored as), size
+    // and spelling. Other columns keep the kind the database reports.
+    void takeFieldsFrom(const QString& table)
+    {
+        if (!m_fieldSources.contains(table, Qt::CaseInsensitive))
+            m_fieldSources << table;
+    }
 
     // Runs a SELECT and opens its result.
     void open();
@@ -34,12 +43,15 @@ protected:
 private:
     Database& database();
     QString preparedSql() const;
+    // The definitions of the tables it takes fields from.
+    std::vector<TableDef> fieldSources();
     QVariantMap boundParams(const QString& sql) const;
 
     Database* m_database = nullptr;
     QString m_alias;
     QString m_sql;
     QVariantMap m_params;
+    QStringList m_fieldSources;
     std::vector<Record> m_rows;
 };
 

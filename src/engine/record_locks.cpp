@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
@@ -248,6 +249,25 @@ bool RecordLocks::lockedByOther(const QString& table, RowId row)
 {
     const QString holder = holderOf(table.toLower(), row);
     return !holder.isEmpty() && holder != m_sessionId;
+}
+
+std::vector<RowId> RecordLocks::lockedByOthers(const QString& table, const std::vector<RowId>& rows)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT fila FROM bloqueos WHERE tabla = ? AND sesion <> ?"));
+    q.addBindValue(table.toLower());
+    q.addBindValue(m_sessionId);
+    q.exec();
+    QSet<RowId> held;
+    while (q.next())
+        held.insert(q.value(0).toLongLong());
+    std::vector<RowId> locked;
+    if (!held.isEmpty())
+        for (RowId row : rows)
+            if (held.contains(row))
+                locked.push_back(row);
+    return locked;
 }
 
 void RecordLocks::heartbeat()

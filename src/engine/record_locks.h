@@ -46,6 +46,9 @@ public:
     virtual void release(const QString& table, RowId row);
     // True when another session holds the row's lock.
     virtual bool lockedByOther(const QString& table, RowId row);
+    // Of `rows`, those whose lock another session holds, asked all at once (a session that is
+    // gone included: taking the lock tells).
+    virtual std::vector<RowId> lockedByOthers(const QString& table, const std::vector<RowId>& rows);
     // Marks this session alive.
     virtual void heartbeat();
     // Removes the locks of sessions that no longer run; the number of sessions removed.

@@ -397,16 +397,21 @@ RowId SqlTableStorage::insert(const Record& record, const QVector<int>& fields)
     return id;
 }
 
+QString SqlTableStorage::assignments(const QVector<int>& changedFields) const
+{
+    QStringList assignments;
+    for (int field : changedFields)
+        assignments << column(field) + QStringLiteral(" = ?");
+    return assignments.join(QStringLiteral(", "));
+}
+
 void SqlTableStorage::update(RowId id, const Record& record, const QVector<int>& changedFields)
 {
     if (changedFields.isEmpty())
         return;
     RowStatement& st = kept(fieldSetKey('u', changedFields), [&] {
-        QStringList assignments;
-        for (int field : changedFields)
-            assignments << column(field) + QStringLiteral(" = ?");
         return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-            .arg(m_sqlName, assignments.join(QStringLiteral(", ")), m_db.backend().rowIdColumn());
+            .arg(m_sqlName, assignments(changedFields), m_db.backend().rowIdColumn());
     });
     const int count = static_cast<int>(changedFields.size());
     for (int k = 0; k < count; ++k)
@@ -428,6 +433,38 @@ void SqlTableStorage::remove(RowId id)
     st.bindId(0, id);
     st.exec();
     st.rowsAffected();
+    m_generation.raise();
+}
+
+void SqlTableStorage::remove(const std::vector<RowId>& ids)
+{
+    forRowsAtOnce(QStringLiteral("DELETE FROM %1 WHERE ").arg(m_sqlName), {}, ids);
+}
+
+void SqlTableStorage::update(const std::vector<RowId>& ids, const Record& record, const QVector<int>& changedFields)
+{
+    if (changedFields.isEmpty())
+        return;
+    QVariantList binds;
+    for (int field : changedFields)
+        binds << bindable(field, record.value(field));
+    forRowsAtOnce(QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(m_sqlName, assignments(changedFields)), binds, ids);
+}
+
+void SqlTableStorage::forRowsAtOnce(const QString& statement, const QVariantList& binds, const std::vector<RowId>& ids)
+{
+    // Statements of one width, prepared once: the last one is filled up with its own last row again.
+    constexpr size_t kRowsAtOnce = kRowsPerStatement;
+    if (ids.empty())
+        return;
+    const QString sql = statement + QStringLiteral("%1 IN (%2)").arg(m_db.backend().rowIdColumn(), placeholders(kRowsAtOnce));
+    for (size_t from = 0; from < ids.size(); from += kRowsAtOnce) {
+        QVariantList values = binds;
+        values.reserve(binds.size() + static_cast<qsizetype>(kRowsAtOnce));
+        for (size_t i = from; i < from + kRowsAtOnce; ++i)
+            values << ids[std::min(i, ids.size() - 1)];
+        m_db.runCached(sql, values).finish();
+    }
     m_generation.raise();
 }
 

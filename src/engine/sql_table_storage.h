@@ -29,6 +29,8 @@ public:
     RowId insert(const Record& record, const QVector<int>& fields) override;
     void update(RowId id, const Record& record, const QVector<int>& changedFields) override;
     void remove(RowId id) override;
+    void remove(const std::vector<RowId>& ids) override;
+    void update(const std::vector<RowId>& ids, const Record& record, const QVector<int>& changedFields) override;
     qlonglong nextAutoIncrement(int field) override;
     quint64 generation() const override;
     qint64 changeSequence() const override;
@@ -58,6 +60,11 @@ private:
     RowStatement& kept(const QByteArray& key, const std::function<QString()>& sql);
     RowStatement& readStatement(int ids);
     static QByteArray fieldSetKey(char purpose, const QVector<int>& fields);
+    // "a = ?, b = ?" for the changed fields.
+    QString assignments(const QVector<int>& changedFields) const;
+    // Runs `statement` (its text up to the row condition, with `binds`) for the rows, a fixed number
+    // of rows a statement.
+    void forRowsAtOnce(const QString& statement, const QVariantList& binds, const std::vector<RowId>& ids);
 
     Database& m_db;
     TableDef m_def;

@@ -14,6 +14,14 @@ namespace engine {
 
 namespace {
 
+// Sizes are enforced when a row is written.
+void checkSize(const FieldDef& f, const QVariant& value)
+{
+    if (f.kind == FieldKind::Alpha && f.size > 0 && value.toString().size() > f.size)
+        throw DbError(ErrorCode::FieldTooLong,
+                      QStringLiteral("El campo %1 admite como máximo %2 caracteres").arg(f.name).arg(f.size));
+}
+
 QStringList splitFieldList(const QString& fields)
 {
     QStringList out;
@@ -89,8 +97,11 @@ Table::Table(Database& database, const QString& tableName) : m_tableName(tableNa
 
 Table::~Table()
 {
-    if (m_master && m_masterLink)
-        m_master->removeObserver(m_masterLink.get());
+    detachFromMaster();
+    // A detail may outlive its master (a data module frees its tables in one order, a window may
+    // link them in another): it is left without a master rather than with a dangling one.
+    for (Table* detail : m_details)
+        detail->m_master = nullptr;
     if (active()) {
         try {
             close();
@@ -321,16 +332,27 @@ QStringList Table::indexNames() const
     return out;
 }
 
+void Table::detachFromMaster()
+{
+    if (!m_master)
+        return;
+    if (m_masterLink)
+        m_master->removeObserver(m_masterLink.get());
+    std::erase(m_master->m_details, this);
+    m_master = nullptr;
+}
+
 void Table::setMaster(Table* master, const QString& masterFields)
 {
-    if (m_master && m_masterLink)
-        m_master->removeObserver(m_masterLink.get());
+    detachFromMaster();
     m_master = master;
     m_masterFields = splitFieldList(masterFields);
     if (!m_masterLink)
         m_masterLink = std::make_unique<MasterLink>(*this);
-    if (m_master)
+    if (m_master) {
         m_master->addObserver(m_masterLink.get());
+        m_master->m_details.push_back(this);
+    }
     if (active())
         relink(true);
 }
@@ -748,12 +770,8 @@ void Table::forgetSetFields()
 
 void Table::validateBuffer() const
 {
-    for (int i : m_setFields) {
-        const FieldDef& f = m_def.fields[i];
-        if (f.kind == FieldKind::Alpha && f.size > 0 && m_buffer[i].toString().size() > f.size)
-            throw DbError(ErrorCode::FieldTooLong,
-                          QStringLiteral("El campo %1 admite como máximo %2 caracteres").arg(f.name).arg(f.size));
-    }
+    for (int i : m_setFields)
+        checkSize(m_def.fields[i], m_buffer[i]);
 }
 
 bool Table::viewDependsOn(const QVector<int>& changedFields) const
@@ -916,6 +934,98 @@ void Table::deleteRecord()
     fire(events.beforeDelete);
     withErrorEvent(events.onDeleteError, [this] { doDelete(); });
     fire(events.afterDelete);
+}
+
+int Table::deleteAll()
+{
+    requireActive();
+    if (isEditing())
+        cancel();
+    if (!writesViewAtOnce(false)) {
+        int deleted = 0;
+        for (last(); !isEmpty(); last()) {
+            deleteRecord();
+            ++deleted;
+        }
+        return deleted;
+    }
+    const std::vector<RowId> ids = view();
+    if (ids.empty())
+        return 0;
+    checkLocksOfOthers(ids);
+    m_storage->remove(ids);
+    removeAllFromView();
+    notify(DataEvent::DataChanged);
+    return static_cast<int>(ids.size());
+}
+
+int Table::updateAll(const QList<std::pair<QString, QVariant>>& values)
+{
+    requireActive();
+    if (isEditing())
+        cancel();
+    if (!writesViewAtOnce(true)) {
+        const std::vector<RowId> ids = view();
+        int updated = 0;
+        for (RowId id : ids) {
+            if (!gotoBookmark({id}))
+                continue;
+            edit();
+            try {
+                for (const auto& [name, value] : values)
+                    field(name).setValue(value);
+                post();
+            } catch (...) {
+                cancel();
+                throw;
+            }
+            ++updated;
+        }
+        first();
+        return updated;
+    }
+    Record record(dataFieldCount());
+    QVector<int> changed;
+    for (const auto& [name, value] : values) {
+        const int i = field(name).index();
+        if (i >= dataFieldCount())
+            throw DbError(ErrorCode::General, QStringLiteral("El campo %1 no se puede modificar").arg(name));
+        record[i] = toFieldValue(m_def.fields[i], value);
+        checkSize(m_def.fields[i], record[i]);
+        changed << i;
+    }
+    const std::vector<RowId> ids = view();
+    if (!ids.empty()) {
+        checkLocksOfOthers(ids);
+        m_storage->update(ids, record, changed);
+        m_knownRow.reset();
+        if (viewDependsOn(changed))
+            invalidateView();
+        else
+            dropCachedRows();
+    }
+    first();
+    notify(DataEvent::DataChanged);
+    return static_cast<int>(ids.size());
+}
+
+bool Table::writesViewAtOnce(bool editing) const
+{
+    if (!m_storage->supportsLocks() || !m_database->inTransaction())
+        return false;
+    if (editing)
+        return !events.beforeEdit && !events.afterEdit && !events.onEditError && !events.beforePost &&
+               !events.afterPost && !events.onPostError;
+    return !events.beforeDelete && !events.afterDelete && !events.onDeleteError;
+}
+
+void Table::checkLocksOfOthers(const std::vector<RowId>& ids)
+{
+    // As doDelete does for one row: the lock of a session that is gone does not stop it.
+    for (RowId id : m_database->locks().lockedByOthers(m_def.name, ids)) {
+        m_database->locks().acquire(m_def.name, id);
+        m_database->locks().release(m_def.name, id);
+    }
 }
 
 void Table::doDelete()

@@ -106,6 +106,18 @@ public:
     void post();
     void cancel();
     void deleteRecord();
+    // Deletes every row of the view (range, filter and master link together); how many. Inside a
+    // transaction the rows are checked against the other sessions' record locks all at once and
+    // removed in a few statements: when another session edits one of them, 10241 and this call
+    // deletes nothing. Outside a transaction, or with delete events bound, row by row as
+    // deleteRecord does.
+    int deleteAll();
+    // Writes the same values into those fields of every row of the view; how many rows. Inside a
+    // transaction, checked against the other sessions' record locks all at once and written in a
+    // few statements: when another session edits one of the rows, 10241 and this call writes
+    // nothing. Outside a transaction, or with edit or post events bound, row by row through edit
+    // and post. The cursor then stands on the first row of the view.
+    int updateAll(const QList<std::pair<QString, QVariant>>& values);
     void setFieldValue(int index, const QVariant& value) override;
     void refresh() override;
     void databaseClosing() override;
@@ -152,6 +164,7 @@ private:
     void forgetSetFields();
     bool viewDependsOn(const QVector<int>& changedFields) const;
     void relink(bool force);
+    void detachFromMaster();
     std::optional<QVariantList> masterValues() const;
     void fire(const TableEvent& event);
     template <typename Operation>
@@ -161,6 +174,11 @@ private:
     Error keyViolation(const Error& error) const;
     void doEdit();
     void doDelete();
+    // Inside a transaction, in place of a record lock for each of the rows: fails as taking the
+    // lock would (10241) when another session that still runs holds one of them.
+    void checkLocksOfOthers(const std::vector<RowId>& ids);
+    // Whether deleteAll and updateAll may write the view at once (see there).
+    bool writesViewAtOnce(bool editing) const;
     void releaseLock();
     void rememberRow(RowId id, qint64 sequence, const Record& stored);
     bool knowsRow(RowId id, qint64 sequence) const;
@@ -181,6 +199,7 @@ private:
     QVector<KeyPart> m_key;
     std::optional<std::pair<QVariantList, QVariantList>> m_range;
     Table* m_master = nullptr;
+    std::vector<Table*> m_details; // the tables whose master this is: they let go of it when it goes
     QStringList m_masterFields;
     std::unique_ptr<MasterLink> m_masterLink;
     std::optional<QVariantList> m_link; // the master's values the view shows; nullopt: no master

@@ -64,7 +64,19 @@ public:
     // other field is null.
     virtual RowId insert(const Record& record, const QVector<int>& fields) = 0;
     virtual void update(RowId id, const Record& record, const QVector<int>& changedFields) = 0;
+    // Writes the same values of `record` into the changed fields of several rows; by default one by one.
+    virtual void update(const std::vector<RowId>& ids, const Record& record, const QVector<int>& changedFields)
+    {
+        for (RowId id : ids)
+            update(id, record, changedFields);
+    }
     virtual void remove(RowId id) = 0;
+    // Removes several rows; by default one by one.
+    virtual void remove(const std::vector<RowId>& ids)
+    {
+        for (RowId id : ids)
+            remove(id);
+    }
     // The next value for an empty autoincrement field.
     virtual qlonglong nextAutoIncrement(int field) = 0;
 

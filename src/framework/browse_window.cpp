@@ -187,15 +187,7 @@ bool Twndbrowers::derecho(const QString& letra)
     return opcion().isEmpty() || tienederecho(sesion().usuarioactual, opcion(), letra);
 }
 
-void Twndbrowers::ejecuta(const std::function<void()>& command)
-{
-    try {
-        command();
-    } catch (const engine::Abort&) {
-    } catch (const engine::DbError& error) {
-        mensajeError(error.error().displayText());
-    }
-}
+void Twndbrowers::ejecuta(const std::function<void()>& command) { protegido(command); }
 
 void Twndbrowers::nuevoClick()
 {

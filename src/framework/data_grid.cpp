@@ -59,7 +59,11 @@ void DataGrid::followDataset(int row)
         // A reset forgets the current cell: keep the column the user was in.
         const int column = currentIndex().isValid() ? currentIndex().column() : m_lastColumn;
         const QModelIndex target = m_model->index(row, std::clamp(column, 0, std::max(m_model->columnCount() - 1, 0)));
-        setCurrentIndex(target);
+        // Where the user marks several rows, the program's moves leave the marks alone.
+        if (selectionMode() == QAbstractItemView::ExtendedSelection)
+            selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+        else
+            setCurrentIndex(target);
         scrollTo(target);
     }
     m_following = false;

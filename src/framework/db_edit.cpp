@@ -103,6 +103,9 @@ void DbEdit::applyLengthLimit(const engine::Field *field) {
 
 void DbEdit::showField(const engine::Field *field) {
     applyLengthLimit(field);
+    // Without a data source the edit is a plain one: its text is what the user typed.
+    if (!dataSource())
+        return;
     if (!field) {
         setText({});
         return;

@@ -8,7 +8,7 @@
 // of the field's kind (an empty text writes null); a text that is not (letters in a number, a
 // 31st of February) is reported when the user leaves the edit, which keeps the focus.
 // Without the focus it shows the value formatted (amounts 1.234,50); with it, as it is edited
-// (1234,50).
+// (1234,50). Without a data source it is a plain edit that keeps what is typed in it.
 class DbEdit : public QLineEdit, public DataControl {
     Q_OBJECT
 public:

@@ -25,6 +25,18 @@ bool cierraficha(bool aceptado, engine::Table& table)
     return true;
 }
 
+bool protegido(const std::function<void()>& orden)
+{
+    try {
+        orden();
+        return true;
+    } catch (const engine::Abort&) {
+    } catch (const engine::DbError& error) {
+        mensajeError(error.error().displayText());
+    }
+    return false;
+}
+
 bool cierrafichausuario(bool aceptado, engine::Table& table) { return cierraficha(aceptado, table); }
 
 void ajustafinal(engine::Table& table)

@@ -2,6 +2,8 @@
 
 #include "engine/table.h"
 
+#include <functional>
+
 class QDialog;
 class QWidget;
 
@@ -11,6 +13,9 @@ class QWidget;
 bool cierraficha(bool aceptado, engine::Table& table);
 // The same rule for the users' dialog.
 bool cierrafichausuario(bool aceptado, engine::Table& table);
+// Runs a command of a window; an engine error is told to the user, an abort (already told) is
+// not. False when the command failed.
+bool protegido(const std::function<void()>& orden);
 // Steps back from the end of the table before an edit or a delete that starts from a grid.
 void ajustafinal(engine::Table& table);
 // Whether a control named `nombre` comes before `control` in the tab order of its window.

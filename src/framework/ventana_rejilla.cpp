@@ -1,9 +1,9 @@
 #include "framework/ventana_rejilla.h"
 
-#include "core/message_service.h"
 #include "data/derechos.h"
 #include "data/globales.h"
 #include "engine/cursor.h"
+#include "framework/record_rules.h"
 #include "framework/window_settings.h"
 
 #include <QAction>
@@ -82,15 +82,7 @@ bool VentanaRejilla::derecho(const QString& letra) const
     return m_opciones.opcion.isEmpty() || tienederecho(sesion().usuarioactual, m_opciones.opcion, letra);
 }
 
-void VentanaRejilla::ejecuta(const std::function<void()>& operacion)
-{
-    try {
-        operacion();
-    } catch (const engine::Abort&) {
-    } catch (const engine::DbError& error) {
-        mensajeError(error.error().displayText());
-    }
-}
+void VentanaRejilla::ejecuta(const std::function<void()>& operacion) { protegido(operacion); }
 
 void VentanaRejilla::cierraVentana()
 {

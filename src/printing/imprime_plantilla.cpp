@@ -34,12 +34,11 @@ bool quiereVistaPrevia(SalidaInforme salida)
     return ajustesimpresion().visualizar;
 }
 
-// The template loaded and its hooks in place; false when there is nothing to print.
-bool preparaInforme(const ImpresionPlantilla& peticion, Informe& informe)
+// The paper and the hooks of the request in place.
+void aplicaPeticion(const ImpresionPlantilla& peticion, Informe& informe)
 {
-    const QString fichero = ficheroPlantilla(peticion.plantilla);
-    if (fichero.isEmpty() || !informe.carga(fichero))
-        return false;
+    if (peticion.papel == PapelInforme::Listados)
+        informe.plantilla().page = papelListados(informe.plantilla().page);
     informe.antesDeBanda = peticion.antesDeBanda;
     informe.antesDeImprimir = [peticion](Informe& i) {
         if (peticion.impresora == ImpresoraInforme::Documentos)
@@ -51,10 +50,48 @@ bool preparaInforme(const ImpresionPlantilla& peticion, Informe& informe)
     };
     if (peticion.alCargar)
         peticion.alCargar(informe);
+}
+
+// The template loaded and the request applied; false when there is nothing to print.
+bool preparaInforme(const ImpresionPlantilla& peticion, Informe& informe)
+{
+    const QString fichero = ficheroPlantilla(peticion.plantilla);
+    if (fichero.isEmpty() || !informe.carga(fichero))
+        return false;
+    aplicaPeticion(peticion, informe);
     return true;
 }
 
+bool muestraOImprime(Informe& informe, SalidaInforme salida)
+{
+    if (quiereVistaPrevia(salida)) {
+        // The preview window prints on the printer the hook chooses, as a direct print would.
+        informe.antesDeImprimir(informe);
+        return informe.vistaPrevia() != nullptr;
+    }
+    return informe.imprime();
+}
+
 } // namespace
+
+PageSetup papelListados(PageSetup pagina)
+{
+    const AjustesImpresion ajustes = AjustesImpresion::lee(IniFile(ficheroIniEscritorio()));
+    switch (ajustes.papel) {
+    case 1:
+        pagina.paper = PaperKind::Letter;
+        break;
+    case 2:
+        pagina.paper = PaperKind::Custom;
+        pagina.width = ajustes.ancho > 0 ? ajustes.ancho : 210;
+        pagina.height = ajustes.alto > 0 ? ajustes.alto : 297;
+        break;
+    default:
+        pagina.paper = PaperKind::A4;
+        break;
+    }
+    return pagina;
+}
 
 QString ficheroPlantilla(const QString& nombreLeido)
 {
@@ -74,14 +111,23 @@ QString ficheroPlantilla(const QString& nombreLeido)
 bool imprimePlantilla(const ImpresionPlantilla& peticion)
 {
     Informe informe;
-    if (!preparaInforme(peticion, informe))
+    return preparaInforme(peticion, informe) && muestraOImprime(informe, peticion.salida);
+}
+
+bool imprimeInforme(Informe& informe, const ImpresionPlantilla& peticion)
+{
+    if (!informe.cargado())
         return false;
-    if (quiereVistaPrevia(peticion.salida)) {
-        // The preview window prints on the printer the hook chooses, as a direct print would.
-        informe.antesDeImprimir(informe);
-        return informe.vistaPrevia() != nullptr;
-    }
-    return informe.imprime();
+    aplicaPeticion(peticion, informe);
+    return muestraOImprime(informe, peticion.salida);
+}
+
+bool exportaInformePdf(Informe& informe, const ImpresionPlantilla& peticion, const QString& ficheroPdf)
+{
+    if (!informe.cargado())
+        return false;
+    aplicaPeticion(peticion, informe);
+    return informe.exportaPdf(ficheroPdf);
 }
 
 bool exportaPlantillaPdf(const ImpresionPlantilla& peticion, const QString& ficheroPdf)

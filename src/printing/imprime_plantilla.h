@@ -29,10 +29,16 @@ enum class ImpresoraInforme {
     Listados,      // [Impresoras] Listados
 };
 
+enum class PapelInforme {
+    DeLaPlantilla,
+    Listados, // the listings' paper of the settings file, read again now (papelListados)
+};
+
 struct ImpresionPlantilla {
     QString plantilla; // bare file name in "REPORT"
     SalidaInforme salida = SalidaInforme::SegunAjustes;
     ImpresoraInforme impresora = ImpresoraInforme::DeLaPlantilla;
+    PapelInforme papel = PapelInforme::DeLaPlantilla;
     std::function<void(Informe&)> alCargar; // find components and bands, set texts, pictures, band hooks
     BandHook antesDeBanda;
     std::function<void(Informe&)> antesDeImprimir; // after the printer of `impresora` was chosen
@@ -43,6 +49,16 @@ bool imprimePlantilla(const ImpresionPlantilla& peticion);
 
 // The same template, loaded and laid out in the same way, written to a PDF file.
 bool exportaPlantillaPdf(const ImpresionPlantilla& peticion, const QString& ficheroPdf);
+
+// The same for a template the program carries (loaded into `informe` by the caller, not from
+// "REPORT"): `peticion.plantilla` is not read.
+bool imprimeInforme(Informe& informe, const ImpresionPlantilla& peticion);
+bool exportaInformePdf(Informe& informe, const ImpresionPlantilla& peticion, const QString& ficheroPdf);
+
+// The page with the listings' paper of the desktop's settings file as it is now: [Listados] Papel
+// 0 A4, 1 Letter, 2 custom, of Ancho x Alto millimetres (210 x 297 when not given); margins and
+// orientation stay.
+PageSetup papelListados(PageSetup pagina);
 
 // The file of a bare template name in "REPORT" (matched without case); empty for a name with a
 // folder or "..", and for a template that does not exist.

@@ -6,7 +6,9 @@
 #include "printing/report_data.h"
 #include "printing/report_output.h"
 #include "printing/template_file.h"
+#include "printing/template_xml.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace printing {
@@ -29,6 +31,23 @@ bool Informe::carga(const QString& fichero)
         return false;
     m_plantilla = std::move(*loaded);
     m_carpeta = QFileInfo(fichero).absolutePath();
+    m_impresora = m_plantilla.printer;
+    return true;
+}
+
+bool Informe::cargaRecurso(const QString& recurso)
+{
+    QFile xml(recurso);
+    std::optional<ReportTemplate> loaded;
+    if (xml.open(QIODevice::ReadOnly))
+        loaded = templateFromXml(xml.readAll(), &m_error);
+    else
+        m_error = QStringLiteral("no existe la plantilla %1").arg(recurso);
+    m_cargado = loaded.has_value();
+    if (!m_cargado)
+        return false;
+    m_plantilla = std::move(*loaded);
+    m_carpeta = rutas().dirinformes;
     m_impresora = m_plantilla.printer;
     return true;
 }

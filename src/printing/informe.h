@@ -32,6 +32,9 @@ public:
     // False, with nothing loaded, for a missing file, a file of the original designer, or one that
     // cannot be read.
     bool carga(const QString& fichero);
+    // A template the program carries among its resources (":/informes/..."): its XML, without the
+    // title header of a ".qr2" file. False, with nothing loaded, when it is missing or unreadable.
+    bool cargaRecurso(const QString& recurso);
     bool cargado() const { return m_cargado; }
     const QString& error() const { return m_error; }
     // The fields the last layout named that do not exist ("alumnos.Nombrex"): they print empty.

@@ -60,7 +60,7 @@ double AlumnoRecibo::importeActividades() const
     return sistema == QLatin1String("O") ? cuota : cuotaActividades;
 }
 
-QString AlumnoRecibo::serie() const
+QString AlumnoRecibo::serieDe(const QString& formaPago)
 {
     return formaPago == QLatin1String("B") ? QStringLiteral("A") : QStringLiteral("B");
 }

@@ -51,7 +51,9 @@ struct AlumnoRecibo {
     };
 
     // "A" for bank payers, "B" for everyone else.
-    QString serie() const;
+    QString serie() const { return serieDe(formaPago); }
+    // The series of a receipt by its payment form Eb: "A" for "B" (bank), "B" for any other.
+    static QString serieDe(const QString& formaPago);
     // What the details that charge activities charge for them: the activities' fee, and for the "O"
     // system, which has no activities, its fee `cuota` (Totalc).
     double importeActividades() const;

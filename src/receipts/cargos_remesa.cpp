@@ -1,6 +1,7 @@
 #include "receipts/cargos_remesa.h"
 
 #include "backoffice/caja_automatica.h"
+#include "data/filas.h"
 #include "data/helpers_texto.h"
 #include "engine/database.h"
 #include "engine/errors.h"

@@ -2,12 +2,11 @@
 #include "data/helpers_texto.h"
 
 #include "backoffice/caja_automatica.h"
+#include "data/filas.h"
 #include "data/helpers_numeros.h"
 #include "engine/database.h"
 #include "engine/query.h"
 #include "engine/table.h"
-
-#include <vector>
 
 namespace {
 
@@ -17,26 +16,6 @@ void copia(engine::Table& de, const QString& campoDe, engine::Table& a, const QS
 }
 
 void copia(engine::Table& de, engine::Table& a, const QString& campo) { copia(de, campo, a, campo); }
-
-// The stored values of the row a cursor is inserting, to insert it again after a rollback; the
-// engine gives the row number again.
-std::vector<std::pair<int, QVariant>> valoresInsertados(engine::Table& tabla)
-{
-    std::vector<std::pair<int, QVariant>> valores;
-    for (int i = 0; i < tabla.fieldCount(); ++i) {
-        const engine::Field& campo = tabla.field(i);
-        if (campo.isStored() && campo.kind() != engine::FieldKind::AutoInc && !campo.isNull())
-            valores.emplace_back(i, campo.value());
-    }
-    return valores;
-}
-
-void insertaDeNuevo(engine::Table& tabla, const std::vector<std::pair<int, QVariant>>& valores)
-{
-    tabla.append();
-    for (const auto& [campo, valor] : valores)
-        tabla.field(campo).setValue(valor);
-}
 
 // The cash-book rows of a collection whose method adds to the cash book.
 void anotaEnCaja(engine::Database& curso, const MovimientoCaja& cobro)
@@ -104,7 +83,7 @@ void CobrosPendientes::preparaCobro(engine::Table& pendiente, engine::Table& cob
 void CobrosPendientes::registra(engine::Table& cobros, engine::Table& pendiente)
 {
     engine::Database& curso = cobros.database();
-    const auto insertado = valoresInsertados(cobros);
+    const FilaInsertada insertado(cobros);
     const engine::Bookmark filaPendiente = pendiente.bookmark();
 
     MovimientoCaja movimiento;
@@ -131,8 +110,7 @@ void CobrosPendientes::registra(engine::Table& cobros, engine::Table& pendiente)
             if (pendiente.isEditing())
                 pendiente.cancel();
             pendiente.gotoBookmark(filaPendiente);
-            if (!cobros.isEditing())
-                insertaDeNuevo(cobros, insertado);
+            insertado.reinserta(cobros);
         } catch (...) {
         }
         throw;

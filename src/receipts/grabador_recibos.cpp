@@ -1,6 +1,6 @@
 #include "receipts/grabador_recibos.h"
-#include "data/helpers_texto.h"
 
+#include "data/helpers_texto.h"
 #include "receipts/recibo_generado.h"
 
 namespace {
@@ -19,13 +19,7 @@ void ponTexto(engine::Field* field, const QString& texto)
 
 } // namespace
 
-GrabadorRecibos::Comunes::Comunes(engine::Table& t)
-    : serie(&t.field(QStringLiteral("Serie"))), factura(&t.field(QStringLiteral("Factura"))),
-      cliente(&t.field(QStringLiteral("Cliente"))), fechafra(&t.field(QStringLiteral("Fechafra"))),
-      vto(&t.field(QStringLiteral("Vto"))), total(&t.field(QStringLiteral("Total"))),
-      pendiente(&t.field(QStringLiteral("Pendiente"))), nomcli(&t.field(QStringLiteral("Nomcli"))),
-      eb(&t.field(QStringLiteral("Eb"))), dca(&t.field(QStringLiteral("Dca"))), dseg(&t.field(QStringLiteral("Dseg"))),
-      diario(&t.field(QStringLiteral("Diario"))), descripcion(&t.field(QStringLiteral("Descripcion")))
+GrabadorRecibos::LineasDiarias::LineasDiarias(engine::Table& t)
 {
     for (int i = 0; i < 9; ++i) {
         const QString n = dosCifras(i + 1);
@@ -33,6 +27,25 @@ GrabadorRecibos::Comunes::Comunes(engine::Table& t)
         dias[i] = &t.field(QStringLiteral("D") + n);
         precios[i] = &t.field(QStringLiteral("P") + n);
     }
+}
+
+void GrabadorRecibos::LineasDiarias::pon(const std::array<AlumnoRecibo::LineaDiaria, 9>& valores) const
+{
+    for (int i = 0; i < 9; ++i) {
+        ponTexto(lineas[i], valores[i].descripcion);
+        dias[i]->setValue(valores[i].dias);
+        precios[i]->setValue(valores[i].precio);
+    }
+}
+
+GrabadorRecibos::Comunes::Comunes(engine::Table& t)
+    : serie(&t.field(QStringLiteral("Serie"))), factura(&t.field(QStringLiteral("Factura"))),
+      cliente(&t.field(QStringLiteral("Cliente"))), fechafra(&t.field(QStringLiteral("Fechafra"))),
+      vto(&t.field(QStringLiteral("Vto"))), total(&t.field(QStringLiteral("Total"))),
+      pendiente(&t.field(QStringLiteral("Pendiente"))), nomcli(&t.field(QStringLiteral("Nomcli"))),
+      eb(&t.field(QStringLiteral("Eb"))), dca(&t.field(QStringLiteral("Dca"))), dseg(&t.field(QStringLiteral("Dseg"))),
+      diario(&t.field(QStringLiteral("Diario"))), descripcion(&t.field(QStringLiteral("Descripcion"))), diarias(t)
+{
 }
 
 void GrabadorRecibos::Comunes::pon(const ReciboGenerado& r) const
@@ -49,52 +62,71 @@ void GrabadorRecibos::Comunes::pon(const ReciboGenerado& r) const
     ponTexto(dca, r.tituloAmpa);
     ponTexto(dseg, r.tituloSeguro);
     ponTexto(diario, r.diario);
-    if (r.diario != QLatin1String("D"))
-        return;
-    for (int i = 0; i < 9; ++i) {
-        ponTexto(lineas[i], r.lineas[i].descripcion);
-        dias[i]->setValue(r.lineas[i].dias);
-        precios[i]->setValue(r.lineas[i].precio);
-    }
+    if (r.diario == QLatin1String("D"))
+        diarias.pon(r.lineas);
+}
+
+GrabadorRecibos::CamposRecibo::CamposRecibo(engine::Table& t)
+    : comunes(t), enLetra(&t.field(QStringLiteral("Enletra"))), tg(&t.field(QStringLiteral("Tg"))),
+      campa(&t.field(QStringLiteral("Campa"))), csegur(&t.field(QStringLiteral("Csegur")))
+{
+    for (int i = 0; i < 7; ++i)
+        actividades[i] = &t.field(QStringLiteral("Des%1").arg(i + 1));
+}
+
+void GrabadorRecibos::CamposRecibo::llena(const ReciboGenerado& r) const
+{
+    comunes.pon(r);
+    if (!r.concepto.isEmpty())
+        ponTexto(comunes.descripcion, r.concepto);
+    ponTexto(enLetra, r.enLetra);
+    tg->setValue(r.tg);
+    if (r.ampa)
+        campa->setValue(*r.ampa);
+    if (r.seguro)
+        csegur->setValue(*r.seguro);
+    if (r.diario == QLatin1String("M"))
+        for (int i = 0; i < 7; ++i)
+            ponTexto(actividades[i], r.actividades[i]);
 }
 
 GrabadorRecibos::GrabadorRecibos(engine::Database& curso)
     : m_recibos(curso, QStringLiteral("recibos.db")), m_pendientes(curso, QStringLiteral("pendientea.DB")),
-      m_comunesRecibo(abierta(m_recibos)), m_comunesPendiente(abierta(m_pendientes)),
-      m_enLetra(&m_recibos.field(QStringLiteral("Enletra"))), m_tg(&m_recibos.field(QStringLiteral("Tg"))),
-      m_campa(&m_recibos.field(QStringLiteral("Campa"))), m_csegur(&m_recibos.field(QStringLiteral("Csegur")))
+      m_camposRecibo(abierta(m_recibos)), m_comunesPendiente(abierta(m_pendientes))
 {
-    for (int i = 0; i < 7; ++i)
-        m_actividadesRecibo[i] = &m_recibos.field(QStringLiteral("Des%1").arg(i + 1));
     for (int i = 0; i < 6; ++i)
         m_actividadesPendiente[i] = &m_pendientes.field(QStringLiteral("Descripcion%1").arg(i + 1));
 }
 
-void GrabadorRecibos::graba(const ReciboGenerado& recibo)
+void GrabadorRecibos::compruebaImporte(const ReciboGenerado& recibo)
 {
     if (recibo.total == 0)
         throw engine::DbError(engine::ErrorCode::General,
                               QStringLiteral("El recibo de %1 %2 es de 0,00 euros: no se graba.")
                                   .arg(recibo.cliente, recibo.nombre));
+}
+
+void GrabadorRecibos::graba(const ReciboGenerado& recibo)
+{
+    compruebaImporte(recibo);
     grabaRecibo(recibo);
     grabaPendiente(recibo);
+}
+
+void GrabadorRecibos::llenaRecibo(engine::Table& recibos, const ReciboGenerado& recibo)
+{
+    CamposRecibo(recibos).llena(recibo);
+}
+
+void GrabadorRecibos::ponLineasDiarias(engine::Table& tabla, const std::array<AlumnoRecibo::LineaDiaria, 9>& lineas)
+{
+    LineasDiarias(tabla).pon(lineas);
 }
 
 void GrabadorRecibos::grabaRecibo(const ReciboGenerado& r)
 {
     m_recibos.append();
-    m_comunesRecibo.pon(r);
-    if (!r.concepto.isEmpty())
-        ponTexto(m_comunesRecibo.descripcion, r.concepto);
-    ponTexto(m_enLetra, r.enLetra);
-    m_tg->setValue(r.tg);
-    if (r.ampa)
-        m_campa->setValue(*r.ampa);
-    if (r.seguro)
-        m_csegur->setValue(*r.seguro);
-    if (r.diario == QLatin1String("M"))
-        for (int i = 0; i < 7; ++i)
-            ponTexto(m_actividadesRecibo[i], r.actividades[i]);
+    m_camposRecibo.llena(r);
     m_recibos.post();
 }
 

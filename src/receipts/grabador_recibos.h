@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/table.h"
+#include "receipts/alumno_recibo.h"
 
 #include <array>
 
@@ -18,18 +19,41 @@ public:
     explicit GrabadorRecibos(engine::Database& curso);
 
     void graba(const ReciboGenerado& recibo);
+
+    // DbError for a receipt of 0, which is never written.
+    static void compruebaImporte(const ReciboGenerado& recibo);
+    // The receipt row `recibos` is inserting takes the values of the receipt, its due date its date.
+    static void llenaRecibo(engine::Table& recibos, const ReciboGenerado& recibo);
+    // The nine daily lines DesNN, DNN, PNN of the row being edited.
+    static void ponLineasDiarias(engine::Table& tabla, const std::array<AlumnoRecibo::LineaDiaria, 9>& lineas);
     // After a failure: neither cursor is left inserting.
     void cancela();
 
 private:
-    // The fields both rows share, found by name once.
+    // The nine daily lines DesNN, DNN, PNN, found by name once.
+    struct LineasDiarias {
+        explicit LineasDiarias(engine::Table& tabla);
+        void pon(const std::array<AlumnoRecibo::LineaDiaria, 9>& valores) const;
+
+        std::array<engine::Field*, 9> lineas, dias, precios;
+    };
+    // The fields a receipt and its pending charge share.
     struct Comunes {
         explicit Comunes(engine::Table& tabla);
         void pon(const ReciboGenerado& r) const;
 
         engine::Field *serie, *factura, *cliente, *fechafra, *vto, *total, *pendiente, *nomcli, *eb, *dca, *dseg,
             *diario, *descripcion;
-        std::array<engine::Field*, 9> lineas, dias, precios; // DesNN, DNN, PNN
+        LineasDiarias diarias;
+    };
+    // The fields of a receipt row.
+    struct CamposRecibo {
+        explicit CamposRecibo(engine::Table& tabla);
+        void llena(const ReciboGenerado& r) const;
+
+        Comunes comunes;
+        engine::Field *enLetra, *tg, *campa, *csegur;
+        std::array<engine::Field*, 7> actividades; // Des1..Des7
     };
 
     void grabaRecibo(const ReciboGenerado& recibo);
@@ -37,9 +61,7 @@ private:
 
     engine::Table m_recibos;
     engine::Table m_pendientes;
-    Comunes m_comunesRecibo;
+    CamposRecibo m_camposRecibo;
     Comunes m_comunesPendiente;
-    engine::Field *m_enLetra, *m_tg, *m_campa, *m_csegur;
-    std::array<engine::Field*, 7> m_actividadesRecibo;    // Des1..Des7
     std::array<engine::Field*, 6> m_actividadesPendiente; // Descripcion1..Descripcion6: the seventh is not carried
 };

@@ -5,7 +5,30 @@
 #include "engine/row_statement.h"
 #include "engine/table.h"
 
+#include <QSqlQuery>
+
 #include <algorithm>
+
+namespace {
+
+// The counter of the parameters' current row as the database holds it now, whatever the cursor
+// last read; 0 without a row.
+double contadorGuardado(engine::Table& params, const QString& campo)
+{
+    if (params.isEmpty())
+        return 0;
+    engine::Database& curso = params.database();
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                            .arg(curso.backend().columnName(campo),
+                                 engine::quoteName(engine::tableKey(params.definition().name)),
+                                 curso.backend().rowIdColumn());
+    QSqlQuery query = curso.runCached(sql, {params.bookmark().id});
+    const double contador = query.next() ? query.value(0).toDouble() : 0;
+    query.finish();
+    return contador;
+}
+
+} // namespace
 
 NumeradorRecibos::NumeradorRecibos(engine::Table& params) : m_params(params) {}
 
@@ -60,6 +83,28 @@ double NumeradorRecibos::graba(const QString& serie, const std::function<void(do
         m_params.post();
         transaccion.commit();
         return numero;
+    } catch (...) {
+        if (m_params.isEditing())
+            m_params.cancel();
+        throw;
+    }
+}
+
+void NumeradorRecibos::reservaHasta(const QString& serie, double numero)
+{
+    const QString contador = campoContador(serie);
+    engine::TransactionGuard transaccion(m_params.database());
+    try {
+        // As in graba: the counter's row in turn on a server, then its stored value.
+        if (!m_params.isEmpty())
+            m_params.database().lockRowForWrite(m_params.definition().name, m_params.bookmark().id);
+        if (contadorGuardado(m_params, contador) < numero) {
+            m_params.edit();
+            if (m_params.field(contador).asFloat() < numero)
+                m_params.field(contador).setValue(numero);
+            m_params.post();
+        }
+        transaccion.commit();
     } catch (...) {
         if (m_params.isEditing())
             m_params.cancel();

@@ -33,6 +33,12 @@ public:
     // to the caller. Inside a caller's transaction it is a savepoint of it. Returns the number.
     double graba(const QString& serie, const std::function<void(double numero)>& escribe);
 
+    // The numbers up to `numero` of the series are never given again (their receipts were
+    // deleted): the counter becomes `numero` when it is lower, and never goes down. Inside the
+    // caller's transaction (a savepoint of it); the parameters' row is edited only when the counter
+    // moves. DbError goes on to the caller.
+    void reservaHasta(const QString& serie, double numero);
+
 private:
     // The highest Factura of a series in recibos.db, 0 when it has none.
     double mayorFactura(const QString& serie);

@@ -1,9 +1,9 @@
 // The student list: letter tabs, delete password, card and contract, single receipt, filter,
 // other-charges totals and picking.
 
-#include "academic/filtro_registros.h"
+#include "framework/filtro_registros.h"
 #include "academic/ui/brwalum.h"
-#include "academic/ui/dialogo_filtro.h"
+#include "framework/dialogo_filtro.h"
 #include "academic/ui/dlgalum1.h"
 #include "academic/ui/registro_academico.h"
 #include "academic_fixture.h"
@@ -14,6 +14,7 @@
 #include "engine/database.h"
 #include "printing/pdf_reader.h"
 #include "printing/plantillas_por_defecto.h"
+#include "receipts/ficha_recibo.h"
 #include "receipts/generacion_recibos.h"
 #include "receipts/recibo_generado.h"
 
@@ -89,7 +90,7 @@ TEST_F(StudentBrowser, EachPrintAndCopyCommandShowsAPictureOfWhatItDoes) {
         EXPECT_FALSE(vistas.contains(propia)) << orden->text().toStdString();
         vistas << propia;
     }
-    EXPECT_TRUE(w->irecibo->toolTip().contains("graba un recibo nuevo")) << w->irecibo->toolTip().toStdString();
+    EXPECT_TRUE(w->irecibo->toolTip().contains("se graba al aceptarlo")) << w->irecibo->toolTip().toStdString();
 }
 
 TEST_F(StudentBrowser, TheChAndLlTabsShowTheirNamesAndCAndLIncludeThem) {
@@ -234,16 +235,35 @@ protected:
         // Cash, other charges: 25.
         alumno("00002", "LUIS OTROS", {{"Activo", "S"}, {"Eb", "E"}, {"Diario", "O"}, {"Totalc", 25},
                                         {"Sc", "S"}, {"Cuotaampa", 9}});
+        // The receipt record of the receipts windows, standing in: it sees the receipt the list
+        // proposes and saves it pending as it comes, or drops it.
+        ventanas::registra("Tdlgreci", [this] {
+            engine::Table& recibos = dm1()->dataset("pena");
+            ASSERT_EQ(recibos.state(), engine::Cursor::State::Insert);
+            QStringList valores;
+            for (const char* campo : {"Serie", "Factura", "Cliente", "Nomcli", "Fechafra", "Vto", "Descripcion",
+                                      "Total", "Pendiente", "Eb", "Diario", "Des1", "Prof", "Des01"})
+                valores << recibos.field(QLatin1String(campo)).asString();
+            propuestos << valores.join(" | ");
+            if (!aceptar) {
+                recibos.cancel();
+                return;
+            }
+            FichaRecibo(recibos, dm1()->dataset("params")).graba(false, QDate::currentDate());
+        });
     }
 
-    void reciboDe(Tbrwalum* w, const QString& codigo, MessageButton respuesta = MessageButton::Yes) {
+    void reciboDe(Tbrwalum* w, const QString& codigo, bool acepta = true) {
         ASSERT_TRUE(w->table()->locate("Codigo", codigo));
-        user.service.queueAnswer(respuesta);
+        aceptar = acepta;
         w->irecibo->trigger();
     }
+
+    QStringList propuestos;
+    bool aceptar = true;
 };
 
-TEST_F(SingleReceipt, AfterAGenerationRunTakesTheNextNumberOfTheStudentsSeries) {
+TEST_F(SingleReceipt, ProposesTheStudentsReceiptWithTheNextNumberOfItsSeries) {
     OpcionesRecibo opciones;
     opciones.fecha = QDate::currentDate();
     opciones.concepto = conceptoDelMes(opciones.fecha);
@@ -252,12 +272,20 @@ TEST_F(SingleReceipt, AfterAGenerationRunTakesTheNextNumberOfTheStudentsSeries) 
     ASSERT_EQ(filas("PARAMS.DB", {"Reciboa", "Recibo"}), QStringList{"11 | 21"});
 
     Tbrwalum* w = abre();
-    reciboDe(w, "00001", MessageButton::No);
+    ASSERT_TRUE(w->irecibo->isEnabled());
+    // Dropped in the record: nothing written, no number spent.
+    reciboDe(w, "00001", false);
     EXPECT_EQ(filas("recibos.db", {"Factura"}).size(), 2);
+    EXPECT_FALSE(dm1()->dataset("pena").isEditing());
     reciboDe(w, "00001");
     reciboDe(w, "00002");
 
     const QString mes = mesEnMayusculas(QDate::currentDate());
+    const QString hoy = QDate::currentDate().toString("dd/MM/yyyy");
+    const QString ana = "A | 12 | 00001 | ANA BANCO | " + hoy + " |  | " + mes + " | 46 | 0 | B | M | INGLES | 7 | ";
+    EXPECT_EQ(propuestos, (QStringList{ana, ana,
+                                       "B | 22 | 00002 | LUIS OTROS | " + hoy + " |  | " + mes +
+                                           " | 25 | 0 | E | D |  |  | "}));
     const QStringList campos{"Serie", "Factura", "Cliente", "Descripcion", "Total", "Eb", "Diario", "Des1", "Prof", "Enletra"};
     const QStringList recibos = filas("recibos.db", campos);
     ASSERT_EQ(recibos.size(), 4);
@@ -268,8 +296,16 @@ TEST_F(SingleReceipt, AfterAGenerationRunTakesTheNextNumberOfTheStudentsSeries) 
     pendientes.sort();
     EXPECT_EQ(pendientes, (QStringList{"A | 11 | 00001 | 46", "A | 12 | 00001 | 46", "B | 21 | 00002 | 34",
                                        "B | 22 | 00002 | 25"}));
-    EXPECT_EQ(mensajesDesde(user.service.messages().size() - 1),
-              QStringList{"Grabado el recibo B-22 de LUIS OTROS por 25,00 euros."});
+    EXPECT_EQ(user.service.messages().size(), 0);
+}
+
+TEST_F(SingleReceipt, WithoutTheReceiptRecordTheCommandIsOffAndProposesNothing) {
+    ventanas::olvidaTodas();
+    Tbrwalum* w = abre();
+    EXPECT_FALSE(w->irecibo->isEnabled());
+    reciboDe(w, "00001");
+    EXPECT_EQ(propuestos, QStringList{});
+    EXPECT_FALSE(dm1()->dataset("pena").isEditing());
 }
 
 class FilteringStudents : public StudentBrowser {

@@ -315,5 +315,20 @@ TEST_F(Datasets, AfterScrollComesOnceForEveryMoveToAnotherRow) {
     EXPECT_EQ(scrolls, 3);
 }
 
+TEST_F(Datasets, ADetailThatOutlivesItsMasterIsLeftWithoutOne) {
+    engine::Table receipts(db(), "recibos.db");
+    {
+        auto students = openTable("alumnos.db");
+        receipts.setIndexFieldNames("Cliente");
+        receipts.setMaster(students.get(), "Codigo");
+        receipts.open();
+        ASSERT_EQ(receipts.master(), students.get());
+    }
+    EXPECT_EQ(receipts.master(), nullptr);
+    receipts.close();
+    receipts.open(); // without a master: every receipt
+    EXPECT_EQ(receipts.recordCount(), 3);
+}
+
 } // namespace
 } // namespace enginetest

@@ -122,6 +122,25 @@ TEST_F(LocalSql, ResultIsAReadOnlyCursor) {
     EXPECT_EQ(openTable()->lookup({"Codigo"}, {80}, "Nombre").toString(), "Beatriz");
 }
 
+TEST_F(LocalSql, ColumnsOfATableItTakesFieldsFromKeepTheirKinds) {
+    engine::Query query(db());
+    query.setSql("SELECT a.alta, a.Nombre AS apodo, a.cuota, a.codigo FROM alumnos.db a WHERE a.Codigo = :c");
+    query.setParam("c", 80);
+    query.takeFieldsFrom("alumnos");
+    query.open();
+
+    ASSERT_EQ(query.fieldCount(), 4);
+    EXPECT_EQ(query.field(0).name(), "Alta"); // spelt as the table spells it, on every backend
+    EXPECT_EQ(query.field(0).kind(), FieldKind::Date);
+    EXPECT_EQ(query.field(0).value(), QVariant(QDate(2023, 9, 1)));
+    EXPECT_EQ(query.field(0).asString(), "01/09/2023");
+    EXPECT_EQ(query.field("apodo").kind(), FieldKind::Alpha); // not a field's name: as the database says
+    EXPECT_EQ(query.field("apodo").asString(), "Beatriz");
+    EXPECT_EQ(query.field("Cuota").kind(), FieldKind::Money);
+    EXPECT_EQ(query.field("Codigo").kind(), FieldKind::LongInt);
+    EXPECT_EQ(query.field("Codigo").asInteger(), 80);
+}
+
 TEST_F(LocalSql, AQueryOnlyReadsWhateverItsTextSaysAndTheConnectionWritesAfterwards) {
     const QString refused = "La consulta solo puede leer datos: no puede añadir, cambiar ni borrar registros";
     struct Case {

@@ -322,6 +322,26 @@ TEST_F(DbEdits, DateEditButtonOpensACalendarOnTheDateAndWritesThePickedOne) {
     EXPECT_EQ(alta->text(), "02/09/2025");
 }
 
+TEST_F(DbEdits, ADateEditWithoutADataSourceIsAPlainEditThatKeepsItsText) {
+    showWindow();
+    auto *desde = place(new DbDateEdit(nullptr, {}));
+    auto *hasta = place(new DbDateEdit(nullptr, {}));
+    hasta->setText("31/01/2024");
+    desde->setFocus();
+    QTest::keyClicks(desde, "01/01/2024");
+    QTest::keyClick(desde, Qt::Key_Tab);
+    EXPECT_EQ(desde->text(), "01/01/2024");
+    EXPECT_EQ(hasta->text(), "31/01/2024");
+    QTest::keyClick(hasta, Qt::Key_Tab);
+    EXPECT_EQ(hasta->text(), "31/01/2024");
+    EXPECT_EQ(students->state(), State::Browse);
+
+    hasta->showCalendar();
+    QTest::keyClick(hasta->calendar()->findChild<QTableView *>(), Qt::Key_Right);
+    QTest::keyClick(hasta->calendar()->findChild<QTableView *>(), Qt::Key_Return);
+    EXPECT_EQ(hasta->text(), "01/02/2024");
+}
+
 TEST_F(DbEdits, MemoKeepsEnterAsANewLineUnderTheProgramsKeyConventions) {
     KeyConventions::install();
     showWindow();

@@ -152,3 +152,84 @@ TEST_F(PrintThroughTemplate, UnknownPrinterFallsBackToTheDefault)
 }
 
 } // namespace
+
+namespace {
+
+using namespace printing;
+
+struct ListingPaperCase {
+    const char* what;
+    const char* settings; // [Listados] lines of the settings file
+    PaperKind paper;
+    QSizeF millimetres;
+};
+
+class ListingPaper : public PrintThroughTemplate, public testing::WithParamInterface<ListingPaperCase> {};
+
+TEST_P(ListingPaper, IsReadFromTheSettingsFileAtEachPrint)
+{
+    root.writeFile("config/pumbrel.ini", QByteArray("[Listados]\r\n") + GetParam().settings);
+    ajustesimpresion().papel = 1; // what was loaded at start does not count
+    PageSetup page;
+    page.orientation = Orientation::Landscape;
+    page.marginLeft = 7;
+    const PageSetup chosen = papelListados(page);
+    EXPECT_EQ(chosen.paper, GetParam().paper);
+    EXPECT_EQ(chosen.portraitSize(), GetParam().millimetres);
+    EXPECT_EQ(chosen.orientation, Orientation::Landscape);
+    EXPECT_EQ(chosen.marginLeft, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Papers, ListingPaper,
+    testing::Values(ListingPaperCase{"nothing_said", "", PaperKind::A4, {210, 297}},
+                    ListingPaperCase{"a4", "Papel=0\r\nAncho=100\r\nAlto=100\r\n", PaperKind::A4, {210, 297}},
+                    ListingPaperCase{"letter", "Papel=1\r\n", PaperKind::Letter, {215.9, 279.4}},
+                    ListingPaperCase{"custom_without_sizes", "Papel=2\r\n", PaperKind::Custom, {210, 297}},
+                    ListingPaperCase{"custom", "Papel=2\r\nAncho=100\r\nAlto=150\r\n", PaperKind::Custom, {100, 150}},
+                    ListingPaperCase{"custom_of_nothing", "Papel=2\r\nAncho=0\r\nAlto=-5\r\n", PaperKind::Custom, {210, 297}}),
+    [](const testing::TestParamInfo<ListingPaperCase>& info) { return std::string(info.param.what); });
+
+TEST_F(PrintThroughTemplate, ATemplateOfTheProgramPrintsAsOneOfReportDoes)
+{
+    root.writeFile("config/pumbrel.ini", "[Listados]\r\nPapel=2\r\nAncho=150\r\nAlto=200\r\n[Impresion]\r\nVisualizar=1\r\n");
+    ajustesimpresion().visualizar = false;
+    ImpresionPlantilla peticion;
+    peticion.plantilla = QStringLiteral("no se lee.qr2");
+    peticion.salida = SalidaInforme::SegunIniReleido;
+    peticion.papel = PapelInforme::Listados;
+    peticion.alCargar = [](Informe& informe) { informe.ponTexto(QStringLiteral("cabecera"), QStringLiteral("Grupos de hoy")); };
+
+    Informe informe(simpleListing());
+    ASSERT_TRUE(imprimeInforme(informe, peticion));
+    const auto previews = openPreviews();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews.front()->document().page.portraitSize(), QSizeF(150, 200));
+
+    Informe otro(simpleListing());
+    const QString pdf = root.filePath("programa.pdf");
+    ASSERT_TRUE(exportaInformePdf(otro, peticion, pdf));
+    const QString text = readPdfText(pdf).all();
+    EXPECT_TRUE(text.contains(QStringLiteral("Grupos de hoy"))) << text.toStdString();
+
+    Informe vacio;
+    EXPECT_FALSE(imprimeInforme(vacio, peticion));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrintThroughTemplate, AProgramsTemplateIsLoadedFromItsResources)
+{
+    printing::Informe informe;
+    EXPECT_TRUE(informe.cargaRecurso(QStringLiteral(":/plantillas/remesa.xml"))) << informe.error().toStdString();
+    EXPECT_EQ(informe.plantilla().title, "Remesa Emitida");
+
+    printing::Informe ausente;
+    EXPECT_FALSE(ausente.cargaRecurso(QStringLiteral(":/plantillas/no_existe.xml")));
+    EXPECT_FALSE(ausente.cargado());
+    EXPECT_FALSE(ausente.error().isEmpty());
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,21 @@ PdfText readPdfText(const QString& pdf)
     if (!text.pages.isEmpty() && text.pages.last().trimmed().isEmpty())
         text.pages.removeLast();
     return text;
+}
+
+QSizeF pdfPageSize(const QString& pdf, int page)
+{
+    QByteArray output;
+    const QString number = QString::number(page);
+    if (!run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf}, &output))
+        return {};
+    // "Page    1 size: 595.276 x 841.89 pts (A4)"
+    const QRegularExpression size(QStringLiteral("Page\\s+%1 size:\\s+([0-9.]+) x ([0-9.]+) pts").arg(page));
+    const QRegularExpressionMatch m = size.match(QString::fromUtf8(output));
+    if (!m.hasMatch())
+        return {};
+    constexpr double kMmPerPoint = 25.4 / 72;
+    return {m.captured(1).toDouble() * kMmPerPoint, m.captured(2).toDouble() * kMmPerPoint};
 }
 
 QImage renderPdfPage(const QString& pdf, int page, int dotsPerInch)

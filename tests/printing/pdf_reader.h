@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,9 @@ struct PdfText {
 };
 
 PdfText readPdfText(const QString& pdf);
+
+// The size of a page (from 1) in millimetres, as pdfinfo gives it; empty when it cannot be read.
+QSizeF pdfPageSize(const QString& pdf, int page = 1);
 
 // One page (from 1) as a picture at the given resolution.
 QImage renderPdfPage(const QString& pdf, int page, int dotsPerInch);

@@ -7,6 +7,7 @@
 #include "receipts/ui/dlggenrecibo.h"
 #include "receipts/ui/registro_cobros.h"
 #include "support/gui_application.h"
+#include "support/modal_driver.h"
 #include "support/qt_printers.h"
 
 #include <QDateEdit>
@@ -35,11 +36,7 @@ protected:
         GeneracionFixture::TearDown();
     }
 
-    static void abre(Tdlggenrecibo& dialog) {
-        dialog.show();
-        dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    }
+    static void abre(Tdlggenrecibo& dialog) { muestraActiva(dialog); }
 
     // Types a code into an edit and leaves it with Tab.
     static void teclea(QLineEdit* edit, const QString& texto) {

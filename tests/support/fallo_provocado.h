@@ -22,6 +22,27 @@ inline void haceFallar(engine::Database& base, const QString& tabla)
                      .arg(tabla, QLatin1String(suceso)));
 }
 
+// The same for the rows of a table whose numeric field holds `valor` only: changing or deleting one
+// of them fails with "fallo provocado", every other row is written as usual. Stays until the
+// database is dropped.
+inline void haceFallarFila(engine::Database& base, const QString& tabla, const QString& campo, double valor)
+{
+    const QString columna = base.backend().columnName(campo);
+    const QString numero = QString::number(valor, 'f', 0);
+    if (base.backend().driverName() == engine::PostgresBackend::kDriverName) {
+        base.run(QStringLiteral("CREATE OR REPLACE FUNCTION falla_provocada() RETURNS trigger LANGUAGE plpgsql "
+                                "AS $f$ BEGIN RAISE EXCEPTION 'fallo provocado'; END $f$"));
+        base.run(QStringLiteral("CREATE TRIGGER falla_fila_%1 BEFORE UPDATE OR DELETE ON %1 FOR EACH ROW "
+                                "WHEN (OLD.%2 = %3) EXECUTE FUNCTION falla_provocada()")
+                     .arg(tabla, columna, numero));
+        return;
+    }
+    for (const char* suceso : {"UPDATE", "DELETE"})
+        base.run(QStringLiteral("CREATE TRIGGER falla_fila_%1_%2 BEFORE %2 ON %1 WHEN OLD.%3 = %4 "
+                                "BEGIN SELECT RAISE(ABORT, 'fallo provocado'); END")
+                     .arg(tabla, QLatin1String(suceso), columna, numero));
+}
+
 inline void dejaDeFallar(engine::Database& base, const QString& tabla)
 {
     if (base.backend().driverName() == engine::PostgresBackend::kDriverName) {

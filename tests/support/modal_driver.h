@@ -49,6 +49,14 @@ void conDialogo(std::unique_ptr<QTimer>& driver, QAction* orden, std::function<v
     EXPECT_TRUE(visto);
 }
 
+// Shows a window and waits until it is the active one, as it is in front of a user.
+inline void muestraActiva(QWidget& ventana)
+{
+    ventana.show();
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+}
+
 // Types into an edit in place of what it holds and leaves it with Tab, as a user does.
 inline void tecleaYSale(QLineEdit* edit, const QString& texto)
 {

@@ -2,8 +2,18 @@
 
 #include "core/scripted_message_service.h"
 
+#include <QStringList>
+
 // A scripted user installed as the message service for the lifetime of the object (e.g. a fixture member).
 struct ScriptedMessages {
     ScriptedMessageService service;
     ScopedMessageService installed{service};
+
+    // The texts of the messages shown so far, in order.
+    QStringList textos() const {
+        QStringList list;
+        for (const MessageRequest &m : service.messages())
+            list << m.text;
+        return list;
+    }
 };

@@ -2,7 +2,6 @@
 
 #include "academic/alumno_nuevo.h"
 #include "academic/totales_cargos.h"
-#include "academic/ui/dialogo_filtro.h"
 #include "academic/ui/dlgalum1.h"
 #include "academic/ui/impresion_alumno.h"
 #include "academic/ui/panel_contacto_alumno.h"
@@ -11,22 +10,20 @@
 #include "data/clave_borrado.h"
 #include "data/globales.h"
 #include "data/helpers_dialogos.h"
-#include "data/helpers_numeros.h"
 #include "data/modules.h"
 #include "engine/database.h"
 #include "framework/iconos.h"
 #include "framework/openers.h"
 #include "framework/record_rules.h"
+#include "framework/window_registry.h"
 #include "receipts/alumno_recibo.h"
-#include "receipts/opciones_recibo.h"
-#include "receipts/recibo_suelto.h"
+#include "receipts/ficha_recibo.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLayout>
-#include <QLocale>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -37,6 +34,8 @@ namespace {
 
 constexpr int kIndiceNombre = 1;
 const QString kAlumnos = QStringLiteral("alumnos");
+// The receipt record that completes the receipt of "Imprimir Recibo".
+const QString kFichaRecibo = QStringLiteral("Tdlgreci");
 
 // The fee column stands out from the rest of the row.
 class ColorCuota : public QStyledItemDelegate {
@@ -55,8 +54,6 @@ protected:
         }
     }
 };
-
-QString euros(double importe) { return QLocale(QLocale::Spanish, QLocale::Spain).toString(importe, 'f', 2); }
 
 } // namespace
 
@@ -83,8 +80,10 @@ Tbrwalum::Tbrwalum(const OpcionesVentana& opciones, QWidget* parent) : Tbrwstd(o
     tbopciones->addSeparator();
     copiar = accion("copiar", QStringLiteral("Copiar al portapapeles"), iconoPropio(QStringLiteral("portapapeles")));
     irecibo = accion("irecibo", QStringLiteral("Imprimir Recibo"), iconoPropio(QStringLiteral("recibo_nuevo")));
-    // The command records a receipt (and raises the counter): the hint says so.
-    irecibo->setToolTip(QStringLiteral("Imprimir Recibo: graba un recibo nuevo del alumno con la cuota del mes"));
+    // The command proposes a receipt that Aceptar records (raising the counter): the hint says so.
+    irecibo->setToolTip(
+        QStringLiteral("Imprimir Recibo: un recibo nuevo del alumno con la cuota del mes, que se graba al aceptarlo"));
+    irecibo->setEnabled(ventanas::registrada(kFichaRecibo));
     imprimirCarnet =
         accion("imprimir", QStringLiteral("Imprimir carnet del alumno"), iconoPropio(QStringLiteral("carnet")));
     prnc = accion("prnc", QStringLiteral("Imprimir contrato"), iconoPropio(QStringLiteral("contrato")));
@@ -153,8 +152,7 @@ void Tbrwalum::haceBorrar()
     ajustafinal(alumnos);
     if (alumnos.isEmpty() || !confirmaborrado())
         return;
-    const PromptAnswer clave = pideClave(QStringLiteral("Contraseña"), QStringLiteral("Clave de borrado"));
-    if (!clave.accepted || !compruebaclaveborrado(clave.text))
+    if (!pideclaveborrado())
         return;
     alumnos.deleteRecord();
 }
@@ -180,27 +178,26 @@ void Tbrwalum::copiarClick()
 
 void Tbrwalum::ireciboClick()
 {
-    ejecuta([this] {
+    bool propuesto = false;
+    ejecuta([&] {
         engine::Table& alumnos = *table();
         ajustafinal(alumnos);
         if (alumnos.isEmpty())
             return;
         const AlumnoRecibo alumno = AlumnoRecibo::lee(alumnos, alumnos.recNo() - 1);
-        const double importe = redondea(alumno.cuota, 2);
-        if (importe == 0) {
-            mensajeAviso(QStringLiteral("%1 no tiene cuota que cobrar.").arg(alumno.nombre));
-            return;
-        }
-        const QDate hoy = QDate::currentDate();
-        if (!pregunta(QStringLiteral("¿Grabar el recibo de %1 de %2 por %3 euros?")
-                          .arg(mesEnMayusculas(hoy), alumno.nombre, euros(importe))))
-            return;
-        const ReciboGenerado recibo = ReciboSuelto::graba(alumno, alumnos.field(QStringLiteral("Prof")).asFloat(), hoy,
-                                                          dm1()->dataset(QStringLiteral("params")));
-        mensajeInformacion(QStringLiteral("Grabado el recibo %1-%2 de %3 por %4 euros.")
-                               .arg(recibo.serie, QString::number(recibo.numero, 'f', 0), recibo.nombre,
-                                    euros(recibo.total)));
+        FichaRecibo(dm1()->dataset(QStringLiteral("pena")), dm1()->dataset(QStringLiteral("params")))
+            .nuevo(alumno, alumnos.field(QStringLiteral("Prof")).asFloat(), QDate::currentDate());
+        propuesto = true;
     });
+    if (!propuesto)
+        return;
+    // The receipt record saves the receipt or drops it. Picking a student from it closes this list
+    // (one student list at a time), so nothing of the window is used afterwards.
+    if (!ventanas::abre(kFichaRecibo)) {
+        engine::Table& recibos = dm1()->dataset(QStringLiteral("pena"));
+        if (recibos.isEditing())
+            recibos.cancel();
+    }
 }
 
 void Tbrwalum::imprimirClick()
@@ -260,25 +257,10 @@ void Tbrwalum::imprimeFicha(const QString& parametro)
 
 void Tbrwalum::filtroClick()
 {
-    engine::Table& alumnos = *table();
-    DialogoFiltro dialogo(alumnos.definition(), alumnos.database().backend(), m_criterios, this);
-    if (dialogo.exec() != QDialog::Accepted)
-        return;
-    ejecuta([&] { aplicaFiltro(dialogo.criterios(), dialogo.condicion()); });
-}
-
-void Tbrwalum::aplicaFiltro(const QVector<CriterioFiltro>& criterios, const CondicionFiltro& condicion)
-{
-    engine::Table& alumnos = *table();
-    if (criterios.isEmpty()) {
-        alumnos.setFiltered(false);
-        alumnos.setFilter({});
-    } else {
-        alumnos.setFilter(filtroPorClaves(alumnos.database(), alumnos.tableName(), QStringLiteral("Codigo"), condicion));
-        alumnos.setFiltered(true);
-    }
-    m_criterios = criterios;
-    setWindowTitle(criterios.isEmpty() ? QStringLiteral("Alumnos") : QStringLiteral("Alumnos (filtrado)"));
+    ejecuta([this] {
+        if (m_filtro.pide(*table(), this))
+            setWindowTitle(m_filtro.activo() ? QStringLiteral("Alumnos (filtrado)") : QStringLiteral("Alumnos"));
+    });
 }
 
 void Tbrwalum::bsumcuotasClick()

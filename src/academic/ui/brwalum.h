@@ -1,6 +1,6 @@
 #pragma once
 
-#include "academic/filtro_registros.h"
+#include "framework/filtro_tabla.h"
 #include "academic/ui/tira_letras.h"
 #include "framework/std_browse_window.h"
 #include "printing/imprime_plantilla.h"
@@ -44,7 +44,7 @@ public:
     void bsumcuotasClick();
 
     // The lines of the filter in force (none: every student).
-    const QVector<CriterioFiltro>& criteriosFiltro() const { return m_criterios; }
+    const QVector<CriterioFiltro>& criteriosFiltro() const { return m_filtro.criterios(); }
 
     // Where the card and the contract go; printing::imprimePlantilla unless told otherwise.
     std::function<bool(const printing::ImpresionPlantilla&)> imprimeInforme = printing::imprimePlantilla;
@@ -60,7 +60,6 @@ private:
     void imprimeCarnet();
     // Prints the current student with the template the parameter names.
     void imprimeFicha(const QString& parametro);
-    void aplicaFiltro(const QVector<CriterioFiltro>& criterios, const CondicionFiltro& condicion);
 
-    QVector<CriterioFiltro> m_criterios;
+    FiltroTabla m_filtro{QStringLiteral("Codigo")};
 };

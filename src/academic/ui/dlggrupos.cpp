@@ -27,17 +27,6 @@ const QString kFuente = QStringLiteral("dsgrupos");
 
 engine::Table& miembros() { return dm1()->dataset(QStringLiteral("lgrupos")); }
 
-// Runs a member command; an engine error is told to the user.
-void protegido(const std::function<void()>& orden)
-{
-    try {
-        orden();
-    } catch (const engine::Abort&) {
-    } catch (const engine::DbError& error) {
-        mensajeError(error.error().displayText());
-    }
-}
-
 } // namespace
 
 Tdlggrupos::Tdlggrupos(QWidget* parent) : TWndDatos(parent)

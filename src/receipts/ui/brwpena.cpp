@@ -4,20 +4,17 @@
 #include "data/globales.h"
 #include "data/helpers_dialogos.h"
 #include "data/modules.h"
-#include "framework/code_lookup.h"
 #include "framework/display_format.h"
-#include "framework/elecciones.h"
 #include "framework/openers.h"
 #include "framework/record_rules.h"
 #include "receipts/cobros_pendientes.h"
 #include "receipts/ui/brwcoba.h"
 #include "receipts/ui/dlgpenda.h"
+#include "receipts/ui/filtro_alumno.h"
 
 #include <QAction>
 #include <QDate>
-#include <QFocusEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
@@ -25,8 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kTodos = QStringLiteral("TODOS LOS ALUMNOS");
 
 const GridLayout& columnas()
 {
@@ -40,17 +35,6 @@ const GridLayout& columnas()
         {QStringLiteral("Pendiente"), QStringLiteral("Pendiente"), 80, true, QStringLiteral("#,0.00")},
         {QStringLiteral("Eb"), QStringLiteral("Eb"), 30, true, {}}};
     return disenadas;
-}
-
-QToolButton* boton(QWidget* parent, const char* nombre, const QString& texto, QStyle::StandardPixmap icono)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setIcon(parent->style()->standardIcon(icono));
-    b->setToolTip(texto);
-    // Pressing it does not count as leaving the student filter.
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
 }
 
 } // namespace
@@ -109,29 +93,19 @@ Tbrwpena::~Tbrwpena() { cierraUnaVez(); }
 QWidget* Tbrwpena::panelFiltro()
 {
     auto* panel = new QWidget(this);
-    codcli = new QLineEdit(QStringLiteral("0"), panel);
-    codcli->setObjectName(QStringLiteral("codcli"));
-    codcli->setMaxLength(6);
-    codcli->setMaximumWidth(80);
-    codcli->installEventFilter(this);
-    nomcli = new QLineEdit(kTodos, panel);
-    nomcli->setObjectName(QStringLiteral("nomcli"));
-    nomcli->setReadOnly(true);
-    nomcli->setFocusPolicy(Qt::NoFocus);
-    nomcli->installEventFilter(this);
-    bcliente = boton(panel, "bcliente", QStringLiteral("Consultar cliente"), QStyle::SP_FileDialogContentsView);
-    btodos = boton(panel, "btodos", QStringLiteral("Todos los clientes"), QStyle::SP_DialogResetButton);
-    connect(bcliente, &QToolButton::clicked, this, &Tbrwpena::bclienteClick);
-    connect(btodos, &QToolButton::clicked, this, &Tbrwpena::btodosClick);
-    connect(codcli, &QLineEdit::returnPressed, this, [this] { DBGrid1->setFocus(Qt::TabFocusReason); });
-
+    m_filtroAlumno = new FiltroAlumno(panel, {[this](const QString&) { return codcliExit(); },
+                                              [this] {
+                                                  filtra(QString(), QString());
+                                                  calculasaldo();
+                                              },
+                                              DBGrid1});
+    codcli = m_filtroAlumno->codcli;
+    nomcli = m_filtroAlumno->nomcli;
+    bcliente = m_filtroAlumno->bcliente;
+    btodos = m_filtroAlumno->btodos;
     auto* fila = new QHBoxLayout(panel);
     fila->setContentsMargins(0, 0, 0, 0);
-    fila->addWidget(new QLabel(QStringLiteral("Alumno"), panel));
-    fila->addWidget(codcli);
-    fila->addWidget(bcliente);
-    fila->addWidget(nomcli, 1);
-    fila->addWidget(btodos);
+    m_filtroAlumno->anadeA(fila);
     return panel;
 }
 
@@ -154,8 +128,7 @@ void Tbrwpena::filtra(const QString& alumno, const QString& nombre)
         else
             pendientes().setRange({alumno}, {alumno});
     });
-    codcli->setText(alumno.isEmpty() ? QStringLiteral("0") : alumno);
-    nomcli->setText(alumno.isEmpty() ? kTodos : nombre);
+    m_filtroAlumno->muestra(alumno, nombre);
 }
 
 bool Tbrwpena::codcliExit()
@@ -179,24 +152,9 @@ bool Tbrwpena::codcliExit()
     return valido;
 }
 
-void Tbrwpena::bclienteClick()
-{
-    const QVariant codigo = eleccion::alumno();
-    if (!codigo.isNull()) {
-        codcli->setText(codigo.toString());
-        if (codcliExit()) {
-            DBGrid1->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
-    codcli->setFocus(Qt::OtherFocusReason);
-}
+void Tbrwpena::bclienteClick() { m_filtroAlumno->bclienteClick(); }
 
-void Tbrwpena::btodosClick()
-{
-    filtra(QString(), QString());
-    calculasaldo();
-}
+void Tbrwpena::btodosClick() { m_filtroAlumno->btodosClick(); }
 
 void Tbrwpena::nuevoClick()
 {
@@ -304,21 +262,4 @@ void Tbrwpena::alCerrar()
             tabla->cancelRange();
         }
     }
-}
-
-bool Tbrwpena::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != codcli && watched != nomcli)
-        return VentanaRejilla::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
-        bclienteClick();
-        return true;
-    }
-    if (watched == codcli && event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
-        // A popup or another window taking the focus is not leaving the filter.
-        if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason && !codcliExit())
-            devuelveFoco(codcli);
-    }
-    return VentanaRejilla::eventFilter(watched, event);
 }

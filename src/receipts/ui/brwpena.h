@@ -2,6 +2,7 @@
 
 #include "framework/ventana_rejilla.h"
 
+class FiltroAlumno;
 class QAction;
 class QLineEdit;
 class QToolButton;
@@ -49,12 +50,12 @@ public:
 protected:
     void showEvent(QShowEvent* event) override; // FormShow
     void alCerrar() override;                   // FormClose
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     static engine::Table& pendientes();
     void filtra(const QString& alumno, const QString& nombre);
     QWidget* panelFiltro();
 
+    FiltroAlumno* m_filtroAlumno = nullptr;
     bool m_mostrada = false;
 };

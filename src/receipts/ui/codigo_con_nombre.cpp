@@ -3,8 +3,10 @@
 #include "core/message_service.h"
 #include "engine/table.h"
 #include "framework/code_lookup.h"
+#include "framework/window_registry.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 CodigoConNombre::CodigoConNombre(QLineEdit* codigo, QLineEdit* nombre, Opciones opciones)
     : QObject(codigo), m_codigo(codigo), m_nombre(nombre), m_opciones(std::move(opciones))
@@ -12,23 +14,33 @@ CodigoConNombre::CodigoConNombre(QLineEdit* codigo, QLineEdit* nombre, Opciones 
     codigo->installEventFilter(this);
 }
 
+std::optional<double> CodigoConNombre::codigoNumerico(const QString& texto)
+{
+    bool ok = false;
+    const qlonglong numero = texto.trimmed().toLongLong(&ok);
+    return ok ? std::optional<double>(static_cast<double>(numero)) : std::nullopt;
+}
+
 std::optional<double> CodigoConNombre::numeroDe(const QString& texto)
 {
     if (texto.trimmed().isEmpty())
         return 0;
-    bool ok = false;
-    const qlonglong numero = texto.trimmed().toLongLong(&ok);
-    if (!ok) {
+    const std::optional<double> numero = codigoNumerico(texto);
+    if (!numero)
         mensajeError(QStringLiteral("'%1' no es un valor entero válido").arg(texto));
-        return std::nullopt;
-    }
-    return static_cast<double>(numero);
+    return numero;
 }
 
 QVariant CodigoConNombre::valorBuscado(const QString& texto) const
 {
     if (!m_opciones.numerico)
         return texto;
+    if (m_opciones.noNumeroNoExiste) {
+        const std::optional<double> numero = codigoNumerico(texto);
+        if (!numero)
+            mensajeError(m_opciones.noExiste);
+        return numero ? QVariant(*numero) : QVariant();
+    }
     const std::optional<double> numero = numeroDe(texto);
     return numero ? QVariant(*numero) : QVariant();
 }
@@ -80,4 +92,30 @@ bool CodigoConNombre::eventFilter(QObject* watched, QEvent* event)
         return false;
     return codeEditEvent(m_codigo, event, [this] { return comprueba(); },
                          m_opciones.teclaF2 ? std::function<void()>([this] { abreSelector(); }) : nullptr);
+}
+
+QLineEdit* lineaNombrada(const QString& nombre, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(nombre);
+    return e;
+}
+
+QLineEdit* nombreSoloLectura(const QString& nombre, QWidget* parent)
+{
+    QLineEdit* e = lineaNombrada(nombre, parent);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setMinimumWidth(260);
+    return e;
+}
+
+QPushButton* botonSeleccion(const QString& nombre, const QString& texto, const QString& browser, QWidget* parent)
+{
+    auto* b = new QPushButton(texto, parent);
+    b->setObjectName(nombre);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setEnabled(ventanas::seleccionRegistrada(browser));
+    return b;
 }

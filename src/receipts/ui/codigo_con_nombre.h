@@ -8,6 +8,8 @@
 #include <optional>
 
 class QLineEdit;
+class QPushButton;
+class QWidget;
 
 namespace engine {
 class Table;
@@ -29,6 +31,9 @@ public:
         QString noExiste;                // "Socio no existe"
         bool teclaF2 = false;            // F2 opens the picker
         std::function<QVariant()> elige; // the picked code, or null when nothing was picked
+        // A numeric code typed with other characters is an unknown code (`noExiste`) rather than
+        // a text that is not a number.
+        bool noNumeroNoExiste = false;
     };
 
     CodigoConNombre(QLineEdit* codigo, QLineEdit* nombre, Opciones opciones);
@@ -41,6 +46,8 @@ public:
 
     // A numeric code typed as text: the number, or nullopt after telling the user it is not one.
     static std::optional<double> numeroDe(const QString& texto);
+    // The same without telling anything; an empty text is no number either.
+    static std::optional<double> codigoNumerico(const QString& texto);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,3 +59,10 @@ private:
     QPointer<QLineEdit> m_nombre;
     Opciones m_opciones;
 };
+
+// The controls of such a pair: a line edit named for its control, the name's read-only edit beside
+// it (never takes the focus), and the button that opens the picker, enabled when the browser is
+// registered for picking.
+QLineEdit* lineaNombrada(const QString& nombre, QWidget* parent);
+QLineEdit* nombreSoloLectura(const QString& nombre, QWidget* parent);
+QPushButton* botonSeleccion(const QString& nombre, const QString& texto, const QString& browser, QWidget* parent);

@@ -5,7 +5,6 @@
 #include "data/modules.h"
 #include "engine/table.h"
 #include "framework/elecciones.h"
-#include "framework/window_registry.h"
 #include "receipts/generacion_recibos.h"
 #include "receipts/ui/codigo_con_nombre.h"
 
@@ -50,32 +49,6 @@ const QString kBrowserGrupos = QStringLiteral("Tbrwgrupos");
 engine::Table& alumnos() { return dm1()->dataset(QStringLiteral("alumnos")); }
 engine::Table& grupos() { return dm1()->dataset(QStringLiteral("grupos")); }
 
-QLineEdit* edit(const QString& nombre, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(nombre);
-    return e;
-}
-
-QLineEdit* nombreSoloLectura(const QString& nombre, QWidget* parent)
-{
-    QLineEdit* e = edit(nombre, parent);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setMinimumWidth(260);
-    return e;
-}
-
-QPushButton* botonBuscar(const QString& nombre, const QString& texto, const QString& browser, QWidget* parent)
-{
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(nombre);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setEnabled(ventanas::seleccionRegistrada(browser));
-    return b;
-}
-
 } // namespace
 
 Tdlggenrecibo::Tdlggenrecibo(QWidget* parent) : TWndDatos(parent)
@@ -87,7 +60,7 @@ Tdlggenrecibo::Tdlggenrecibo(QWidget* parent) : TWndDatos(parent)
     mfecha->setObjectName(QStringLiteral("mfecha"));
     mfecha->setCalendarPopup(true);
     mfecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    mcomen = edit(QStringLiteral("mcomen"), this);
+    mcomen = lineaNombrada(QStringLiteral("mcomen"), this);
     mcomen->setMaxLength(40);
     mcomen->setText(conceptoDelMes(QDate::currentDate()));
     auto* cabecera = new QFormLayout();
@@ -100,9 +73,9 @@ Tdlggenrecibo::Tdlggenrecibo(QWidget* parent) : TWndDatos(parent)
     opcionesCobro->addWidget(grupoDetalle(), 1);
     body()->addLayout(opcionesCobro);
 
-    mcomen1 = edit(QStringLiteral("mcomen1"), this);
+    mcomen1 = lineaNombrada(QStringLiteral("mcomen1"), this);
     mcomen1->setText(OpcionesRecibo::tituloAmpaPorDefecto());
-    mcomen2 = edit(QStringLiteral("mcomen2"), this);
+    mcomen2 = lineaNombrada(QStringLiteral("mcomen2"), this);
     mcomen2->setText(OpcionesRecibo::tituloSeguroPorDefecto());
     auto* titulos = new QFormLayout();
     titulos->addRow(QStringLiteral("Titulo Cuota Ampa/Apa"), mcomen1);
@@ -180,12 +153,12 @@ QGroupBox* Tdlggenrecibo::grupoDetalle()
 QWidget* Tdlggenrecibo::paginaAlumnos()
 {
     auto* pagina = new QWidget();
-    mcsoc1 = edit(QStringLiteral("mcsoc1"), pagina);
-    mcsoc2 = edit(QStringLiteral("mcsoc2"), pagina);
+    mcsoc1 = lineaNombrada(QStringLiteral("mcsoc1"), pagina);
+    mcsoc2 = lineaNombrada(QStringLiteral("mcsoc2"), pagina);
     mnsoc1 = nombreSoloLectura(QStringLiteral("mnsoc1"), pagina);
     mnsoc2 = nombreSoloLectura(QStringLiteral("mnsoc2"), pagina);
-    bsoc1 = botonBuscar(QStringLiteral("bsoc1"), QStringLiteral("Buscar alumno"), kBrowserAlumnos, pagina);
-    bsoc2 = botonBuscar(QStringLiteral("bsoc2"), QStringLiteral("Buscar alumno"), kBrowserAlumnos, pagina);
+    bsoc1 = botonSeleccion(QStringLiteral("bsoc1"), QStringLiteral("Buscar alumno"), kBrowserAlumnos, pagina);
+    bsoc2 = botonSeleccion(QStringLiteral("bsoc2"), QStringLiteral("Buscar alumno"), kBrowserAlumnos, pagina);
 
     const auto opciones = [](const QString& noExiste) {
         return CodigoConNombre::Opciones{&alumnos(), QStringLiteral("Codigo"), QStringLiteral("Nombre"), false,
@@ -203,12 +176,12 @@ QWidget* Tdlggenrecibo::paginaAlumnos()
 QWidget* Tdlggenrecibo::paginaGrupos()
 {
     auto* pagina = new QWidget();
-    mgrup1 = edit(QStringLiteral("mgrup1"), pagina);
-    mgrup2 = edit(QStringLiteral("mgrup2"), pagina);
+    mgrup1 = lineaNombrada(QStringLiteral("mgrup1"), pagina);
+    mgrup2 = lineaNombrada(QStringLiteral("mgrup2"), pagina);
     mngrup1 = nombreSoloLectura(QStringLiteral("mngrup1"), pagina);
     mngrup2 = nombreSoloLectura(QStringLiteral("mngrup2"), pagina);
-    bgrup1 = botonBuscar(QStringLiteral("bgrup1"), QStringLiteral("Buscar grupo"), kBrowserGrupos, pagina);
-    bgrup2 = botonBuscar(QStringLiteral("bgrup2"), QStringLiteral("Buscar grupo"), kBrowserGrupos, pagina);
+    bgrup1 = botonSeleccion(QStringLiteral("bgrup1"), QStringLiteral("Buscar grupo"), kBrowserGrupos, pagina);
+    bgrup2 = botonSeleccion(QStringLiteral("bgrup2"), QStringLiteral("Buscar grupo"), kBrowserGrupos, pagina);
 
     const CodigoConNombre::Opciones opciones{&grupos(), QStringLiteral("Codigo"), QStringLiteral("Nombre"), true,
                                              QStringLiteral("Grupo no existe"), false, eleccion::grupo};

@@ -1,5 +1,4 @@
 #include "receipts/ui/dlgpenda.h"
-#include "data/helpers_texto.h"
 
 #include "backoffice/caja_automatica.h"
 #include "core/message_service.h"
@@ -12,6 +11,7 @@
 #include "framework/db_radio_group.h"
 #include "framework/elecciones.h"
 #include "receipts/cobros_pendientes.h"
+#include "receipts/ui/paginas_detalle.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -53,19 +53,6 @@ bool existe(const char* dataset, const char* campoCodigo, const QVariant& codigo
 {
     return !dm1()->dataset(QLatin1String(dataset)).lookup({QLatin1String(campoCodigo)}, {codigo},
                                                            QLatin1String(campoCodigo)).isNull();
-}
-
-// " Mes que se paga ": the school year's months from October, with the month number stored.
-QVector<DbChoice> mesesDelCurso()
-{
-    static const char* const kMeses[] = {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio",
-                                         "Agosto", "Septiembre", "Octubre", "Noviembre", "Diciembre"};
-    QVector<DbChoice> meses;
-    for (int i = 0; i < 12; ++i) {
-        const int mes = (i + 9) % 12 + 1;
-        meses << DbChoice{QString::fromLatin1(kMeses[mes - 1]), mes};
-    }
-    return meses;
 }
 
 } // namespace
@@ -184,12 +171,10 @@ QWidget* Tdlgpenda::paginaCobro()
 
 QTabWidget* Tdlgpenda::detalle()
 {
-    pacti = new QTabWidget(this);
-    pacti->setObjectName(QStringLiteral("pacti"));
     // The lines can be changed on the receivable page only.
     const bool soloVer = m_cobrando;
 
-    auto* mensual = new QWidget(pacti);
+    auto* mensual = new QWidget(this);
     auto* conceptos = new QFormLayout(mensual);
     conceptos->addRow(QStringLiteral("Concepto"), campo(mensual, kPendientes, "vdescripcion",
                                                          QStringLiteral("Descripcion"), soloVer));
@@ -198,29 +183,9 @@ QTabWidget* Tdlgpenda::detalle()
                           campo(mensual, kPendientes, QStringLiteral("vdescripcion%1").arg(i).toLatin1().constData(),
                                 QStringLiteral("Descripcion%1").arg(i), soloVer));
 
-    auto* diario = new QWidget(pacti);
-    auto* lineas = new QGridLayout(diario);
-    lineas->setVerticalSpacing(1);
-    const char* const titulos[] = {"Descripción", "Días", "Precio"};
-    for (int c = 0; c < 3; ++c)
-        lineas->addWidget(new QLabel(QString::fromUtf8(titulos[c]), diario), 0, c);
-    for (int i = 1; i <= 9; ++i) {
-        const char* const prefijos[] = {"Des", "D", "P"};
-        for (int c = 0; c < 3; ++c) {
-            const QString nombre = QString::fromLatin1(prefijos[c]) + dosCifras(i);
-            DbEdit* e = campo(diario, kPendientes, ("v" + nombre).toLatin1().constData(), nombre, true);
-            if (c > 0)
-                e->setMaximumWidth(80);
-            lineas->addWidget(e, i, c);
-        }
-    }
-    lineas->setColumnStretch(0, 1);
-
-    pacti->addTab(mensual, QStringLiteral(" Mensual "));
-    pacti->addTab(diario, QStringLiteral(" Diario "));
     const bool esMensual = pendientes().field(QStringLiteral("Diario")).asString() == QLatin1String("M");
-    pacti->setCurrentIndex(esMensual ? 0 : 1);
-    pacti->setTabEnabled(esMensual ? 1 : 0, false); // the user cannot switch pages
+    QWidget* diario = lineasDiarias(this, dm1()->dataSource(kPendientes), true, false);
+    pacti = paginasDetalle(QStringLiteral("pacti"), this, mensual, diario, esMensual);
     return pacti;
 }
 

@@ -7,7 +7,13 @@
 #include "receipts/ui/brwcuent.h"
 #include "receipts/ui/brwfpag.h"
 #include "receipts/ui/brwpena.h"
+#include "receipts/ui/brwreci.h"
+#include "receipts/ui/dlgborrarrecibos.h"
 #include "receipts/ui/dlggenrecibo.h"
+#include "receipts/ui/dlgreci.h"
+#include "receipts/ui/dlgrecialuacti.h"
+#include "receipts/ui/dlgrecicli.h"
+#include "receipts/ui/prnrecibodlg1.h"
 #include "receipts/ui/remesadlga.h"
 
 void registraVentanasCobros()
@@ -16,8 +22,14 @@ void registraVentanasCobros()
     registraBrowse<Tbrwcuent>(QStringLiteral("Tbrwcuent"));
     registraBrowse<Tbrwbancb>(QStringLiteral("Tbrwbancb"));
     ventanas::registra(QStringLiteral("Tdlggenrecibo"), [] { abrirficha<Tdlggenrecibo>(); });
+    ventanas::registra(QStringLiteral("Tdlgreci"), &Tdlgreci::abre);
     ventanas::registra(QStringLiteral("Tremesadlga"), [] { abrirficha<Tremesadlga>(); });
     ventanas::registra(QStringLiteral("Tbrwpena"), [] { abrirventana<Tbrwpena>(); });
+    ventanas::registra(QStringLiteral("Tbrwreci"), [] { abrirventana<Tbrwreci>(); });
+    ventanas::registra(QStringLiteral("Tprnrecibodlg1"), [] { abrirficha<Tprnrecibodlg1>(); });
+    ventanas::registra(QStringLiteral("Tdlgrecicli"), [] { abrirficha<Tdlgrecicli>(); });
+    ventanas::registra(QStringLiteral("Tdlgrecialuacti"), [] { abrirficha<Tdlgrecialuacti>(); });
+    ventanas::registra(QStringLiteral("Tdlgborrarrecibos"), [] { abrirficha<Tdlgborrarrecibos>(); });
     // Each course that opens (the one the program starts with included) settles first what an
     // interrupted remittance left. Connected once, however often the windows are registered.
     static const QMetaObject::Connection alAbrirCurso = QObject::connect(

@@ -2,6 +2,7 @@
 
 #include "core/message_service.h"
 #include "data/data_module.h"
+#include "framework/record_rules.h"
 #include "shell/acceso_usuarios.h"
 #include "shell/ui/edits_clave.h"
 
@@ -46,17 +47,7 @@ DialogoAcceso::DialogoAcceso(QWidget* parent)
     m_usuarios.open();
 }
 
-bool DialogoAcceso::consulta(const std::function<void()>& comprobacion)
-{
-    try {
-        comprobacion();
-        return true;
-    } catch (const engine::Abort&) {
-    } catch (const engine::DbError& error) {
-        mensajeError(error.error().displayText());
-    }
-    return false;
-}
+bool DialogoAcceso::consulta(const std::function<void()>& comprobacion) { return protegido(comprobacion); }
 
 void DialogoAcceso::vuelveA(QLineEdit* edit)
 {

@@ -118,8 +118,7 @@ void Twndprincipal::haceClick(const QString& menuPrincipal, const QString& capti
 
 bool Twndprincipal::pideClaveBorrado()
 {
-    const PromptAnswer clave = pideClave(QStringLiteral("Clave de Acceso"), QStringLiteral("Introduzca la clave"));
-    return clave.accepted && compruebaclaveborrado(clave.text);
+    return pideclaveborrado(QStringLiteral("Clave de Acceso"), QStringLiteral("Introduzca la clave"));
 }
 
 bool Twndprincipal::cierraVentanas()

@@ -1,4 +1,4 @@
-#include "academic/ui/dialogo_filtro.h"
+#include "framework/dialogo_filtro.h"
 
 #include "core/message_service.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "academic/filtro_registros.h"
+#include "framework/filtro_registros.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "academic/filtro_registros.h"
+#include "framework/filtro_registros.h"
 
 #include "engine/backend.h"
 #include "engine/database.h"

@@ -312,25 +312,12 @@ void ladoQt(benchmark::State& state, Backend backend, int n)
 
 void registra(const std::vector<Backend>& backends)
 {
-    for (Backend backend : backends)
-        for (int n : {500, 1000, 2000, kRecibos})
-            for (benchmark::internal::Benchmark* b : bench::registraLados(
-                     "Borrado", n, backend, [backend, n](benchmark::State& s) { motor(s, backend, n); },
-                     [backend, n](benchmark::State& s) { ladoC(s, backend, n); },
-                     [backend, n](benchmark::State& s) { ladoQt(s, backend, n); }))
-                b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    bench::registraPorTamanos("Borrado", backends, {500, 1000, 2000, kRecibos}, motor, ladoC, ladoQt, 3);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return bench::runOnBackends(argc, argv, registra, [] {
-        QStringList schemas;
-        for (auto& [backend, c] : g_cursos)
-            schemas << c->raiz.sesion.esquemas();
-        engine::Session::setCurrent(nullptr);
-        g_cursos.clear();
-        return schemas;
-    });
+    return bench::runOnBackends(argc, argv, registra, [] { return bench::sueltaCursos(g_cursos); });
 }

@@ -46,4 +46,18 @@ inline std::vector<benchmark::internal::Benchmark*> registraLados(const std::str
             registra(caso, ladoQt(), filas, backend, qt)};
 }
 
+// The three sides of a case at each size on each backend, timed in milliseconds of real time.
+using LadoPorTamano = std::function<void(benchmark::State&, Backend, int)>;
+inline void registraPorTamanos(const std::string& caso, const std::vector<Backend>& backends,
+                               const std::vector<int>& tamanos, const LadoPorTamano& motor, const LadoPorTamano& c,
+                               const LadoPorTamano& qt, int iteraciones)
+{
+    for (Backend backend : backends)
+        for (int n : tamanos)
+            for (benchmark::internal::Benchmark* b : registraLados(
+                     caso, n, backend, [=](benchmark::State& s) { motor(s, backend, n); },
+                     [=](benchmark::State& s) { c(s, backend, n); }, [=](benchmark::State& s) { qt(s, backend, n); }))
+                b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(iteraciones);
+}
+
 } // namespace bench

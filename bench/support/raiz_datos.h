@@ -90,6 +90,19 @@ struct RaizNueva {
     SesionRaiz sesion;
 };
 
+// Lets go of the courses a benchmark kept by backend and returns the server schemas they made,
+// for runOnBackends to drop.
+template <class Cursos>
+QStringList sueltaCursos(Cursos& cursos)
+{
+    QStringList esquemas;
+    for (auto& [backend, curso] : cursos)
+        esquemas << curso->raiz.sesion.esquemas();
+    engine::Session::setCurrent(nullptr);
+    cursos.clear();
+    return esquemas;
+}
+
 // Appends one row with these fields set, and posts it.
 void anade(engine::Table& t, const std::vector<std::pair<QString, QVariant>>& valores);
 

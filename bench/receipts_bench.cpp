@@ -412,13 +412,7 @@ void registra(const std::vector<Backend>& backends)
 int main(int argc, char** argv)
 {
     return bench::runOnBackends(argc, argv, registra, [] {
-        QStringList schemas;
-        for (auto& [backend, c] : g_cursos)
-            if (backend == Backend::Postgres)
-                schemas << c->raiz.sesion.esquemas();
         freeCourseModule();
-        engine::Session::setCurrent(nullptr);
-        g_cursos.clear();
-        return schemas;
+        return bench::sueltaCursos(g_cursos);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "data/helpers_texto.h"
 #include "data/identificador_acreedor.h"
+#include "receipts/registro_fijo.h"
 #include "receipts/sepa_texto.h"
 
 namespace {
@@ -9,24 +10,8 @@ namespace {
 constexpr int kLongitudRegistro = 600;
 constexpr int kConceptosPorAdeudo = 5;
 
-// One record built field after field, each at its width, then padded with spaces.
-class Registro {
-public:
-    Registro &texto(const QString &valor, int ancho) {
-        m_linea += campoTexto(valor, ancho);
-        return *this;
-    }
-    Registro &numero(qint64 valor, int ancho) {
-        m_linea += campoNumero(valor, ancho);
-        return *this;
-    }
-    Registro &fecha(const QDate &valor) { return texto(valor.toString(QStringLiteral("yyyyMMdd")), 8); }
-    Registro &blancos(int ancho) { return texto({}, ancho); }
-    QByteArray linea() const { return campoTexto(m_linea, kLongitudRegistro).toLatin1() + "\r\n"; }
-
-private:
-    QString m_linea;
-};
+// One record of the file.
+RegistroFijo registro() { return RegistroFijo(kLongitudRegistro); }
 
 // Names and addresses: file characters without "." or ",".
 QString nombreOSenas(const QString &texto) {
@@ -93,7 +78,7 @@ private:
                                               m_momento.toString(QStringLiteral("yyyyMMddhhmmss")) +
                                               campoNumero(m_momento.time().msec(), 5) +
                                               campoTexto(m_identificador.mid(4), 13); // suffix and NIF
-        return Registro()
+        return registro()
             .texto(QStringLiteral("01"), 2)
             .texto(m_version, 5)
             .texto(QStringLiteral("001"), 3)
@@ -109,7 +94,7 @@ private:
     QByteArray acreedorYFechaCargo() const {
         const QString direccion2 = campoTexto(textoSepa(m_acreedor.codigoPostal.trimmed()), 5) + u' ' +
                                    nombreOSenas(m_acreedor.poblacion);
-        return Registro()
+        return registro()
             .texto(QStringLiteral("02"), 2)
             .texto(m_version, 5)
             .texto(QStringLiteral("002"), 3)
@@ -130,7 +115,7 @@ private:
         const QString referenciaAdeudo = m_inicioReferencia + campoNumero(m_adeudos, 16);
         const QString titular =
             adeudo.titularCuenta.trimmed().isEmpty() ? adeudo.nombreAlumno : adeudo.titularCuenta;
-        return Registro()
+        return registro()
             .texto(QStringLiteral("03"), 2)
             .texto(m_version, 5)
             .texto(QStringLiteral("003"), 3)
@@ -154,7 +139,7 @@ private:
     }
 
     QByteArray totalesFechaCargo() const {
-        return Registro()
+        return registro()
             .texto(QStringLiteral("04"), 2)
             .texto(m_identificador, 35)
             .fecha(m_remesa.fechaCargo)
@@ -165,7 +150,7 @@ private:
     }
 
     QByteArray totalesAcreedor() const {
-        return Registro()
+        return registro()
             .texto(QStringLiteral("05"), 2)
             .texto(m_identificador, 35)
             .numero(m_totalCentimos, 17)
@@ -175,7 +160,7 @@ private:
     }
 
     QByteArray totalesFichero() const {
-        return Registro()
+        return registro()
             .texto(QStringLiteral("99"), 2)
             .numero(m_totalCentimos, 17)
             .numero(m_adeudos, 8)

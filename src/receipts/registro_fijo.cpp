@@ -45,6 +45,6 @@ RegistroFijo &RegistroFijo::blancos(int ancho) {
     return *this;
 }
 
-QByteArray RegistroFijo::linea() const {
-    return campoTexto(m_linea, m_longitud).toLatin1() + "\r\n";
+QByteArray RegistroFijo::contenido() const {
+    return campoTexto(m_linea, m_longitud).toLatin1();
 }

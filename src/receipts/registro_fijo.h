@@ -36,8 +36,10 @@ public:
 
     // Whether every number fitted its field and the fields fit the record.
     bool cabe() const { return !m_desborda && m_linea.size() <= m_longitud; }
+    // The record at its exact length.
+    QByteArray contenido() const;
     // The record at its exact length, then CR LF.
-    QByteArray linea() const;
+    QByteArray linea() const { return contenido() + "\r\n"; }
 
 private:
     int m_longitud;

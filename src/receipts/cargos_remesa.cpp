@@ -144,6 +144,8 @@ LecturaRemesa leeCargosRemesa(engine::Database& curso, engine::Table& pendientes
         adeudo.nombreAlumno = texto(fila, QStringLiteral("Nomcli"));
         adeudo.importeCentimos = importeEnCentimos(fila.asFloat(QStringLiteral("Pendiente")));
         adeudo.conceptos = conceptosDe(fila);
+        adeudo.serie = texto(fila, QStringLiteral("Serie"));
+        adeudo.factura = fila.asFloat(QStringLiteral("Factura"));
         const auto alumno = alumnos.constFind(adeudo.codigoAlumno);
         if (alumno != alumnos.constEnd()) {
             adeudo.fechaAlta = alumno->alta;

@@ -52,8 +52,7 @@ class Escritor {
 public:
     Escritor(const RemesaSepa &remesa, const QString &identificador, const QDateTime &momento)
         : m_remesa(remesa), m_acreedor(remesa.acreedor), m_identificador(identificador),
-          m_version(versionCuaderno(remesa.esquema)), m_momento(momento),
-          m_inicioReferencia(momento.toString(QStringLiteral("yyyyMMdd-hhmmsszzz-"))) {}
+          m_version(versionCuaderno(remesa.esquema)), m_momento(momento) {}
 
     // Written into one buffer of the file's size: a file of thousands of debits is megabytes, and
     // every copy of it costs as much again.
@@ -112,14 +111,13 @@ private:
     QByteArray individual(const AdeudoSepa &adeudo) {
         ++m_adeudos;
         m_totalCentimos += adeudo.importeCentimos;
-        const QString referenciaAdeudo = m_inicioReferencia + campoNumero(m_adeudos, 16);
         const QString titular =
             adeudo.titularCuenta.trimmed().isEmpty() ? adeudo.nombreAlumno : adeudo.titularCuenta;
         return registro()
             .texto(QStringLiteral("03"), 2)
             .texto(m_version, 5)
             .texto(QStringLiteral("003"), 3)
-            .texto(referenciaAdeudo, 35)
+            .texto(referenciaAdeudo(adeudo, m_momento, static_cast<int>(m_adeudos)), 35)
             .texto(referenciaMandato(adeudo.codigoAlumno), 35)
             .texto(QStringLiteral("RCUR"), 4)
             .blancos(4) // category purpose
@@ -173,7 +171,6 @@ private:
     const QString m_identificador;
     const QString m_version;
     const QDateTime m_momento;
-    const QString m_inicioReferencia; // of every debit reference: the moment of the file
     qint64 m_adeudos = 0;
     qint64 m_totalCentimos = 0;
 };

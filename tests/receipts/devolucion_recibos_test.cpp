@@ -10,9 +10,9 @@ namespace {
 using Lector = DevolucionesFixture;
 
 TEST_F(Lector, EachReturnRecordGivesItsFieldsByPosition) {
-    const LecturaDevoluciones l = leeDevoluciones(fichero(
-        {"0190B85626240000", linea519("160326"), linea569("001234", "ANA PUIG", "0000123456", "050326", "A123"),
-         linea569("004321", "LUIS ROCA", "0000005000", "050326", "124"), "5890B85626240000"}));
+    const LecturaDevoluciones l = leeDevoluciones(ficheroDevoluciones(
+        {"0190B85626240000", registro519("160326"), registro569("001234", "ANA PUIG", "0000123456", "050326", "A123"),
+         registro569("004321", "LUIS ROCA", "0000005000", "050326", "124"), "5890B85626240000"}));
 
     ASSERT_TRUE(l.valida()) << l.error.toStdString();
     EXPECT_EQ(l.fechaDevolucion, QDate(2026, 3, 16));
@@ -29,7 +29,7 @@ TEST_F(Lector, EachReturnRecordGivesItsFieldsByPosition) {
 
 TEST_F(Lector, TheWholeReferenceAndStudentFieldsAreRead) {
     const LecturaDevoluciones l =
-        leeDevoluciones(fichero({linea569("123456789012", "X", "0000000100", "010126", "A000000123")}));
+        leeDevoluciones(ficheroDevoluciones({registro569("123456789012", "X", "0000000100", "010126", "A000000123")}));
     ASSERT_TRUE(l.valida()) << l.error.toStdString();
     EXPECT_EQ(l.devoluciones[0].socio, "123456789012");
     EXPECT_EQ(l.devoluciones[0].recibo, "A000000123");
@@ -43,17 +43,17 @@ struct FicheroMalo {
 };
 
 TEST_F(Lector, AMalformedFileIsRefusedNamingTheLine) {
-    const QByteArray buena = linea569("001234", "ANA", "0000123456", "050326", "A123");
+    const QByteArray buena = registro569("001234", "ANA", "0000123456", "050326", "A123");
     const FicheroMalo casos[] = {
         {"corta", {buena, buena.left(110)}, "línea 2: el registro de devolución tiene 110 caracteres"},
-        {"importe", {buena, linea569("001234", "ANA", "00001234A6", "050326", "A123")}, "línea 2: el importe \"00001234A6\""},
-        {"importe en blanco", {linea569("001234", "ANA", "          ", "050326", "A123")}, "línea 1: el importe"},
-        {"fecha", {linea569("001234", "ANA", "0000123456", "310226", "A123")}, "línea 1: la fecha \"310226\" no es válida"},
-        {"fecha en blanco", {linea569("001234", "ANA", "0000123456", "      ", "A123")}, "línea 1: la fecha"},
-        {"sin 569", {linea519("160326"), "5890B85626240000"}, "no tiene ningún registro de devolución (569)"},
+        {"importe", {buena, registro569("001234", "ANA", "00001234A6", "050326", "A123")}, "línea 2: el importe \"00001234A6\""},
+        {"importe en blanco", {registro569("001234", "ANA", "          ", "050326", "A123")}, "línea 1: el importe"},
+        {"fecha", {registro569("001234", "ANA", "0000123456", "310226", "A123")}, "línea 1: la fecha \"310226\" no es válida"},
+        {"fecha en blanco", {registro569("001234", "ANA", "0000123456", "      ", "A123")}, "línea 1: la fecha"},
+        {"sin 569", {registro519("160326"), "5890B85626240000"}, "no tiene ningún registro de devolución (569)"},
     };
     for (const FicheroMalo& c : casos) {
-        const LecturaDevoluciones l = leeDevoluciones(fichero(c.lineas));
+        const LecturaDevoluciones l = leeDevoluciones(ficheroDevoluciones(c.lineas));
         EXPECT_FALSE(l.valida()) << c.caso;
         EXPECT_TRUE(l.error.startsWith("Fichero de devoluciones no válido")) << c.caso << ": " << l.error.toStdString();
         EXPECT_TRUE(l.error.contains(QString::fromUtf8(c.error))) << c.caso << ": " << l.error.toStdString();
@@ -63,7 +63,7 @@ TEST_F(Lector, AMalformedFileIsRefusedNamingTheLine) {
 
 TEST_F(Lector, AnUnreadableReturnDateIsPassedOver) {
     const LecturaDevoluciones l =
-        leeDevoluciones(fichero({linea519("99AB26"), linea569("001234", "ANA", "0000123456", "050326", "A123")}));
+        leeDevoluciones(ficheroDevoluciones({registro519("99AB26"), registro569("001234", "ANA", "0000123456", "050326", "A123")}));
     ASSERT_TRUE(l.valida());
     EXPECT_FALSE(l.fechaDevolucion.isValid());
 }
@@ -71,7 +71,7 @@ TEST_F(Lector, AnUnreadableReturnDateIsPassedOver) {
 class Devoluciones : public DevolucionesFixture {
 protected:
     DevolucionRecibos::Resultado procesa(const QString& socio, const QString& importe, const QString& recibo) {
-        const LecturaDevoluciones l = leeDevoluciones(fichero({linea569(socio, "ANA PUIG", importe, "050326", recibo)}));
+        const LecturaDevoluciones l = leeDevoluciones(ficheroDevoluciones({registro569(socio, "ANA PUIG", importe, "050326", recibo)}));
         EXPECT_TRUE(l.valida()) << l.error.toStdString();
         return DevolucionRecibos(curso(), trabajo()).procesa(l.devoluciones.value(0), QDate(2026, 3, 16));
     }
@@ -170,9 +170,9 @@ TEST_F(Devoluciones, AReturnThatCannotBeRecordedWholeLeavesEverything) {
 
 TEST_F(Devoluciones, TheReturnsReadReplaceThoseOfTheLastFileInOneGo) {
     DevolucionRecibos devoluciones(curso(), trabajo());
-    devoluciones.guarda(leeDevoluciones(fichero({linea569("009999", "VIEJO", "0000000100", "010126", "B1")})));
-    devoluciones.guarda(leeDevoluciones(fichero({linea569("001234", "ANA PUIG", "0000123456", "050326", "A123"),
-                                                 linea569("004321", "LUIS ROCA", "0000005000", "050326", "A124")})));
+    devoluciones.guarda(leeDevoluciones(ficheroDevoluciones({registro569("009999", "VIEJO", "0000000100", "010126", "B1")})));
+    devoluciones.guarda(leeDevoluciones(ficheroDevoluciones({registro569("001234", "ANA PUIG", "0000123456", "050326", "A123"),
+                                                 registro569("004321", "LUIS ROCA", "0000005000", "050326", "A124")})));
 
     engine::Table tmpdevol(trabajo(), "tmpdevol");
     EXPECT_EQ(filas(tmpdevol, {"Socio", "Nombre", "Recibo", "Fecha", "Importe"}),

@@ -13,6 +13,19 @@
 #include <QDir>
 #include <QFile>
 
+// A "569" return record: student, name, amount in cents (ten digits), date ddmmyy and reference.
+inline QByteArray registro569(const QString& socio, const QString& nombre, const QString& importe,
+                           const QString& fecha, const QString& recibo) {
+    QString linea = QStringLiteral("5690B85626240000") + socio.leftJustified(12) + nombre.leftJustified(40) +
+                    QStringLiteral("21000418450200051332") + importe + fecha + recibo.leftJustified(10) +
+                    QString(48, QLatin1Char(' '));
+    return linea.toLatin1();
+}
+inline QByteArray registro519(const QString& fecha) {
+    return (QStringLiteral("5190B85626240000") + fecha + QString(140, QLatin1Char(' '))).toLatin1();
+}
+inline QByteArray ficheroDevoluciones(const QList<QByteArray>& lineas) { return lineas.join("\r\n") + "\r\n"; }
+
 class DevolucionesFixture : public CourseFixture {
 protected:
     void SetUp() override {
@@ -44,17 +57,4 @@ protected:
         movimiento.remesa = remesa;
         CajaAutomatica(curso()).anota(movimiento);
     }
-
-    // A "569" return record: student, name, amount in cents (ten digits), date ddmmyy and reference.
-    static QByteArray linea569(const QString& socio, const QString& nombre, const QString& importe,
-                               const QString& fecha, const QString& recibo) {
-        QString linea = QStringLiteral("5690B85626240000") + socio.leftJustified(12) + nombre.leftJustified(40) +
-                        QStringLiteral("21000418450200051332") + importe + fecha + recibo.leftJustified(10) +
-                        QString(48, QLatin1Char(' '));
-        return linea.toLatin1();
-    }
-    static QByteArray linea519(const QString& fecha) {
-        return (QStringLiteral("5190B85626240000") + fecha + QString(140, QLatin1Char(' '))).toLatin1();
-    }
-    static QByteArray fichero(const QList<QByteArray>& lineas) { return lineas.join("\r\n") + "\r\n"; }
 };

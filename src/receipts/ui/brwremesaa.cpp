@@ -94,7 +94,7 @@ Tbrwremesaa::Tbrwremesaa(const OpcionesVentana& opciones, QWidget* parent)
     bsalir = accion("bsalir", QStringLiteral("Salir"), QStyle::SP_DialogCloseButton);
     btodos = accion("btodos", QStringLiteral("Todas las remesas"), QStyle::SP_FileDialogListView);
     barra->addSeparator();
-    generar = accion("generar", QStringLiteral("Activar datos bancarios"), QStyle::SP_DriveHDIcon);
+    generar = accion("generar", QStringLiteral("Activar datos bancarios"), QStyle::SP_DialogYesButton);
     bentidad = accion("bentidad", QStringLiteral("Seleccionar datos bancarios"), QStyle::SP_DirOpenIcon);
     hacerdisco = accion("hacerdisco", QStringLiteral("Crear fichero remesa"), QStyle::SP_DialogSaveButton);
     imprimir = accion("imprimir", QStringLiteral("Imprimir remesa"), QStyle::SP_FileDialogContentsView);
@@ -103,9 +103,15 @@ Tbrwremesaa::Tbrwremesaa(const OpcionesVentana& opciones, QWidget* parent)
     suprimirr = accion("suprimirr", QStringLiteral("Suprimir remesa"), QStyle::SP_DialogDiscardButton);
     editar = accion("editar", QStringLiteral("Editar recibo"), QStyle::SP_FileDialogDetailedView);
     imprimirr = accion("imprimirr", QStringLiteral("Imprimir recibos remesa en curso"), QStyle::SP_FileDialogInfoView);
-    barra->addSeparator();
-    anadeNavegador([this] { return &m_cobros; });
-    barra->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Short captions under the icons; the hints say the whole.
+    const std::pair<QAction*, const char*> rotulos[] = {
+        {bsalir, "Salir"},           {btodos, "Todas"},           {generar, "Activar banco"},
+        {bentidad, "Elegir banco"},  {hacerdisco, "Crear fichero"}, {imprimir, "Imprimir remesa"},
+        {borrar, "Suprimir recibo"}, {suprimirr, "Suprimir remesa"}, {editar, "Editar recibo"},
+        {imprimirr, "Imprimir recibos"}};
+    for (const auto& [accion, rotulo] : rotulos)
+        accion->setIconText(QString::fromUtf8(rotulo));
+    barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
 
     connect(bsalir, &QAction::triggered, this, &Tbrwremesaa::cierraVentana);
     connect(btodos, &QAction::triggered, this, &Tbrwremesaa::btodosClick);

@@ -21,6 +21,11 @@ QString letrasanumeros(const QString &texto) {
     return numeros;
 }
 
+QString DeleteChar(const QString &texto, QChar caracter) {
+    QString resultado = texto;
+    return resultado.remove(caracter);
+}
+
 QString dosCifras(int numero) { return rellenaceros(QString::number(numero), 2); }
 
 QString cantidad(qsizetype numero, const QString &singular, const QString &plural) {

@@ -8,6 +8,9 @@ bool esnumerico(const QString &texto);
 // Pads on the left with "0" up to the length; a longer text is never shortened.
 QString rellenaceros(const QString &texto, int longitud);
 
+// The text with every occurrence of the character removed.
+QString DeleteChar(const QString &texto, QChar caracter);
+
 // A number in two digits, as the numbered fields of a row are named: 1 -> "01" (Des01, Cant01).
 QString dosCifras(int numero);
 

@@ -75,20 +75,14 @@ MovimientoCaja movimientoDe(const engine::RowView& cargo, const QString& titular
     return movimiento;
 }
 
-// What the file needs of a student.
-struct DatosAlumno {
-    QDate alta;
-    QString titular;
-    QString domicilio;
-    CuentaBancaria cuenta;
-};
+} // namespace
 
-// The students of the given codes. A student's row is long and only these fields are wanted: they
-// are read through a query of their own, fifty students at a time.
-QHash<QString, DatosAlumno> leeAlumnos(engine::Database& curso, const QStringList& codigos)
+QHash<QString, AlumnoRemesa> leeAlumnosRemesa(engine::Database& curso, const QStringList& codigos)
 {
+    // A student's row is long and only these fields are wanted: they are read through a query of
+    // their own, fifty students at a time.
     constexpr qsizetype kPorConsulta = 50;
-    QHash<QString, DatosAlumno> alumnos;
+    QHash<QString, AlumnoRemesa> alumnos;
     for (qsizetype desde = 0; desde < codigos.size(); desde += kPorConsulta) {
         engine::Query consulta(curso);
         QStringList parametros;
@@ -96,7 +90,7 @@ QHash<QString, DatosAlumno> leeAlumnos(engine::Database& curso, const QStringLis
             parametros << QStringLiteral(":c%1").arg(parametros.size());
             consulta.setParam(parametros.last().mid(1), codigo);
         }
-        consulta.setSql(QStringLiteral("SELECT Codigo, Falta, Titularcta, DOMICILIO, ENTIDAD, OFICINA, DC, CCC "
+        consulta.setSql(QStringLiteral("SELECT Codigo, Nombre, Falta, Titularcta, DOMICILIO, ENTIDAD, OFICINA, DC, CCC "
                                        "FROM alumnos.db WHERE Codigo IN (%1)")
                             .arg(parametros.join(QStringLiteral(", "))));
         consulta.open();
@@ -104,15 +98,14 @@ QHash<QString, DatosAlumno> leeAlumnos(engine::Database& curso, const QStringLis
             const auto campo = [&consulta](const char* nombre) {
                 return consulta.field(QString::fromLatin1(nombre)).asString().trimmed();
             };
-            alumnos.insert(campo("Codigo"), DatosAlumno{consulta.field(QStringLiteral("Falta")).asDate(),
-                                                        campo("Titularcta"), campo("DOMICILIO"),
-                                                        {campo("ENTIDAD"), campo("OFICINA"), campo("DC"), campo("CCC")}});
+            alumnos.insert(campo("Codigo"),
+                           AlumnoRemesa{consulta.field(QStringLiteral("Falta")).asDate(), campo("Nombre"),
+                                        campo("Titularcta"), campo("DOMICILIO"),
+                                        {campo("ENTIDAD"), campo("OFICINA"), campo("DC"), campo("CCC")}});
         }
     }
     return alumnos;
 }
-
-} // namespace
 
 LecturaRemesa leeCargosRemesa(engine::Database& curso, engine::Table& pendientes, const RemesaSepa& cabecera,
                              const QList<double>& elegidos)
@@ -142,7 +135,7 @@ LecturaRemesa leeCargosRemesa(engine::Database& curso, engine::Table& pendientes
         lectura.error = QStringLiteral("Algún vencimiento seleccionado ya no está pendiente: vuelva a seleccionar");
         return lectura;
     }
-    const QHash<QString, DatosAlumno> alumnos = leeAlumnos(curso, codigos);
+    const QHash<QString, AlumnoRemesa> alumnos = leeAlumnosRemesa(curso, codigos);
     lectura.remesa.adeudos.reserve(static_cast<qsizetype>(lectura.cargos.size()));
     for (CargoLeido& cargo : lectura.cargos) {
         const engine::RowView fila = lectura.fila(cargo);
@@ -151,6 +144,8 @@ LecturaRemesa leeCargosRemesa(engine::Database& curso, engine::Table& pendientes
         adeudo.nombreAlumno = texto(fila, QStringLiteral("Nomcli"));
         adeudo.importeCentimos = importeEnCentimos(fila.asFloat(QStringLiteral("Pendiente")));
         adeudo.conceptos = conceptosDe(fila);
+        adeudo.serie = texto(fila, QStringLiteral("Serie"));
+        adeudo.factura = fila.asFloat(QStringLiteral("Factura"));
         const auto alumno = alumnos.constFind(adeudo.codigoAlumno);
         if (alumno != alumnos.constEnd()) {
             adeudo.fechaAlta = alumno->alta;

@@ -5,8 +5,10 @@
 #include "receipts/sepa_remesa.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -14,6 +16,18 @@ namespace engine {
 class Database;
 class Table;
 } // namespace engine
+
+// What the bank files need of a student.
+struct AlumnoRemesa {
+    QDate alta;
+    QString nombre;
+    QString titular; // the account holder
+    QString domicilio;
+    CuentaBancaria cuenta;
+};
+
+// The students of the given codes that exist, by code.
+QHash<QString, AlumnoRemesa> leeAlumnosRemesa(engine::Database& curso, const QStringList& codigos);
 
 // A charge chosen for a remittance as it was read, before anything is written: its row of
 // pendientea.DB and the account holder of its student.

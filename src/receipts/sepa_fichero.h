@@ -1,5 +1,6 @@
 #pragma once
 
+#include "receipts/publicador_fichero.h"
 #include "receipts/sepa_remesa.h"
 
 #include <QByteArray>
@@ -8,14 +9,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
-// The remittance file on disk, in two steps so the caller can finish its own work in between: write()
-// puts the whole file under a temporary name in the target folder, which reserves its final name
-// "pumbrel_2014_" + ddMMyyyyhhmmss + ".c19" ("_2", "_3"... added while that name is taken, as an
-// existing file is never overwritten); publish() gives it that name. The temporary name is the final
-// name's stem + "." + the course + ".tmp", so that a file a crash left behind can be told by course
-// and settled later. A failure at either step, or an object destroyed before publish(), leaves no
-// file behind, unless conserva() was called.
+// The remittance file on disk, in the two steps of PublicadorFichero: write() puts the whole file
+// under a temporary name in the target folder, which reserves its final name "pumbrel_2014_" +
+// ddMMyyyyhhmmss + ".c19" ("_2", "_3"... added while that name is taken); publish() gives it that
+// name. The temporary files are marked with the course, so that a file a crash left behind can be
+// told by course and settled later.
 class FicheroSepa1914 {
 public:
     using Reloj = std::function<QDateTime()>;
@@ -40,40 +40,31 @@ public:
     bool publish();
     // The temporary file stays when this object goes or publish() fails: what it holds is recorded
     // elsewhere and is published later.
-    void conserva() { m_conservar = true; }
+    void conserva();
 
     QString error() const { return m_error; }
-    QString rutaPublicada() const { return m_rutaPublicada; }
-    QString rutaTemporal() const { return m_rutaTemporal; }
+    QString rutaPublicada() const;
+    QString rutaTemporal() const;
     // The final name (without folder), the size and the SHA-256 (hexadecimal) of what write() wrote.
-    QString nombreFinal() const { return m_nombreFinal; }
-    qint64 tamano() const { return m_tamano; }
-    QString huella() const { return m_huella; }
+    QString nombreFinal() const;
+    qint64 tamano() const;
+    QString huella() const;
 
     // The temporary files of a course in the folder.
     static QStringList temporales(const QString &carpeta, const QString &curso);
     // The final name (without folder) that a temporary file reserves.
     static QString nombreFinalDe(const QString &rutaTemporal);
-    static QString huellaDe(const QByteArray &bytes);
     // Gives a temporary file its final name when it still holds the bytes of that size and hash;
     // the final path, or empty with `error` set (the file is then left as it is).
     static QString publicaTemporal(const QString &rutaTemporal, qint64 tamano, const QString &huella, QString *error);
 
 private:
-    static QString renombra(const QString &rutaTemporal, QString *error);
     bool falla(const QString &error);
-    void descartaTemporal();
-    bool reserva();
 
     QString m_carpeta;
     Reloj m_reloj;
     QString m_curso;
-    QDateTime m_momento;
-    qint64 m_tamano = 0;
-    QString m_huella;
-    QString m_nombreFinal;
-    QString m_rutaTemporal;
-    QString m_rutaPublicada;
+    std::optional<PublicadorFichero> m_publicador; // of the last write()
     QString m_error;
     bool m_conservar = false;
 };

@@ -2,6 +2,7 @@
 
 #include "data/helpers_texto.h"
 #include "data/identificador_acreedor.h"
+#include "receipts/registro_fijo.h"
 #include "receipts/sepa_texto.h"
 
 namespace {
@@ -9,24 +10,8 @@ namespace {
 constexpr int kLongitudRegistro = 600;
 constexpr int kConceptosPorAdeudo = 5;
 
-// One record built field after field, each at its width, then padded with spaces.
-class Registro {
-public:
-    Registro &texto(const QString &valor, int ancho) {
-        m_linea += campoTexto(valor, ancho);
-        return *this;
-    }
-    Registro &numero(qint64 valor, int ancho) {
-        m_linea += campoNumero(valor, ancho);
-        return *this;
-    }
-    Registro &fecha(const QDate &valor) { return texto(valor.toString(QStringLiteral("yyyyMMdd")), 8); }
-    Registro &blancos(int ancho) { return texto({}, ancho); }
-    QByteArray linea() const { return campoTexto(m_linea, kLongitudRegistro).toLatin1() + "\r\n"; }
-
-private:
-    QString m_linea;
-};
+// One record of the file.
+RegistroFijo registro() { return RegistroFijo(kLongitudRegistro); }
 
 // Names and addresses: file characters without "." or ",".
 QString nombreOSenas(const QString &texto) {
@@ -67,8 +52,7 @@ class Escritor {
 public:
     Escritor(const RemesaSepa &remesa, const QString &identificador, const QDateTime &momento)
         : m_remesa(remesa), m_acreedor(remesa.acreedor), m_identificador(identificador),
-          m_version(versionCuaderno(remesa.esquema)), m_momento(momento),
-          m_inicioReferencia(momento.toString(QStringLiteral("yyyyMMdd-hhmmsszzz-"))) {}
+          m_version(versionCuaderno(remesa.esquema)), m_momento(momento) {}
 
     // Written into one buffer of the file's size: a file of thousands of debits is megabytes, and
     // every copy of it costs as much again.
@@ -93,7 +77,7 @@ private:
                                               m_momento.toString(QStringLiteral("yyyyMMddhhmmss")) +
                                               campoNumero(m_momento.time().msec(), 5) +
                                               campoTexto(m_identificador.mid(4), 13); // suffix and NIF
-        return Registro()
+        return registro()
             .texto(QStringLiteral("01"), 2)
             .texto(m_version, 5)
             .texto(QStringLiteral("001"), 3)
@@ -109,7 +93,7 @@ private:
     QByteArray acreedorYFechaCargo() const {
         const QString direccion2 = campoTexto(textoSepa(m_acreedor.codigoPostal.trimmed()), 5) + u' ' +
                                    nombreOSenas(m_acreedor.poblacion);
-        return Registro()
+        return registro()
             .texto(QStringLiteral("02"), 2)
             .texto(m_version, 5)
             .texto(QStringLiteral("002"), 3)
@@ -127,14 +111,13 @@ private:
     QByteArray individual(const AdeudoSepa &adeudo) {
         ++m_adeudos;
         m_totalCentimos += adeudo.importeCentimos;
-        const QString referenciaAdeudo = m_inicioReferencia + campoNumero(m_adeudos, 16);
         const QString titular =
             adeudo.titularCuenta.trimmed().isEmpty() ? adeudo.nombreAlumno : adeudo.titularCuenta;
-        return Registro()
+        return registro()
             .texto(QStringLiteral("03"), 2)
             .texto(m_version, 5)
             .texto(QStringLiteral("003"), 3)
-            .texto(referenciaAdeudo, 35)
+            .texto(referenciaAdeudo(adeudo, m_momento, static_cast<int>(m_adeudos)), 35)
             .texto(referenciaMandato(adeudo.codigoAlumno), 35)
             .texto(QStringLiteral("RCUR"), 4)
             .blancos(4) // category purpose
@@ -154,7 +137,7 @@ private:
     }
 
     QByteArray totalesFechaCargo() const {
-        return Registro()
+        return registro()
             .texto(QStringLiteral("04"), 2)
             .texto(m_identificador, 35)
             .fecha(m_remesa.fechaCargo)
@@ -165,7 +148,7 @@ private:
     }
 
     QByteArray totalesAcreedor() const {
-        return Registro()
+        return registro()
             .texto(QStringLiteral("05"), 2)
             .texto(m_identificador, 35)
             .numero(m_totalCentimos, 17)
@@ -175,7 +158,7 @@ private:
     }
 
     QByteArray totalesFichero() const {
-        return Registro()
+        return registro()
             .texto(QStringLiteral("99"), 2)
             .numero(m_totalCentimos, 17)
             .numero(m_adeudos, 8)
@@ -188,7 +171,6 @@ private:
     const QString m_identificador;
     const QString m_version;
     const QDateTime m_momento;
-    const QString m_inicioReferencia; // of every debit reference: the moment of the file
     qint64 m_adeudos = 0;
     qint64 m_totalCentimos = 0;
 };

@@ -3,9 +3,12 @@
 #include "receipts/sepa_cuenta.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // What a direct-debit remittance file needs, as plain values the remittance run fills in from the
 // tables, and the rules on each value that do not depend on the file layout.
@@ -35,6 +38,8 @@ struct AdeudoSepa {
     CuentaBancaria cuenta;
     qint64 importeCentimos = 0;
     QStringList conceptos; // up to five descriptions of the charge
+    QString serie;         // the receipt charged, which the debit reference carries
+    double factura = 0;
 };
 
 struct RemesaSepa {
@@ -57,9 +62,29 @@ QDate fechaFirmaMandato(const QDate &fechaAlta);
 // leading zeros to 6 digits so "123" and "000123" are one mandate.
 QString referenciaMandato(const QString &codigoAlumno);
 
+// The debit reference (end to end) that the bank returns with a debit, 35 characters unique within
+// the file that lead back to the receipt: the series (one letter, "0" for none), the receipt number
+// in 9 digits, "-", the student in 6 characters (as the mandate reference, zeros on the left), "-",
+// the file's moment yyMMddhhmmss, "-", the debit's position in the file in 4 digits (the last four
+// past 9999: the receipt keeps it unique). "A000000123-001234-240305090703-0001".
+QString referenciaAdeudo(const AdeudoSepa &adeudo, const QDateTime &momento, int posicion);
+
+// The student as the debit reference carries it: "1234" -> "001234", "A7" -> "0000A7".
+QString alumnoEnReferencia(const QString &codigoAlumno);
+
+// What a debit reference says of the receipt; nothing for a reference of another form (files
+// written before references carried the receipt).
+struct ReciboDeReferencia {
+    QString serie; // empty for "0"
+    double factura = 0;
+    QString alumno; // as alumnoEnReferencia gives it
+};
+std::optional<ReciboDeReferencia> leeReferenciaAdeudo(const QString &referencia);
+
 // Why the charge cannot be collected by the bank (empty when it can): kDatosBancariosIncorrectos for
-// an account that fails its checks or an amount that is not positive; a missing student code or an
-// amount beyond 11 digits of cents have their own message.
+// an account that fails its checks or an amount that is not positive; a missing student code, an
+// amount beyond 11 digits of cents and a receipt that does not fit the debit reference have their own
+// message.
 QString compruebaAdeudo(const AdeudoSepa &adeudo);
 
 // The user must confirm a due date that is not after today (banks need time to present a debit).

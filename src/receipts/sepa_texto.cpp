@@ -53,8 +53,7 @@ QString textoSepa(const QString &texto) {
 }
 
 QString sinPuntosNiComas(const QString &texto) {
-    QString resultado = texto;
-    return resultado.remove(u'.').remove(u',');
+    return DeleteChar(DeleteChar(texto, u'.'), u',');
 }
 
 QString campoTexto(const QString &texto, int ancho) {

@@ -44,6 +44,28 @@ TEST_F(RemesaRun, WithoutMarcarTheFileIsWrittenAndNoTableChanges) {
     compruebaNadaMovido();
 }
 
+TEST_F(RemesaRun, EachDebitReferenceLeadsBackToItsReceiptAndStudent) {
+    alumno("1234", "CARMEN", "2100", "0418", "45", "0200051332", "2100");
+    cargo("1234", 123, 40.0, 40.0);
+    const RemesaBancaria::Resultado r = run().ejecuta(opciones(true), {autonum(1), autonum(123)});
+    ASSERT_TRUE(r.hecho) << r.error.toStdString();
+    QFile f(r.fichero);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const FicheroSepaLeido leido = leeFicheroSepa(f.readAll());
+    EXPECT_TRUE(leido.defectos.isEmpty()) << leido.defectos.join("; ").toStdString();
+    ASSERT_EQ(leido.adeudos.size(), 2);
+    // In the order of the pending charges: by student.
+    EXPECT_EQ(leido.adeudos[0].referenciaAdeudo, "A000000123-001234-261216090703-0001");
+    EXPECT_EQ(leido.adeudos[0].referenciaMandato, "001234");
+    EXPECT_EQ(leido.adeudos[1].referenciaAdeudo, "A000000001-0000A1-261216090703-0002");
+
+    const std::optional<ReciboDeReferencia> recibo = leeReferenciaAdeudo(leido.adeudos[0].referenciaAdeudo);
+    ASSERT_TRUE(recibo);
+    EXPECT_EQ(recibo->serie, "A");
+    EXPECT_EQ(recibo->factura, 123);
+    EXPECT_EQ(recibo->alumno, alumnoEnReferencia("1234"));
+}
+
 TEST_F(RemesaRun, WithMarcarEachChargeMovesOnceUnderTheNextNumber) {
     const QList<double> elegidos = {autonum(1), autonum(2)};
     const RemesaBancaria::Resultado r = run().ejecuta(opciones(true), elegidos);

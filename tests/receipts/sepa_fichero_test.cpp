@@ -41,7 +41,9 @@ RemesaSepa remesaDeTresAdeudos() {
          // The account's stored IBAN check digits are not part of it: the IBAN is worked out anew.
          {"2100", "0418", "45", "0200051332"},
          1000,
-         {"  Música 1ºB", "Octubre 2024", "", "", ""}},
+         {"  Música 1ºB", "Octubre 2024", "", "", ""},
+         "A",
+         123},
         {"A7",
          QDate(2008, 5, 1),
          "",
@@ -49,8 +51,11 @@ RemesaSepa remesaDeTresAdeudos() {
          "Calle del Doctor Fourquet 27 escalera izquierda piso tercero pta 2",
          {"0182", "2370", "44", "0201234567"},
          2050,
-         {QString(40, u'a'), QString(40, u'b'), QString(40, u'c'), QString(40, u'd'), QString(40, u'e')}},
-        {"45", QDate(), "José Ibáñez", "", "", {"2038", "1000", "99", "3000123456"}, 525, {"Matrícula"}},
+         {QString(40, u'a'), QString(40, u'b'), QString(40, u'c'), QString(40, u'd'), QString(40, u'e')},
+         "B",
+         45},
+        // A receipt without series.
+        {"45", QDate(), "José Ibáñez", "", "", {"2038", "1000", "99", "3000123456"}, 525, {"Matrícula"}, "", 7},
     };
     return remesa;
 }
@@ -89,7 +94,7 @@ QByteArray ficheroEsperado() {
            registro({{1, "03"},
                      {3, "19143"},
                      {8, "003"},
-                     {11, "20240305-090703045-0000000000000001"},
+                     {11, "A000000123-000123-240305090703-0001"},
                      {46, "000123"},
                      {81, "RCUR"},
                      {89, "00000001000"},
@@ -103,7 +108,7 @@ QByteArray ficheroEsperado() {
            registro({{1, "03"},
                      {3, "19143"},
                      {8, "003"},
-                     {11, "20240305-090703045-0000000000000002"},
+                     {11, "B000000045-0000A7-240305090703-0002"},
                      {46, "A7"},
                      {81, "RCUR"},
                      {89, "00000002050"},
@@ -117,7 +122,7 @@ QByteArray ficheroEsperado() {
            registro({{1, "03"},
                      {3, "19143"},
                      {8, "003"},
-                     {11, "20240305-090703045-0000000000000003"},
+                     {11, "0000000007-000045-240305090703-0003"},
                      {46, "000045"},
                      {81, "RCUR"},
                      {89, "00000000525"},

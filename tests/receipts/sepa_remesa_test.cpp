@@ -3,6 +3,8 @@
 #include "receipts/sepa_remesa.h"
 #include "support/qt_printers.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,5 +88,64 @@ INSTANTIATE_TEST_SUITE_P(
         AdeudoCaso{0, kCuentaBuena, "12", "Datos bancarios no son correctos"},
         AdeudoCaso{100'000'000'000, kCuentaBuena, "12", "El importe no cabe en el fichero de remesa"},
         AdeudoCaso{1000, kCuentaBuena, " ", "Falta el código del alumno"}));
+
+TEST(SepaAdeudo, AReceiptNumberThatDoesNotFitTheDebitReferenceIsReported) {
+    AdeudoSepa adeudo;
+    adeudo.codigoAlumno = "12";
+    adeudo.importeCentimos = 1000;
+    adeudo.cuenta = kCuentaBuena;
+    for (const double factura : {1e9, -1.0, 12.5}) {
+        adeudo.factura = factura;
+        EXPECT_EQ(compruebaAdeudo(adeudo), "El número de recibo no cabe en la referencia del adeudo") << factura;
+    }
+    adeudo.factura = 999'999'999;
+    EXPECT_EQ(compruebaAdeudo(adeudo), "");
+}
+
+struct Referencia {
+    const char *serie;
+    double factura;
+    const char *alumno;
+    int posicion;
+    const char *referencia;
+    const char *alumnoLeido;
+};
+
+void PrintTo(const Referencia &r, std::ostream *os) { *os << r.referencia; }
+
+class SepaReferencia : public testing::TestWithParam<Referencia> {};
+
+TEST_P(SepaReferencia, CarriesTheReceiptAndTheStudentAndGivesThemBack) {
+    const Referencia &caso = GetParam();
+    AdeudoSepa adeudo;
+    adeudo.serie = caso.serie;
+    adeudo.factura = caso.factura;
+    adeudo.codigoAlumno = caso.alumno;
+    const QString referencia =
+        referenciaAdeudo(adeudo, QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3, 45)), caso.posicion);
+    EXPECT_EQ(referencia, caso.referencia);
+    EXPECT_EQ(referencia.size(), 35);
+
+    const std::optional<ReciboDeReferencia> leido = leeReferenciaAdeudo(referencia);
+    ASSERT_TRUE(leido);
+    EXPECT_EQ(leido->serie, QString(caso.serie).trimmed().toUpper());
+    EXPECT_EQ(leido->factura, caso.factura);
+    EXPECT_EQ(leido->alumno, caso.alumnoLeido);
+    EXPECT_EQ(leido->alumno, alumnoEnReferencia(caso.alumno));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, SepaReferencia,
+    testing::Values(Referencia{"A", 123, "1234", 1, "A000000123-001234-240305090703-0001", "001234"},
+                    Referencia{"b", 999'999'999, "000123", 9999, "B999999999-000123-240305090703-9999", "000123"},
+                    Referencia{"A", 5, "A7", 10'002, "A000000005-0000A7-240305090703-0002", "0000A7"},
+                    Referencia{" ", 7, "45", 3, "0000000007-000045-240305090703-0003", "000045"}));
+
+TEST(SepaReferencia, OtherFormsGiveNoReceipt) {
+    for (const char *otra : {"20240305-090703045-0000000000000001", "A000000123-001234-240305090703-001",
+                             "A00000012X-001234-240305090703-0001", "A000000123+001234-240305090703-0001",
+                             "a000000123-001234-240305090703-0001", "A000000123-      -240305090703-0001", ""})
+        EXPECT_FALSE(leeReferenciaAdeudo(otra)) << otra;
+}
 
 } // namespace

@@ -3,6 +3,8 @@
 // list, and the popup menu.
 
 #include "../printing/pdf_reader.h"
+#include "csb_lector.h"
+#include "data/rutas.h"
 #include "data/clave_borrado.h"
 #include "data/globales.h"
 #include "framework/data_grid.h"
@@ -18,7 +20,9 @@
 #include "support/modal_driver.h"
 
 #include <QAction>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QRadioButton>
 
 namespace {
 
@@ -40,6 +44,25 @@ protected:
     }
 
     void remesa(const QString& numero) { tecleaYSale(ventana->factura, numero); }
+    // The academy's bank as picking it fills the boxes, and the file's name.
+    void datosBanco(const QString& nombreFichero) {
+        rutas().dirremesas = carpeta();
+        ventana->generar->trigger();
+        const std::pair<QLineEdit*, const char*> valores[] = {
+            {ventana->codentidad, "2100"}, {ventana->codoficina, "0418"}, {ventana->coddc, "45"},
+            {ventana->codccc, "0200051332"}, {ventana->vtitular, "ACADEMIA SOL"}, {ventana->vnif, "B85626240"},
+            {ventana->nomentidad, "LA CAIXA"}, {ventana->sord, "002"}, {ventana->spres, "001"}};
+        for (const auto& [edit, valor] : valores)
+            edit->setText(QString::fromUtf8(valor));
+        ventana->fichero->setText(nombreFichero);
+        ventana->fechapresenta->setDate(QDate(2026, 12, 20));
+    }
+    // The CSB files of the remittances folder (the remittance's own SEPA file aside).
+    QStringList ficherosCsb() const { return QDir(carpeta()).entryList({"remesa7*"}, QDir::Files); }
+    QByteArray contenido(const QString& nombre) const {
+        QFile f(QDir(carpeta()).filePath(nombre));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     QStringList mostrados() {
         QStringList lista;
         engine::Table& t = ventana->cobros();
@@ -167,9 +190,84 @@ TEST_F(VentanaRemesas, ThePopupOffersOnlyWhatItDoes) {
 
 TEST_F(VentanaRemesas, AFileNeedsTheBankDataAndARemittance) {
     ventana->hacerdisco->trigger();
-    EXPECT_EQ(user.textos().value(0), " Introduzca datos bancarios, cif y titular ");
-    ventana->generar->trigger();
+    EXPECT_EQ(user.textos(), QStringList{" Introduzca datos bancarios, cif y titular "});
+    datosBanco("remesa7.c19");
     EXPECT_TRUE(ventana->datosBancarios->isVisible());
+    ventana->hacerdisco->trigger(); // every remittance shows
+    EXPECT_EQ(user.textos().value(1), "Indique el número de remesa");
+    EXPECT_EQ(ficherosCsb(), QStringList());
+}
+
+TEST_F(VentanaRemesas, TheRemittanceIsWrittenOnceAsACuaderno19File) {
+    datosBanco("remesa7.c19");
+    remesa("7");
+
+    ventana->hacerdisco->trigger();
+
+    const FicheroCsbLeido leido = leeFicheroCsb(contenido("remesa7.c19"), CuadernoCsb::C19);
+    EXPECT_EQ(leido.defectos, QStringList());
+    EXPECT_EQ(leido.nifPresentador, "B85626240");
+    EXPECT_EQ(leido.fechaCargo, "201226");
+    ASSERT_EQ(leido.adeudos.size(), 3);
+    QStringList referencias;
+    for (const AdeudoCsbLeido& a : leido.adeudos)
+        referencias << a.referencia + " " + a.referenciaInterna + " " + a.importeTexto;
+    EXPECT_EQ(referencias, (QStringList{"A1 A1 0000001000", "A1 A2 0000002050", "A1 A6 0000001200"}));
+    EXPECT_EQ(leido.totalGeneral, 4250);
+    EXPECT_TRUE(user.textos().value(0).startsWith("Doc.Ordenante: B85626240")) << user.textos().value(0).toStdString();
+
+    ventana->hacerdisco->trigger();
+    EXPECT_EQ(user.textos().value(1), " Remesa ya generada ");
+    EXPECT_EQ(ficherosCsb(), QStringList{"remesa7.c19"});
+}
+
+TEST_F(VentanaRemesas, Cuaderno58IsDueOnThePresentationDate) {
+    datosBanco("remesa7.c58");
+    ventana->norma58->setChecked(true);
+    remesa("7");
+
+    ventana->hacerdisco->trigger();
+
+    const FicheroCsbLeido leido = leeFicheroCsb(contenido("remesa7.c58"), CuadernoCsb::C58);
+    EXPECT_EQ(leido.defectos, QStringList());
+    EXPECT_EQ(leido.sufijoPresentador, "001");
+    EXPECT_EQ(leido.sufijoOrdenante, "002");
+    ASSERT_EQ(leido.adeudos.size(), 3);
+    EXPECT_EQ(leido.adeudos[0].vencimiento, "201226");
+}
+
+TEST_F(VentanaRemesas, AFileWithFaultsIsNotWrittenAndTheFaultsAreListedByStudent) {
+    engine::Table& alumnos = dm1()->dataset("alumnos");
+    ASSERT_TRUE(alumnos.locate("Codigo", "A1"));
+    alumnos.edit();
+    alumnos.field("DC").setValue("99");
+    alumnos.post();
+    datosBanco("remesa7.c19");
+    remesa("7");
+
+    ventana->hacerdisco->trigger();
+
+    const QString mensaje = user.textos().value(0);
+    EXPECT_TRUE(mensaje.startsWith("No se ha generado el fichero de la remesa Nº 7:\nAlumno A1 MÚSICA PÉREZ, recibo A1: "))
+        << mensaje.toStdString();
+    EXPECT_EQ(mensaje.count("Alumno A1"), 3);
+    EXPECT_EQ(ficherosCsb(), QStringList());
+
+    // Once mended, the file can be written from the same window.
+    alumnos.edit();
+    alumnos.field("DC").setValue("45");
+    alumnos.post();
+    ventana->hacerdisco->trigger();
+    EXPECT_EQ(ficherosCsb(), QStringList{"remesa7.c19"});
+}
+
+TEST_F(VentanaRemesas, AFileNameWithAFolderIsRefusedWithItsReason) {
+    datosBanco("../fuera.c19");
+    remesa("7");
+    ventana->hacerdisco->trigger();
+    EXPECT_TRUE(user.textos().value(0).contains("no es válido")) << user.textos().value(0).toStdString();
+    EXPECT_EQ(ficherosCsb(), QStringList());
+    EXPECT_FALSE(QFile::exists(root.filePath("fuera.c19")));
 }
 
 } // namespace

@@ -12,10 +12,12 @@
 #include "framework/wait_box.h"
 #include "printing/informe.h"
 #include "receipts/mantenimiento_remesa.h"
+#include "receipts/remesa_csb.h"
 #include "receipts/ui/dlgeditremesa.h"
 
 #include <QAction>
 #include <QDateEdit>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -339,8 +341,33 @@ void Tbrwremesaa::hacerdiscoClick()
 
 bool Tbrwremesaa::actualizar()
 {
-    mensajeError(QStringLiteral("Esta versión no escribe todavía ficheros de Cuaderno 19 ni 58"));
-    return false;
+    RemesaCsb remesa;
+    remesa.norma = norma58->isChecked() ? NormaRemesaCsb::N58 : NormaRemesaCsb::N19;
+    const auto texto = [](const QLineEdit* e) { return e->text().trimmed(); };
+    remesa.banco = {texto(codentidad), texto(codoficina), texto(coddc), texto(codccc),
+                    texto(vtitular),   texto(vnif),       texto(spres), texto(sord)};
+    remesa.hoy = QDate::currentDate();
+    remesa.fechaPresenta = fechapresenta->date();
+    remesa.fichero = texto(fichero);
+    if (!protegido([&] { remesa.adeudos = leeAdeudosRemesaCsb(m_cobros.database(), *m_remesa); }))
+        return false;
+    ResultadoRemesaCsb resultado;
+    {
+        Tmsgaviso espera(QStringLiteral("Preparando fichero, espere por favor..."), this);
+        resultado = escribeRemesaCsb(remesa, rutas().dirremesas);
+    }
+    if (!resultado.error.isEmpty()) {
+        mensajeError(resultado.error);
+        return false;
+    }
+    if (!resultado.errores.isEmpty()) {
+        mensajeError(QStringLiteral("No se ha generado el fichero de la remesa Nº %1:\n%2")
+                         .arg(*m_remesa)
+                         .arg(resultado.textosErrores().join(QLatin1Char('\n'))));
+        return false;
+    }
+    mensajeInformacion(resultado.resumen + QStringLiteral("\n\nFichero: ") + QDir::toNativeSeparators(resultado.fichero));
+    return true;
 }
 
 void Tbrwremesaa::imprimirClick()

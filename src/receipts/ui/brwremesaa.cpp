@@ -13,12 +13,12 @@
 #include "printing/informe.h"
 #include "receipts/mantenimiento_remesa.h"
 #include "receipts/remesa_csb.h"
+#include "receipts/ui/campos_ventana.h"
 #include "receipts/ui/dlgeditremesa.h"
 
 #include <QAction>
 #include <QDateEdit>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -53,32 +53,10 @@ const GridLayout& columnas()
     return disenadas;
 }
 
-QLineEdit* linea(QWidget* padre, const char* nombre, int maximo, bool soloLectura)
-{
-    auto* e = new QLineEdit(padre);
-    e->setObjectName(QString::fromLatin1(nombre));
-    if (maximo > 0)
-        e->setMaxLength(maximo);
-    e->setReadOnly(soloLectura);
-    if (soloLectura)
-        e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
-QString eligeConDialogo(QWidget* parent, const QString& carpeta, const QString& propuesto)
-{
-    QFileDialog elige(parent, QStringLiteral("Abrir"), carpeta, QStringLiteral("Plantillas de informes (*.qr2)"));
-    elige.setFileMode(QFileDialog::ExistingFile);
-    elige.selectFile(propuesto);
-    if (elige.exec() != QDialog::Accepted || elige.selectedFiles().isEmpty())
-        return {};
-    return elige.selectedFiles().constFirst();
-}
-
 } // namespace
 
 Tbrwremesaa::Tbrwremesaa(const OpcionesVentana& opciones, QWidget* parent)
-    : VentanaRejilla(opciones, parent), abrir(eligeConDialogo), m_fuente(QStringLiteral("dscoba"), &m_cobros)
+    : VentanaRejilla(opciones, parent), abrir(eligePlantillaInforme), m_fuente(QStringLiteral("dscoba"), &m_cobros)
 {
     setWindowTitle(QStringLiteral("Mantenimiento de remesas a alumnos"));
     m_cobros.setDatabase(&dm1()->dataset(QStringLiteral("params")).database());
@@ -165,7 +143,7 @@ Tbrwremesaa::~Tbrwremesaa()
 QWidget* Tbrwremesaa::panelRemesa()
 {
     auto* panel = new QWidget(this);
-    factura = linea(panel, "factura", 7, false);
+    factura = lineaTexto(panel, "factura", 7, false);
     factura->setToolTip(QStringLiteral("Pulse F2 para consultar cliente"));
     factura->setMaximumWidth(90);
     factura->installEventFilter(this);
@@ -182,24 +160,21 @@ QWidget* Tbrwremesaa::panelDatosBancarios()
 {
     auto* grupo = new QGroupBox(QStringLiteral(" Datos bancarios "), this);
     datosBancarios = grupo;
-    codentidad = linea(grupo, "codentidad", 4, false);
+    codentidad = lineaTexto(grupo, "codentidad", 4, false);
     codentidad->setToolTip(QStringLiteral("Pulse F2 para seleccionar la entidad"));
     codentidad->installEventFilter(this);
-    codoficina = linea(grupo, "codoficina", 4, true);
-    coddc = linea(grupo, "coddc", 2, true);
-    codccc = linea(grupo, "codccc", 10, true);
-    nomentidad = linea(grupo, "nomentidad", 0, true);
-    vtitular = linea(grupo, "vtitular", 35, true);
-    vnif = linea(grupo, "vnif", 13, true);
-    fichero = linea(grupo, "fichero", 15, false);
-    sord = linea(grupo, "sord", 3, true);
-    spres = linea(grupo, "spres", 3, true);
+    codoficina = lineaTexto(grupo, "codoficina", 4, true);
+    coddc = lineaTexto(grupo, "coddc", 2, true);
+    codccc = lineaTexto(grupo, "codccc", 10, true);
+    nomentidad = lineaTexto(grupo, "nomentidad", 0, true);
+    vtitular = lineaTexto(grupo, "vtitular", 35, true);
+    vnif = lineaTexto(grupo, "vnif", 13, true);
+    fichero = lineaTexto(grupo, "fichero", 15, false);
+    sord = lineaTexto(grupo, "sord", 3, true);
+    spres = lineaTexto(grupo, "spres", 3, true);
     for (QLineEdit* corto : {codentidad, codoficina, coddc, sord, spres})
         corto->setMaximumWidth(55);
-    fechapresenta = new QDateEdit(QDate::currentDate(), grupo);
-    fechapresenta->setObjectName(QStringLiteral("fechapresenta"));
-    fechapresenta->setCalendarPopup(true);
-    fechapresenta->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    fechapresenta = fechaConCalendario(grupo, "fechapresenta");
     norma19 = new QRadioButton(QStringLiteral("N19"), grupo);
     norma19->setObjectName(QStringLiteral("norma19"));
     norma19->setChecked(true);

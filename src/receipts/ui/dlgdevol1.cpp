@@ -10,6 +10,7 @@
 #include "framework/record_rules.h"
 #include "framework/table_model.h"
 #include "printing/informe.h"
+#include "receipts/ui/campos_ventana.h"
 #include "receipts/ui/impresion_recibos.h"
 
 #include <QCheckBox>
@@ -36,15 +37,6 @@ const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
 QString eligeConDialogo(QWidget* parent)
 {
     return QFileDialog::getOpenFileName(parent, QStringLiteral("Fichero de devoluciones"), rutas().dirremesas);
-}
-
-QDateEdit* fecha(QWidget* padre, const char* nombre)
-{
-    auto* d = new QDateEdit(QDate::currentDate(), padre);
-    d->setObjectName(QString::fromLatin1(nombre));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(kFormatoFecha);
-    return d;
 }
 
 QString importe(double valor) { return formatValue(valor, engine::FieldKind::Money, QStringLiteral("#,0.00")); }
@@ -98,8 +90,8 @@ QWidget* Tdlgdevol1::panelFichero()
     bcaja->setToolTip(QStringLiteral("Buscar caja - F2"));
     bcaja->setAutoDefault(false);
     connect(bcaja, &QPushButton::clicked, this, &Tdlgdevol1::bcajaClick);
-    mfecha = fecha(panel, "mfecha");
-    mfechac = fecha(panel, "mfechac");
+    mfecha = fechaConCalendario(panel, "mfecha");
+    mfechac = fechaConCalendario(panel, "mfechac");
     mcarta = new QCheckBox(QStringLiteral("Imprimir Carta de Devolución"), panel);
     mrecibo = new QCheckBox(QStringLiteral("Imprimir Recibo"), panel);
     mpre = new QCheckBox(QStringLiteral("Previsualizar impresiones"), panel);

@@ -21,12 +21,10 @@ const QString kFinLineaPorDefecto = QStringLiteral("\r\n");
 
 constexpr int kAnchoNif = 9;
 
-// The NIF as the file carries it: capitals, letters and digits only ("b-85.626.240" is "B85626240").
-QString nifNormalizado(const QString &nif) { return normalizaNif(nif); }
-
-// One that does not fit its 9 characters is an error, never cut.
+// The NIF goes in its normal form (normalizaNif: "b-85.626.240" is "B85626240"); one that does not
+// fit its 9 characters is an error, never cut.
 bool nifValido(const QString &nif) {
-    const QString normalizado = nifNormalizado(nif);
+    const QString normalizado = normalizaNif(nif);
     return !normalizado.isEmpty() && normalizado.size() <= kAnchoNif;
 }
 
@@ -160,7 +158,7 @@ void EscritorCsb::CabeceraPresentador() {
     if (vacio(OficinaReceptora))
         ErrorGeneracion(5);
     RegistroFijo r = registro(m_norma.presentador);
-    r.campo(nifNormalizado(NIFPresentador), u'D', 9, u' ')
+    r.campo(normalizaNif(NIFPresentador), u'D', 9, u' ')
         .campo(SufijoPresentador, u'I', 3, u'0')
         .fechaCorta(FechaConfeccion)
         .blancos(6)
@@ -201,7 +199,7 @@ void EscritorCsb::CabeceraOrdenante() {
         !digitosControlCorrectos({EntidadOrdenante, OficinaOrdenante, DCOrdenante, CuentaOrdenante}))
         ErrorGeneracion(17);
     RegistroFijo r = registro(m_norma.ordenante);
-    r.campo(nifNormalizado(NIFOrdenante), u'D', 9, u' ')
+    r.campo(normalizaNif(NIFOrdenante), u'D', 9, u' ')
         .campo(SufijoOrdenante, u'I', 3, u'0')
         .fechaCorta(FechaConfeccion);
     if (m_norma.fechaCargoEnOrdenante)
@@ -297,7 +295,7 @@ void EscritorCsb::Individual() {
 void EscritorCsb::individualObligatorio() {
     const qint64 importe = importeCentimos();
     RegistroFijo r = registro(m_norma.individual);
-    r.campo(nifNormalizado(NIFOrdenante), u'D', 9, u' ')
+    r.campo(normalizaNif(NIFOrdenante), u'D', 9, u' ')
         .campo(SufijoOrdenante, u'I', 3, u'0')
         .campo(Referencia, u'D', 12, u' ')
         .campo(NombreTitular, u'D', 40, u' ')
@@ -329,7 +327,7 @@ void EscritorCsb::conceptosOpcionales() {
         if (vacio(textos[0]) && vacio(textos[1]) && vacio(textos[2]))
             continue;
         RegistroFijo r = registro(m_norma.opcionales[static_cast<size_t>(i)]);
-        r.campo(nifNormalizado(NIFOrdenante), u'D', 9, u' ')
+        r.campo(normalizaNif(NIFOrdenante), u'D', 9, u' ')
             .campo(SufijoOrdenante, u'I', 3, u'0')
             .campo(Referencia, u'D', 12, u' ')
             .campo(textos[0], u'D', 40, u' ')
@@ -342,7 +340,7 @@ void EscritorCsb::conceptosOpcionales() {
 
 void EscritorCsb::domicilio() {
     RegistroFijo r = registro(m_norma.domicilio);
-    r.campo(nifNormalizado(NIFOrdenante), u'D', 9, u' ')
+    r.campo(normalizaNif(NIFOrdenante), u'D', 9, u' ')
         .campo(SufijoOrdenante, u'I', 3, u'0')
         .campo(Referencia, u'D', 12, u' ');
     if (m_norma.domicilioDeudor) {
@@ -375,7 +373,7 @@ void EscritorCsb::TotalOrdenante() {
     m_ultimoNif = NIFOrdenante;
     m_ultimoNombre = NombreOrdenante;
     RegistroFijo r = registro(m_norma.totalOrdenante);
-    r.campo(nifNormalizado(NIFOrdenante), u'D', 9, u' ').campo(SufijoOrdenante, u'I', 3, u'0').blancos(72);
+    r.campo(normalizaNif(NIFOrdenante), u'D', 9, u' ').campo(SufijoOrdenante, u'I', 3, u'0').blancos(72);
     if (cabe)
         r.numero(m_totalOrdenante, kAnchoImporte);
     else
@@ -392,7 +390,7 @@ void EscritorCsb::TotalGeneral() {
     if (!cabe)
         ErrorGeneracion(41);
     RegistroFijo r = registro(m_norma.totalGeneral);
-    r.campo(nifNormalizado(NIFPresentador), u'D', 9, u' ')
+    r.campo(normalizaNif(NIFPresentador), u'D', 9, u' ')
         .campo(SufijoPresentador, u'I', 3, u'0')
         .blancos(52)
         .numero(m_ordenantes, 4)

@@ -1,5 +1,7 @@
 #include "csb_lector.h"
 
+#include "lector_registros.h"
+
 #include <utility>
 #include <vector>
 
@@ -103,26 +105,10 @@ void leeDomicilio(const Registro &r, CuadernoCsb cuaderno, AdeudoCsbLeido &a) {
 FicheroCsbLeido leeFicheroCsb(const QByteArray &bytes, CuadernoCsb cuaderno) {
     FicheroCsbLeido f;
     const Codigos codigos = codigosDe(cuaderno);
-    QList<QByteArray> lineas = bytes.split('\n');
-    if (!lineas.isEmpty() && lineas.last().isEmpty())
-        lineas.removeLast();
-    else
-        f.defectos << QStringLiteral("el fichero no acaba en fin de línea");
+    const QList<QByteArray> lineas = registrosFijos(bytes, kLongitudRegistro, &f.defectos);
 
     for (qsizetype i = 0; i < lineas.size(); ++i) {
-        QByteArray linea = lineas.at(i);
-        if (!linea.endsWith('\r'))
-            f.defectos << QStringLiteral("registro %1 sin CR LF").arg(i + 1);
-        else
-            linea.chop(1);
-        if (linea.size() != kLongitudRegistro)
-            f.defectos << QStringLiteral("registro %1 de %2 caracteres").arg(i + 1).arg(linea.size());
-        for (char c : linea) {
-            if (c < 0x20 || c > 0x7e) {
-                f.defectos << QStringLiteral("registro %1 con un carácter no ASCII").arg(i + 1);
-                break;
-            }
-        }
+        const QByteArray &linea = lineas.at(i);
         const Registro r(linea, static_cast<int>(i + 1), &f.defectos);
         const QString prefijo = r.campo(1, 1);
         if (prefijo != u"5" && prefijo != u"0")

@@ -1,5 +1,7 @@
 #include "sepa_lector.h"
 
+#include "lector_registros.h"
+
 namespace {
 
 constexpr int kLongitudRegistro = 600;
@@ -62,26 +64,10 @@ QString ordenEsperado(const QStringList &codigos) {
 
 FicheroSepaLeido leeFicheroSepa(const QByteArray &bytes) {
     FicheroSepaLeido f;
-    QList<QByteArray> lineas = bytes.split('\n');
-    if (lineas.last().isEmpty())
-        lineas.removeLast();
-    else
-        f.defectos << QStringLiteral("el fichero no acaba en fin de línea");
+    const QList<QByteArray> lineas = registrosFijos(bytes, kLongitudRegistro, &f.defectos);
 
     QStringList codigos;
-    for (qsizetype i = 0; i < lineas.size(); ++i) {
-        QByteArray linea = lineas.at(i);
-        if (!linea.endsWith('\r'))
-            f.defectos << QStringLiteral("registro %1 sin CR LF").arg(i + 1);
-        linea.chop(1);
-        if (linea.size() != kLongitudRegistro)
-            f.defectos << QStringLiteral("registro %1 de %2 caracteres").arg(i + 1).arg(linea.size());
-        for (char c : linea) {
-            if (c < 0x20 || c > 0x7e) {
-                f.defectos << QStringLiteral("registro %1 con un carácter no ASCII").arg(i + 1);
-                break;
-            }
-        }
+    for (const QByteArray &linea : lineas) {
         const Registro r(linea);
         const QString codigo = r.campo(1, 2);
         codigos << codigo;

@@ -102,6 +102,52 @@ int CajaAutomatica::borraRemesa(double remesa)
     return caja.deleteAll();
 }
 
+bool CajaAutomatica::buscaDeRemesa(engine::Table& caja, const QString& serie, double numero, double remesa,
+                                   double importe)
+{
+    caja.setIndexName(QStringLiteral("iremesa"));
+    caja.open();
+    caja.setRange({remesa}, {remesa});
+    const QString serieBuscada = serie.trimmed();
+    caja.setFilter([serieBuscada, numero](const engine::RowView& fila) {
+        return fila.asString(QStringLiteral("Tipo")) == kAutomatica && fila.asFloat(QStringLiteral("Numero")) == numero &&
+               fila.asString(QStringLiteral("Serie")).trimmed() == serieBuscada;
+    });
+    caja.setFiltered(true);
+    if (caja.isEmpty())
+        return false;
+    for (caja.first(); !caja.eof(); caja.next())
+        if (qRound64(caja.field(QStringLiteral("Debe")).asFloat() * 100) == qRound64(importe * 100))
+            return true;
+    caja.first();
+    return true;
+}
+
+bool CajaAutomatica::borraDeRemesa(const QString& serie, double numero, double remesa, double importe)
+{
+    if (remesa == 0)
+        return false;
+    engine::Table caja(m_curso, kCaja);
+    if (!buscaDeRemesa(caja, serie, numero, remesa, importe))
+        return false;
+    caja.deleteRecord();
+    return true;
+}
+
+bool CajaAutomatica::cambiaImporteDeRemesa(const QString& serie, double numero, double remesa, double importe,
+                                           double debe)
+{
+    if (remesa == 0)
+        return false;
+    engine::Table caja(m_curso, kCaja);
+    if (!buscaDeRemesa(caja, serie, numero, remesa, importe))
+        return false;
+    caja.edit();
+    caja.field(QStringLiteral("Debe")).setValue(debe);
+    caja.post();
+    return true;
+}
+
 QString CajaAutomatica::conceptoCobroPendiente(const QString& serie, double numero, const QString& nombre)
 {
     return conceptoConRecibo(QStringLiteral("COBRO REC PEND "), serie, numero, nombre);

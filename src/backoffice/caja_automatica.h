@@ -51,6 +51,11 @@ public:
     int borraRango(const QString& serie, double desde, double hasta);
     // Deletes every row of the bank remittance; how many were deleted.
     int borraRemesa(double remesa);
+    // The row a bank remittance wrote for one receipt (Tipo "C", Serie, Numero and Remesa): deleted,
+    // or its amount (Debe) set to `debe`. When the remittance has several rows of that receipt, the
+    // one of `importe` goes (else the first). False when there is none.
+    bool borraDeRemesa(const QString& serie, double numero, double remesa, double importe);
+    bool cambiaImporteDeRemesa(const QString& serie, double numero, double remesa, double importe, double debe);
 
     // "COBRO REC PEND " + series + number + " " + name: the collection of a pending charge.
     static QString conceptoCobroPendiente(const QString& serie, double numero, const QString& nombre);
@@ -58,6 +63,9 @@ public:
     static QString conceptoCobroRecibo(const QString& serie, double numero, const QString& nombre);
 
 private:
+    // Places `caja` (closed) on the row of borraDeRemesa.
+    static bool buscaDeRemesa(engine::Table& caja, const QString& serie, double numero, double remesa, double importe);
+
     engine::Database& m_curso;
     std::unique_ptr<engine::Table> m_caja;
     int m_longitudCuenta = -1; // of the company's cash account, read once

@@ -135,9 +135,10 @@ CatalogueEntry ficremesa()
 
 CatalogueEntry tmpdevol()
 {
-    // The returns read from a bank's returns file.
+    // The returns read from a bank's returns file; Socio is the debtor's reference as the bank
+    // gives it back (the student's code).
     return TableSpec("tmpdevol", TableScope::Work)
-        .number("Socio")
+        .alpha("Socio", 12)
         .alpha("Nombre", 35)
         .alpha("Recibo", 10)
         .date("Fecha")

@@ -4,6 +4,33 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Paints the colours a window gives a row (marked rows) also while the row is the current one,
+// where the view would cover them with its highlight.
+class ColoresDeFila : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant fondo = index.data(Qt::BackgroundRole);
+        if (!fondo.isValid())
+            return;
+        for (const QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive}) {
+            option->palette.setBrush(grupo, QPalette::Highlight, qvariant_cast<QBrush>(fondo));
+            const QVariant texto = index.data(Qt::ForegroundRole);
+            if (texto.isValid())
+                option->palette.setBrush(grupo, QPalette::HighlightedText, qvariant_cast<QBrush>(texto));
+        }
+    }
+};
+
+} // namespace
 
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
 {
@@ -17,6 +44,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
     horizontalHeader()->setHighlightSections(false);
     setAlternatingRowColors(false);
     setStyleSheet(QStringLiteral("QTableView { background-color: #ffffe1; }"));
+    setItemDelegate(new ColoresDeFila(this));
 }
 
 void DataGrid::setTableModel(TableModel* model)

@@ -6,6 +6,7 @@
 #include "engine/table.h"
 #include "framework/elecciones.h"
 #include "receipts/generacion_recibos.h"
+#include "receipts/ui/campos_ventana.h"
 #include "receipts/ui/codigo_con_nombre.h"
 
 #include <QButtonGroup>
@@ -56,10 +57,7 @@ Tdlggenrecibo::Tdlggenrecibo(QWidget* parent) : TWndDatos(parent)
     setObjectName(QStringLiteral("dlggenrecibo"));
     setWindowTitle(QStringLiteral("Generar recibos efectivo / domiciliados"));
 
-    mfecha = new QDateEdit(QDate::currentDate(), this);
-    mfecha->setObjectName(QStringLiteral("mfecha"));
-    mfecha->setCalendarPopup(true);
-    mfecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    mfecha = fechaConCalendario(this, "mfecha");
     mcomen = lineaNombrada(QStringLiteral("mcomen"), this);
     mcomen->setMaxLength(40);
     mcomen->setText(conceptoDelMes(QDate::currentDate()));

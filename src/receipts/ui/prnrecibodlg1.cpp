@@ -3,13 +3,13 @@
 #include "data/modules.h"
 #include "data/rutas.h"
 #include "framework/record_rules.h"
+#include "receipts/ui/campos_ventana.h"
 #include "receipts/ui/impresion_recibos.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,17 +21,6 @@
 namespace {
 
 const QString kPropuesta = QStringLiteral("recibo_actividades_diarias.qr2");
-
-QString eligeConDialogo(QWidget* parent, const QString& carpeta, const QString& propuesto)
-{
-    QFileDialog elige(parent, QStringLiteral("Abrir"), carpeta, QStringLiteral("Plantillas de informes (*.qr2)"));
-    elige.setFileMode(QFileDialog::ExistingFile);
-    elige.setDefaultSuffix(QStringLiteral("qr2"));
-    elige.selectFile(propuesto);
-    if (elige.exec() != QDialog::Accepted || elige.selectedFiles().isEmpty())
-        return {};
-    return elige.selectedFiles().constFirst();
-}
 
 QGroupBox* grupo(QWidget* parent, const char* nombre, const QString& titulo, const QList<QRadioButton*>& opciones)
 {
@@ -49,13 +38,10 @@ QGroupBox* grupo(QWidget* parent, const char* nombre, const QString& titulo, con
 
 } // namespace
 
-Tprnrecibodlg1::Tprnrecibodlg1(QWidget* parent) : QDialog(parent), abrir(eligeConDialogo)
+Tprnrecibodlg1::Tprnrecibodlg1(QWidget* parent) : QDialog(parent), abrir(eligePlantillaInforme)
 {
     setWindowTitle(QStringLiteral("Impresión de recibos"));
-    mfecha = new QDateEdit(QDate::currentDate(), this);
-    mfecha->setObjectName(QStringLiteral("mfecha"));
-    mfecha->setCalendarPopup(true);
-    mfecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    mfecha = fechaConCalendario(this, "mfecha");
 
     tipoCaja = new QRadioButton(QStringLiteral("Caja"));
     tipoBanco = new QRadioButton(QStringLiteral("Banco"));

@@ -8,7 +8,9 @@
 #include "receipts/ui/brwfpag.h"
 #include "receipts/ui/brwpena.h"
 #include "receipts/ui/brwreci.h"
+#include "receipts/ui/brwremesaa.h"
 #include "receipts/ui/dlgborrarrecibos.h"
+#include "receipts/ui/dlgdevol1.h"
 #include "receipts/ui/dlggenrecibo.h"
 #include "receipts/ui/dlgreci.h"
 #include "receipts/ui/dlgrecialuacti.h"
@@ -30,6 +32,8 @@ void registraVentanasCobros()
     ventanas::registra(QStringLiteral("Tdlgrecicli"), [] { abrirficha<Tdlgrecicli>(); });
     ventanas::registra(QStringLiteral("Tdlgrecialuacti"), [] { abrirficha<Tdlgrecialuacti>(); });
     ventanas::registra(QStringLiteral("Tdlgborrarrecibos"), [] { abrirficha<Tdlgborrarrecibos>(); });
+    ventanas::registra(QStringLiteral("Tbrwremesaa"), [] { abrirventanamodal<Tbrwremesaa>(false); });
+    ventanas::registra(QStringLiteral("Tdlgdevol1"), [] { abrirficha<Tdlgdevol1>(); });
     // Each course that opens (the one the program starts with included) settles first what an
     // interrupted remittance left. Connected once, however often the windows are registered.
     static const QMetaObject::Connection alAbrirCurso = QObject::connect(

@@ -8,5 +8,6 @@
 // receipt the receipt dataset is inserting, and the receipt listings "Tdlgrecicli" ("Recibos -
 // Alumnos") and "Tdlgrecialuacti" ("Recibos - Alumnos - Actividades") that the predefined listings
 // open by their codes "recialu" and "recialuacti", and the deletion of a range of receipts
-// "Tdlgborrarrecibos".
+// "Tdlgborrarrecibos"; the upkeep of remittances "Tbrwremesaa" ("Mantenimiento de remesas a
+// alumnos") and the bank returns "Tdlgdevol1" ("Devolución de remesas").
 void registraVentanasCobros();

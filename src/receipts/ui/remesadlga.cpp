@@ -10,6 +10,7 @@
 #include "framework/elecciones.h"
 #include "framework/table_model.h"
 #include "printing/imprime_plantilla.h"
+#include "receipts/ui/campos_ventana.h"
 #include "shell/configuracion_adicional.h"
 
 #include <QApplication>
@@ -37,27 +38,6 @@ const QString kSeleccionado = QStringLiteral("Vencimiento seleccionado");
 const QString kPlantillaRemesa = QStringLiteral("remesa.qr2");
 
 QString importe(double valor) { return QLocale(QLocale::Spanish, QLocale::Spain).toString(valor, 'f', 2); }
-
-QLineEdit* linea(QWidget* padre, const char* nombre, int maximo = 0, bool soloLectura = false)
-{
-    auto* e = new QLineEdit(padre);
-    e->setObjectName(QString::fromLatin1(nombre));
-    if (maximo > 0)
-        e->setMaxLength(maximo);
-    e->setReadOnly(soloLectura);
-    if (soloLectura)
-        e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
-QDateEdit* fecha(QWidget* padre, const char* nombre)
-{
-    auto* d = new QDateEdit(QDate::currentDate(), padre);
-    d->setObjectName(QString::fromLatin1(nombre));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
 
 } // namespace
 
@@ -119,21 +99,21 @@ Tremesadlga::~Tremesadlga()
 QWidget* Tremesadlga::panelEntidad()
 {
     auto* grupo = new QGroupBox(QStringLiteral(" Entidad bancaria "), this);
-    codentidad = linea(grupo, "codentidad", 4, true);
-    codoficina = linea(grupo, "codoficina", 4, true);
-    coddc = linea(grupo, "coddc", 2, true);
-    codccc = linea(grupo, "codccc", 10, true);
-    nomentidad = linea(grupo, "nomentidad", 0, true);
+    codentidad = lineaTexto(grupo, "codentidad", 4, true);
+    codoficina = lineaTexto(grupo, "codoficina", 4, true);
+    coddc = lineaTexto(grupo, "coddc", 2, true);
+    codccc = lineaTexto(grupo, "codccc", 10, true);
+    nomentidad = lineaTexto(grupo, "nomentidad", 0, true);
     buscarentidad = new QPushButton(QStringLiteral("Seleccionar entidad..."), grupo);
     buscarentidad->setObjectName(QStringLiteral("buscarentidad"));
     buscarentidad->setToolTip(QStringLiteral("Seleccionar entidad bancaria"));
     buscarentidad->setAutoDefault(false);
     connect(buscarentidad, &QPushButton::clicked, this, &Tremesadlga::buscarentidadClick);
-    vtitular = linea(grupo, "vtitular", 35);
-    vsp = linea(grupo, "vsp", 3);
-    vordenante = linea(grupo, "vordenante", 35);
-    vso = linea(grupo, "vso", 3);
-    vnif = linea(grupo, "vnif", 12);
+    vtitular = lineaTexto(grupo, "vtitular", 35);
+    vsp = lineaTexto(grupo, "vsp", 3);
+    vordenante = lineaTexto(grupo, "vordenante", 35);
+    vso = lineaTexto(grupo, "vso", 3);
+    vnif = lineaTexto(grupo, "vnif", 12);
     for (QLineEdit* corto : {codentidad, codoficina, coddc, vsp, vso})
         corto->setMaximumWidth(60);
 
@@ -162,8 +142,8 @@ QWidget* Tremesadlga::panelEntidad()
 QWidget* Tremesadlga::panelOpciones()
 {
     auto* panel = new QWidget(this);
-    fechapresenta = fecha(panel, "fechapresenta");
-    fechacargo = fecha(panel, "fechacargo");
+    fechapresenta = fechaConCalendario(panel, "fechapresenta");
+    fechacargo = fechaConCalendario(panel, "fechacargo");
     tipoproc = new QComboBox(panel);
     tipoproc->setObjectName(QStringLiteral("tipoproc"));
     tipoproc->addItems({QStringLiteral("Primero"), QStringLiteral("Segundo")});
@@ -178,9 +158,9 @@ QWidget* Tremesadlga::panelOpciones()
     marcar = new QCheckBox(QStringLiteral("Marcar"), panel);
     marcar->setObjectName(QStringLiteral("marcar"));
     marcar->setChecked(true);
-    nremesa = linea(panel, "nremesa", 0, true);
+    nremesa = lineaTexto(panel, "nremesa", 0, true);
     nremesa->setMaximumWidth(80);
-    fichero = linea(panel, "fichero", 0, true);
+    fichero = lineaTexto(panel, "fichero", 0, true);
 
     auto* g = new QGridLayout(panel);
     g->setContentsMargins(0, 0, 0, 0);

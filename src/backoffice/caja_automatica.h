@@ -58,8 +58,11 @@ public:
     static QString conceptoCobroRecibo(const QString& serie, double numero, const QString& nombre);
 
 private:
+    struct Campos; // of the rows it writes, found by name once
+
     engine::Database& m_curso;
     std::unique_ptr<engine::Table> m_caja;
+    std::unique_ptr<Campos> m_campos;
     int m_longitudCuenta = -1; // of the company's cash account, read once
 };
 

@@ -4,28 +4,44 @@
 #include "data/identificador_acreedor.h"
 #include "receipts/sepa_texto.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kLongitudRegistro = 600;
 constexpr int kConceptosPorAdeudo = 5;
 
-// One record built field after field, each at its width, then padded with spaces.
+// One record built field after field, each at its width, then padded with spaces: written straight
+// into the line's bytes (a character outside Latin-1 as "?"), as a file of thousands of records
+// would otherwise make and copy several strings for every field.
 class Registro {
 public:
-    Registro &texto(const QString &valor, int ancho) {
-        m_linea += campoTexto(valor, ancho);
+    Registro() { m_linea.reserve(kLongitudRegistro + 2); }
+    Registro &texto(QStringView valor, int ancho) {
+        const qsizetype n = std::min<qsizetype>(valor.size(), ancho);
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = valor[i].unicode();
+            m_linea += c < 0x100 ? static_cast<char>(c) : '?';
+        }
+        m_linea.append(ancho - n, ' ');
         return *this;
     }
     Registro &numero(qint64 valor, int ancho) {
-        m_linea += campoNumero(valor, ancho);
-        return *this;
+        const QString cifras = campoNumero(valor, ancho); // whole, should it be longer
+        return texto(cifras, static_cast<int>(std::max<qsizetype>(cifras.size(), ancho)));
     }
     Registro &fecha(const QDate &valor) { return texto(valor.toString(QStringLiteral("yyyyMMdd")), 8); }
     Registro &blancos(int ancho) { return texto({}, ancho); }
-    QByteArray linea() const { return campoTexto(m_linea, kLongitudRegistro).toLatin1() + "\r\n"; }
+    QByteArray linea() {
+        if (m_linea.size() > kLongitudRegistro)
+            m_linea.truncate(kLongitudRegistro);
+        m_linea.append(kLongitudRegistro - m_linea.size(), ' ');
+        m_linea += "\r\n";
+        return std::move(m_linea);
+    }
 
 private:
-    QString m_linea;
+    QByteArray m_linea;
 };
 
 // Names and addresses: file characters without "." or ",".

@@ -6,6 +6,7 @@
 #include "engine/sql_table_storage.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <exception>
@@ -957,6 +958,47 @@ int Table::deleteAll()
     removeAllFromView();
     notify(DataEvent::DataChanged);
     return static_cast<int>(ids.size());
+}
+
+int Table::deleteRows(const std::vector<RowId>& ids)
+{
+    requireActive();
+    if (isEditing())
+        cancel();
+    std::vector<RowId> inView;
+    inView.reserve(ids.size());
+    ensureView();
+    QSet<RowId> seen;
+    for (RowId id : ids)
+        if (positionOf(id) >= 0 && !seen.contains(id)) {
+            seen.insert(id);
+            inView.push_back(id);
+        }
+    if (inView.empty())
+        return 0;
+    if (!writesViewAtOnce(false)) {
+        // Back on the row the cursor stood on, or the next one left, as below.
+        const std::vector<RowId>& rows = view();
+        RowId stay = -1;
+        for (size_t i = static_cast<size_t>(std::max(positionOf(currentId()), 0)); i < rows.size() && stay < 0; ++i)
+            if (!seen.contains(rows[i]))
+                stay = rows[i];
+        int deleted = 0;
+        for (RowId id : inView) {
+            if (!moveToRow(id))
+                continue;
+            deleteRecord();
+            ++deleted;
+        }
+        if (!moveToRow(stay))
+            last();
+        return deleted;
+    }
+    checkLocksOfOthers(inView);
+    m_storage->remove(inView);
+    removeFromView(inView);
+    notify(DataEvent::DataChanged);
+    return static_cast<int>(inView.size());
 }
 
 int Table::updateAll(const QList<std::pair<QString, QVariant>>& values)

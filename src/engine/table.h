@@ -112,6 +112,9 @@ public:
     // deletes nothing. Outside a transaction, or with delete events bound, row by row as
     // deleteRecord does.
     int deleteAll();
+    // Deletes those rows of the view (ids not in it are passed over) as deleteAll deletes the view;
+    // how many. The cursor then stands where deleting them one by one would leave it.
+    int deleteRows(const std::vector<RowId>& ids);
     // Writes the same values into those fields of every row of the view; how many rows. Inside a
     // transaction, checked against the other sessions' record locks all at once and written in a
     // few statements: when another session edits one of the rows, 10241 and this call writes

@@ -84,6 +84,25 @@ TEST_P(WholeView, UpdateAllWritesTheRowsOfTheViewAndReadsItAgainWhenItsOrderChan
     EXPECT_EQ(secondCourse->field("Nombre").asString(), "Beatriz");
 }
 
+TEST_P(WholeView, DeleteRowsTakesTheGivenRowsOfTheViewOnly) {
+    auto table = barelyPaying(); // Nuñez 20, charo 50, Chus 90, Nunoz 60
+    auto all = openTable();
+    const auto idOf = [&](int code) {
+        EXPECT_TRUE(all->findKey({code}));
+        return all->bookmark().id;
+    };
+    ASSERT_TRUE(table->locate("Nombre", "charo"));
+
+    // Peña (70) is outside the view; Nuñez is given twice.
+    EXPECT_EQ(table->deleteRows({idOf(20), idOf(70), idOf(90), idOf(20)}), 2);
+
+    EXPECT_EQ(table->field("Nombre").asString(), "charo") << "the cursor stays on its row";
+    EXPECT_EQ(walk(*table).size(), 2);
+    EXPECT_EQ(everyone().size(), 10);
+    EXPECT_TRUE(all->findKey({70}));
+    EXPECT_EQ(table->deleteRows({}), 0);
+}
+
 TEST_P(WholeView, AValueTooLongWritesNothing) {
     auto table = barelyPaying();
     const QStringList before = everyone();
@@ -116,6 +135,10 @@ TEST_F(WholeViewLocked, ARowAnotherSessionEditsStopsTheWholeCallInsideATransacti
     table->setRange({"2A"}, {"2A"});
     EXPECT_EQ(errorCodeOf([&] { table->updateAll({{"Cuota", 1}}); }), 10241);
     EXPECT_EQ(errorCodeOf([&] { table->deleteAll(); }), 10241);
+    std::vector<engine::RowId> ids;
+    for (table->first(); !table->eof(); table->next())
+        ids.push_back(table->bookmark().id);
+    EXPECT_EQ(errorCodeOf([&] { table->deleteRows(ids); }), 10241);
 
     auto reader = openTable("alumnos.db", "ICURSO");
     reader->setRange({"2A"}, {"2A"});

@@ -65,6 +65,10 @@ void DataGrid::setCellEditing(bool on)
     setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed
                        : QAbstractItemView::NoEditTriggers);
+    if (m_model) {
+        clearSelection();
+        followDataset(m_model->currentRow());
+    }
 }
 
 void DataGrid::applyColumnWidths()

@@ -101,6 +101,7 @@ bool Tcajarep::groupfooterBeforePrint()
     ponImporte(QStringLiteral("tdebe"), m_saldos.debeGrupo());
     ponImporte(QStringLiteral("thaber"), m_saldos.haberGrupo());
     m_informe.ponVisible(QStringLiteral("tsaldo"), m_saldos.efectivo());
+    m_informe.ponVisible(QStringLiteral("lineatsaldo"), m_saldos.efectivo());
     ponImporte(QStringLiteral("tsaldo"), m_saldos.saldo());
     m_saldos.cierraGrupo();
     return true;

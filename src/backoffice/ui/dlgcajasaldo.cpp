@@ -3,6 +3,7 @@
 #include "data/modules.h"
 #include "framework/data_grid.h"
 
+#include <QHeaderView>
 #include <QVBoxLayout>
 
 Tdlgcajasaldo::Tdlgcajasaldo(QWidget* parent) : TWndDatos(parent)
@@ -17,6 +18,7 @@ Tdlgcajasaldo::Tdlgcajasaldo(QWidget* parent) : TWndDatos(parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setTableModel(modelo);
     DBGrid1->setCellEditing(true);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
     body()->addWidget(DBGrid1);
-    resize(300, 360);
+    resize(280, 360);
 }

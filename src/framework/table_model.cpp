@@ -4,6 +4,7 @@
 #include "data/helpers_dialogos.h"
 #include "framework/db_field_text.h"
 #include "framework/display_format.h"
+#include "framework/record_rules.h"
 
 #include <QBrush>
 #include <QColor>
@@ -184,17 +185,7 @@ void TableModel::reset()
 bool TableModel::appendRow()
 {
     engine::Table* table = editableTable();
-    if (!m_cellEditing || !table)
-        return false;
-    try {
-        table->append();
-    } catch (const engine::Abort&) {
-        return false;
-    } catch (const engine::DbError& error) {
-        mensajeError(error.error().displayText());
-        return false;
-    }
-    return true;
+    return m_cellEditing && table && protegido([table] { table->append(); });
 }
 
 bool TableModel::deleteCurrentRow()
@@ -202,22 +193,14 @@ bool TableModel::deleteCurrentRow()
     engine::Table* table = editableTable();
     if (!m_cellEditing || !table)
         return false;
-    try {
-        if (table->state() == engine::Cursor::State::Insert) {
-            table->cancel();
-            return true;
-        }
-        if (table->isEmpty() || !confirmaborrado())
-            return false;
+    if (table->state() == engine::Cursor::State::Insert)
+        return protegido([table] { table->cancel(); });
+    if (table->isEmpty() || !confirmaborrado())
+        return false;
+    return protegido([table] {
         table->cancel();
         table->deleteRecord();
-    } catch (const engine::Abort&) {
-        return false;
-    } catch (const engine::DbError& error) {
-        mensajeError(error.error().displayText());
-        return false;
-    }
-    return true;
+    });
 }
 
 bool TableModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -253,17 +236,7 @@ bool TableModel::typeIn(const QModelIndex& index, const QString& text)
         mensajeError(invalidTextMessage(kind, text, m_layout[index.column()].title));
         return false;
     }
-    if (!beginEdit(index))
-        return false;
-    try {
-        table->field(fieldIndex).setValue(*typed);
-    } catch (const engine::Abort&) {
-        return false;
-    } catch (const engine::DbError& error) {
-        mensajeError(error.error().displayText());
-        return false;
-    }
-    return true;
+    return beginEdit(index) && protegido([&] { table->field(fieldIndex).setValue(*typed); });
 }
 
 bool TableModel::beginEdit(const QModelIndex& index)
@@ -273,17 +246,11 @@ bool TableModel::beginEdit(const QModelIndex& index)
         return false;
     if (table->isEditing() && index.row() == currentRow())
         return true;
-    try {
-        // Another row being edited is posted first, as leaving it would.
+    // Another row being edited is posted first, as leaving it would.
+    return protegido([&] {
         table->setRecNo(index.row() + 1);
         table->edit();
-    } catch (const engine::Abort&) {
-        return false;
-    } catch (const engine::DbError& error) {
-        mensajeError(error.error().displayText());
-        return false;
-    }
-    return true;
+    });
 }
 
 int TableModel::currentRow() const

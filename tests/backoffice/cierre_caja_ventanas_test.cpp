@@ -1,6 +1,7 @@
 // The cash closing's windows offscreen: "Cierre caja" with the report it prints (read back with
 // pdftotext) and the closing it stores, and the grid of "Editar saldos caja".
 
+#include "../printing/impresion_en_pdf.h"
 #include "../printing/pdf_reader.h"
 #include "backoffice/ui/dlgcajasaldo.h"
 #include "backoffice/ui/dlgcierrecaj.h"
@@ -9,7 +10,6 @@
 #include "data/rutas.h"
 #include "framework/data_grid.h"
 #include "framework/db_date_edit.h"
-#include "printing/preview_window.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -19,21 +19,17 @@ namespace {
 
 const QDate k1(2024, 3, 1), k10(2024, 3, 10);
 
-class CierreVentanas : public CajaFixture {
+class CierreVentanas : public CajaFixture, protected ImpresionEnPdf {
 protected:
     void SetUp() override {
         CajaFixture::SetUp();
         inicializarrutas(root.path());
         ajustesimpresion() = AjustesImpresion{};
         add(dm1()->dataset("fpago"), {{"Codigo", 2}, {"Nombre", "BANCO"}, {"Caja", "N"}});
+        pdf = root.filePath("caja.pdf");
     }
     void TearDown() override {
-        std::vector<printing::PreviewWindow*> previews;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* preview = qobject_cast<printing::PreviewWindow*>(w))
-                previews.push_back(preview);
-        for (printing::PreviewWindow* preview : previews)
-            delete preview;
+        cierraVistasPrevias();
         CajaFixture::TearDown();
     }
 
@@ -46,40 +42,21 @@ protected:
     }
     static QStringList saldos() { return filas("saldos", {"FETXA", "SALDO"}); }
 
-    // The dialog prints into a PDF file; what was asked of the print is kept.
-    void imprimeEnPdf(Tdlgcierrecaj& d) {
-        d.imprimeInforme = [this](printing::Informe& informe, const printing::ImpresionPlantilla& peticion) {
-            ++impresiones;
-            salida = peticion.salida;
-            impresora = peticion.impresora;
-            papel = peticion.papel;
-            return printing::exportaInformePdf(informe, peticion, pdf);
-        };
-    }
+    // Prints the days into the PDF file.
     void imprime(Tdlgcierrecaj& d, const QString& desde, const QString& hasta) {
-        imprimeEnPdf(d);
+        d.imprimeInforme = imprimeEnPdf();
         d.desdefecha->setText(desde);
         d.hastafecha->setText(hasta);
         d.imprimirClick();
     }
     PdfText impreso() const { return QFile::exists(pdf) ? readPdfText(pdf) : PdfText{}; }
 
-    QStringList mensajes() const {
-        QStringList list;
-        for (const MessageRequest& m : user.service.messages())
-            list << m.caption + ": " + m.text;
-        return list;
-    }
+    QStringList mensajes() const { return user.textosConTitulo(); }
 
     static bool tiene(const QString& texto, const QString& patron) {
         return texto.contains(QRegularExpression(patron, QRegularExpression::MultilineOption));
     }
 
-    QString pdf = root.filePath("caja.pdf");
-    int impresiones = 0;
-    printing::SalidaInforme salida{};
-    printing::ImpresoraInforme impresora{};
-    printing::PapelInforme papel{};
 };
 
 TEST_F(CierreVentanas, AreRegisteredForTheMainWindow) {
@@ -212,6 +189,17 @@ TEST_F(CierreVentanas, WithoutTheCheckNothingIsStored) {
     imprime(d, "05/03/2024", "31/03/2024");
     EXPECT_EQ(impresiones, 1);
     imprime(d, "01/04/2024", "30/04/2024");
+    EXPECT_EQ(saldos(), QStringList{"01/03/2024 | 100"});
+}
+
+TEST_F(CierreVentanas, AReportThatIsNotShownClosesNothing) {
+    saldo(k1, 100);
+    movimiento(QDate(2024, 3, 6), 1, 50, 0, "COBRO CUOTA");
+    Tdlgcierrecaj d;
+    d.imprimeInforme = [](printing::Informe&, const printing::ImpresionPlantilla&) { return false; };
+    d.desdefecha->setText("05/03/2024");
+    d.hastafecha->setText("31/03/2024");
+    d.imprimirClick();
     EXPECT_EQ(saldos(), QStringList{"01/03/2024 | 100"});
 }
 

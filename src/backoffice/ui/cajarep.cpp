@@ -8,11 +8,6 @@ namespace {
 const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
 const QString kFormatoImporte = QStringLiteral("#,0.00");
 
-bool esBanda(const printing::Band& banda, const char* nombre)
-{
-    return banda.name.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 Tcajarep::Tcajarep(engine::Query& caja, const QDate& desde, const QDate& hasta, const SaldoCaja& anterior)
@@ -51,20 +46,25 @@ void Tcajarep::QuickRep1BeforePrint()
 
 bool Tcajarep::antesDeBanda(printing::Band& banda)
 {
-    if (esBanda(banda, "cabecera"))
-        ++m_pagina;
-    else if (esBanda(banda, "cnoefectivo"))
-        return cnoefectivoBeforePrint();
-    else if (esBanda(banda, "grupo"))
-        return grupoBeforePrint();
-    else if (esBanda(banda, "cabecera1"))
-        return cabecera1BeforePrint();
-    else if (esBanda(banda, "detalle"))
-        return detalleBeforePrint();
-    else if (esBanda(banda, "groupfooter"))
-        return groupfooterBeforePrint();
-    else if (esBanda(banda, "SummaryBand1"))
-        return SummaryBand1BeforePrint();
+    using Gancho = bool (Tcajarep::*)();
+    static const std::pair<QLatin1String, Gancho> kGanchos[] = {
+        {QLatin1String("cabecera"), &Tcajarep::cabeceraBeforePrint},
+        {QLatin1String("cnoefectivo"), &Tcajarep::cnoefectivoBeforePrint},
+        {QLatin1String("grupo"), &Tcajarep::grupoBeforePrint},
+        {QLatin1String("cabecera1"), &Tcajarep::cabecera1BeforePrint},
+        {QLatin1String("detalle"), &Tcajarep::detalleBeforePrint},
+        {QLatin1String("groupfooter"), &Tcajarep::groupfooterBeforePrint},
+        {QLatin1String("SummaryBand1"), &Tcajarep::SummaryBand1BeforePrint},
+    };
+    for (const auto& [nombre, gancho] : kGanchos)
+        if (banda.name.compare(nombre, Qt::CaseInsensitive) == 0)
+            return (this->*gancho)();
+    return true;
+}
+
+bool Tcajarep::cabeceraBeforePrint()
+{
+    ++m_pagina;
     return true;
 }
 

@@ -33,6 +33,7 @@ public:
     bool antesDeBanda(printing::Band& banda);
 
 private:
+    bool cabeceraBeforePrint();
     bool cnoefectivoBeforePrint();
     bool grupoBeforePrint();
     bool cabecera1BeforePrint();

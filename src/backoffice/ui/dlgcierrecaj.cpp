@@ -6,6 +6,7 @@
 #include "data/modules.h"
 #include "framework/db_date_edit.h"
 #include "framework/db_field_text.h"
+#include "framework/record_rules.h"
 #include "framework/wait_box.h"
 
 #include <QCheckBox>
@@ -19,15 +20,6 @@ const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
 
 // The course's database, where the cash book and its closings are.
 engine::Database& curso() { return dm1()->dataset(QStringLiteral("saldos")).database(); }
-
-DbDateEdit* fecha(const QString& nombre, QWidget* parent)
-{
-    auto* edit = new DbDateEdit(nullptr, {}, parent);
-    edit->setObjectName(nombre);
-    edit->setMaximumWidth(120);
-    edit->setText(QDate::currentDate().toString(kFormatoFecha));
-    return edit;
-}
 
 } // namespace
 
@@ -43,8 +35,11 @@ Tdlgcierrecaj::Tdlgcierrecaj(QWidget* parent) : QDialog(parent), m_caja(curso())
     imprimir = barra->addAction(QStringLiteral("Imprimir informe"), this, &Tdlgcierrecaj::imprimirClick);
     imprimir->setObjectName(QStringLiteral("imprimir"));
 
-    desdefecha = fecha(QStringLiteral("desdefecha"), this);
-    hastafecha = fecha(QStringLiteral("hastafecha"), this);
+    desdefecha = DbDateEdit::unbound(QStringLiteral("desdefecha"), this);
+    hastafecha = DbDateEdit::unbound(QStringLiteral("hastafecha"), this);
+    // FormShow: both days today.
+    for (DbDateEdit* dia : {desdefecha, hastafecha})
+        dia->setText(QDate::currentDate().toString(kFormatoFecha));
     cerrar = new QCheckBox(QStringLiteral("Proceder al cierre una vez impreso el informe"), this);
     cerrar->setObjectName(QStringLiteral("cerrar"));
     cerrar->setChecked(true);
@@ -79,53 +74,36 @@ std::optional<std::pair<QDate, QDate>> Tdlgcierrecaj::fechas()
     return rango;
 }
 
-bool Tdlgcierrecaj::abreCaja(const QDate& desde, const QDate& hasta)
-{
-    Tmsgaviso espera(QStringLiteral("Preparando informe, espere por favor..."), this);
-    try {
-        CierreCaja::abreMovimientos(m_caja, desde, hasta);
-    } catch (const engine::DbError& error) {
-        espera.close();
-        mensajeError(error.error().displayText());
-        return false;
-    }
-    return true;
-}
-
 void Tdlgcierrecaj::imprimirClick()
 {
     const std::optional<std::pair<QDate, QDate>> rango = fechas();
     if (!rango)
         return;
     const auto [desde, hasta] = *rango;
-    if (!abreCaja(desde, hasta))
+    if (!conAviso(QStringLiteral("Preparando informe, espere por favor..."), this,
+                  [&] { CierreCaja::abreMovimientos(m_caja, desde, hasta); }))
         return;
-    if (m_caja.isEmpty()) {
+    if (m_caja.isEmpty())
         mensajeError(QStringLiteral("No existe información en este periodo"), QStringLiteral("Aviso"));
-    } else {
-        try {
-            Tcajarep informe(m_caja, desde, hasta, CierreCaja(curso()).saldoAnterior(desde));
-            if (!informe.cargado()) {
-                mensajeError(informe.informe().error());
-                return;
-            }
-            imprimeInforme(informe.informe(), informe.peticion());
-        } catch (const engine::DbError& error) {
-            mensajeError(error.error().displayText());
-            return;
-        }
-    }
+    else if (!muestraInforme(desde, hasta))
+        return;
     if (cerrar->isChecked())
         cierre(desde, hasta);
 }
 
+bool Tdlgcierrecaj::muestraInforme(const QDate& desde, const QDate& hasta)
+{
+    bool mostrado = false;
+    protegido([&] {
+        Tcajarep informe(m_caja, desde, hasta, CierreCaja(curso()).saldoAnterior(desde));
+        mostrado = informe.cargado() && imprimeInforme(informe.informe(), informe.peticion());
+        if (!mostrado && !informe.informe().error().isEmpty())
+            mensajeError(informe.informe().error());
+    });
+    return mostrado;
+}
+
 bool Tdlgcierrecaj::cierre(const QDate& desde, const QDate& hasta)
 {
-    try {
-        CierreCaja(curso()).cierre(desde, hasta);
-        return true;
-    } catch (const engine::DbError& error) {
-        mensajeError(error.error().displayText());
-        return false;
-    }
+    return protegido([&] { CierreCaja(curso()).cierre(desde, hasta); });
 }

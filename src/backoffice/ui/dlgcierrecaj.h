@@ -41,7 +41,9 @@ private:
     // Both dates as typed, "Desde fecha" not after "Hasta fecha"; nothing, with the focus on the
     // wrong one, after telling the user.
     std::optional<std::pair<QDate, QDate>> fechas();
-    bool abreCaja(const QDate& desde, const QDate& hasta);
+    // Shows the report of the movements in caja; false, after saying why when there is a reason
+    // to give, when it could not.
+    bool muestraInforme(const QDate& desde, const QDate& hasta);
 
     engine::Query m_caja;
 };

@@ -1,10 +1,14 @@
 #include "backoffice/ui/registro_backoffice.h"
 
 #include "backoffice/ui/brwcaixa.h"
+#include "backoffice/ui/dlgcajasaldo.h"
+#include "backoffice/ui/dlgcierrecaj.h"
 #include "framework/openers.h"
 #include "framework/window_registry.h"
 
 void registraVentanasBackoffice()
 {
     ventanas::registra(QStringLiteral("Tbrwcaixa"), [] { abrirventana<Tbrwcaixa>(); });
+    ventanas::registra(QStringLiteral("Tdlgcierrecaj"), [] { abrirficha<Tdlgcierrecaj>(); });
+    ventanas::registra(QStringLiteral("Tdlgcajasaldo"), [] { abrirficha<Tdlgcajasaldo>(); });
 }

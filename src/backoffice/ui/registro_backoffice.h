@@ -1,5 +1,7 @@
 #pragma once
 
 // Registers the windows of the cash book and the back office by class name, for the main
-// window's commands: "Tbrwcaixa" ("Movimientos de caja").
+// window's commands: "Tbrwcaixa" ("Movimientos de caja"), the cash report and closing
+// "Tdlgcierrecaj" ("Cierre caja", which the predefined listings open by the code "cajas") and the
+// stored balances "Tdlgcajasaldo" ("Editar saldos caja").
 void registraVentanasBackoffice();

@@ -396,8 +396,7 @@ RowId SqlTableStorage::insert(const Record& record, const QVector<int>& fields)
     const RowId id = st.insertedId();
     m_generation.raise();
     wrote(held, &record, fields);
-    if (!held && m_db.inTransaction())
-        m_hold = Hold{m_db.transactionSerial(), m_db.rewinds(), m_generation.value()}; // the row written starts it
+    startHold(held);
     return id;
 }
 
@@ -429,6 +428,7 @@ void SqlTableStorage::update(RowId id, const Record& record, const QVector<int>&
         throw DbError(ErrorCode::General,
                       QStringLiteral("El registro de %1 ha sido borrado por otro usuario").arg(m_def.name));
     wrote(held, &record, changedFields);
+    startHold(held);
 }
 
 void SqlTableStorage::remove(RowId id)
@@ -488,6 +488,13 @@ qlonglong SqlTableStorage::nextAutoIncrement(int field)
     if (highest == m_highest.end())
         highest = m_highest.insert(field, m_db.highestKeyEver(m_def, field));
     return static_cast<qlonglong>(*highest) + 1;
+}
+
+void SqlTableStorage::startHold(bool held)
+{
+    if (!held && m_db.inTransaction())
+        m_hold = Hold{m_db.transactionSerial(), m_db.rewinds(), m_generation.value(),
+                      m_generation.value()}; // the row written starts it
 }
 
 bool SqlTableStorage::holdsTable() const

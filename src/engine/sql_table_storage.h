@@ -35,6 +35,9 @@ public:
     qlonglong nextAutoIncrement(int field) override;
     quint64 generation() const override;
     qint64 changeSequence() const override;
+    // Inside a transaction, once this session has written a row of the table (see m_hold).
+    bool holdsTable() const override;
+    quint64 holdStart() const override { return m_hold ? m_hold->started : 0; }
     QVariant readBack(int field, const QVariant& value) const override;
     bool supportsLocks() const override { return true; }
 
@@ -66,9 +69,9 @@ private:
     // Runs `statement` (its text up to the row condition, with `binds`) for the rows, a fixed number
     // of rows a statement.
     void forRowsAtOnce(const QString& statement, const QVariantList& binds, const std::vector<RowId>& ids);
-    // Whether this session holds the table against the other sessions' writes: it wrote to it in the
-    // transaction that still runs, and nothing else in the process wrote to it since (see m_hold).
-    bool holdsTable() const;
+    // After this storage wrote a row (`held`: holdsTable() before it), inside a transaction: the hold
+    // starts with it, when there was none.
+    void startHold(bool held);
     // After a write of this storage succeeded (`held`: holdsTable() before it): the rows it wrote with
     // the fields set, when it wrote rows whose values it knows.
     void wrote(bool held, const Record* record = nullptr, const QVector<int>& fields = {});
@@ -95,6 +98,7 @@ private:
         quint64 transaction = 0;
         quint64 rewinds = 0;
         quint64 generation = 0;
+        quint64 started = 0; // the generation when it started
     };
     std::optional<Hold> m_hold;
     QHash<int, double> m_highest; // by field: the highest value ever, read or followed under the hold

@@ -699,8 +699,9 @@ void Table::doEdit()
     // Another desktop may have changed the row since the view was read: it is read again, unless
     // nobody has written to the table since this cursor last read or wrote the row (a row edited
     // over and over, as a counter, spares reading it whole each time).
-    const qint64 sequence = m_storage->changeSequence();
-    if (knowsRow(id, sequence)) {
+    const bool held = knowsHeldRow(id);
+    const qint64 sequence = held ? -1 : m_storage->changeSequence();
+    if (held || knowsRow(id, sequence)) {
         m_buffer = m_knownRow->stored;
         m_buffer.resize(fieldCount());
         completeRecord(m_buffer);
@@ -721,6 +722,20 @@ void Table::rememberRow(RowId id, qint64 sequence, const Record& stored)
         m_knownRow.reset();
     else
         m_knownRow = KnownRow{id, sequence, m_database->rewinds(), stored};
+}
+
+std::optional<quint64> Table::tableHold() const
+{
+    if (!m_storage || !m_storage->holdsTable())
+        return std::nullopt;
+    return m_storage->holdStart();
+}
+
+bool Table::knowsHeldRow(RowId id) const
+{
+    return m_knownRow && m_knownRow->heldGeneration && m_knownRow->id == id &&
+           m_knownRow->rewinds == m_database->rewinds() && m_storage->holdsTable() &&
+           *m_knownRow->heldGeneration == m_storage->generation();
 }
 
 bool Table::knowsRow(RowId id, qint64 sequence) const
@@ -880,12 +895,16 @@ void Table::doPost()
         // Inside a transaction, once this session has written to the table, no other session can
         // write to it until the transaction ends (one writer on SQLite; on PostgreSQL the first
         // write locks the table's row of change numbers): the row is what was written here, under
-        // the sequence it now has.
+        // the hold that lasts (its sequence is not read) or else under the sequence it now has.
         if (m_database->inTransaction()) {
             Record stored = m_buffer.mid(0, dataFieldCount());
             for (int i : changed)
                 stored[i] = m_storage->readBack(i, stored[i]);
-            rememberRow(id, m_storage->changeSequence(), stored);
+            if (m_storage->holdsTable()) {
+                m_knownRow = KnownRow{id, -1, m_database->rewinds(), std::move(stored), m_storage->generation()};
+            } else {
+                rememberRow(id, m_storage->changeSequence(), stored);
+            }
         } else {
             m_knownRow.reset();
         }

@@ -121,6 +121,11 @@ public:
     // nothing. Outside a transaction, or with edit or post events bound, row by row through edit
     // and post. The cursor then stands on the first row of the view.
     int updateAll(const QList<std::pair<QString, QVariant>>& values);
+    // Inside a transaction, once this cursor has written a row of its table: no other session can
+    // write to the table until the transaction ends, and nothing else in the process wrote to it
+    // since this cursor's last write. Which hold it is: the same number as long as it lasts;
+    // nullopt while it holds none.
+    std::optional<quint64> tableHold() const;
     void setFieldValue(int index, const QVariant& value) override;
     void refresh() override;
     void databaseClosing() override;
@@ -185,6 +190,8 @@ private:
     void releaseLock();
     void rememberRow(RowId id, qint64 sequence, const Record& stored);
     bool knowsRow(RowId id, qint64 sequence) const;
+    // Whether the row is known as written under the storage's hold, which has lasted since.
+    bool knowsHeldRow(RowId id) const;
     int dataFieldCount() const { return m_def.fields.size(); }
 
     QString m_alias;
@@ -216,11 +223,14 @@ private:
     RowId m_lockedRow = -1;
     // The stored fields of the row this cursor last read for an edit or wrote, with the table's
     // change sequence then: while the sequence and the database's rewinds stay, nobody changed it.
+    // Written while the storage held the table, it is known without the sequence: while the
+    // storage still holds it and the table's write generation has not moved, nobody wrote to it.
     struct KnownRow {
         RowId id = -1;
         qint64 sequence = -1;
         quint64 rewinds = 0;
         Record stored;
+        std::optional<quint64> heldGeneration;
     };
     std::optional<KnownRow> m_knownRow;
 };

@@ -84,6 +84,12 @@ public:
     virtual quint64 generation() const = 0;
     // A number that moves whenever any session writes to the table; -1 where the storage keeps none.
     virtual qint64 changeSequence() const { return -1; }
+    // Whether no other session can write to the table until the transaction that runs ends, and
+    // nothing else in the process wrote to it since this storage's last write: its rows then
+    // change only through this storage.
+    virtual bool holdsTable() const { return false; }
+    // While holdsTable(): which hold it is, the same number as long as that hold lasts.
+    virtual quint64 holdStart() const { return 0; }
     // The value of a field as reading it back after writing `value` to it gives it.
     virtual QVariant readBack(int field, const QVariant& value) const
     {

@@ -227,6 +227,7 @@ ResultadoGeneracion GeneracionRecibos::genera(const QVector<AlumnoRecibo>& alumn
     const ContadoresReservados reservados(params);
     NumeradorRecibos numerador(params);
     GrabadorRecibos grabador(params.database());
+    numerador.escribeCon(grabador.recibos());
     TandaDeRecibos tanda(params.database());
     ResultadoGeneracion resultado;
     for (const AlumnoRecibo& alumno : alumnos) {

@@ -26,6 +26,8 @@ public:
     static void llenaRecibo(engine::Table& recibos, const ReciboGenerado& recibo);
     // The nine daily lines DesNN, DNN, PNN of the row being edited.
     static void ponLineasDiarias(engine::Table& tabla, const std::array<AlumnoRecibo::LineaDiaria, 9>& lineas);
+    // The cursor that writes the receipts.
+    const engine::Table& recibos() const { return m_recibos; }
     // After a failure: neither cursor is left inserting.
     void cancela();
 

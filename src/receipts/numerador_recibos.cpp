@@ -34,7 +34,45 @@ NumeradorRecibos::NumeradorRecibos(engine::Table& params) : m_params(params) {}
 
 NumeradorRecibos::~NumeradorRecibos() = default;
 
+void NumeradorRecibos::escribeCon(const engine::Table& recibos)
+{
+    m_recibos = &recibos;
+    m_mayores.reset();
+}
+
+std::optional<quint64> NumeradorRecibos::holdDeRecibos() const
+{
+    return m_recibos ? m_recibos->tableHold() : std::nullopt;
+}
+
+void NumeradorRecibos::sigueMayor(const QString& serie, double numero)
+{
+    const std::optional<quint64> hold = holdDeRecibos();
+    if (!hold || !m_mayores || m_mayores->hold != *hold)
+        return;
+    const auto mayor = m_mayores->porSerie.find(serie);
+    if (mayor != m_mayores->porSerie.end())
+        *mayor = std::max(*mayor, numero);
+}
+
 double NumeradorRecibos::mayorFactura(const QString& serie)
+{
+    const std::optional<quint64> hold = holdDeRecibos();
+    if (hold && m_mayores && m_mayores->hold == *hold) {
+        const auto mayor = m_mayores->porSerie.constFind(serie);
+        if (mayor != m_mayores->porSerie.cend())
+            return *mayor;
+    }
+    const double mayor = leeMayorFactura(serie);
+    if (hold) {
+        if (!m_mayores || m_mayores->hold != *hold)
+            m_mayores = Mayores{*hold, {}};
+        m_mayores->porSerie.insert(serie, mayor);
+    }
+    return mayor;
+}
+
+double NumeradorRecibos::leeMayorFactura(const QString& serie)
 {
     engine::Database& curso = m_params.database();
     if (!m_mayorFactura) {
@@ -49,6 +87,22 @@ double NumeradorRecibos::mayorFactura(const QString& serie)
     m_mayorFactura->bind(0, engine::FieldKind::Alpha, serie);
     const engine::RowStatement::Reading lectura(*m_mayorFactura);
     return m_mayorFactura->next() ? m_mayorFactura->valueAt(0, engine::FieldKind::Number).toDouble() : 0;
+}
+
+bool NumeradorRecibos::tieneLaFila() const
+{
+    const engine::Database& curso = m_params.database();
+    return m_filaTomada && curso.inTransaction() && m_filaTomada->fila == m_params.bookmark().id &&
+           m_filaTomada->transaccion == curso.transactionSerial() && m_filaTomada->rewinds == curso.rewinds();
+}
+
+void NumeradorRecibos::anotaFilaTomada()
+{
+    const engine::Database& curso = m_params.database();
+    if (curso.inTransaction())
+        m_filaTomada = FilaTomada{m_params.bookmark().id, curso.transactionSerial(), curso.rewinds()};
+    else
+        m_filaTomada.reset();
 }
 
 QString NumeradorRecibos::campoContador(const QString& serie)
@@ -73,15 +127,18 @@ double NumeradorRecibos::graba(const QString& serie, const std::function<void(do
     try {
         // Desktops sharing a server take the counter's row in turn until each one commits (on
         // SQLite the write transaction already does); editing then takes the parameters' lock and
-        // reads the counter again.
-        if (!m_params.isEmpty())
+        // reads the counter again. A receipt numbered earlier in the caller's transaction, and not
+        // undone, already holds the row until that transaction ends.
+        if (!m_params.isEmpty() && !tieneLaFila())
             m_params.database().lockRowForWrite(m_params.definition().name, m_params.bookmark().id);
         m_params.edit();
         const double numero = siguiente(serie);
         escribe(numero);
+        sigueMayor(serie, numero);
         m_params.field(contador).setValue(numero);
         m_params.post();
         transaccion.commit();
+        anotaFilaTomada();
         return numero;
     } catch (...) {
         if (m_params.isEditing())

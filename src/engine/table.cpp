@@ -964,9 +964,17 @@ int Table::updateAll(const QList<std::pair<QString, QVariant>>& values)
     requireActive();
     if (isEditing())
         cancel();
+    const std::vector<RowId> ids = view();
+    updateRows(ids, values);
+    return static_cast<int>(ids.size());
+}
+
+void Table::updateRows(const std::vector<RowId>& ids, const QList<std::pair<QString, QVariant>>& values)
+{
+    requireActive();
+    if (isEditing())
+        cancel();
     if (!writesViewAtOnce(true)) {
-        const std::vector<RowId> ids = view();
-        int updated = 0;
         for (RowId id : ids) {
             if (!gotoBookmark({id}))
                 continue;
@@ -979,10 +987,9 @@ int Table::updateAll(const QList<std::pair<QString, QVariant>>& values)
                 cancel();
                 throw;
             }
-            ++updated;
         }
         first();
-        return updated;
+        return;
     }
     Record record(dataFieldCount());
     QVector<int> changed;
@@ -994,7 +1001,6 @@ int Table::updateAll(const QList<std::pair<QString, QVariant>>& values)
         checkSize(m_def.fields[i], record[i]);
         changed << i;
     }
-    const std::vector<RowId> ids = view();
     if (!ids.empty()) {
         checkLocksOfOthers(ids);
         m_storage->update(ids, record, changed);
@@ -1006,7 +1012,6 @@ int Table::updateAll(const QList<std::pair<QString, QVariant>>& values)
     }
     first();
     notify(DataEvent::DataChanged);
-    return static_cast<int>(ids.size());
 }
 
 bool Table::writesViewAtOnce(bool editing) const

@@ -118,6 +118,9 @@ public:
     // nothing. Outside a transaction, or with edit or post events bound, row by row through edit
     // and post. The cursor then stands on the first row of the view.
     int updateAll(const QList<std::pair<QString, QVariant>>& values);
+    // The same for the rows of the view given by their ids (bookmarks), in one go as updateAll
+    // writes; ids of rows that no longer exist are passed over.
+    void updateRows(const std::vector<RowId>& ids, const QList<std::pair<QString, QVariant>>& values);
     void setFieldValue(int index, const QVariant& value) override;
     void refresh() override;
     void databaseClosing() override;

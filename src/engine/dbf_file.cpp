@@ -365,25 +365,33 @@ int DbfFile::append(const Record& values) { return appendAll({values}); }
 
 int DbfFile::appendAll(const std::vector<Record>& records, const QDate& updated)
 {
-    QByteArray bytes(qsizetype(records.size()) * m_recordLength + 1, ' ');
+    return appendAll(
+        qsizetype(records.size()), [&records](qsizetype i, Record& values) { values = records[size_t(i)]; }, updated);
+}
+
+int DbfFile::appendAll(qsizetype count, const std::function<void(qsizetype, Record&)>& fill, const QDate& updated)
+{
+    QByteArray bytes(count * m_recordLength + 1, ' ');
     char* out = bytes.data();
-    for (const Record& values : records) {
+    Record values(m_fields.size());
+    for (qsizetype i = 0; i < count; ++i, out += m_recordLength) {
+        std::fill(values.begin(), values.end(), QVariant());
+        fill(i, values);
         encodeRecordInto(values, out);
-        out += m_recordLength;
     }
     bytes[bytes.size() - 1] = kFileEnd;
     QFile file(m_path);
     if (!file.open(QIODevice::ReadWrite))
         fail(QStringLiteral("no se puede abrir para escribir: %1").arg(file.errorString()));
-    const int count = storedCount(file, m_headerLength, m_recordLength);
-    writeAt(file, m_headerLength + qint64(count) * m_recordLength, bytes, *this);
+    const int stored = storedCount(file, m_headerLength, m_recordLength);
+    writeAt(file, m_headerLength + qint64(stored) * m_recordLength, bytes, *this);
     char header[7];
     writeDate(header, updated);
-    writeU32(header + 3, static_cast<quint32>(count + qsizetype(records.size())));
+    writeU32(header + 3, static_cast<quint32>(stored + count));
     writeAt(file, 1, QByteArrayView(header, 7), *this);
     if (!file.flush())
         fail(QStringLiteral("no se puede escribir: %1").arg(file.errorString()));
-    return count + 1;
+    return stored + 1;
 }
 
 void DbfFile::write(int recNo, const Record& values, const QVector<int>& fields)

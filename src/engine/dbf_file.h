@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -83,6 +84,9 @@ public:
     // the last record with the end mark, then the header's count and last-update date (`updated`;
     // today when invalid). Returns the number of the first record appended.
     int appendAll(const std::vector<Record>& records, const QDate& updated = {});
+    // The same for `count` records that `fill(i, values)` gives in turn, each into the same
+    // buffer of nulls: many records without holding them all.
+    int appendAll(qsizetype count, const std::function<void(qsizetype, Record&)>& fill, const QDate& updated = {});
     // Rewrites the given fields of record n (all fields when `fields` is empty), keeping the
     // bytes of the others as they are on disk. Fails when the record is deleted.
     void write(int recNo, const Record& values, const QVector<int>& fields = {});

@@ -1,10 +1,14 @@
 #include "backoffice/ui/registro_backoffice.h"
 
 #include "backoffice/ui/brwcaixa.h"
+#include "backoffice/ui/dlgconta1.h"
+#include "backoffice/ui/dlgparamconta.h"
 #include "framework/openers.h"
 #include "framework/window_registry.h"
 
 void registraVentanasBackoffice()
 {
     ventanas::registra(QStringLiteral("Tbrwcaixa"), [] { abrirventana<Tbrwcaixa>(); });
+    ventanas::registra(QStringLiteral("Tdlgparamconta"), [] { abrirficha<Tdlgparamconta>(); });
+    ventanas::registra(QStringLiteral("Tdlgconta1"), [] { abrirficha<Tdlgconta1>(); });
 }

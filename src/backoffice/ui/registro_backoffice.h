@@ -1,5 +1,6 @@
 #pragma once
 
 // Registers the windows of the cash book and the back office by class name, for the main
-// window's commands: "Tbrwcaixa" ("Movimientos de caja").
+// window's commands: "Tbrwcaixa" ("Movimientos de caja"), and the accounting link's
+// "Tdlgparamconta" ("Parametros contables") and "Tdlgconta1" ("Traspaso de datos a Contaplus").
 void registraVentanasBackoffice();

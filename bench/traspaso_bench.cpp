@@ -51,16 +51,8 @@ const Datos& datos()
             return v.value(campos.indexOf(QLatin1String(campo))).toString();
         };
         int asiento = 0;
-        const auto asientoDe = [&](ApunteDiario a, const QString& debe, const QString& haber, double importe) {
-            a.asiento = ++asiento;
-            a.importe = importe;
-            a.subcuenta = debe;
-            a.contrapartida = haber;
-            d.apuntes.push_back(a);
-            a.alDebe = false;
-            a.subcuenta = haber;
-            a.contrapartida = debe;
-            d.apuntes.push_back(a);
+        const auto asientoDe = [&](const ApunteDiario& a, const QString& debe, const QString& haber, double importe) {
+            anotaAsiento(d.apuntes, a, ++asiento, debe, haber, importe);
         };
         QStringList subcuentas;
         for (int i = 0; i < kRecibos; ++i) {

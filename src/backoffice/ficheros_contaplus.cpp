@@ -88,6 +88,21 @@ void escribeSubcuentas(const QString& ruta, const std::vector<SubcuentaContable>
 
 } // namespace
 
+void anotaAsiento(std::vector<ApunteDiario>& apuntes, ApunteDiario apunte, int asiento, const QString& debe,
+                  const QString& haber, double importe)
+{
+    apunte.asiento = asiento;
+    apunte.importe = importe;
+    apunte.alDebe = true;
+    apunte.subcuenta = debe;
+    apunte.contrapartida = haber;
+    apuntes.push_back(apunte);
+    apunte.alDebe = false;
+    apunte.subcuenta = haber;
+    apunte.contrapartida = debe;
+    apuntes.push_back(apunte);
+}
+
 void escribeFicherosContaplus(const QString& diario, const QString& subcuentas, const std::vector<ApunteDiario>& apuntes,
                               const std::vector<SubcuentaContable>& filasSubcuentas, const QDate& fecha)
 {

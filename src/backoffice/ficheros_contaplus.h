@@ -20,6 +20,11 @@ struct ApunteDiario {
     double importe = 0;
 };
 
+// Appends the two lines of an entry numbered `asiento`: `apunte` (date, concept, document...) in
+// debit on `debe` against `haber`, then in credit on `haber` against `debe`, both for `importe`.
+void anotaAsiento(std::vector<ApunteDiario>& apuntes, ApunteDiario apunte, int asiento, const QString& debe,
+                  const QString& haber, double importe);
+
 // One row of the sub-accounts file Xsubcta.DBF.
 struct SubcuentaContable {
     QString codigo; // COD

@@ -3,6 +3,7 @@
 #include "backoffice/cuenta_caja.h"
 #include "backoffice/ficheros_contaplus.h"
 #include "backoffice/sustitucion_ficheros.h"
+#include "data/alumnos_por_codigo.h"
 #include "data/helpers_cuentas.h"
 #include "engine/database.h"
 #include "engine/errors.h"
@@ -80,51 +81,26 @@ private:
     QString m_marca;
 };
 
-// The two lines of one entry: `debe` in debit against `haber`, and back.
-void anotaAsiento(Lectura& lectura, ApunteDiario apunte, const QString& debe, const QString& haber, double importe)
+// The two lines of the next entry.
+void anotaAsiento(Lectura& lectura, const ApunteDiario& apunte, const QString& debe, const QString& haber, double importe)
 {
-    apunte.asiento = ++lectura.asiento;
-    apunte.importe = importe;
-    apunte.alDebe = true;
-    apunte.subcuenta = debe;
-    apunte.contrapartida = haber;
-    lectura.apuntes.push_back(apunte);
-    apunte.alDebe = false;
-    apunte.subcuenta = haber;
-    apunte.contrapartida = debe;
-    lectura.apuntes.push_back(apunte);
+    anotaAsiento(lectura.apuntes, apunte, ++lectura.asiento, debe, haber, importe);
 }
 
-// The student data of the sub-accounts file, for the codes given, fifty students a query: a
-// student's row is long and only these fields are wanted.
+// The student data of the sub-accounts file, for the codes given.
 QHash<QString, SubcuentaContable> leeAlumnos(engine::Database& curso, const QStringList& codigos)
 {
-    constexpr qsizetype kPorConsulta = 50;
     QHash<QString, SubcuentaContable> alumnos;
-    for (qsizetype desde = 0; desde < codigos.size(); desde += kPorConsulta) {
-        engine::Query consulta(curso);
-        QStringList parametros;
-        for (const QString& codigo : codigos.mid(desde, kPorConsulta)) {
-            parametros << QStringLiteral(":c%1").arg(parametros.size());
-            consulta.setParam(parametros.last().mid(1), codigo);
-        }
-        consulta.setSql(QStringLiteral("SELECT Codigo, CIF, DOMICILIO, POBLACION, PROVINCIA, CPOSTAL FROM alumnos.db "
-                                       "WHERE Codigo IN (%1)")
-                            .arg(parametros.join(QStringLiteral(", "))));
-        consulta.open();
-        for (consulta.first(); !consulta.eof(); consulta.next()) {
-            const auto campo = [&consulta](const char* nombre) {
-                return consulta.field(QLatin1String(nombre)).asString().trimmed();
-            };
-            SubcuentaContable datos;
-            datos.nif = campo("CIF");
-            datos.domicilio = campo("DOMICILIO");
-            datos.poblacion = campo("POBLACION");
-            datos.provincia = campo("PROVINCIA");
-            datos.codigoPostal = campo("CPOSTAL");
-            alumnos.insert(campo("Codigo"), datos);
-        }
-    }
+    leeAlumnosPorCodigo(curso, codigos,
+                        {QStringLiteral("CIF"), QStringLiteral("DOMICILIO"), QStringLiteral("POBLACION"),
+                         QStringLiteral("PROVINCIA"), QStringLiteral("CPOSTAL")},
+                        [&alumnos](engine::Query& consulta) {
+                            const auto campo = [&consulta](const char* nombre) {
+                                return consulta.field(QLatin1String(nombre)).asString().trimmed();
+                            };
+                            alumnos.insert(campo("Codigo"), {QString(), QString(), campo("CIF"), campo("DOMICILIO"),
+                                                             campo("POBLACION"), campo("PROVINCIA"), campo("CPOSTAL")});
+                        });
     return alumnos;
 }
 

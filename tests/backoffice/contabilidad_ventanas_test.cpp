@@ -34,20 +34,10 @@ protected:
         TraspasoFixture::TearDown();
     }
 
-    // Opens the window by its registered name and runs `paso` on it while it is shown.
+    // Opens the window by its registered name, as the main window does, and runs `paso` on it.
     template <typename D>
     void abre(const char* clase, std::function<void(D&)> paso) {
-        bool visto = false;
-        alAbrirseModal(driver, [&visto, paso](QWidget* modal) {
-            auto* d = qobject_cast<D*>(modal);
-            ASSERT_NE(d, nullptr);
-            visto = true;
-            paso(*d);
-            if (d->isVisible())
-                d->cancelar()->click();
-        });
-        ASSERT_TRUE(ventanas::abre(QLatin1String(clase)));
-        EXPECT_TRUE(visto);
+        conDialogo<D>(driver, [clase] { ASSERT_TRUE(ventanas::abre(QLatin1String(clase))); }, std::move(paso));
     }
 
     static void escribe(DbEdit* edit, const QString& texto) {

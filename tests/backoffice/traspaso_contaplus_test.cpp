@@ -301,6 +301,19 @@ INSTANTIATE_TEST_SUITE_P(Cortes, TraspasoSinRespuesta,
                                                                                             : "AntesDeConfirmar";
                          });
 
+TEST_F(Traspaso, LaCarpetaDelCursoTieneSusCopiasConElMismoDiseno) {
+    for (const auto& [nombre, cabecera, registro] : {std::tuple{"XDIARIO.DBF", 1057, 308}, std::tuple{"Xsubcta.DBF", 417, 181}}) {
+        SCOPED_TRACE(nombre);
+        const engine::DbfFile fichero(QDir(curso().folder()).filePath(QLatin1String(nombre)));
+        EXPECT_EQ(fichero.headerLength(), cabecera);
+        EXPECT_EQ(fichero.recordLength(), registro);
+        EXPECT_EQ(fichero.codePageByte(), 0x03);
+        EXPECT_EQ(fichero.fields().size(), (QLatin1String(nombre) == QLatin1String("XDIARIO.DBF") ? camposXdiario()
+                                                                                               : camposXsubcta())
+                                               .size());
+    }
+}
+
 TEST(FicherosContaplus, LosTextosSeCortanPorCaracteresYLosImportesLlevanSusDecimales) {
     TempFolder carpeta;
     ApunteDiario a;

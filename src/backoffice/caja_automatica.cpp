@@ -24,6 +24,31 @@ QString nombreMesMayusculas(int mes)
     return mes >= 1 && mes <= 12 ? QString::fromLatin1(kMeses[mes - 1]) : QString();
 }
 
+struct CajaAutomatica::Campos {
+    explicit Campos(engine::Table& caja)
+    {
+        const auto campo = [&caja](const char* nombre) { return &caja.field(QString::fromLatin1(nombre)); };
+        tipo = campo("Tipo");
+        fecha = campo("Fecha");
+        concepto = campo("Concept");
+        debe = campo("Debe");
+        haber = campo("Haber");
+        cuenta = campo("Cuenta");
+        tipoCuenta = campo("Tipocta");
+        codigo = campo("Codigo");
+        serie = campo("Serie");
+        numero = campo("Numero");
+        formaPago = campo("Fpago");
+        profesor = campo("Prof");
+        contabilizado = campo("Contabil");
+        numeroMes = campo("Nmes");
+        mes = campo("Mes");
+        remesa = campo("Remesa");
+    }
+    engine::Field *tipo, *fecha, *concepto, *debe, *haber, *cuenta, *tipoCuenta, *codigo, *serie, *numero, *formaPago,
+        *profesor, *contabilizado, *numeroMes, *mes, *remesa;
+};
+
 CajaAutomatica::CajaAutomatica(engine::Database& curso) : m_curso(curso) {}
 
 CajaAutomatica::~CajaAutomatica() = default;
@@ -36,31 +61,33 @@ void CajaAutomatica::anota(const MovimientoCaja& m)
     if (!m_caja) {
         m_caja = std::make_unique<engine::Table>(m_curso, kCaja);
         m_caja->open();
+        m_campos = std::make_unique<Campos>(*m_caja);
     }
     engine::Table& caja = *m_caja;
+    const Campos& c = *m_campos;
     caja.append();
     try {
-        caja.field(QStringLiteral("Tipo")).setValue(kAutomatica);
-        caja.field(QStringLiteral("Fecha")).setValue(m.fecha);
-        ponTexto(caja, QStringLiteral("Concept"), m.concepto);
+        c.tipo->setValue(kAutomatica);
+        c.fecha->setValue(m.fecha);
+        ponTexto(*c.concepto, m.concepto);
         if (m.debe != 0)
-            caja.field(QStringLiteral("Debe")).setValue(m.debe);
+            c.debe->setValue(m.debe);
         if (m.haber != 0)
-            caja.field(QStringLiteral("Haber")).setValue(m.haber);
-        ponTexto(caja, QStringLiteral("Cuenta"), cuenta);
-        caja.field(QStringLiteral("Tipocta")).setValue(QStringLiteral("A"));
-        ponTexto(caja, QStringLiteral("Codigo"), m.alumno);
-        ponTexto(caja, QStringLiteral("Serie"), m.serie);
-        caja.field(QStringLiteral("Numero")).setValue(m.numero);
-        caja.field(QStringLiteral("Fpago")).setValue(m.formaPago);
-        caja.field(QStringLiteral("Prof")).setValue(m.profesor);
-        caja.field(QStringLiteral("Contabil")).setValue(QStringLiteral("N"));
-        if (!nombreMesMayusculas(m.mes).isEmpty()) {
-            caja.field(QStringLiteral("Nmes")).setValue(m.mes);
-            caja.field(QStringLiteral("Mes")).setValue(nombreMesMayusculas(m.mes));
+            c.haber->setValue(m.haber);
+        ponTexto(*c.cuenta, cuenta);
+        c.tipoCuenta->setValue(QStringLiteral("A"));
+        ponTexto(*c.codigo, m.alumno);
+        ponTexto(*c.serie, m.serie);
+        c.numero->setValue(m.numero);
+        c.formaPago->setValue(m.formaPago);
+        c.profesor->setValue(m.profesor);
+        c.contabilizado->setValue(QStringLiteral("N"));
+        if (const QString mes = nombreMesMayusculas(m.mes); !mes.isEmpty()) {
+            c.numeroMes->setValue(m.mes);
+            c.mes->setValue(mes);
         }
         if (m.remesa != 0)
-            caja.field(QStringLiteral("Remesa")).setValue(m.remesa);
+            c.remesa->setValue(m.remesa);
         caja.post();
     } catch (...) {
         caja.cancel();

@@ -65,9 +65,11 @@ public:
 private:
     // Places `caja` (closed) on the row of borraDeRemesa.
     static bool buscaDeRemesa(engine::Table& caja, const QString& serie, double numero, double remesa, double importe);
+    struct Campos; // of the rows it writes, found by name once
 
     engine::Database& m_curso;
     std::unique_ptr<engine::Table> m_caja;
+    std::unique_ptr<Campos> m_campos;
     int m_longitudCuenta = -1; // of the company's cash account, read once
 };
 

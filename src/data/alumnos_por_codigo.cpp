@@ -5,7 +5,7 @@
 void leeAlumnosPorCodigo(engine::Database& curso, const QStringList& codigos, const QStringList& campos,
                          const std::function<void(engine::Query&)>& alumno)
 {
-    constexpr qsizetype kPorConsulta = 50;
+    constexpr qsizetype kPorConsulta = 500;
     const QString columnas = (QStringList{QStringLiteral("Codigo")} + campos).join(QStringLiteral(", "));
     for (qsizetype desde = 0; desde < codigos.size(); desde += kPorConsulta) {
         engine::Query consulta(curso);

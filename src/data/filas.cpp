@@ -2,10 +2,11 @@
 
 #include "engine/table.h"
 
-void ponTexto(engine::Table& tabla, const QString& campo, const QString& texto)
+void ponTexto(engine::Table& tabla, const QString& campo, const QString& texto) { ponTexto(tabla.field(campo), texto); }
+
+void ponTexto(engine::Field& campo, const QString& texto)
 {
-    engine::Field& field = tabla.field(campo);
-    field.setValue(field.size() > 0 ? texto.left(field.size()) : texto);
+    campo.setValue(campo.size() > 0 ? texto.left(campo.size()) : texto);
 }
 
 FilaInsertada::FilaInsertada(engine::Table& tabla)

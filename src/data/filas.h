@@ -7,11 +7,13 @@
 #include <vector>
 
 namespace engine {
+class Field;
 class Table;
 }
 
 // Sets a text field of the row being edited, cut to the field's width.
 void ponTexto(engine::Table& tabla, const QString& campo, const QString& texto);
+void ponTexto(engine::Field& campo, const QString& texto);
 
 // The stored values of the row a cursor is inserting, kept to insert the same row again after a
 // rollback took it back (the engine gives it its row number again), so that OK can be pressed again.

@@ -2,6 +2,8 @@
 
 #include "engine/collation.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace engine {
@@ -287,6 +289,29 @@ void Cursor::removeAllFromView()
     m_bof = m_eof = true;
 }
 
+void Cursor::removeFromView(const std::vector<RowId>& ids)
+{
+    ensureView();
+    const QSet<RowId> gone(ids.cbegin(), ids.cend());
+    RowId stay = -1;
+    for (size_t i = static_cast<size_t>(std::max(m_pos, 0)); i < m_rows.size() && stay < 0; ++i)
+        if (!gone.contains(m_rows[i]))
+            stay = m_rows[i];
+    std::erase_if(m_rows, [&gone](RowId id) { return gone.contains(id); });
+    for (RowId id : ids)
+        m_cache.remove(id);
+    m_lastRecord = nullptr;
+    m_positions.reset();
+    if (m_rows.empty()) {
+        setPosition(-1);
+        m_bof = m_eof = true;
+        return;
+    }
+    setPosition(stay >= 0 ? positionOf(stay) : static_cast<int>(m_rows.size()) - 1);
+    m_bof = false;
+    m_eof = stay < 0;
+}
+
 void Cursor::first()
 {
     checkBrowseMode();
@@ -488,6 +513,29 @@ QVector<QVariant> Cursor::columnValues(int fieldIndex)
     for (int position = 0; position < n; ++position)
         values << valueAt(position, fieldIndex);
     return values;
+}
+
+std::vector<std::pair<RowId, Record>> Cursor::rowsWhere(int fieldIndex,
+                                                       const std::function<bool(const QVariant&)>& wanted)
+{
+    const QVector<QVariant> values = columnValues(fieldIndex);
+    std::vector<RowId> ids;
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (wanted(values[static_cast<qsizetype>(i)]))
+            ids.push_back(m_rows[i]);
+    QHash<RowId, Record> loaded;
+    loaded.reserve(static_cast<qsizetype>(ids.size()));
+    loadRows(ids, loaded);
+    std::vector<std::pair<RowId, Record>> rows;
+    rows.reserve(ids.size());
+    for (RowId id : ids) {
+        auto row = loaded.find(id);
+        if (row == loaded.end())
+            continue; // deleted by someone else since the view was read
+        completeRecord(*row);
+        rows.emplace_back(id, std::move(*row));
+    }
+    return rows;
 }
 
 void Cursor::setFieldValue(int, const QVariant&)

@@ -111,6 +111,10 @@ public:
     // One field of every row of the view, in view order, as valueAt gives it: read without the rows'
     // other fields where the source can, for a run that picks a few rows of many by one field.
     QVector<QVariant> columnValues(int fieldIndex);
+    // The rows of the view whose value of one field `wanted` takes, in view order, with their ids,
+    // without moving: that field read alone for every row (as columnValues), then only the rows
+    // taken read whole, as currentValues gives them.
+    std::vector<std::pair<RowId, Record>> rowsWhere(int fieldIndex, const std::function<bool(const QVariant&)>& wanted);
 
     Bookmark bookmark() const;
     bool gotoBookmark(const Bookmark& bookmark);
@@ -205,6 +209,9 @@ protected:
     RecordPool& recordPool() { return m_pool; }
     void removeCurrentFromView(); // after the current row was deleted
     void removeAllFromView();     // after every row of the view was deleted
+    // After those rows of the view were deleted: the cursor stands on its row, or on the next one
+    // left, as after deleting the current row alone.
+    void removeFromView(const std::vector<RowId>& ids);
     int fieldIndexOf(const QString& name) const;
 
     State m_state = State::Inactive;

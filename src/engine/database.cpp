@@ -519,6 +519,7 @@ void Database::lockRowForWrite(const QString& table, RowId row)
 void Database::startTransaction()
 {
     if (m_transactionDepth == 0) {
+        ++m_transactionSerial;
         if (!m_db.transaction())
             throw DbError(m_backend->translate(m_db.lastError(), QStringLiteral("BEGIN")));
     } else {

@@ -69,6 +69,8 @@ public:
     // Moves whenever rows may have gone back to an earlier state while change sequence numbers
     // went back or started again with them: a rollback, a table dropped.
     quint64 rewinds() const { return m_rewinds; }
+    // Moves as every outermost transaction starts.
+    quint64 transactionSerial() const { return m_transactionSerial; }
 
     // Inside a transaction: holds the row against other connections' writes and row locks until
     // the transaction ends, so that a counter read after it is the last one committed. Nothing on
@@ -145,6 +147,7 @@ private:
     mutable bool m_definitionsLoaded = false;
     int m_transactionDepth = 0;
     quint64 m_rewinds = 0;
+    quint64 m_transactionSerial = 0;
     std::unique_ptr<RecordLocks> m_locks;
     qint64 m_dataVersion = -1;
     quint64 m_polledGeneration = 0;

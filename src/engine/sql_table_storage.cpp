@@ -391,9 +391,13 @@ RowId SqlTableStorage::insert(const Record& record, const QVector<int>& fields)
     });
     for (int k = 0; k < fields.size(); ++k)
         st.bind(k, m_kinds[fields[k]], record.at(fields[k]));
+    const bool held = holdsTable();
     st.exec();
     const RowId id = st.insertedId();
     m_generation.raise();
+    wrote(held, &record, fields);
+    if (!held && m_db.inTransaction())
+        m_hold = Hold{m_db.transactionSerial(), m_db.rewinds(), m_generation.value()}; // the row written starts it
     return id;
 }
 
@@ -417,12 +421,14 @@ void SqlTableStorage::update(RowId id, const Record& record, const QVector<int>&
     for (int k = 0; k < count; ++k)
         st.bind(k, m_kinds[changedFields[k]], record.at(changedFields[k]));
     st.bindId(count, id);
+    const bool held = holdsTable();
     st.exec();
     const int affected = st.rowsAffected();
     m_generation.raise();
     if (affected == 0)
         throw DbError(ErrorCode::General,
                       QStringLiteral("El registro de %1 ha sido borrado por otro usuario").arg(m_def.name));
+    wrote(held, &record, changedFields);
 }
 
 void SqlTableStorage::remove(RowId id)
@@ -431,14 +437,18 @@ void SqlTableStorage::remove(RowId id)
         return QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_sqlName, m_db.backend().rowIdColumn());
     });
     st.bindId(0, id);
+    const bool held = holdsTable();
     st.exec();
     st.rowsAffected();
     m_generation.raise();
+    wrote(held);
 }
 
 void SqlTableStorage::remove(const std::vector<RowId>& ids)
 {
+    const bool held = holdsTable();
     forRowsAtOnce(QStringLiteral("DELETE FROM %1 WHERE ").arg(m_sqlName), {}, ids);
+    wrote(held);
 }
 
 void SqlTableStorage::update(const std::vector<RowId>& ids, const Record& record, const QVector<int>& changedFields)
@@ -448,7 +458,9 @@ void SqlTableStorage::update(const std::vector<RowId>& ids, const Record& record
     QVariantList binds;
     for (int field : changedFields)
         binds << bindable(field, record.value(field));
+    const bool held = holdsTable();
     forRowsAtOnce(QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(m_sqlName, assignments(changedFields)), binds, ids);
+    wrote(held, &record, changedFields);
 }
 
 void SqlTableStorage::forRowsAtOnce(const QString& statement, const QVariantList& binds, const std::vector<RowId>& ids)
@@ -470,7 +482,38 @@ void SqlTableStorage::forRowsAtOnce(const QString& statement, const QVariantList
 
 qlonglong SqlTableStorage::nextAutoIncrement(int field)
 {
-    return static_cast<qlonglong>(m_db.highestKeyEver(m_def, field)) + 1;
+    if (!holdsTable())
+        return static_cast<qlonglong>(m_db.highestKeyEver(m_def, field)) + 1;
+    auto highest = m_highest.find(field);
+    if (highest == m_highest.end())
+        highest = m_highest.insert(field, m_db.highestKeyEver(m_def, field));
+    return static_cast<qlonglong>(*highest) + 1;
+}
+
+bool SqlTableStorage::holdsTable() const
+{
+    return m_hold && m_db.inTransaction() && m_hold->transaction == m_db.transactionSerial() &&
+           m_hold->rewinds == m_db.rewinds() && m_hold->generation == m_generation.value();
+}
+
+void SqlTableStorage::wrote(bool held, const Record* record, const QVector<int>& fields)
+{
+    if (!held) {
+        // What was read before stands for nothing now; an insert starts the hold (see insert).
+        m_hold.reset();
+        m_highest.clear();
+        return;
+    }
+    // The database keeps the highest value any row had: a row written above it raises it.
+    if (record) {
+        for (int field : fields) {
+            const auto highest = m_highest.find(field);
+            const QVariant value = bindable(field, record->value(field));
+            if (highest != m_highest.end() && !value.isNull() && value.toDouble() > *highest)
+                *highest = value.toDouble();
+        }
+    }
+    m_hold->generation = m_generation.value();
 }
 
 quint64 SqlTableStorage::generation() const { return m_generation.value(); }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace engine {
 
@@ -65,6 +66,12 @@ private:
     // Runs `statement` (its text up to the row condition, with `binds`) for the rows, a fixed number
     // of rows a statement.
     void forRowsAtOnce(const QString& statement, const QVariantList& binds, const std::vector<RowId>& ids);
+    // Whether this session holds the table against the other sessions' writes: it wrote to it in the
+    // transaction that still runs, and nothing else in the process wrote to it since (see m_hold).
+    bool holdsTable() const;
+    // After a write of this storage succeeded (`held`: holdsTable() before it): the rows it wrote with
+    // the fields set, when it wrote rows whose values it knows.
+    void wrote(bool held, const Record* record = nullptr, const QVector<int>& fields = {});
 
     Database& m_db;
     TableDef m_def;
@@ -77,6 +84,20 @@ private:
     TableGeneration m_generation;
     std::vector<std::optional<Collation>> m_indexedCollation; // by field: of an index leading with it
     QVector<QVector<int>> m_uniqueKeys;                       // fields of the primary key and unique indexes
+    // Inside a transaction, once this session has written a row of the table, no other session can
+    // write to it until the transaction ends (one writer on SQLite; on PostgreSQL the first row
+    // written locks the table's row of change numbers). Its highest numbers then move only with
+    // this session's writes: read once under that hold, they are followed here instead of read
+    // again for every row appended. The hold is this storage's last write: the transaction, the
+    // rewinds and the table's write generation then; any other write, rollback or new transaction
+    // ends it.
+    struct Hold {
+        quint64 transaction = 0;
+        quint64 rewinds = 0;
+        quint64 generation = 0;
+    };
+    std::optional<Hold> m_hold;
+    QHash<int, double> m_highest; // by field: the highest value ever, read or followed under the hold
 };
 
 } // namespace engine

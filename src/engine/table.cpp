@@ -6,6 +6,7 @@
 #include "engine/sql_table_storage.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <exception>
@@ -959,24 +960,74 @@ int Table::deleteAll()
     return static_cast<int>(ids.size());
 }
 
+int Table::deleteRows(const std::vector<RowId>& ids)
+{
+    requireActive();
+    if (isEditing())
+        cancel();
+    std::vector<RowId> inView;
+    inView.reserve(ids.size());
+    ensureView();
+    QSet<RowId> seen;
+    for (RowId id : ids)
+        if (positionOf(id) >= 0 && !seen.contains(id)) {
+            seen.insert(id);
+            inView.push_back(id);
+        }
+    if (inView.empty())
+        return 0;
+    if (!writesViewAtOnce(false)) {
+        // Back on the row the cursor stood on, or the next one left, as below.
+        const std::vector<RowId>& rows = view();
+        RowId stay = -1;
+        for (size_t i = static_cast<size_t>(std::max(positionOf(currentId()), 0)); i < rows.size() && stay < 0; ++i)
+            if (!seen.contains(rows[i]))
+                stay = rows[i];
+        int deleted = 0;
+        for (RowId id : inView) {
+            if (!moveToRow(id))
+                continue;
+            deleteRecord();
+            ++deleted;
+        }
+        if (!moveToRow(stay))
+            last();
+        return deleted;
+    }
+    checkLocksOfOthers(inView);
+    m_storage->remove(inView);
+    removeFromView(inView);
+    notify(DataEvent::DataChanged);
+    return static_cast<int>(inView.size());
+}
+
 int Table::updateAll(const QList<std::pair<QString, QVariant>>& values)
 {
     requireActive();
     if (isEditing())
         cancel();
     const std::vector<RowId> ids = view();
-    updateRows(ids, values);
-    return static_cast<int>(ids.size());
+    return updateRows(ids, values);
 }
 
-void Table::updateRows(const std::vector<RowId>& ids, const QList<std::pair<QString, QVariant>>& values)
+int Table::updateRows(const std::vector<RowId>& ids, const QList<std::pair<QString, QVariant>>& values)
 {
     requireActive();
     if (isEditing())
         cancel();
+    std::vector<RowId> inView;
+    inView.reserve(ids.size());
+    ensureView();
+    QSet<RowId> seen;
+    for (RowId id : ids)
+        if (positionOf(id) >= 0 && !seen.contains(id)) {
+            seen.insert(id);
+            inView.push_back(id);
+        }
     if (!writesViewAtOnce(true)) {
-        for (RowId id : ids) {
-            if (!gotoBookmark({id}))
+        int updated = 0;
+        for (RowId id : inView) {
+            if (!moveToRow(id))
                 continue;
             edit();
             try {
@@ -987,9 +1038,10 @@ void Table::updateRows(const std::vector<RowId>& ids, const QList<std::pair<QStr
                 cancel();
                 throw;
             }
+            ++updated;
         }
         first();
-        return;
+        return updated;
     }
     Record record(dataFieldCount());
     QVector<int> changed;
@@ -1001,9 +1053,9 @@ void Table::updateRows(const std::vector<RowId>& ids, const QList<std::pair<QStr
         checkSize(m_def.fields[i], record[i]);
         changed << i;
     }
-    if (!ids.empty()) {
-        checkLocksOfOthers(ids);
-        m_storage->update(ids, record, changed);
+    if (!inView.empty()) {
+        checkLocksOfOthers(inView);
+        m_storage->update(inView, record, changed);
         m_knownRow.reset();
         if (viewDependsOn(changed))
             invalidateView();
@@ -1012,6 +1064,7 @@ void Table::updateRows(const std::vector<RowId>& ids, const QList<std::pair<QStr
     }
     first();
     notify(DataEvent::DataChanged);
+    return static_cast<int>(inView.size());
 }
 
 bool Table::writesViewAtOnce(bool editing) const

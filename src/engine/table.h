@@ -112,15 +112,17 @@ public:
     // deletes nothing. Outside a transaction, or with delete events bound, row by row as
     // deleteRecord does.
     int deleteAll();
+    // Deletes those rows of the view (ids not in it are passed over) as deleteAll deletes the view;
+    // how many. The cursor then stands where deleting them one by one would leave it.
+    int deleteRows(const std::vector<RowId>& ids);
     // Writes the same values into those fields of every row of the view; how many rows. Inside a
     // transaction, checked against the other sessions' record locks all at once and written in a
     // few statements: when another session edits one of the rows, 10241 and this call writes
     // nothing. Outside a transaction, or with edit or post events bound, row by row through edit
     // and post. The cursor then stands on the first row of the view.
     int updateAll(const QList<std::pair<QString, QVariant>>& values);
-    // The same for the rows of the view given by their ids (bookmarks), in one go as updateAll
-    // writes; ids of rows that no longer exist are passed over.
-    void updateRows(const std::vector<RowId>& ids, const QList<std::pair<QString, QVariant>>& values);
+    // The same for those rows of the view (ids not in it are passed over); how many.
+    int updateRows(const std::vector<RowId>& ids, const QList<std::pair<QString, QVariant>>& values);
     void setFieldValue(int index, const QVariant& value) override;
     void refresh() override;
     void databaseClosing() override;

@@ -57,6 +57,20 @@ void DataGrid::setTableModel(TableModel* model)
     followDataset(model->currentRow());
 }
 
+void DataGrid::setCellEditing(bool on)
+{
+    if (m_model)
+        m_model->setCellEditing(on);
+    setSelectionBehavior(on ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+    setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed
+                       : QAbstractItemView::NoEditTriggers);
+    if (m_model) {
+        clearSelection();
+        followDataset(m_model->currentRow());
+    }
+}
+
 void DataGrid::applyColumnWidths()
 {
     if (!m_model)
@@ -107,30 +121,81 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     engine::Cursor* cursor = m_model->dataset();
     if (!cursor || !cursor->active())
         return;
+    bool moved = false;
     try {
         cursor->setRecNo(current.row() + 1);
+        moved = true;
     } catch (const engine::Abort&) {
     } catch (const engine::DbError& error) {
         mensajeError(error.error().displayText());
+    }
+    // A row that could not be posted keeps the grid on it.
+    if (!moved)
+        QMetaObject::invokeMethod(this, [this] { followDataset(m_model->currentRow()); }, Qt::QueuedConnection);
+}
+
+bool DataGrid::typedKey(QKeyEvent* event)
+{
+    if (!m_model || !m_model->cellEditing())
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->ignore();
+        return true;
+    case Qt::Key_Insert:
+        m_model->appendRow();
+        return true;
+    case Qt::Key_Down:
+        if (event->modifiers() != Qt::NoModifier || currentIndex().row() != m_model->rowCount() - 1)
+            return false;
+        if (engine::Cursor* cursor = m_model->dataset();
+            cursor && cursor->state() == engine::Cursor::State::Insert && !cursor->modified())
+            return true;
+        m_model->appendRow();
+        return true;
+    case Qt::Key_Delete:
+        if (event->modifiers() != Qt::ControlModifier)
+            return false;
+        m_model->deleteCurrentRow();
+        return true;
+    default:
+        return false;
     }
 }
 
 void DataGrid::keyPressEvent(QKeyEvent* event)
 {
+    if (typedKey(event))
+        return;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         Q_EMIT openRequested();
         return;
     case Qt::Key_Plus:
-        Q_EMIT insertRequested();
-        return;
     case Qt::Key_Minus:
-        Q_EMIT deleteRequested();
+        if (m_model && m_model->cellEditing())
+            break;
+        if (event->key() == Qt::Key_Plus)
+            Q_EMIT insertRequested();
+        else
+            Q_EMIT deleteRequested();
         return;
     default:
-        QTableView::keyPressEvent(event);
+        break;
     }
+    QTableView::keyPressEvent(event);
+}
+
+bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // A typed cell's editor opens only on a row the dataset edits.
+    const bool opens = m_model && m_model->cellEditing() && state() != EditingState && index.isValid() &&
+                       (index.flags() & Qt::ItemIsEditable) && (trigger == AllEditTriggers || (trigger & editTriggers()));
+    if (opens && !m_model->beginEdit(index))
+        return false;
+    return QTableView::edit(index, trigger, event);
 }
 
 void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)

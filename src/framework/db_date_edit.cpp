@@ -21,6 +21,13 @@ DbDateEdit::DbDateEdit(engine::DataSource *source, const QString &fieldName, QWi
     setDataSource(source, fieldName);
 }
 
+DbDateEdit *DbDateEdit::unbound(const QString &objectName, QWidget *parent) {
+    auto *edit = new DbDateEdit(nullptr, {}, parent);
+    edit->setObjectName(objectName);
+    edit->setMaximumWidth(120);
+    return edit;
+}
+
 void DbDateEdit::showCalendar() {
     const engine::Field *bound = field();
     const QDate shown = bound ? bound->asDate() : QDate::fromString(text(), QStringLiteral("dd/MM/yyyy"));

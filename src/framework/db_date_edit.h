@@ -14,6 +14,8 @@ class DbDateEdit : public DbEdit {
 public:
     explicit DbDateEdit(engine::DataSource *source = nullptr, const QString &fieldName = {},
                         QWidget *parent = nullptr);
+    // A date a dialog asks for, bound to no field (the ends of a range): named, as wide as a date.
+    static DbDateEdit *unbound(const QString &objectName, QWidget *parent);
 
     // Opens the calendar on the field's date (today when it has none).
     void showCalendar();

@@ -1,7 +1,10 @@
 #include "framework/table_model.h"
 
 #include "core/message_service.h"
+#include "data/helpers_dialogos.h"
+#include "framework/db_field_text.h"
 #include "framework/display_format.h"
+#include "framework/record_rules.h"
 
 #include <QBrush>
 #include <QColor>
@@ -42,6 +45,7 @@ void TableModel::resolveColumns()
     m_fieldIndexes.clear();
     engine::Cursor* cursor = dataset();
     m_rows = cursor && cursor->active() ? cursor->recordCount() : 0;
+    m_insertRow = showsInsertRow();
     if (!cursor)
         return;
     if (m_layout.isEmpty() && cursor->active()) {
@@ -58,7 +62,7 @@ void TableModel::resolveColumns()
 
 int TableModel::fieldIndexOfColumn(int column) const { return m_fieldIndexes.value(column, -1); }
 
-int TableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
+int TableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows + (m_insertRow ? 1 : 0); }
 
 int TableModel::columnCount(const QModelIndex& parent) const
 {
@@ -78,21 +82,25 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
 {
     engine::Cursor* cursor = dataset();
     const int fieldIndex = fieldIndexOfColumn(index.column());
-    if (!cursor || !cursor->active() || fieldIndex < 0 || index.row() >= m_rows)
+    if (!cursor || !cursor->active() || fieldIndex < 0 || index.row() >= rowCount())
         return {};
     const engine::Field& field = cursor->field(fieldIndex);
     const CheckColumn* check = checkColumn(index.column());
+    const auto value = [&] {
+        return index.row() == m_rows ? cursor->currentValue(fieldIndex) : cursor->valueAt(index.row(), fieldIndex);
+    };
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
         if (check)
             return {};
-        return formatValue(cursor->valueAt(index.row(), fieldIndex), field.kind(), m_layout[index.column()].format);
+        if (role == Qt::EditRole && isTypedColumn(index.column()))
+            return editText(value(), field.kind());
+        return formatValue(value(), field.kind(), m_layout[index.column()].format);
     case Qt::CheckStateRole:
         if (!check)
             return {};
-        return engine::variantToText(cursor->valueAt(index.row(), fieldIndex)) == check->checked ? Qt::Checked
-                                                                                                    : Qt::Unchecked;
+        return engine::variantToText(value()) == check->checked ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole:
         return isRightAligned(field.kind()) ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ForegroundRole:
@@ -110,8 +118,8 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
 
 void TableModel::restyle()
 {
-    if (m_rows > 0 && columnCount() > 0)
-        Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1), {Qt::ForegroundRole, Qt::BackgroundRole});
+    if (rowCount() > 0 && columnCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::ForegroundRole, Qt::BackgroundRole});
 }
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -133,11 +141,72 @@ Qt::ItemFlags TableModel::flags(const QModelIndex& index) const
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     if (m_editable && checkColumn(index.column()))
         flags |= Qt::ItemIsUserCheckable;
+    if (isTypedColumn(index.column()))
+        flags |= Qt::ItemIsEditable;
     return flags;
+}
+
+void TableModel::setCellEditing(bool on)
+{
+    m_cellEditing = on;
+    reset();
+}
+
+engine::Table* TableModel::editableTable() const
+{
+    auto* table = dynamic_cast<engine::Table*>(dataset());
+    return table && table->active() ? table : nullptr;
+}
+
+bool TableModel::isTypedColumn(int column) const
+{
+    const int fieldIndex = fieldIndexOfColumn(column);
+    engine::Table* table = editableTable();
+    if (!m_cellEditing || !table || fieldIndex < 0 || checkColumn(column))
+        return false;
+    const engine::Field& field = table->field(fieldIndex);
+    return field.isStored() && field.kind() != engine::FieldKind::AutoInc;
+}
+
+bool TableModel::showsInsertRow() const
+{
+    engine::Cursor* cursor = dataset();
+    return m_cellEditing && cursor && cursor->state() == engine::Cursor::State::Insert;
+}
+
+void TableModel::reset()
+{
+    beginResetModel();
+    resolveColumns();
+    endResetModel();
+    Q_EMIT currentRowChanged(currentRow());
+}
+
+bool TableModel::appendRow()
+{
+    engine::Table* table = editableTable();
+    return m_cellEditing && table && protegido([table] { table->append(); });
+}
+
+bool TableModel::deleteCurrentRow()
+{
+    engine::Table* table = editableTable();
+    if (!m_cellEditing || !table)
+        return false;
+    if (table->state() == engine::Cursor::State::Insert)
+        return protegido([table] { table->cancel(); });
+    if (table->isEmpty() || !confirmaborrado())
+        return false;
+    return protegido([table] {
+        table->cancel();
+        table->deleteRecord();
+    });
 }
 
 bool TableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
+    if (role == Qt::EditRole && isTypedColumn(index.column()))
+        return typeIn(index, value.toString());
     const CheckColumn* check = checkColumn(index.column());
     auto* table = dynamic_cast<engine::Table*>(dataset());
     if (!m_editable || !check || role != Qt::CheckStateRole || !table)
@@ -157,9 +226,38 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
     return true;
 }
 
+bool TableModel::typeIn(const QModelIndex& index, const QString& text)
+{
+    engine::Table* table = editableTable();
+    const int fieldIndex = fieldIndexOfColumn(index.column());
+    const engine::FieldKind kind = table->field(fieldIndex).kind();
+    const std::optional<QVariant> typed = valueFromText(kind, text);
+    if (!typed) {
+        mensajeError(invalidTextMessage(kind, text, m_layout[index.column()].title));
+        return false;
+    }
+    return beginEdit(index) && protegido([&] { table->field(fieldIndex).setValue(*typed); });
+}
+
+bool TableModel::beginEdit(const QModelIndex& index)
+{
+    engine::Table* table = editableTable();
+    if (!isTypedColumn(index.column()) || !table)
+        return false;
+    if (table->isEditing() && index.row() == currentRow())
+        return true;
+    // Another row being edited is posted first, as leaving it would.
+    return protegido([&] {
+        table->setRecNo(index.row() + 1);
+        table->edit();
+    });
+}
+
 int TableModel::currentRow() const
 {
     engine::Cursor* cursor = dataset();
+    if (m_insertRow)
+        return m_rows;
     if (!cursor || !cursor->active() || m_rows == 0)
         return -1;
     return cursor->recNo() - 1;
@@ -178,15 +276,17 @@ void TableModel::dataEvent(engine::Cursor&, engine::DataEvent event, int field)
     case engine::DataEvent::Opened:
     case engine::DataEvent::Closed:
     case engine::DataEvent::DataChanged:
-        beginResetModel();
-        resolveColumns();
-        endResetModel();
-        Q_EMIT currentRowChanged(currentRow());
+        reset();
         break;
     case engine::DataEvent::Scrolled:
         Q_EMIT currentRowChanged(currentRow());
         break;
     case engine::DataEvent::StateChanged:
+        if (showsInsertRow() != m_insertRow) {
+            reset();
+            break;
+        }
+        [[fallthrough]];
     case engine::DataEvent::FieldChanged: {
         const int row = currentRow();
         if (row >= 0 && !m_layout.isEmpty())
@@ -204,6 +304,7 @@ void TableModel::sourceDestroyed(engine::DataSource& source)
     beginResetModel();
     m_source = nullptr;
     m_rows = 0;
+    m_insertRow = false;
     m_fieldIndexes.clear();
     endResetModel();
 }

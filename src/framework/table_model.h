@@ -29,6 +29,20 @@ public:
     void setCheckColumn(const QString& field, const QString& checkedValue = QStringLiteral("S"),
                         const QString& uncheckedValue = QStringLiteral("N"));
     void setEditable(bool editable) { m_editable = editable; }
+    // Typed cells (editable grids): the columns of stored fields take what the user types, checked
+    // against the field's kind and written to the row, which the dataset edits (posted when the
+    // grid leaves the row, or by the dialog's close rule); a row the dataset inserts shows last.
+    void setCellEditing(bool on);
+    bool cellEditing() const { return m_cellEditing; }
+    // A new row for typing (the dataset appends), and the current row deleted after
+    // confirmaborrado (a new row is dropped without asking). Engine errors are shown; false when
+    // nothing changed.
+    bool appendRow();
+    bool deleteCurrentRow();
+    // The dataset edits the row of a typed cell (on it already, or moved there): the lock is taken
+    // as the user starts typing, and the row no longer refreshes under the editor. False, after
+    // telling the user (a row locked by another desktop), when it cannot.
+    bool beginEdit(const QModelIndex& index);
     // Colours of whole rows (a marked selection, a state): the text and background of a row, by
     // its position; an invalid colour keeps the grid's own.
     struct RowStyle {
@@ -46,7 +60,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-    // The dataset's current row as a model row (-1 when none).
+    // The dataset's current row as a model row (-1 when none); the last row while it inserts one.
     int currentRow() const;
     int fieldIndexOfColumn(int column) const;
     // Colours the title of one column (the indexed one), the rest with the normal title colour.
@@ -66,6 +80,12 @@ private:
     };
     void resolveColumns();
     const CheckColumn* checkColumn(int column) const;
+    bool isTypedColumn(int column) const;
+    // Writes a typed text into the row, which the dataset then edits (or goes on inserting).
+    bool typeIn(const QModelIndex& index, const QString& text);
+    engine::Table* editableTable() const;
+    bool showsInsertRow() const;
+    void reset();
 
     engine::DataSource* m_source;
     GridLayout m_layout;
@@ -73,6 +93,8 @@ private:
     QVector<CheckColumn> m_checkColumns;
     QString m_highlighted;
     bool m_editable = false;
+    bool m_cellEditing = false;
+    bool m_insertRow = false; // the row the dataset inserts shows after m_rows
     std::function<RowStyle(int row)> m_rowStyle;
     int m_rows = 0;
 };

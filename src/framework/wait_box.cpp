@@ -1,5 +1,8 @@
 #include "framework/wait_box.h"
 
+#include "core/message_service.h"
+#include "engine/errors.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -31,4 +34,17 @@ void Tmsgaviso::setTexto(const QString& texto)
 {
     m_label->setText(texto);
     QApplication::processEvents();
+}
+
+bool conAviso(const QString& texto, QWidget* parent, const std::function<void()>& trabajo)
+{
+    Tmsgaviso espera(texto, parent);
+    try {
+        trabajo();
+    } catch (const engine::DbError& error) {
+        espera.close();
+        mensajeError(error.error().displayText());
+        return false;
+    }
+    return true;
 }

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 
 // "Espere un momento ...": shown while long work runs; closed when the object goes away.
@@ -15,3 +17,7 @@ public:
 private:
     QLabel* m_label;
 };
+
+// Runs `trabajo` while the wait box shows `texto`; an engine error closes the box and is shown.
+// False when it failed.
+bool conAviso(const QString& texto, QWidget* parent, const std::function<void()>& trabajo);

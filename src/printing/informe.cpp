@@ -93,6 +93,8 @@ std::shared_ptr<const RenderedDocument> Informe::prepara()
 {
     if (!m_cargado)
         return nullptr;
+    if (alPreparar)
+        alPreparar(*this);
     ReportData data;
     for (const auto& [nombre, cursor] : m_enlaces)
         data.bind(nombre, cursor);

@@ -20,7 +20,9 @@ class ReportData;
 
 // A report template loaded for printing, with the hooks of the code that prints it. Components
 // and bands are found by name to set texts, pictures and visibility after loading; the band hook
-// runs before each printing of a band; the before-print hook chooses the printer.
+// runs before each printing of a band, the preparation hook before each layout of the pages (where
+// the code that prints sets back to 0 what its band hooks add up); the before-print hook chooses
+// the printer.
 class Informe {
 public:
     Informe();
@@ -53,6 +55,7 @@ public:
     void enlazaDatos(const QString& nombre, engine::Cursor* cursor);
 
     BandHook antesDeBanda;
+    std::function<void(Informe&)> alPreparar;
     std::function<void(Informe&)> antesDeImprimir;
     void ponImpresora(const QString& nombre) { m_impresora = nombre; }
     const QString& impresora() const { return m_impresora; }

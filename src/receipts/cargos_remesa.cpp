@@ -154,15 +154,11 @@ LecturaRemesa leeCargosRemesa(engine::Database& curso, engine::Table& pendientes
         lectura.campos.add(pendientes.field(i).name(), i);
     const QSet<double> buscados(elegidos.cbegin(), elegidos.cend());
     // The numbers alone first: only the chosen charges are read whole.
-    const QVector<QVariant> autonums = pendientes.columnValues(pendientes.field(QStringLiteral("Autonum")).index());
     QStringList codigos;
-    qsizetype posicion = 0;
-    for (pendientes.first(); !pendientes.eof(); pendientes.next(), ++posicion) {
-        if (!buscados.contains(engine::variantToDouble(autonums.value(posicion))))
-            continue;
-        CargoLeido cargo;
-        cargo.fila = pendientes.bookmark().id;
-        cargo.valores = pendientes.currentValues();
+    for (auto& [fila, valores] :
+         pendientes.rowsWhere(pendientes.field(QStringLiteral("Autonum")).index(),
+                              [&buscados](const QVariant& autonum) { return buscados.contains(engine::variantToDouble(autonum)); })) {
+        CargoLeido cargo{fila, std::move(valores), {}};
         const QString codigo = texto(lectura.fila(cargo), QStringLiteral("Cliente"));
         if (codigos.isEmpty() || codigos.last() != codigo)
             codigos << codigo;
@@ -207,27 +203,20 @@ LecturaRemesa leeCargosRemesa(engine::Database& curso, engine::Table& pendientes
 void mueveCargosRemesa(engine::Database& curso, engine::Table& pendientes, const LecturaRemesa& lectura,
                        double numeroRemesa, const QDate& hoy)
 {
-    QHash<engine::RowId, const CargoLeido*> porFila;
+    std::vector<engine::RowId> filas;
+    filas.reserve(lectura.cargos.size());
     for (const CargoLeido& cargo : lectura.cargos)
-        porFila.insert(cargo.fila, &cargo);
+        filas.push_back(cargo.fila);
+    // First, so that a charge another desktop is editing stops the run before anything is written.
+    if (pendientes.deleteRows(filas) != static_cast<int>(filas.size()))
+        throw engine::DbError(engine::ErrorCode::General,
+                              QStringLiteral("Un vencimiento seleccionado ya no está pendiente"));
     engine::Table cobros(curso, kCobros);
     cobros.open();
     AnotadorCobros anotador(cobros, lectura.campos, numeroRemesa, hoy);
     CajaAutomatica caja(curso);
-    size_t movidos = 0;
-    for (pendientes.first(); !pendientes.eof();) {
-        const auto elegido = porFila.constFind(pendientes.bookmark().id);
-        if (elegido == porFila.constEnd()) {
-            pendientes.next();
-            continue;
-        }
-        const engine::RowView cargo = lectura.fila(**elegido);
-        anotador.anota((*elegido)->valores);
-        caja.anota(movimientoDe(cargo, (*elegido)->titular, numeroRemesa));
-        pendientes.deleteRecord(); // the cursor then stands on the next row
-        ++movidos;
+    for (const CargoLeido& cargo : lectura.cargos) {
+        anotador.anota(cargo.valores);
+        caja.anota(movimientoDe(lectura.fila(cargo), cargo.titular, numeroRemesa));
     }
-    if (movidos != lectura.cargos.size())
-        throw engine::DbError(engine::ErrorCode::General,
-                              QStringLiteral("Un vencimiento seleccionado ya no está pendiente"));
 }

@@ -54,8 +54,8 @@ LecturaRemesa leeCargosRemesa(engine::Database& curso, engine::Table& pendientes
                              const QList<double>& elegidos);
 
 // Moves the charges read to the collections (cobrosa.db) with one cash-book row each, under the
-// remittance `numeroRemesa`, in one pass over `pendientes`; each charge is deleted as any other row
-// is, so one that another desktop is editing stops the run (DbError). Inside the caller's
-// transaction.
+// remittance `numeroRemesa`: the charges are deleted from `pendientes` together first, checked
+// against the record locks as any deleted row is, so one that another desktop is editing stops the
+// run (DbError) before anything is written. Inside the caller's transaction.
 void mueveCargosRemesa(engine::Database& curso, engine::Table& pendientes, const LecturaRemesa& lectura,
                        double numeroRemesa, const QDate& hoy);

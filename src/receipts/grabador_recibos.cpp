@@ -1,5 +1,6 @@
 #include "receipts/grabador_recibos.h"
 
+#include "data/filas.h"
 #include "data/helpers_texto.h"
 #include "receipts/recibo_generado.h"
 
@@ -9,12 +10,6 @@ engine::Table& abierta(engine::Table& tabla)
 {
     tabla.open();
     return tabla;
-}
-
-// Texts are cut to the width of their field.
-void ponTexto(engine::Field* field, const QString& texto)
-{
-    field->setValue(field->size() > 0 ? texto.left(field->size()) : texto);
 }
 
 } // namespace
@@ -32,7 +27,7 @@ GrabadorRecibos::LineasDiarias::LineasDiarias(engine::Table& t)
 void GrabadorRecibos::LineasDiarias::pon(const std::array<AlumnoRecibo::LineaDiaria, 9>& valores) const
 {
     for (int i = 0; i < 9; ++i) {
-        ponTexto(lineas[i], valores[i].descripcion);
+        ponTexto(*lineas[i], valores[i].descripcion);
         dias[i]->setValue(valores[i].dias);
         precios[i]->setValue(valores[i].precio);
     }
@@ -50,18 +45,18 @@ GrabadorRecibos::Comunes::Comunes(engine::Table& t)
 
 void GrabadorRecibos::Comunes::pon(const ReciboGenerado& r) const
 {
-    ponTexto(serie, r.serie);
+    ponTexto(*serie, r.serie);
     factura->setValue(r.numero);
-    ponTexto(cliente, r.cliente);
+    ponTexto(*cliente, r.cliente);
     fechafra->setValue(r.fecha);
     vto->setValue(r.fecha);
     total->setValue(r.total);
     pendiente->setValue(r.total);
-    ponTexto(nomcli, r.nombre);
-    ponTexto(eb, r.formaPago);
-    ponTexto(dca, r.tituloAmpa);
-    ponTexto(dseg, r.tituloSeguro);
-    ponTexto(diario, r.diario);
+    ponTexto(*nomcli, r.nombre);
+    ponTexto(*eb, r.formaPago);
+    ponTexto(*dca, r.tituloAmpa);
+    ponTexto(*dseg, r.tituloSeguro);
+    ponTexto(*diario, r.diario);
     if (r.diario == QLatin1String("D"))
         diarias.pon(r.lineas);
 }
@@ -78,8 +73,8 @@ void GrabadorRecibos::CamposRecibo::llena(const ReciboGenerado& r) const
 {
     comunes.pon(r);
     if (!r.concepto.isEmpty())
-        ponTexto(comunes.descripcion, r.concepto);
-    ponTexto(enLetra, r.enLetra);
+        ponTexto(*comunes.descripcion, r.concepto);
+    ponTexto(*enLetra, r.enLetra);
     tg->setValue(r.tg);
     if (r.ampa)
         campa->setValue(*r.ampa);
@@ -87,7 +82,7 @@ void GrabadorRecibos::CamposRecibo::llena(const ReciboGenerado& r) const
         csegur->setValue(*r.seguro);
     if (r.diario == QLatin1String("M"))
         for (int i = 0; i < 7; ++i)
-            ponTexto(actividades[i], r.actividades[i]);
+            ponTexto(*actividades[i], r.actividades[i]);
 }
 
 GrabadorRecibos::GrabadorRecibos(engine::Database& curso)
@@ -134,10 +129,10 @@ void GrabadorRecibos::grabaPendiente(const ReciboGenerado& r)
 {
     m_pendientes.append();
     m_comunesPendiente.pon(r);
-    ponTexto(m_comunesPendiente.descripcion, r.textoPendiente());
+    ponTexto(*m_comunesPendiente.descripcion, r.textoPendiente());
     if (r.diario == QLatin1String("M"))
         for (int i = 0; i < 6; ++i)
-            ponTexto(m_actividadesPendiente[i], r.actividades[i]);
+            ponTexto(*m_actividadesPendiente[i], r.actividades[i]);
     m_pendientes.post();
 }
 

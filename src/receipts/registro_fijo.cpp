@@ -2,6 +2,8 @@
 
 #include "receipts/sepa_texto.h"
 
+#include <algorithm>
+
 QString PadField(const QString &texto, QChar alineacion, int ancho, QChar relleno) {
     const QString valor = texto.trimmed().left(ancho);
     return alineacion.toUpper() == u'I' ? valor.rightJustified(ancho, relleno) : valor.leftJustified(ancho, relleno);
@@ -11,13 +13,26 @@ QString RepiteCaracter(QChar caracter, int veces) {
     return veces > 0 ? QString(veces, caracter) : QString();
 }
 
+void RegistroFijo::anade(QStringView valor, int ancho, char relleno, bool aLaDerecha) {
+    const qsizetype n = std::min<qsizetype>(valor.size(), ancho);
+    if (aLaDerecha)
+        m_linea.append(ancho - n, relleno);
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = valor[i].unicode();
+        m_linea += c < 0x100 ? static_cast<char>(c) : '?';
+    }
+    if (!aLaDerecha)
+        m_linea.append(ancho - n, relleno);
+}
+
 RegistroFijo &RegistroFijo::texto(const QString &valor, int ancho) {
-    m_linea += campoTexto(textoSepa(valor), ancho);
+    anade(textoSepa(valor), ancho);
     return *this;
 }
 
 RegistroFijo &RegistroFijo::campo(const QString &valor, QChar alineacion, int ancho, QChar relleno) {
-    m_linea += PadField(textoSepa(valor), alineacion, ancho, relleno);
+    const QString texto = textoSepa(valor);
+    anade(QStringView(texto).trimmed(), ancho, static_cast<char>(relleno.toLatin1()), alineacion.toUpper() == u'I');
     return *this;
 }
 
@@ -25,9 +40,9 @@ RegistroFijo &RegistroFijo::numero(qint64 valor, int ancho) {
     const QString cifras = campoNumero(valor, ancho);
     if (valor < 0 || cifras.size() > ancho) {
         m_desborda = true;
-        m_linea += RepiteCaracter(u' ', ancho);
+        anade({}, ancho);
     } else {
-        m_linea += cifras;
+        anade(cifras, ancho);
     }
     return *this;
 }
@@ -41,10 +56,18 @@ RegistroFijo &RegistroFijo::fechaCorta(const QDate &valor) {
 }
 
 RegistroFijo &RegistroFijo::blancos(int ancho) {
-    m_linea += RepiteCaracter(u' ', ancho);
+    anade({}, ancho);
     return *this;
 }
 
 QByteArray RegistroFijo::contenido() const {
-    return campoTexto(m_linea, m_longitud).toLatin1();
+    QByteArray registro = m_linea.left(m_longitud);
+    registro.append(m_longitud - registro.size(), ' ');
+    return registro;
+}
+
+QByteArray RegistroFijo::linea() const {
+    QByteArray registro = contenido();
+    registro += "\r\n";
+    return registro;
 }

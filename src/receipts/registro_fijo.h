@@ -20,7 +20,7 @@ QString RepiteCaracter(QChar caracter, int veces);
 // record faulty (cabe() false).
 class RegistroFijo {
 public:
-    explicit RegistroFijo(int longitud) : m_longitud(longitud) {}
+    explicit RegistroFijo(int longitud) : m_longitud(longitud) { m_linea.reserve(longitud + 2); }
 
     // Cut at the width or padded with spaces on the right; blanks around it are kept.
     RegistroFijo &texto(const QString &valor, int ancho);
@@ -39,10 +39,14 @@ public:
     // The record at its exact length.
     QByteArray contenido() const;
     // The record at its exact length, then CR LF.
-    QByteArray linea() const { return contenido() + "\r\n"; }
+    QByteArray linea() const;
 
 private:
+    // Written straight into the record's bytes: a file of thousands of records would otherwise make
+    // and copy several strings for every field.
+    void anade(QStringView valor, int ancho, char relleno = ' ', bool aLaDerecha = false);
+
     int m_longitud;
-    QString m_linea;
+    QByteArray m_linea;
     bool m_desborda = false;
 };

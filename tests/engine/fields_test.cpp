@@ -223,6 +223,49 @@ TEST_F(AutoIncrement, ATransactionNumbersFromItsOwnHighestAndARollbackGivesItsNu
     EXPECT_EQ(other->highestKeyEver("recibos", "Numero"), 3);
 }
 
+// Inside a transaction this session alone writes a table it has written to, so the numbers it gives
+// follow its own writes without reading the highest again for each row; a write by another cursor,
+// an own row numbered by hand, a changed number, a rolled-back savepoint or a new transaction is
+// taken into account all the same.
+TEST_F(AutoIncrement, NumbersInsideATransactionFollowEveryWriteToTheTable) {
+    auto table = openTable("recibos.db");
+    auto otherCursor = openTable("recibos.db");
+    engine::TransactionGuard transaction(db());
+    EXPECT_EQ(appendReceipt(*table), 1);
+    EXPECT_EQ(appendReceipt(*table), 2);
+    EXPECT_EQ(appendReceipt(*table), 3);
+
+    appendRow(*otherCursor, {{"Numero", 20}, {"Concepto", "a mano"}});
+    EXPECT_EQ(appendReceipt(*table), 21);
+    EXPECT_EQ(appendReceipt(*otherCursor), 22);
+    EXPECT_EQ(appendReceipt(*table), 23);
+
+    appendRow(*table, {{"Numero", 30}, {"Concepto", "a mano"}});
+    EXPECT_EQ(appendReceipt(*table), 31);
+    ASSERT_TRUE(table->findKey({31}));
+    table->edit();
+    table->field("Numero").setValue(40);
+    table->post();
+    EXPECT_EQ(appendReceipt(*table), 41);
+
+    db().startTransaction();
+    EXPECT_EQ(appendReceipt(*table), 42);
+    EXPECT_EQ(appendReceipt(*table), 43);
+    db().rollback();
+    EXPECT_EQ(appendReceipt(*table), 42);
+    transaction.commit();
+
+    auto other = connect();
+    engine::Table theirs(*other, "recibos");
+    theirs.open();
+    EXPECT_EQ(appendReceipt(theirs), 43);
+    engine::TransactionGuard next(db());
+    EXPECT_EQ(appendReceipt(*table), 44);
+    EXPECT_EQ(appendReceipt(*table), 45);
+    next.commit();
+    EXPECT_EQ(other->highestKeyEver("recibos", "Numero"), 45);
+}
+
 TEST_F(AutoIncrement, AutoIncOutsideTheKeyIsNumberedToo) {
     db().createTable(kindsDef());
     auto table = openTable("tipos.db");

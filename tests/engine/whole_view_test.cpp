@@ -94,11 +94,30 @@ TEST_P(WholeView, UpdateRowsWritesTheRowsGivenAndNoOther) {
     ASSERT_TRUE(table->findKey({90}));
     table->deleteRecord(); // a row read, then gone: passed over
 
-    table->updateRows(ids, {{"Curso", "4A"}});
+    EXPECT_EQ(table->updateRows(ids, {{"Curso", "4A"}}), 2);
 
     EXPECT_EQ(everyone(), (QStringList{"10 Carlos 2A 40", "20 Nuñez 4A 35.5", "30 álvaro 1B 40", "40 Peón 2A 50",
                                        "50 charo 1A 9.5", "60 Nunoz 1B 35.5", "70 Peña 3A 120", "80 Beatriz 2A 45",
                                        "100 Ciro 3A 40", "110 Penalva 4A 55", "120 Cesar 2A 45"}));
+}
+
+TEST_P(WholeView, DeleteRowsTakesTheGivenRowsOfTheViewOnly) {
+    auto table = barelyPaying(); // Nuñez 20, charo 50, Chus 90, Nunoz 60
+    auto all = openTable();
+    const auto idOf = [&](int code) {
+        EXPECT_TRUE(all->findKey({code}));
+        return all->bookmark().id;
+    };
+    ASSERT_TRUE(table->locate("Nombre", "charo"));
+
+    // Peña (70) is outside the view; Nuñez is given twice.
+    EXPECT_EQ(table->deleteRows({idOf(20), idOf(70), idOf(90), idOf(20)}), 2);
+
+    EXPECT_EQ(table->field("Nombre").asString(), "charo") << "the cursor stays on its row";
+    EXPECT_EQ(walk(*table).size(), 2);
+    EXPECT_EQ(everyone().size(), 10);
+    EXPECT_TRUE(all->findKey({70}));
+    EXPECT_EQ(table->deleteRows({}), 0);
 }
 
 TEST_P(WholeView, AValueTooLongWritesNothing) {
@@ -133,6 +152,10 @@ TEST_F(WholeViewLocked, ARowAnotherSessionEditsStopsTheWholeCallInsideATransacti
     table->setRange({"2A"}, {"2A"});
     EXPECT_EQ(errorCodeOf([&] { table->updateAll({{"Cuota", 1}}); }), 10241);
     EXPECT_EQ(errorCodeOf([&] { table->deleteAll(); }), 10241);
+    std::vector<engine::RowId> ids;
+    for (table->first(); !table->eof(); table->next())
+        ids.push_back(table->bookmark().id);
+    EXPECT_EQ(errorCodeOf([&] { table->deleteRows(ids); }), 10241);
 
     auto reader = openTable("alumnos.db", "ICURSO");
     reader->setRange({"2A"}, {"2A"});

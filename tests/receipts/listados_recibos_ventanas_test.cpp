@@ -1,6 +1,7 @@
 // The receipt listings' dialogs offscreen: what they open with, what they print (read back with
 // pdftotext and pdfinfo) and what they export.
 
+#include "../printing/impresion_en_pdf.h"
 #include "../printing/pdf_reader.h"
 #include "core/ini_file.h"
 #include "data/ajustes_impresion.h"
@@ -11,7 +12,6 @@
 #include "listados_fixture.h"
 #include "printing/dialogo_exportacion.h"
 #include "printing/informe.h"
-#include "printing/preview_window.h"
 #include "receipts/ui/dlgrecialuacti.h"
 #include "receipts/ui/dlgrecicli.h"
 #include "receipts/ui/registro_cobros.h"
@@ -28,7 +28,7 @@
 
 namespace {
 
-class ListadosVentanas : public ListadosFixture {
+class ListadosVentanas : public ListadosFixture, protected ImpresionEnPdf {
 protected:
     void SetUp() override {
         guiApplication();
@@ -36,31 +36,18 @@ protected:
         inicializarrutas(root.path());
         ajustesimpresion() = AjustesImpresion{};
         registraVentanasCobros();
+        pdf = root.filePath("listado.pdf");
     }
     void TearDown() override {
         driver.reset();
-        // Collected first: a preview takes top-level widgets of its own with it.
-        std::vector<printing::PreviewWindow*> previews;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* preview = qobject_cast<printing::PreviewWindow*>(w))
-                previews.push_back(preview);
-        for (printing::PreviewWindow* preview : previews)
-            delete preview;
+        cierraVistasPrevias();
         ventanas::olvidaTodas();
         sesion() = EstadoSesion{};
         ListadosFixture::TearDown();
     }
 
     // The dialog prints into a PDF file; what was asked of the print is kept.
-    void imprimeEnPdf(DialogoListadoRecibos& dialogo) {
-        dialogo.imprimeInforme = [this](printing::Informe& informe, const printing::ImpresionPlantilla& peticion) {
-            ++impresiones;
-            salida = peticion.salida;
-            impresora = peticion.impresora;
-            papel = peticion.papel;
-            return printing::exportaInformePdf(informe, peticion, pdf);
-        };
-    }
+    void imprimeEnPdf(DialogoListadoRecibos& dialogo) { dialogo.imprimeInforme = ImpresionEnPdf::imprimeEnPdf(); }
     QString impreso() { return QFile::exists(pdf) ? readPdfText(pdf).all() : QString(); }
 
     static void rango(DialogoListadoRecibos& d, const QString& desde, const QString& hasta) {
@@ -68,12 +55,7 @@ protected:
         d.hastafecha->setText(hasta);
     }
 
-    QStringList textos() const {
-        QStringList list;
-        for (const MessageRequest& m : user.service.messages())
-            list << m.caption + ": " + m.text;
-        return list;
-    }
+    QStringList textos() const { return user.textosConTitulo(); }
 
     // Whether the names show in this order in the text, each once.
     static bool enOrden(const QString& texto, const QStringList& nombres) {
@@ -87,11 +69,6 @@ protected:
         return true;
     }
 
-    QString pdf = root.filePath("listado.pdf");
-    int impresiones = 0;
-    printing::SalidaInforme salida{};
-    printing::ImpresoraInforme impresora{};
-    printing::PapelInforme papel{};
     std::unique_ptr<QTimer> driver;
 };
 

@@ -16,4 +16,11 @@ struct ScriptedMessages {
             list << m.text;
         return list;
     }
+    // The same, each after its caption and ": " ("Aviso: No hay información").
+    QStringList textosConTitulo() const {
+        QStringList list;
+        for (const MessageRequest &m : service.messages())
+            list << m.caption + ": " + m.text;
+        return list;
+    }
 };

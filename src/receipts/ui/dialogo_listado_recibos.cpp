@@ -20,14 +20,6 @@ const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
 // The course's database, where recibos.db is.
 engine::Database& curso() { return dm1()->dataset(QStringLiteral("pena")).database(); }
 
-DbDateEdit* fecha(const QString& nombre, QWidget* parent)
-{
-    auto* edit = new DbDateEdit(nullptr, {}, parent);
-    edit->setObjectName(nombre);
-    edit->setMaximumWidth(120);
-    return edit;
-}
-
 } // namespace
 
 DialogoListadoRecibos::DialogoListadoRecibos(const QString& titulo, const QString& plantilla, QWidget* parent)
@@ -41,8 +33,8 @@ DialogoListadoRecibos::DialogoListadoRecibos(const QString& titulo, const QStrin
     imprimir = barra->addAction(QStringLiteral("Imprimir informe"), this, &DialogoListadoRecibos::imprimirClick);
     exportar = barra->addAction(QStringLiteral("Exportar"), this, &DialogoListadoRecibos::exportarClick);
 
-    desdefecha = fecha(QStringLiteral("desdefecha"), this);
-    hastafecha = fecha(QStringLiteral("hastafecha"), this);
+    desdefecha = DbDateEdit::unbound(QStringLiteral("desdefecha"), this);
+    hastafecha = DbDateEdit::unbound(QStringLiteral("hastafecha"), this);
     hastafecha->setText(QDate::currentDate().toString(kFormatoFecha));
 
     auto* layout = new QVBoxLayout(this);
@@ -75,15 +67,8 @@ bool DialogoListadoRecibos::abreConsulta()
     const std::optional<ConsultaListado> elegida = consulta();
     if (!elegida)
         return false;
-    Tmsgaviso espera(QStringLiteral("Preparando informe, espere por favor..."), this);
-    try {
-        elegida->abre(m_recicli);
-    } catch (const engine::DbError& error) {
-        espera.close();
-        mensajeError(error.error().displayText());
-        return false;
-    }
-    return true;
+    return conAviso(QStringLiteral("Preparando informe, espere por favor..."), this,
+                    [&] { elegida->abre(m_recicli); });
 }
 
 void DialogoListadoRecibos::imprimirClick()

@@ -14,7 +14,9 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-char encodeCodePoint(char32_t codePoint) {
+} // namespace
+
+char windows1252Byte(char32_t codePoint) {
     if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
         return static_cast<char>(codePoint);
     for (std::size_t i = 0; i < kHighControls.size(); ++i) {
@@ -23,8 +25,6 @@ char encodeCodePoint(char32_t codePoint) {
     }
     return '?';
 }
-
-} // namespace
 
 QString decodeWindows1252(QByteArrayView bytes) {
     QString text;
@@ -40,6 +40,6 @@ QByteArray encodeWindows1252(QStringView text) {
     QByteArray bytes;
     bytes.reserve(text.size());
     for (char32_t codePoint : text.toUcs4())
-        bytes.append(encodeCodePoint(codePoint));
+        bytes.append(windows1252Byte(codePoint));
     return bytes;
 }

@@ -12,3 +12,5 @@ QString decodeWindows1252(QByteArrayView bytes);
 
 // Characters that Windows-1252 cannot represent become '?', as Windows itself does.
 QByteArray encodeWindows1252(QStringView text);
+// The byte of one character (a Unicode code point), '?' when the code page lacks it.
+char windows1252Byte(char32_t codePoint);

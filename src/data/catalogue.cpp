@@ -28,6 +28,13 @@ TableSpec& TableSpec::timestamp(const QString& name) { return field(name, FieldK
 TableSpec& TableSpec::memo(const QString& name) { return field(name, FieldKind::Memo); }
 TableSpec& TableSpec::blob(const QString& name) { return field(name, FieldKind::Blob); }
 
+TableSpec& TableSpec::dbase(const QVector<engine::DbfField>& fields)
+{
+    m_entry.dbase << fields;
+    m_entry.def.fields << engine::dbaseDefinition(m_entry.def.name, fields).fields;
+    return *this;
+}
+
 TableSpec& TableSpec::key(const QStringList& fields)
 {
     m_entry.def.primaryKey = fields;

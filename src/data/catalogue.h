@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dbf_file.h"
 #include "engine/schema.h"
 
 #include <QString>
@@ -17,6 +18,7 @@ struct CatalogueEntry {
     QString fileName; // as the program names it: "alumnos.db", "PARAMS.DB", "caixa", "XDIARIO.DBF"
     TableScope scope = TableScope::Course;
     engine::TableDef def;
+    QVector<engine::DbfField> dbase; // a dBase file's fields as it is created (names ending in ".DBF")
 };
 
 struct IndexOptions {
@@ -44,6 +46,8 @@ public:
     TableSpec& timestamp(const QString& name);
     TableSpec& memo(const QString& name);
     TableSpec& blob(const QString& name); // pictures and other binary data
+    // The fields of a dBase file, as it is created (see dbase in CatalogueEntry).
+    TableSpec& dbase(const QVector<engine::DbfField>& fields);
 
     TableSpec& key(const QStringList& fields);
     TableSpec& index(const QString& name, const QStringList& fields, IndexOptions options = {});

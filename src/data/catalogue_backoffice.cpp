@@ -1,6 +1,7 @@
 // Tables of the cash book, the accounting link, suppliers and expenses, articles and stock,
 // delivery notes and direct invoices.
 #include "data/catalogue.h"
+#include "data/ficheros_contaplus.h"
 
 namespace {
 
@@ -68,64 +69,10 @@ CatalogueEntry asientos()
         .build();
 }
 
-// The accounting package's journal import file (dBase). Numeric widths are the engine's.
-CatalogueEntry xdiario()
-{
-    return TableSpec("XDIARIO.DBF")
-        .number("ASIEN")
-        .date("FECHA")
-        .alpha("SUBCTA", 12)
-        .alpha("CONTRA", 12)
-        .number("PTADEBE")
-        .alpha("CONCEPTO", 25)
-        .number("PTAHABER")
-        .number("FACTURA")
-        .number("BASEIMPO")
-        .number("IVA")
-        .number("RECEQUIV")
-        .alpha("DOCUMENTO", 10)
-        .alpha("DEPARTA", 3)
-        .alpha("CLAVE", 6)
-        .alpha("ESTADO", 1)
-        .number("NCASADO")
-        .shortInt("TCASADO") // a whole number: N without decimals in the file
-        .number("TRANS")
-        .number("CAMBIO")
-        .number("DEBEME")
-        .number("HABERME")
-        .alpha("AUXILIAR", 1)
-        .alpha("SERIE", 1)
-        .alpha("SUCURSAL", 4)
-        .alpha("CODDIVISA", 5)
-        .number("IMPAUXME")
-        .alpha("MONEDAUSO", 1)
-        .number("EURODEBE")
-        .number("EUROHABER")
-        .number("BASEEURO")
-        .logical("NOCONV")
-        .alpha("NUMEROINV", 20)
-        .build();
-}
+// The accounting package's import files (dBase).
+CatalogueEntry xdiario() { return TableSpec("XDIARIO.DBF").dbase(camposXdiario()).build(); }
 
-// The accounting package's sub-account import file (dBase).
-CatalogueEntry xsubcta()
-{
-    return TableSpec("Xsubcta.DBF")
-        .alpha("COD", 12)
-        .alpha("TITULO", 40)
-        .alpha("NIF", 15)
-        .alpha("DOMICILIO", 35)
-        .alpha("POBLACION", 25)
-        .alpha("PROVINCIA", 20)
-        .alpha("CODPOSTAL", 5)
-        .logical("DIVISA")
-        .alpha("CODDIVISA", 5)
-        .logical("DOCUMENTO")
-        .logical("AJUSTAME")
-        .alpha("TIPOIVA", 20)
-        .index("COD", {"COD"})
-        .build();
-}
+CatalogueEntry xsubcta() { return TableSpec("Xsubcta.DBF").dbase(camposXsubcta()).index("COD", {"COD"}).build(); }
 
 CatalogueEntry proveedo()
 {

@@ -19,7 +19,8 @@ void createTables(engine::Database& db, const QString& set, const QVector<const 
         if (engine::isDbaseFileName(entry->fileName)) {
             const QString path = QDir(db.folder()).filePath(entry->fileName);
             if (!QFileInfo::exists(path))
-                engine::createDbaseFile(path, entry->def);
+                entry->dbase.isEmpty() ? engine::createDbaseFile(path, entry->def)
+                                       : engine::createDbaseFile(path, entry->dbase);
             continue;
         }
         tables << entry->def;

@@ -31,3 +31,10 @@ QString dosCifras(int numero) { return rellenaceros(QString::number(numero), 2);
 QString cantidad(qsizetype numero, const QString &singular, const QString &plural) {
     return QString::number(numero) + u' ' + (numero == 1 ? singular : plural);
 }
+
+QString primerosCaracteres(const QString &texto, int n) {
+    qsizetype fin = 0;
+    for (int caracteres = 0; fin < texto.size() && caracteres < n; ++caracteres)
+        fin += texto[fin].isHighSurrogate() && fin + 1 < texto.size() && texto[fin + 1].isLowSurrogate() ? 2 : 1;
+    return texto.left(fin);
+}

@@ -19,3 +19,7 @@ QString letrasanumeros(const QString &texto);
 
 // A count with its noun in agreement: (1, "recibo", "recibos") -> "1 recibo", 3 -> "3 recibos".
 QString cantidad(qsizetype numero, const QString &singular, const QString &plural);
+
+// The first n characters of the text (a character outside the Basic Multilingual Plane, two
+// QChars, counts as one and is never split): a text cut to a field of n characters.
+QString primerosCaracteres(const QString &texto, int n);

@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -76,27 +78,33 @@ QString decodeText(quint8 codePage, QByteArrayView bytes)
     return text;
 }
 
-QByteArray encodeText(quint8 codePage, const QString& text)
+char dosByte(const std::array<char16_t, 128>& table, char32_t c)
+{
+    if (c < 0x80)
+        return static_cast<char>(c);
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i] == c)
+            return static_cast<char>(0x80 + i);
+    return '?';
+}
+
+// Writes the text in the code page into a field of `width` bytes, one byte per character (a pair
+// of surrogates is one character); false when it has more characters than that.
+bool encodeTextInto(quint8 codePage, QStringView text, char* out, int width)
 {
     const auto* table = dosTable(codePage);
-    if (!table)
-        return encodeWindows1252(text);
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (char32_t c : text.toUcs4()) {
-        char out = '?';
-        if (c < 0x80) {
-            out = static_cast<char>(c);
-        } else {
-            for (size_t i = 0; i < table->size(); ++i)
-                if ((*table)[i] == c) {
-                    out = static_cast<char>(0x80 + i);
-                    break;
-                }
+    int written = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
         }
-        bytes.append(out);
+        if (written == width)
+            return false;
+        out[written++] = table ? dosByte(*table, c) : windows1252Byte(c);
     }
-    return bytes;
+    return true;
 }
 
 quint16 readU16(const char* p)
@@ -124,9 +132,12 @@ void writeU32(char* p, quint32 v)
         p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-// The last-update date: the year since 1900 (as dBase III writes it), month, day.
-void writeDate(char* p, const QDate& date)
+// The last-update date: the year since 1900 (as dBase III writes it), month, day; today when
+// the date is not valid.
+void writeDate(char* p, QDate date)
 {
+    if (!date.isValid())
+        date = QDate::currentDate();
     p[0] = static_cast<char>(std::clamp(date.year() - 1900, 0, 255));
     p[1] = static_cast<char>(date.month());
     p[2] = static_cast<char>(date.day());
@@ -199,7 +210,6 @@ DbfFile::DbfFile(const QString& path) : m_path(path)
     if (descriptors.size() < m_headerLength - kFileHeaderSize)
         fail(QStringLiteral("la cabecera está incompleta"));
 
-    m_def.name = tableNameFromFile(path);
     int offset = 1;
     for (qsizetype pos = 0; pos + kDescriptorSize <= descriptors.size() && descriptors[pos] != kHeaderEnd;
          pos += kDescriptorSize) {
@@ -211,36 +221,45 @@ DbfFile::DbfFile(const QString& path) : m_path(path)
         f.decimals = static_cast<unsigned char>(d[17]);
         f.offset = offset;
         offset += f.length;
-        FieldDef def{f.name, FieldKind::Alpha, 0};
-        switch (f.type) {
-        case 'C':
-            def.size = f.length;
-            break;
-        case 'F':
+        if (f.type == 'F')
             f.type = 'N';
-            [[fallthrough]];
-        case 'N':
-            def.kind = f.decimals == 0 ? FieldKind::LongInt : FieldKind::Number;
-            break;
-        case 'D':
-            def.kind = FieldKind::Date;
-            break;
-        case 'L':
-            def.kind = FieldKind::Logical;
-            break;
-        default:
+        if (f.type != 'C' && f.type != 'N' && f.type != 'D' && f.type != 'L')
             fail(QStringLiteral("el campo %1 es de tipo '%2', que no se puede leer")
                      .arg(f.name, QString(QLatin1Char(f.type))));
-        }
         if (f.length == 0)
             fail(QStringLiteral("el campo %1 tiene longitud 0").arg(f.name));
         m_fields << f;
-        m_def.fields << def;
     }
     if (m_fields.isEmpty())
         fail(QStringLiteral("no tiene campos"));
     if (offset > m_recordLength)
         fail(QStringLiteral("la longitud de registro (%1) no cubre los campos (%2)").arg(m_recordLength).arg(offset));
+    m_def = dbaseDefinition(tableNameFromFile(path), m_fields);
+}
+
+TableDef dbaseDefinition(const QString& tableName, const QVector<DbfField>& fields)
+{
+    TableDef def;
+    def.name = tableName;
+    for (const DbfField& f : fields) {
+        FieldDef field{f.name, FieldKind::Alpha, 0};
+        switch (f.type) {
+        case 'C':
+            field.size = f.length;
+            break;
+        case 'D':
+            field.kind = FieldKind::Date;
+            break;
+        case 'L':
+            field.kind = FieldKind::Logical;
+            break;
+        default: // 'N', 'F'
+            field.kind = f.decimals == 0 ? FieldKind::LongInt : FieldKind::Number;
+            break;
+        }
+        def.fields << field;
+    }
+    return def;
 }
 
 void DbfFile::fail(const QString& what) const
@@ -336,28 +355,43 @@ void writeAt(QFile& file, qint64 pos, QByteArrayView bytes, const DbfFile& dbf)
 void stampDate(QFile& file, const DbfFile& dbf)
 {
     char date[3];
-    writeDate(date, QDate::currentDate());
+    writeDate(date, {});
     writeAt(file, 1, QByteArrayView(date, 3), dbf);
 }
 
 } // namespace
 
-int DbfFile::append(const Record& values)
+int DbfFile::append(const Record& values) { return appendAll({values}); }
+
+int DbfFile::appendAll(const std::vector<Record>& records, const QDate& updated)
 {
-    QByteArray bytes = encodeRecord(values);
-    bytes.append(kFileEnd);
+    return appendAll(
+        qsizetype(records.size()), [&records](qsizetype i, Record& values) { values = records[size_t(i)]; }, updated);
+}
+
+int DbfFile::appendAll(qsizetype count, const std::function<void(qsizetype, Record&)>& fill, const QDate& updated)
+{
+    QByteArray bytes(count * m_recordLength + 1, ' ');
+    char* out = bytes.data();
+    Record values(m_fields.size());
+    for (qsizetype i = 0; i < count; ++i, out += m_recordLength) {
+        std::fill(values.begin(), values.end(), QVariant());
+        fill(i, values);
+        encodeRecordInto(values, out);
+    }
+    bytes[bytes.size() - 1] = kFileEnd;
     QFile file(m_path);
     if (!file.open(QIODevice::ReadWrite))
         fail(QStringLiteral("no se puede abrir para escribir: %1").arg(file.errorString()));
-    const int count = storedCount(file, m_headerLength, m_recordLength);
-    writeAt(file, m_headerLength + qint64(count) * m_recordLength, bytes, *this);
+    const int stored = storedCount(file, m_headerLength, m_recordLength);
+    writeAt(file, m_headerLength + qint64(stored) * m_recordLength, bytes, *this);
     char header[7];
-    writeDate(header, QDate::currentDate());
-    writeU32(header + 3, static_cast<quint32>(count + 1));
+    writeDate(header, updated);
+    writeU32(header + 3, static_cast<quint32>(stored + count));
     writeAt(file, 1, QByteArrayView(header, 7), *this);
     if (!file.flush())
         fail(QStringLiteral("no se puede escribir: %1").arg(file.errorString()));
-    return count + 1;
+    return stored + 1;
 }
 
 void DbfFile::write(int recNo, const Record& values, const QVector<int>& fields)
@@ -399,9 +433,16 @@ void DbfFile::setDeleted(int recNo, bool deleted)
 QByteArray DbfFile::encodeRecord(const Record& values) const
 {
     QByteArray bytes(m_recordLength, ' ');
-    for (int i = 0; i < m_fields.size(); ++i)
-        encodeField(i, values.value(i), bytes.data() + m_fields[i].offset);
+    encodeRecordInto(values, bytes.data());
     return bytes;
+}
+
+void DbfFile::encodeRecordInto(const Record& values, char* out) const
+{
+    static const QVariant kNull;
+    out[0] = ' ';
+    for (int i = 0; i < m_fields.size(); ++i)
+        encodeField(i, i < values.size() ? values[i] : kNull, out + m_fields[i].offset);
 }
 
 Record DbfFile::decodeRecord(QByteArrayView bytes) const
@@ -414,6 +455,44 @@ Record DbfFile::decodeRecord(QByteArrayView bytes) const
     }
     return values;
 }
+
+namespace {
+
+bool isWholeNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The digits of a number as the field holds it: a decimal point and exactly `decimals` decimals
+// (none for 0), no locale; "-0.00" is "0.00". The length, or -1 when it needs more than `size`.
+int formatNumber(double d, int decimals, char* out, int size)
+{
+    const auto [end, ec] = std::to_chars(out, out + size, d, std::chars_format::fixed, decimals);
+    if (ec != std::errc())
+        return -1;
+    int length = static_cast<int>(end - out);
+    if (out[0] == '-' && std::all_of(out + 1, end, [](char c) { return c == '0' || c == '.'; })) {
+        std::memmove(out, out + 1, static_cast<size_t>(length - 1));
+        --length;
+    }
+    return length;
+}
+
+void writeDigits(char* out, int value, int digits)
+{
+    for (int i = digits - 1; i >= 0; --i, value /= 10)
+        out[i] = static_cast<char>('0' + value % 10);
+}
+
+} // namespace
 
 void DbfFile::encodeField(int field, const QVariant& value, char* out) const
 {
@@ -430,58 +509,53 @@ void DbfFile::encodeField(int field, const QVariant& value, char* out) const
                                               .arg(value.toString(), QString::fromUtf8(what), f.name));
     };
     std::memset(out, ' ', static_cast<size_t>(f.length));
-    const bool null = value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+    const bool isText = value.typeId() == QMetaType::QString;
+    if (value.isNull() || (isText && value.toString().isEmpty()))
+        return; // blanks
     switch (f.type) {
     case 'C': {
-        if (null)
-            return;
-        const QString text = variantToText(value);
-        const QByteArray bytes = encodeText(m_codePage, text);
-        if (bytes.size() > f.length)
+        const QString text = isText ? value.toString() : variantToText(value);
+        if (!encodeTextInto(m_codePage, text, out, f.length)) {
+            std::memset(out, ' ', static_cast<size_t>(f.length));
             throw DbError(ErrorCode::FieldTooLong, QStringLiteral("El campo %1 admite como máximo %2 caracteres")
                                                        .arg(f.name)
                                                        .arg(f.length));
-        std::memcpy(out, bytes.constData(), static_cast<size_t>(bytes.size()));
+        }
         return;
     }
     case 'N': {
-        if (null)
-            return;
-        QString text;
-        const bool whole = value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int ||
-                           value.typeId() == QMetaType::UInt || value.typeId() == QMetaType::ULongLong;
-        if (whole && f.decimals == 0) {
-            text = QString::number(value.toLongLong());
+        char digits[64];
+        int length = 0;
+        if (isWholeNumber(value) && f.decimals == 0) {
+            length = static_cast<int>(std::to_chars(digits, digits + sizeof digits, value.toLongLong()).ptr - digits);
         } else {
             double d = 0;
             if (!numberOf(value, &d))
                 invalid("número");
             if (!std::isfinite(d))
                 tooLarge(QString::number(d));
-            text = QString::number(d, 'f', f.decimals); // always a decimal point
-            if (text.startsWith(QLatin1Char('-')) && text.toDouble() == 0.0)
-                text.remove(0, 1); // "-0.00"
+            length = formatNumber(d, f.decimals, digits, int(sizeof digits));
+            if (length < 0)
+                tooLarge(QString::number(d, 'g', 17));
         }
-        if (text.size() > f.length)
-            tooLarge(text);
-        const QByteArray bytes = text.toLatin1();
-        std::memcpy(out + (f.length - bytes.size()), bytes.constData(), static_cast<size_t>(bytes.size()));
+        if (length > f.length)
+            tooLarge(QString::fromLatin1(digits, length));
+        std::memcpy(out + (f.length - length), digits, static_cast<size_t>(length));
         return;
     }
     case 'D': {
-        if (null)
-            return;
-        const QDate d = variantToDate(value);
+        const QDate d = value.typeId() == QMetaType::QDate ? value.toDate() : variantToDate(value);
         if (!d.isValid() || d.year() < 1 || d.year() > 9999)
             invalid("fecha");
-        const QByteArray bytes = QByteArray::number(d.year()).rightJustified(4, '0') +
-                                 QByteArray::number(d.month()).rightJustified(2, '0') +
-                                 QByteArray::number(d.day()).rightJustified(2, '0');
-        std::memcpy(out, bytes.constData(), std::min<size_t>(8, static_cast<size_t>(f.length)));
+        char digits[8];
+        writeDigits(digits, d.year(), 4);
+        writeDigits(digits + 4, d.month(), 2);
+        writeDigits(digits + 6, d.day(), 2);
+        std::memcpy(out, digits, std::min<size_t>(8, static_cast<size_t>(f.length)));
         return;
     }
     case 'L':
-        *out = null ? '?' : (variantToBool(value) ? 'T' : 'F');
+        *out = variantToBool(value) ? 'T' : 'F';
         return;
     }
 }
@@ -549,87 +623,133 @@ QVariant DbfFile::decodeField(int field, QByteArrayView bytes) const
     return {};
 }
 
-void createDbaseFile(const QString& path, const TableDef& def)
+namespace {
+
+[[noreturn]] void refuseCreation(const QString& path, const QString& why)
 {
-    const auto refuse = [&](const QString& why) {
-        throw DbError(ErrorCode::General, QStringLiteral("No se puede crear el archivo dBase %1: %2").arg(path, why));
-    };
-    if (def.fields.isEmpty())
-        refuse(QStringLiteral("la tabla no tiene campos"));
-    if (def.fields.size() > kMaxFields)
-        refuse(QStringLiteral("tiene %1 campos y dBase III admite %2").arg(def.fields.size()).arg(kMaxFields));
+    throw DbError(ErrorCode::General, QStringLiteral("No se puede crear el archivo dBase %1: %2").arg(path, why));
+}
+
+// Why a field cannot be stored as given; empty when it can.
+QString fieldProblem(const DbfField& field)
+{
+    switch (field.type) {
+    case 'C':
+        if (field.length < 1 || field.length > 254)
+            return QStringLiteral("el campo %1 debe tener de 1 a 254 caracteres").arg(field.name);
+        return field.decimals == 0 ? QString() : QStringLiteral("el campo %1 es de texto y no admite decimales").arg(field.name);
+    case 'N':
+        if (field.length < 1 || field.length > kMaxNumericWidth)
+            return QStringLiteral("el campo %1 admite como máximo %2 cifras").arg(field.name).arg(kMaxNumericWidth);
+        if (field.decimals < 0 || (field.decimals > 0 && field.decimals > field.length - 2))
+            return QStringLiteral("el campo %1 no puede tener %2 decimales en %3 cifras")
+                .arg(field.name)
+                .arg(field.decimals)
+                .arg(field.length);
+        return {};
+    case 'D':
+    case 'L': {
+        const int length = field.type == 'D' ? 8 : 1;
+        if (field.length != length || field.decimals != 0)
+            return QStringLiteral("el campo %1 de tipo %2 debe ocupar %3 sin decimales")
+                .arg(field.name, QString(QLatin1Char(field.type)))
+                .arg(length);
+        return {};
+    }
+    default:
+        return QStringLiteral("el campo %1 es de tipo '%2', que un archivo dBase no admite")
+            .arg(field.name, QString(QLatin1Char(field.type)));
+    }
+}
+
+} // namespace
+
+void createDbaseFile(const QString& path, const QVector<DbfField>& fields, quint8 codePage, const QDate& updated)
+{
+    if (fields.isEmpty())
+        refuseCreation(path, QStringLiteral("la tabla no tiene campos"));
+    if (fields.size() > kMaxFields)
+        refuseCreation(path, QStringLiteral("tiene %1 campos y dBase III admite %2").arg(fields.size()).arg(kMaxFields));
 
     QByteArray descriptors;
     QStringList names;
     int recordLength = 1;
-    for (const FieldDef& field : def.fields) {
+    for (const DbfField& field : fields) {
         const QString name = field.name.toUpper();
         if (!validFieldName(name))
-            refuse(QStringLiteral("el nombre de campo '%1' no es válido (de 1 a 10 letras sin acentos, cifras o '_', "
-                                  "empezando por una letra)")
-                       .arg(field.name));
+            refuseCreation(path, QStringLiteral("el nombre de campo '%1' no es válido (de 1 a 10 letras sin acentos, "
+                                                "cifras o '_', empezando por una letra)")
+                                     .arg(field.name));
         if (names.contains(name))
-            refuse(QStringLiteral("el campo %1 está repetido").arg(name));
+            refuseCreation(path, QStringLiteral("el campo %1 está repetido").arg(name));
         names << name;
-        char type = 'N';
-        int length = 0, decimals = 0;
-        switch (field.kind) {
-        case FieldKind::Alpha:
-            type = 'C';
-            length = field.size;
-            if (length < 1 || length > 254)
-                refuse(QStringLiteral("el campo %1 debe tener de 1 a 254 caracteres").arg(field.name));
-            break;
-        case FieldKind::Number:
-        case FieldKind::Money:
-            length = std::max(15, field.size);
-            decimals = field.kind == FieldKind::Money ? 2 : 4;
-            if (length > kMaxNumericWidth)
-                refuse(QStringLiteral("el campo %1 admite como máximo %2 cifras").arg(field.name).arg(kMaxNumericWidth));
-            break;
-        case FieldKind::Short:
-        case FieldKind::LongInt:
-            length = 11;
-            break;
-        case FieldKind::Date:
-            type = 'D';
-            length = 8;
-            break;
-        case FieldKind::Logical:
-            type = 'L';
-            length = 1;
-            break;
-        default:
-            refuse(QStringLiteral("el campo %1 es de tipo %2, que un archivo dBase no admite")
-                       .arg(field.name, fieldKindName(field.kind)));
-        }
+        if (const QString problem = fieldProblem(field); !problem.isEmpty())
+            refuseCreation(path, problem);
         QByteArray d(kDescriptorSize, '\0');
         const QByteArray latin = name.toLatin1();
         std::memcpy(d.data(), latin.constData(), static_cast<size_t>(latin.size()));
-        d[11] = type;
-        d[16] = static_cast<char>(length);
-        d[17] = static_cast<char>(decimals);
+        d[11] = field.type;
+        d[16] = static_cast<char>(field.length);
+        d[17] = static_cast<char>(field.decimals);
         descriptors += d;
-        recordLength += length;
+        recordLength += field.length;
     }
     if (recordLength > kMaxRecordLength)
-        refuse(QStringLiteral("los registros ocuparían %1 bytes y dBase III admite %2").arg(recordLength).arg(kMaxRecordLength));
+        refuseCreation(path, QStringLiteral("los registros ocuparían %1 bytes y dBase III admite %2")
+                                 .arg(recordLength)
+                                 .arg(kMaxRecordLength));
 
     const int headerLength = kFileHeaderSize + int(descriptors.size()) + 1;
     QByteArray header(kFileHeaderSize, '\0');
     header[0] = 0x03;
-    writeDate(header.data() + 1, QDate::currentDate());
+    writeDate(header.data() + 1, updated);
     writeU32(header.data() + 4, 0);
     writeU16(header.data() + 8, static_cast<quint16>(headerLength));
     writeU16(header.data() + 10, static_cast<quint16>(recordLength));
-    header[29] = static_cast<char>(DbfCodePage::Windows1252);
+    header[29] = static_cast<char>(codePage);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        refuse(file.errorString());
+        refuseCreation(path, file.errorString());
     file.write(header + descriptors + kHeaderEnd + kFileEnd);
     if (!file.commit())
-        refuse(file.errorString());
+        refuseCreation(path, file.errorString());
+}
+
+void createDbaseFile(const QString& path, const TableDef& def)
+{
+    QVector<DbfField> fields;
+    for (const FieldDef& field : def.fields) {
+        DbfField f{field.name, 'N', 0, 0};
+        switch (field.kind) {
+        case FieldKind::Alpha:
+            f.type = 'C';
+            f.length = field.size;
+            break;
+        case FieldKind::Number:
+        case FieldKind::Money:
+            f.length = std::max(15, field.size);
+            f.decimals = field.kind == FieldKind::Money ? 2 : 4;
+            break;
+        case FieldKind::Short:
+        case FieldKind::LongInt:
+            f.length = 11;
+            break;
+        case FieldKind::Date:
+            f.type = 'D';
+            f.length = 8;
+            break;
+        case FieldKind::Logical:
+            f.type = 'L';
+            f.length = 1;
+            break;
+        default:
+            refuseCreation(path, QStringLiteral("el campo %1 es de tipo %2, que un archivo dBase no admite")
+                                     .arg(field.name, fieldKindName(field.kind)));
+        }
+        fields << f;
+    }
+    createDbaseFile(path, fields);
 }
 
 QString findDbaseFile(const QString& folder, const QString& fileName)

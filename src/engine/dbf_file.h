@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -25,10 +26,14 @@ enum class DbfCodePage : quint8 {
 struct DbfField {
     QString name;    // as stored in the file (usually upper case, at most 10 characters)
     char type = 'C'; // 'C', 'N' ('F' reads as 'N'), 'D' or 'L'
-    int length = 0;
+    int length = 0;  // the width in bytes
     int decimals = 0;
-    int offset = 0; // of the field in the record; the deletion flag is byte 0
+    int offset = 0; // of the field in the record; the deletion flag is byte 0 (set when read or created)
 };
+
+// The table the engine sees in dBase fields: C -> Alpha of the width, N without decimals -> LongInt,
+// N with decimals -> Number, D -> Date, L -> Logical; no primary key, no indexes.
+TableDef dbaseDefinition(const QString& tableName, const QVector<DbfField>& fields);
 
 // One record as read: the values in field order and the deletion flag ('*').
 struct DbfRecord {
@@ -41,10 +46,11 @@ struct DbfRecord {
 // mark), so other programs see it. No memo fields, no index files, no transactions.
 //
 // Values are the engine's field values: C -> QString (trailing spaces dropped, blank = null),
-// N -> double (qlonglong when the field has no decimals), D -> QDate, L -> bool; blanks are null.
-// Numbers are written with a decimal point and dates as YYYYMMDD, whatever the locale; a value
-// that does not fit its field is an error, never cut. Text goes through the file's code page;
-// characters the code page lacks are written as '?'.
+// N -> double (qlonglong when the field has no decimals), D -> QDate, L -> bool; blanks are null,
+// and a null value is written as blanks. Numbers are written right-aligned with a decimal point
+// and exactly the field's decimals, and dates as YYYYMMDD, whatever the locale; a value that does
+// not fit its field is an error, never cut. Text goes through the file's code page; characters the
+// code page lacks are written as '?'.
 //
 // The object opens the file for each operation and keeps no handle between them. Throws DbError.
 class DbfFile {
@@ -73,6 +79,14 @@ public:
     DbfRecord read(int recNo) const;
     // Appends a record; returns its number.
     int append(const Record& values);
+    // Appends the records at once: the file opened once, every record encoded before anything is
+    // written (a value that does not fit leaves the file as it was), written in one piece after
+    // the last record with the end mark, then the header's count and last-update date (`updated`;
+    // today when invalid). Returns the number of the first record appended.
+    int appendAll(const std::vector<Record>& records, const QDate& updated = {});
+    // The same for `count` records that `fill(i, values)` gives in turn, each into the same
+    // buffer of nulls: many records without holding them all.
+    int appendAll(qsizetype count, const std::function<void(qsizetype, Record&)>& fill, const QDate& updated = {});
     // Rewrites the given fields of record n (all fields when `fields` is empty), keeping the
     // bytes of the others as they are on disk. Fails when the record is deleted.
     void write(int recNo, const Record& values, const QVector<int>& fields = {});
@@ -84,6 +98,7 @@ public:
 
 private:
     void encodeField(int field, const QVariant& value, char* out) const;
+    void encodeRecordInto(const Record& values, char* out) const;
     QVariant decodeField(int field, QByteArrayView bytes) const;
     [[noreturn]] void fail(const QString& what) const;
     void checkRecNo(int recNo, int count) const;
@@ -97,9 +112,17 @@ private:
     TableDef m_def;
 };
 
-// Creates (or replaces, as a table creation does) a dBase III file for the table: version 0x03,
-// code page byte 0x03 (Windows ANSI 1252), no records. Field names are stored in upper case and
-// must be 1-10 ASCII letters, digits or '_'. Kinds:
+// Creates (or replaces, as a table creation does) a dBase III file with these fields, in this
+// order, and no records: version 0x03, the code page byte given, the last-update date `updated`
+// (today when invalid). Field names are stored in upper case and must be 1-10 ASCII letters,
+// digits or '_', starting with a letter; types and widths: C 1-254, N 1-19 with fewer decimals
+// than the width less one (or none), D 8, L 1. Anything else is refused with a DbError and no
+// file is made.
+void createDbaseFile(const QString& path, const QVector<DbfField>& fields,
+                     quint8 codePage = quint8(DbfCodePage::Windows1252), const QDate& updated = {});
+
+// Creates (or replaces) a dBase III file for the table: version 0x03, code page byte 0x03
+// (Windows ANSI 1252), no records, the fields of the table's kinds:
 //   Alpha   -> C, width = size (1-254)
 //   Number  -> N, width 15 with 4 decimals (a larger `size` widens it, up to 19)
 //   Money   -> N, width 15 with 2 decimals (likewise)

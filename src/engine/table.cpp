@@ -1025,11 +1025,28 @@ int Table::updateAll(const QList<std::pair<QString, QVariant>>& values)
     requireActive();
     if (isEditing())
         cancel();
+    const std::vector<RowId> ids = view();
+    return updateRows(ids, values);
+}
+
+int Table::updateRows(const std::vector<RowId>& ids, const QList<std::pair<QString, QVariant>>& values)
+{
+    requireActive();
+    if (isEditing())
+        cancel();
+    std::vector<RowId> inView;
+    inView.reserve(ids.size());
+    ensureView();
+    QSet<RowId> seen;
+    for (RowId id : ids)
+        if (positionOf(id) >= 0 && !seen.contains(id)) {
+            seen.insert(id);
+            inView.push_back(id);
+        }
     if (!writesViewAtOnce(true)) {
-        const std::vector<RowId> ids = view();
         int updated = 0;
-        for (RowId id : ids) {
-            if (!gotoBookmark({id}))
+        for (RowId id : inView) {
+            if (!moveToRow(id))
                 continue;
             edit();
             try {
@@ -1055,10 +1072,9 @@ int Table::updateAll(const QList<std::pair<QString, QVariant>>& values)
         checkSize(m_def.fields[i], record[i]);
         changed << i;
     }
-    const std::vector<RowId> ids = view();
-    if (!ids.empty()) {
-        checkLocksOfOthers(ids);
-        m_storage->update(ids, record, changed);
+    if (!inView.empty()) {
+        checkLocksOfOthers(inView);
+        m_storage->update(inView, record, changed);
         m_knownRow.reset();
         if (viewDependsOn(changed))
             invalidateView();
@@ -1067,7 +1083,7 @@ int Table::updateAll(const QList<std::pair<QString, QVariant>>& values)
     }
     first();
     notify(DataEvent::DataChanged);
-    return static_cast<int>(ids.size());
+    return static_cast<int>(inView.size());
 }
 
 bool Table::writesViewAtOnce(bool editing) const

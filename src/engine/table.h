@@ -121,6 +121,8 @@ public:
     // nothing. Outside a transaction, or with edit or post events bound, row by row through edit
     // and post. The cursor then stands on the first row of the view.
     int updateAll(const QList<std::pair<QString, QVariant>>& values);
+    // The same for those rows of the view (ids not in it are passed over); how many.
+    int updateRows(const std::vector<RowId>& ids, const QList<std::pair<QString, QVariant>>& values);
     // Inside a transaction, once this cursor has written a row of its table: no other session can
     // write to the table until the transaction ends, and nothing else in the process wrote to it
     // since this cursor's last write. Which hold it is: the same number as long as it lasts;

@@ -1,5 +1,7 @@
 #include "framework/form_rows.h"
 
+#include <QDate>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QToolButton>
@@ -20,4 +22,13 @@ QToolButton* searchToolButton(QWidget* parent, const QString& objectName, const 
     button->setToolTip(hint);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
+}
+
+QDateEdit* fechaConCalendario(QWidget* padre, const char* nombre)
+{
+    auto* d = new QDateEdit(QDate::currentDate(), padre);
+    d->setObjectName(QString::fromLatin1(nombre));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return d;
 }

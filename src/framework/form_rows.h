@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+class QDateEdit;
 class QHBoxLayout;
 class QToolButton;
 class QWidget;
@@ -15,3 +16,6 @@ QHBoxLayout* controlRow(std::initializer_list<QWidget*> widgets, QWidget* stretc
 // The small search button beside a code edit: a magnifier that never takes the focus, so that
 // leaving the edit for it checks nothing.
 QToolButton* searchToolButton(QWidget* parent, const QString& objectName, const QString& hint);
+
+// A date named for its control, today to begin with, shown dd/MM/yyyy with its calendar.
+QDateEdit* fechaConCalendario(QWidget* padre, const char* nombre);

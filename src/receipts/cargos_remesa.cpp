@@ -1,6 +1,7 @@
 #include "receipts/cargos_remesa.h"
 
 #include "backoffice/caja_automatica.h"
+#include "data/alumnos_por_codigo.h"
 #include "data/filas.h"
 #include "data/helpers_texto.h"
 #include "engine/database.h"
@@ -126,31 +127,20 @@ MovimientoCaja movimientoDe(const engine::RowView& cargo, const QString& titular
 
 QHash<QString, AlumnoRemesa> leeAlumnosRemesa(engine::Database& curso, const QStringList& codigos)
 {
-    // A student's row is long and only these fields are wanted: they are read through a query of
-    // their own, five hundred students at a time.
-    constexpr qsizetype kPorConsulta = 500;
     QHash<QString, AlumnoRemesa> alumnos;
-    for (qsizetype desde = 0; desde < codigos.size(); desde += kPorConsulta) {
-        engine::Query consulta(curso);
-        QStringList parametros;
-        for (const QString& codigo : codigos.mid(desde, kPorConsulta)) {
-            parametros << QStringLiteral(":c%1").arg(parametros.size());
-            consulta.setParam(parametros.last().mid(1), codigo);
-        }
-        consulta.setSql(QStringLiteral("SELECT Codigo, Nombre, Falta, Titularcta, DOMICILIO, ENTIDAD, OFICINA, DC, CCC "
-                                       "FROM alumnos.db WHERE Codigo IN (%1)")
-                            .arg(parametros.join(QStringLiteral(", "))));
-        consulta.open();
-        for (consulta.first(); !consulta.eof(); consulta.next()) {
-            const auto campo = [&consulta](const char* nombre) {
-                return consulta.field(QString::fromLatin1(nombre)).asString().trimmed();
-            };
-            alumnos.insert(campo("Codigo"),
-                           AlumnoRemesa{consulta.field(QStringLiteral("Falta")).asDate(), campo("Nombre"),
-                                        campo("Titularcta"), campo("DOMICILIO"),
-                                        {campo("ENTIDAD"), campo("OFICINA"), campo("DC"), campo("CCC")}});
-        }
-    }
+    leeAlumnosPorCodigo(curso, codigos,
+                        {QStringLiteral("Nombre"), QStringLiteral("Falta"), QStringLiteral("Titularcta"),
+                         QStringLiteral("DOMICILIO"), QStringLiteral("ENTIDAD"), QStringLiteral("OFICINA"),
+                         QStringLiteral("DC"), QStringLiteral("CCC")},
+                        [&alumnos](engine::Query& consulta) {
+                            const auto campo = [&consulta](const char* nombre) {
+                                return consulta.field(QString::fromLatin1(nombre)).asString().trimmed();
+                            };
+                            alumnos.insert(campo("Codigo"),
+                                           AlumnoRemesa{consulta.field(QStringLiteral("Falta")).asDate(),
+                                                        campo("Nombre"), campo("Titularcta"), campo("DOMICILIO"),
+                                                        {campo("ENTIDAD"), campo("OFICINA"), campo("DC"), campo("CCC")}});
+                        });
     return alumnos;
 }
 

@@ -56,4 +56,17 @@ INSTANTIATE_TEST_SUITE_P(Casos, Letrasanumeros,
                                          LettersCase{u"GB82WEST", "16118232142829"}, LettersCase{u"", ""},
                                          LettersCase{u"es", "es"}, LettersCase{u"Ñ-1", "Ñ-1"}));
 
+TEST(PrimerosCaracteres, CutsByCharactersNeverInsideOne) {
+    struct Caso {
+        const char16_t *texto;
+        int n;
+        const char16_t *esperado;
+    };
+    for (const Caso &c : {Caso{u"GARCÍA LÓPEZ, ANA", 14, u"GARCÍA LÓPEZ, "}, Caso{u"abc", 5, u"abc"}, Caso{u"abc", 0, u""},
+                          Caso{u"a\U0001F600b", 2, u"a\U0001F600"}, Caso{u"a\U0001F600b", 1, u"a"}, Caso{u"", 3, u""}}) {
+        SCOPED_TRACE(QString::fromUtf16(c.texto).toStdString());
+        EXPECT_EQ(primerosCaracteres(QString::fromUtf16(c.texto), c.n), QString::fromUtf16(c.esperado));
+    }
+}
+
 } // namespace

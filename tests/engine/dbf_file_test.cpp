@@ -3,6 +3,7 @@
 
 #include "engine/dbf_file.h"
 #include "engine/errors.h"
+#include "support/locale_espanol.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 #include <vector>
 
@@ -83,17 +83,7 @@ QByteArray handMadeDbf(quint8 codePage, const std::vector<RawField> &fields, con
 // Numbers and dates must not follow the user's locale: every test here runs under Spanish.
 class DbfFileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        m_previousLocale = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
-        if (const char *previous = std::setlocale(LC_ALL, nullptr))
-            m_previousCLocale = previous;
-        std::setlocale(LC_ALL, "es_ES.UTF-8"); // when the machine has it
-    }
-    void TearDown() override {
-        QLocale::setDefault(m_previousLocale);
-        std::setlocale(LC_ALL, m_previousCLocale.c_str());
-    }
+    void SetUp() override { REQUIRE_LOCALE_ESPANOL(m_espanol); }
 
     QString create(const QString &name, const QVector<FieldDef> &fields) {
         TableDef def;
@@ -104,9 +94,8 @@ protected:
         return path;
     }
 
+    LocaleEspanol m_espanol;
     TempFolder m_folder;
-    QLocale m_previousLocale;
-    std::string m_previousCLocale = "C";
 };
 
 TEST_F(DbfFileTest, CreatedFileHasTheDbaseThreeLayout) {
@@ -198,6 +187,96 @@ TEST_F(DbfFileTest, CreationRefusesWhatDbaseCannotHold) {
     }
 }
 
+TEST_F(DbfFileTest, CreatedFromAFieldListWithItsCodePageAndDate) {
+    const QVector<engine::DbfField> fields = {{"ASIEN", 'N', 6, 0},  {"FECHA", 'D', 8, 0},   {"concepto", 'C', 25, 0},
+                                              {"EURO", 'N', 16, 2},  {"CAMBIO", 'N', 16, 6}, {"NOCONV", 'L', 1, 0}};
+    const QString path = m_folder.filePath("XDIARIO.DBF");
+    engine::createDbaseFile(path, fields, 0x57, QDate(2024, 3, 31));
+
+    const QByteArray bytes = m_folder.readFile("XDIARIO.DBF");
+    const int headerLength = 32 + 32 * 6 + 1;
+    ASSERT_EQ(bytes.size(), headerLength + 1);
+    EXPECT_EQ(quint8(bytes[0]), 0x03);
+    EXPECT_EQ(bytes.mid(1, 3), QByteArray("\x7C\x03\x1F", 3)) << "the date given: 124 years after 1900, March, 31";
+    EXPECT_EQ(u32At(bytes, 4), 0u);
+    EXPECT_EQ(u16At(bytes, 8), headerLength);
+    EXPECT_EQ(u16At(bytes, 10), 1 + 6 + 8 + 25 + 16 + 16 + 1);
+    EXPECT_EQ(quint8(bytes[29]), 0x57);
+    for (int i = 0; i < fields.size(); ++i) {
+        const QByteArray d = bytes.mid(32 + 32 * i, 32);
+        EXPECT_EQ(QString::fromLatin1(d.left(11)).remove(QChar('\0')), fields[i].name.toUpper());
+        EXPECT_EQ(d[11], fields[i].type);
+        EXPECT_EQ(quint8(d[16]), fields[i].length);
+        EXPECT_EQ(quint8(d[17]), fields[i].decimals);
+    }
+    EXPECT_EQ(bytes[headerLength - 1], '\x0D');
+    EXPECT_EQ(bytes[headerLength], '\x1A');
+
+    const DbfFile file(path);
+    EXPECT_EQ(file.codePageByte(), 0x57);
+    EXPECT_EQ(file.lastUpdate(), QDate(2024, 3, 31));
+    const QVector<FieldDef> seen = {{"ASIEN", FieldKind::LongInt, 0}, {"FECHA", FieldKind::Date, 0},
+                                    {"CONCEPTO", FieldKind::Alpha, 25}, {"EURO", FieldKind::Number, 0},
+                                    {"CAMBIO", FieldKind::Number, 0},  {"NOCONV", FieldKind::Logical, 0}};
+    EXPECT_EQ(file.definition().fields, seen);
+}
+
+TEST_F(DbfFileTest, CreationFromAFieldListRefusesWhatDbaseCannotHold) {
+    struct Case {
+        const char *what;
+        engine::DbfField field;
+    };
+    const std::vector<Case> cases = {
+        {"text with decimals", {"NOMBRE", 'C', 10, 2}},   {"text too wide", {"NOMBRE", 'C', 255, 0}},
+        {"number too wide", {"IMPORTE", 'N', 20, 2}},     {"number of no width", {"IMPORTE", 'N', 0, 0}},
+        {"no room for the decimals", {"IVA", 'N', 4, 3}}, {"date of six", {"FECHA", 'D', 6, 0}},
+        {"logical of two", {"PAGADO", 'L', 2, 0}},        {"memo", {"NOTAS", 'M', 10, 0}},
+        {"accented name", {"AÑO", 'N', 4, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = m_folder.filePath("MALO.DBF");
+        try {
+            engine::createDbaseFile(path, {{"OTRO", 'C', 2, 0}, c.field});
+            ADD_FAILURE() << "created";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.error().message.contains(c.field.name)) << e.what();
+        }
+        EXPECT_FALSE(QFile::exists(path));
+    }
+}
+
+TEST_F(DbfFileTest, AppendAllWritesEveryRecordOrNone) {
+    const QString path = m_folder.filePath("LOTE.DBF");
+    engine::createDbaseFile(path, {{"NUM", 'N', 4, 0}, {"NOMBRE", 'C', 5, 0}, {"IMPORTE", 'N', 8, 2}},
+                            quint8(engine::DbfCodePage::Windows1252), QDate(2024, 1, 1));
+    DbfFile file(path);
+    ASSERT_EQ(file.append({qlonglong(1), QString("uno"), 1.5}), 1);
+    const QByteArray before = m_folder.readFile("LOTE.DBF");
+
+    EXPECT_THROW(file.appendAll({{qlonglong(2), QString("dos"), 2.0}, {qlonglong(3), QString("cuatro"), 4.0}}), DbError)
+        << "\"cuatro\" does not fit its field";
+    EXPECT_EQ(m_folder.readFile("LOTE.DBF"), before);
+
+    EXPECT_EQ(file.appendAll({{qlonglong(2), QString("Peña"), 15.5}, {}, {qlonglong(4), QString("cinco"), -0.001}},
+                             QDate(2024, 3, 31)),
+              2);
+
+    const QByteArray bytes = m_folder.readFile("LOTE.DBF");
+    const int header = file.headerLength();
+    const int length = file.recordLength();
+    ASSERT_EQ(length, 18);
+    ASSERT_EQ(bytes.size(), header + 4 * length + 1);
+    EXPECT_EQ(u32At(bytes, 4), 4u);
+    EXPECT_EQ(bytes.mid(1, 3), QByteArray("\x7C\x03\x1F", 3));
+    EXPECT_EQ(bytes.mid(header, length), QByteArray(" ") + "   1" + "uno  " + "    1.50");
+    EXPECT_EQ(bytes.mid(header + length, 3 * length),
+              QByteArray(" ") + "   2" + "Pe\xF1" "a " + "   15.50" + QByteArray(length, ' ') + " " + "   4" + "cinco" +
+                  "    0.00");
+    EXPECT_EQ(bytes.back(), '\x1A');
+    EXPECT_EQ(file.recordCount(), 4);
+}
+
 // One field's bytes in a record, and the value read back from them.
 struct EncodingCase {
     const char *what;
@@ -224,7 +303,7 @@ TEST_F(DbfFileTest, FieldsAreWrittenWithoutTheLocale) {
         {"null date", {"FECHA", FieldKind::Date, 0}, QVariant(), "        ", QVariant()},
         {"true", {"PAGADO", FieldKind::Logical, 0}, true, "T", true},
         {"false", {"PAGADO", FieldKind::Logical, 0}, false, "F", false},
-        {"null logical", {"PAGADO", FieldKind::Logical, 0}, QVariant(), "?", QVariant()},
+        {"null logical: blank", {"PAGADO", FieldKind::Logical, 0}, QVariant(), " ", QVariant()},
         {"text in ANSI", {"NOMBRE", FieldKind::Alpha, 8}, QString("Peña"), "Pe\xF1" "a    ", QString("Peña")},
         {"text filling the field", {"NOMBRE", FieldKind::Alpha, 5}, QString("Ávila"), "\xC1vila", QString("Ávila")},
         {"euro sign", {"NOMBRE", FieldKind::Alpha, 3}, QString("5€"), "5\x80 ", QString("5€")},

@@ -5,15 +5,15 @@
 #include "engine/dbf_file.h"
 #include "engine/dbf_table_storage.h"
 #include "engine_fixture.h"
+#include "support/dbfread.h"
+#include "support/locale_espanol.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocale>
 #include <QProcess>
 
-#include <clocale>
 #include <optional>
 #include <string>
 
@@ -30,55 +30,9 @@ using enginetest::FieldKind;
 using enginetest::walk;
 using enginetest::walkBack;
 
-// Prints what dbfread reads: the encoding it chose from the code page byte, the fields, the
-// records it shows and the deleted ones. Dates as ISO text; blank C fields read as "".
-const char *const kDbfreadScript = R"(
-import datetime, json, sys
-from dbfread import DBF
-t = DBF(sys.argv[1], char_decode_errors='strict')
-def cell(v):
-    return v.isoformat() if isinstance(v, datetime.date) else v
-print(json.dumps({
-    'encoding': t.encoding,
-    'fields': [[f.name, f.type, f.length, f.decimal_count] for f in t.fields],
-    'records': [[cell(v) for v in r.values()] for r in t.records],
-    'deleted': [[cell(v) for v in r.values()] for r in t.deleted],
-}))
-)";
-
-// A python3 that has dbfread, or "" when there is none.
-QString pythonWithDbfread() {
-    static const QString found = [] {
-        for (const QString &candidate : {QStringLiteral("python3"), QStringLiteral("/usr/bin/python3")}) {
-            QProcess p;
-            p.start(candidate, {"-c", "import dbfread"});
-            if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-                return candidate;
-        }
-        return QString();
-    }();
-    return found;
-}
-
-// What dbfread reads from the file (see kDbfreadScript).
-QJsonObject readWithDbfread(const QString &python, const QString &path) {
-    QProcess p;
-    p.start(python, {"-c", kDbfreadScript, path});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "dbfread failed: " << p.readAllStandardError().toStdString();
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
-
 std::string json(const QJsonValue &value) {
     return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString();
 }
-
-#define REQUIRE_DBFREAD(python)                                                                                   \
-    const QString python = pythonWithDbfread();                                                                   \
-    if (python.isEmpty())                                                                                         \
-    GTEST_SKIP() << "python3 with dbfread is not installed"
 
 // XDIARIO: COD N(11), NOMBRE C(20), CIUDAD C(15), IMPORTE N(15,2), TASA N(15,4), FECHA D, PAGADO L.
 TableDef diarioDef() {
@@ -121,17 +75,8 @@ QJsonArray asDbfread(const engine::Record &row) {
 class DbfTableTest : public enginetest::EngineTest {
 protected:
     void SetUp() override {
-        m_previousLocale = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
-        if (const char *previous = std::setlocale(LC_ALL, nullptr))
-            m_previousCLocale = previous;
-        std::setlocale(LC_ALL, "es_ES.UTF-8"); // when the machine has it
+        REQUIRE_LOCALE_ESPANOL(m_espanol);
         engine::createDbaseFile(path(), diarioDef());
-    }
-    void TearDown() override {
-        QLocale::setDefault(m_previousLocale);
-        std::setlocale(LC_ALL, m_previousCLocale.c_str());
-        EngineTest::TearDown();
     }
 
     QString path() const { return m_folder.filePath("XDIARIO.DBF"); }
@@ -148,8 +93,7 @@ protected:
         }
     }
 
-    QLocale m_previousLocale;
-    std::string m_previousCLocale = "C";
+    LocaleEspanol m_espanol;
 };
 
 TEST_F(DbfTableTest, RowsWrittenThroughTheCursorAreReadBackByAnotherReader) {

@@ -1,5 +1,5 @@
-// Deleting or writing every row of a view at once (deleteAll, updateAll): the rows of the range and
-// filter, and only those, whether inside a transaction (a few statements after one look at the
+// Deleting or writing every row of a view at once (deleteAll, updateAll, updateRows): the rows of the
+// range and filter (or those given), and only those, whether inside a transaction (a few statements after one look at the
 // other sessions' record locks) or outside one (row by row); a row another session edits stops
 // the whole call.
 
@@ -82,6 +82,23 @@ TEST_P(WholeView, UpdateAllWritesTheRowsOfTheViewAndReadsItAgainWhenItsOrderChan
     EXPECT_EQ(walk(*secondCourse, "Cuota"), (QStringList{"41", "41", "41", "41"}));
     secondCourse->first();
     EXPECT_EQ(secondCourse->field("Nombre").asString(), "Beatriz");
+}
+
+TEST_P(WholeView, UpdateRowsWritesTheRowsGivenAndNoOther) {
+    auto table = openTable();
+    std::vector<engine::RowId> ids;
+    for (const int codigo : {20, 90, 110}) { // Nuñez, Chus, Penalva
+        ASSERT_TRUE(table->findKey({codigo}));
+        ids.push_back(table->bookmark().id);
+    }
+    ASSERT_TRUE(table->findKey({90}));
+    table->deleteRecord(); // a row read, then gone: passed over
+
+    EXPECT_EQ(table->updateRows(ids, {{"Curso", "4A"}}), 2);
+
+    EXPECT_EQ(everyone(), (QStringList{"10 Carlos 2A 40", "20 Nuñez 4A 35.5", "30 álvaro 1B 40", "40 Peón 2A 50",
+                                       "50 charo 1A 9.5", "60 Nunoz 1B 35.5", "70 Peña 3A 120", "80 Beatriz 2A 45",
+                                       "100 Ciro 3A 40", "110 Penalva 4A 55", "120 Cesar 2A 45"}));
 }
 
 TEST_P(WholeView, DeleteRowsTakesTheGivenRowsOfTheViewOnly) {

@@ -29,10 +29,10 @@ inline void alAbrirseModal(std::unique_ptr<QTimer>& driver, std::function<void(Q
     driver->start(0);
 }
 
-// Triggers `orden`, which opens a record dialog of class D, and runs `paso` on it; a dialog still
-// open afterwards has its row's changes dropped and is cancelled without asking.
+// Runs `abre`, which opens a record dialog of class D, and runs `paso` on it; a dialog still open
+// afterwards has its row's changes dropped and is cancelled without asking.
 template <typename D>
-void conDialogo(std::unique_ptr<QTimer>& driver, QAction* orden, std::function<void(D&)> paso)
+void conDialogo(std::unique_ptr<QTimer>& driver, const std::function<void()>& abre, std::function<void(D&)> paso)
 {
     bool visto = false;
     alAbrirseModal(driver, [&visto, paso](QWidget* modal) {
@@ -45,8 +45,15 @@ void conDialogo(std::unique_ptr<QTimer>& driver, QAction* orden, std::function<v
             d->cancelar()->click();
         }
     });
-    orden->trigger();
+    abre();
     EXPECT_TRUE(visto);
+}
+
+// The same for a dialog that the command `orden` opens.
+template <typename D>
+void conDialogo(std::unique_ptr<QTimer>& driver, QAction* orden, std::function<void(D&)> paso)
+{
+    conDialogo<D>(driver, [orden] { orden->trigger(); }, std::move(paso));
 }
 
 // Shows a window and waits until it is the active one, as it is in front of a user.

@@ -2,6 +2,7 @@
 
 // Registers the windows of the cash book and the back office by class name, for the main
 // window's commands: "Tbrwcaixa" ("Movimientos de caja"), the cash report and closing
-// "Tdlgcierrecaj" ("Cierre caja", which the predefined listings open by the code "cajas") and the
-// stored balances "Tdlgcajasaldo" ("Editar saldos caja").
+// "Tdlgcierrecaj" ("Cierre caja", which the predefined listings open by the code "cajas"), the
+// stored balances "Tdlgcajasaldo" ("Editar saldos caja"), and the accounting link's
+// "Tdlgparamconta" ("Parametros contables") and "Tdlgconta1" ("Traspaso de datos a Contaplus").
 void registraVentanasBackoffice();

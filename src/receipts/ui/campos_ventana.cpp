@@ -1,7 +1,5 @@
 #include "receipts/ui/campos_ventana.h"
 
-#include <QDate>
-#include <QDateEdit>
 #include <QFileDialog>
 #include <QLineEdit>
 
@@ -15,15 +13,6 @@ QLineEdit* lineaTexto(QWidget* padre, const char* nombre, int maximo, bool soloL
     if (soloLectura)
         e->setFocusPolicy(Qt::NoFocus);
     return e;
-}
-
-QDateEdit* fechaConCalendario(QWidget* padre, const char* nombre)
-{
-    auto* d = new QDateEdit(QDate::currentDate(), padre);
-    d->setObjectName(QString::fromLatin1(nombre));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
 }
 
 QString eligePlantillaInforme(QWidget* parent, const QString& carpeta, const QString& propuesto)

@@ -979,20 +979,26 @@ int Table::deleteAll()
     return static_cast<int>(ids.size());
 }
 
-int Table::deleteRows(const std::vector<RowId>& ids)
+std::vector<RowId> Table::idsInView(const std::vector<RowId>& ids, QSet<RowId>& seen)
 {
-    requireActive();
-    if (isEditing())
-        cancel();
     std::vector<RowId> inView;
     inView.reserve(ids.size());
     ensureView();
-    QSet<RowId> seen;
     for (RowId id : ids)
         if (positionOf(id) >= 0 && !seen.contains(id)) {
             seen.insert(id);
             inView.push_back(id);
         }
+    return inView;
+}
+
+int Table::deleteRows(const std::vector<RowId>& ids)
+{
+    requireActive();
+    if (isEditing())
+        cancel();
+    QSet<RowId> seen;
+    const std::vector<RowId> inView = idsInView(ids, seen);
     if (inView.empty())
         return 0;
     if (!writesViewAtOnce(false)) {
@@ -1034,15 +1040,8 @@ int Table::updateRows(const std::vector<RowId>& ids, const QList<std::pair<QStri
     requireActive();
     if (isEditing())
         cancel();
-    std::vector<RowId> inView;
-    inView.reserve(ids.size());
-    ensureView();
     QSet<RowId> seen;
-    for (RowId id : ids)
-        if (positionOf(id) >= 0 && !seen.contains(id)) {
-            seen.insert(id);
-            inView.push_back(id);
-        }
+    const std::vector<RowId> inView = idsInView(ids, seen);
     if (!writesViewAtOnce(true)) {
         int updated = 0;
         for (RowId id : inView) {

@@ -3,6 +3,8 @@
 #include "engine/cursor.h"
 #include "engine/table_storage.h"
 
+#include <QSet>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -189,6 +191,8 @@ private:
     void checkLocksOfOthers(const std::vector<RowId>& ids);
     // Whether deleteAll and updateAll may write the view at once (see there).
     bool writesViewAtOnce(bool editing) const;
+    // The ids given that the view holds, each once, in the order given; `seen` gathers them.
+    std::vector<RowId> idsInView(const std::vector<RowId>& ids, QSet<RowId>& seen);
     void releaseLock();
     void rememberRow(RowId id, qint64 sequence, const Record& stored);
     bool knowsRow(RowId id, qint64 sequence) const;

@@ -6,46 +6,36 @@
 
 namespace eleccion {
 
-QVariant alumno()
+namespace {
+
+// Clears the browser's selection variable, opens it in pick mode and gives what it left there.
+template <typename T> QVariant elige(T &seleccion, const char *clase)
 {
-    sesion().alumnoseleccionado.clear();
-    ventanas::abreSeleccion(QStringLiteral("Tbrwalum"));
-    return sesion().alumnoseleccionado.isEmpty() ? QVariant() : QVariant(sesion().alumnoseleccionado);
+    seleccion = T{};
+    ventanas::abreSeleccion(QString::fromLatin1(clase));
+    return seleccion == T{} ? QVariant() : QVariant::fromValue(seleccion);
 }
 
-QVariant formaPago()
-{
-    sesion().formapagoseleccionada = 0;
-    ventanas::abreSeleccion(QStringLiteral("Tbrwfpag"));
-    return sesion().formapagoseleccionada != 0 ? QVariant(sesion().formapagoseleccionada) : QVariant();
-}
+} // namespace
 
-QVariant profesor()
-{
-    sesion().profesorseleccionado = 0;
-    ventanas::abreSeleccion(QStringLiteral("Tbrwprof"));
-    return sesion().profesorseleccionado != 0 ? QVariant(sesion().profesorseleccionado) : QVariant();
-}
+QVariant alumno() { return elige(sesion().alumnoseleccionado, "Tbrwalum"); }
+QVariant formaPago() { return elige(sesion().formapagoseleccionada, "Tbrwfpag"); }
+QVariant profesor() { return elige(sesion().profesorseleccionado, "Tbrwprof"); }
+QVariant cuentaContable() { return elige(sesion().cuentaseleccionada, "Tbrwcuent"); }
+QVariant grupo() { return elige(sesion().gruposeleccionado, "Tbrwgrupos"); }
+QVariant proveedor() { return elige(sesion().proveedorseleccionado, "Tbrwprov"); }
+QVariant grupoGastos() { return elige(sesion().conceptoseleccionado, "Tbrwcongi"); }
+QVariant familia() { return elige(sesion().familiaseleccionada, "Tbrwfam"); }
 
-QVariant cuentaContable()
+QVariant articulo()
 {
-    sesion().cuentaseleccionada.clear();
-    ventanas::abreSeleccion(QStringLiteral("Tbrwcuent"));
-    return sesion().cuentaseleccionada.isEmpty() ? QVariant() : QVariant(sesion().cuentaseleccionada);
-}
-
-QVariant grupo()
-{
-    sesion().gruposeleccionado = 0;
-    ventanas::abreSeleccion(QStringLiteral("Tbrwgrupos"));
-    return sesion().gruposeleccionado != 0 ? QVariant(sesion().gruposeleccionado) : QVariant();
+    sesion().nombrearticuloseleccionado.clear();
+    return elige(sesion().articuloseleccionado, "Tbrwart");
 }
 
 QVariant bancoRemesa()
 {
-    sesion().bancoseleccionado = 0;
-    ventanas::abreSeleccion(QStringLiteral("Tbrwbancb"));
-    if (sesion().bancoseleccionado == 0)
+    if (elige(sesion().bancoseleccionado, "Tbrwbancb").isNull())
         return {};
     return dm1()->dataset(QStringLiteral("bancosb")).field(QStringLiteral("Entidad")).value();
 }

@@ -15,5 +15,9 @@ QVariant grupo();          // "Tbrwgrupos": the group's number (gruposeleccionad
 // "Tbrwbancb": the entity code of the academy's bank picked (bancoseleccionado; the bank list's
 // dataset stays on the picked row).
 QVariant bancoRemesa();
+QVariant proveedor();   // "Tbrwprov": the supplier's code (proveedorseleccionado)
+QVariant grupoGastos(); // "Tbrwcongi": the expense group's code (conceptoseleccionado)
+QVariant familia();     // "Tbrwfam": the family's code (familiaseleccionada)
+QVariant articulo();    // "Tbrwart": the article's reference (articuloseleccionado)
 
 } // namespace eleccion

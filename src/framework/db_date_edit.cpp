@@ -1,6 +1,9 @@
 #include "framework/db_date_edit.h"
 
+#include "core/message_service.h"
 #include "engine/field.h"
+#include "engine/values.h"
+#include "framework/db_field_text.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -26,6 +29,29 @@ DbDateEdit *DbDateEdit::unbound(const QString &objectName, QWidget *parent) {
     edit->setObjectName(objectName);
     edit->setMaximumWidth(120);
     return edit;
+}
+
+std::optional<QDate> DbDateEdit::typedDate(const QString &caption, bool emptyAllowed) {
+    const QString typed = text().trimmed();
+    if (typed.isEmpty() && emptyAllowed)
+        return QDate();
+    const QDate date = engine::variantToDate(typed);
+    if (!date.isValid()) {
+        mensajeError(invalidTextMessage(engine::FieldKind::Date, typed, caption));
+        setFocus();
+        return std::nullopt;
+    }
+    return date;
+}
+
+std::optional<std::pair<QDate, QDate>> DbDateEdit::typedRange(DbDateEdit *from, DbDateEdit *to, bool emptyAllowed) {
+    const std::optional<QDate> first = from->typedDate(QStringLiteral("Desde fecha"), emptyAllowed);
+    if (!first)
+        return std::nullopt;
+    const std::optional<QDate> last = to->typedDate(QStringLiteral("Hasta fecha"), emptyAllowed);
+    if (!last)
+        return std::nullopt;
+    return std::pair{*first, *last};
 }
 
 void DbDateEdit::showCalendar() {

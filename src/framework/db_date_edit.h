@@ -4,6 +4,9 @@
 
 #include <QDate>
 
+#include <optional>
+#include <utility>
+
 class QAction;
 class QCalendarWidget;
 
@@ -16,6 +19,12 @@ public:
                         QWidget *parent = nullptr);
     // A date a dialog asks for, bound to no field (the ends of a range): named, as wide as a date.
     static DbDateEdit *unbound(const QString &objectName, QWidget *parent);
+    // What an unbound edit holds, read as the dialog's `caption` date: a null date when it is empty
+    // and `emptyAllowed`; otherwise, when it is no date, the user is told why, the focus goes back
+    // to it and nothing is given.
+    std::optional<QDate> typedDate(const QString &caption, bool emptyAllowed);
+    // The two ends of a range as "Desde fecha" and "Hasta fecha", read as typedDate reads them.
+    static std::optional<std::pair<QDate, QDate>> typedRange(DbDateEdit *from, DbDateEdit *to, bool emptyAllowed);
 
     // Opens the calendar on the field's date (today when it has none).
     void showCalendar();

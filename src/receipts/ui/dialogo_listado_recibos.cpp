@@ -3,7 +3,6 @@
 #include "core/message_service.h"
 #include "data/modules.h"
 #include "engine/table.h"
-#include "engine/values.h"
 #include "framework/db_date_edit.h"
 #include "framework/wait_box.h"
 #include "printing/dialogo_exportacion.h"
@@ -47,19 +46,7 @@ DialogoListadoRecibos::DialogoListadoRecibos(const QString& titulo, const QStrin
 
 std::optional<std::pair<QDate, QDate>> DialogoListadoRecibos::fechas()
 {
-    std::pair<QDate, QDate> rango;
-    for (auto [edit, dia] : {std::pair{desdefecha, &rango.first}, std::pair{hastafecha, &rango.second}}) {
-        const QString texto = edit->text().trimmed();
-        if (texto.isEmpty())
-            continue;
-        *dia = engine::variantToDate(texto);
-        if (!dia->isValid()) {
-            mensajeError(QStringLiteral("'%1' no es una fecha válida").arg(texto));
-            edit->setFocus();
-            return std::nullopt;
-        }
-    }
-    return rango;
+    return DbDateEdit::typedRange(desdefecha, hastafecha, true);
 }
 
 bool DialogoListadoRecibos::abreConsulta()

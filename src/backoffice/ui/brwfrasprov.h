@@ -1,0 +1,61 @@
+#pragma once
+
+#include "framework/ventana_rejilla.h"
+
+class MarginMenu;
+class QLineEdit;
+class QToolButton;
+
+namespace engine {
+class Table;
+}
+
+// "Compras y gastos": the register of purchase and expense invoices, every supplier's or one
+// supplier's (typed in "Proveedor", or picked with F2 or the search button; 0 shows them all).
+// A new entry belongs to the supplier of the filter. The search box finds an invoice number of
+// the supplier shown. New, Edit and Delete check the rights "M", "F" and "B" of the window's
+// option.
+class Tbrwfrasprov : public VentanaRejilla {
+    Q_OBJECT
+public:
+    static QString tituloOpcion() { return QStringLiteral("Facturas compras - gastos"); }
+
+    explicit Tbrwfrasprov(const OpcionesVentana& opciones, QWidget* parent = nullptr);
+    ~Tbrwfrasprov() override;
+
+    QLineEdit* codprov = nullptr;
+    QLineEdit* nomprov = nullptr;
+    QToolButton* bproveedor = nullptr;
+    QToolButton* btodos = nullptr;
+    QToolButton* bsalir = nullptr;
+    QAction* nuevo = nullptr;
+    QAction* borrar = nullptr;
+    QAction* editar = nullptr;
+    QLineEdit* talbaran = nullptr;
+    MarginMenu* RxPopupMenu1 = nullptr;
+
+    void btodosClick();
+    // Applies the number in codprov; false (with "Proveedor inexistente") for an unknown
+    // supplier, the list then staying as it was.
+    bool codprovExit();
+    void bproveedorClick();
+    void talbaranChange(const QString& texto);
+    void nuevoClick();
+    void editarClick();
+    void borrarClick();
+    // The supplier whose entries show; 0 for all.
+    double proveedorFiltrado() const { return m_proveedor; }
+
+protected:
+    void showEvent(QShowEvent* event) override; // FormShow
+    void alCerrar() override;                   // FormClose
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* panelFiltro();
+    void filtra(double proveedor, const QString& nombre);
+    static engine::Table& fpro();
+
+    double m_proveedor = 0;
+    bool m_mostrada = false;
+};

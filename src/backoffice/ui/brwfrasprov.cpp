@@ -8,26 +8,18 @@
 #include "engine/values.h"
 #include "framework/code_lookup.h"
 #include "framework/elecciones.h"
+#include "framework/filtro_codigo.h"
 #include "framework/margin_menu.h"
 #include "framework/openers.h"
 #include "framework/record_rules.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QFocusEvent>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace {
 
-const QString kTodos = QStringLiteral("TODOS LOS PROVEEDORES");
 const QString kImporte = QStringLiteral("#,0.00");
 
 const GridLayout& columnas()
@@ -100,104 +92,51 @@ Tbrwfrasprov::Tbrwfrasprov(const OpcionesVentana& opciones, QWidget* parent) : V
 
 Tbrwfrasprov::~Tbrwfrasprov() { cierraUnaVez(); }
 
-QWidget* Tbrwfrasprov::panelFiltro()
+FiltroCodigo* Tbrwfrasprov::panelFiltro()
 {
-    auto* panel = new QWidget(this);
-    codprov = new QLineEdit(panel);
-    codprov->setObjectName(QStringLiteral("codprov"));
-    codprov->setToolTip(QStringLiteral("Pulse F2 para consultar proveedor"));
-    codprov->setMaxLength(7);
-    codprov->setMaximumWidth(80);
-    codprov->installEventFilter(this);
-    nomprov = new QLineEdit(panel);
-    nomprov->setObjectName(QStringLiteral("nomprov"));
-    nomprov->setReadOnly(true);
-    nomprov->setFocusPolicy(Qt::NoFocus);
-    // The buttons take no focus: pressing one does not count as leaving the filter.
-    const auto boton = [&](const char* nombre, const QString& pista, QStyle::StandardPixmap icono) {
-        auto* b = new QToolButton(panel);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setIcon(style()->standardIcon(icono));
-        b->setToolTip(pista);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
+    FiltroCodigo::Opciones opciones;
+    opciones.etiqueta = QStringLiteral("Proveedor");
+    opciones.pistaCodigo = QStringLiteral("Pulse F2 para consultar proveedor");
+    opciones.pistaElegir = QStringLiteral("Consultar proveedor");
+    opciones.pistaTodos = QStringLiteral("Todos los proveedores");
+    opciones.todos = QStringLiteral("TODOS LOS PROVEEDORES");
+    opciones.inexistente = QStringLiteral("Proveedor inexistente");
+    opciones.lee = proveedorTecleado;
+    opciones.nombre = [](double proveedor) -> std::optional<QString> {
+        const QVariant nombre = dm1()->dataset(QStringLiteral("pro")).lookup({QStringLiteral("CODIGO")}, {proveedor},
+                                                                             QStringLiteral("NOMBRE"));
+        return nombre.isNull() ? std::nullopt : std::optional<QString>(nombre.toString());
     };
-    bproveedor = boton("bproveedor", QStringLiteral("Consultar proveedor"), QStyle::SP_FileDialogContentsView);
-    btodos = boton("btodos", QStringLiteral("Todos los proveedores"), QStyle::SP_DialogResetButton);
-    bsalir = boton("bsalir", QStringLiteral("Salir"), QStyle::SP_DialogCloseButton);
-    connect(bproveedor, &QToolButton::clicked, this, &Tbrwfrasprov::bproveedorClick);
-    connect(btodos, &QToolButton::clicked, this, &Tbrwfrasprov::btodosClick);
-    connect(bsalir, &QToolButton::clicked, this, &Tbrwfrasprov::cierraVentana);
-    connect(codprov, &QLineEdit::returnPressed, this, [this] { DBGrid1->setFocus(Qt::TabFocusReason); });
-
-    auto* fila = new QHBoxLayout(panel);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->addWidget(new QLabel(QStringLiteral("Proveedor"), panel));
-    fila->addWidget(codprov);
-    fila->addWidget(bproveedor);
-    fila->addWidget(nomprov, 1);
-    fila->addWidget(btodos);
-    fila->addWidget(bsalir);
-    return panel;
+    opciones.elige = eleccion::proveedor;
+    opciones.aplica = [this](double proveedor) {
+        ejecuta([&] {
+            if (proveedor == 0) {
+                fpro().setIndexName(QString());
+                fpro().cancelRange();
+            } else {
+                fpro().setIndexName(QStringLiteral("prov"));
+                fpro().setRange({proveedor}, {proveedor});
+            }
+        });
+    };
+    filtro = new FiltroCodigo(std::move(opciones), this);
+    codprov = filtro->codprov;
+    nomprov = filtro->nomprov;
+    bproveedor = filtro->bproveedor;
+    btodos = filtro->btodos;
+    bsalir = filtro->bsalir;
+    connect(filtro, &FiltroCodigo::haciaLista, this, [this] { DBGrid1->setFocus(Qt::TabFocusReason); });
+    connect(filtro, &FiltroCodigo::salir, this, &Tbrwfrasprov::cierraVentana);
+    return filtro;
 }
 
 engine::Table& Tbrwfrasprov::fpro() { return dm1()->dataset(QStringLiteral("fpro")); }
 
-void Tbrwfrasprov::btodosClick()
-{
-    ejecuta([] {
-        fpro().setIndexName(QString());
-        fpro().cancelRange();
-    });
-    m_proveedor = 0;
-    codprov->setText(QStringLiteral("0"));
-    nomprov->setText(kTodos);
-}
+double Tbrwfrasprov::proveedorFiltrado() const { return filtro->codigo(); }
 
-void Tbrwfrasprov::filtra(double proveedor, const QString& nombre)
-{
-    ejecuta([&] {
-        fpro().setIndexName(QStringLiteral("prov"));
-        fpro().setRange({proveedor}, {proveedor});
-    });
-    m_proveedor = proveedor;
-    codprov->setText(engine::variantToText(proveedor));
-    nomprov->setText(nombre);
-}
+void Tbrwfrasprov::btodosClick() { filtro->btodosClick(); }
 
-bool Tbrwfrasprov::codprovExit()
-{
-    const double proveedor = proveedorTecleado(codprov->text());
-    if (proveedor == 0) {
-        btodosClick();
-        return true;
-    }
-    if (proveedor == m_proveedor) { // already showing: the list keeps its place
-        codprov->setText(engine::variantToText(proveedor));
-        return true;
-    }
-    engine::Table& proveedores = dm1()->dataset(QStringLiteral("pro"));
-    bool existe = false;
-    ejecuta([&] { existe = proveedores.locate(QStringLiteral("CODIGO"), proveedor); });
-    if (!existe) {
-        mensajeError(QStringLiteral("Proveedor inexistente"));
-        return false;
-    }
-    filtra(proveedor, proveedores.field(QStringLiteral("NOMBRE")).asString());
-    return true;
-}
-
-void Tbrwfrasprov::bproveedorClick()
-{
-    const QVariant elegido = eleccion::proveedor();
-    if (elegido.isNull()) {
-        codprov->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    codprov->setText(engine::variantToText(elegido));
-    if (codprovExit())
-        DBGrid1->setFocus(Qt::OtherFocusReason);
-}
+bool Tbrwfrasprov::codprovExit() { return filtro->codprovExit(); }
 
 void Tbrwfrasprov::talbaranChange(const QString& texto)
 {
@@ -218,7 +157,7 @@ void Tbrwfrasprov::nuevoClick()
         return;
     }
     ejecuta([this] {
-        registro_compras::nuevoApunte(fpro(), m_proveedor, QDate::currentDate());
+        registro_compras::nuevoApunte(fpro(), filtro->codigo(), QDate::currentDate());
         abrirficha<Tdlgfraprov>();
     });
     DBGrid1->setFocus(Qt::OtherFocusReason);
@@ -274,17 +213,5 @@ bool Tbrwfrasprov::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == talbaran && event->type() == QEvent::FocusIn)
         talbaran->clear();
-    if (watched != codprov)
-        return VentanaRejilla::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
-        bproveedorClick();
-        return true;
-    }
-    if (event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
-        // A popup or another window taking the focus is not leaving the filter.
-        if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason && !codprovExit())
-            devuelveFoco(codprov);
-    }
     return VentanaRejilla::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include "framework/ventana_rejilla.h"
 
+class FiltroCodigo;
 class MarginMenu;
 class QLineEdit;
 class QToolButton;
@@ -23,6 +24,7 @@ public:
     explicit Tbrwfrasprov(const OpcionesVentana& opciones, QWidget* parent = nullptr);
     ~Tbrwfrasprov() override;
 
+    FiltroCodigo* filtro = nullptr;
     QLineEdit* codprov = nullptr;
     QLineEdit* nomprov = nullptr;
     QToolButton* bproveedor = nullptr;
@@ -38,13 +40,12 @@ public:
     // Applies the number in codprov; false (with "Proveedor inexistente") for an unknown
     // supplier, the list then staying as it was.
     bool codprovExit();
-    void bproveedorClick();
     void talbaranChange(const QString& texto);
     void nuevoClick();
     void editarClick();
     void borrarClick();
     // The supplier whose entries show; 0 for all.
-    double proveedorFiltrado() const { return m_proveedor; }
+    double proveedorFiltrado() const;
 
 protected:
     void showEvent(QShowEvent* event) override; // FormShow
@@ -52,10 +53,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* panelFiltro();
-    void filtra(double proveedor, const QString& nombre);
+    FiltroCodigo* panelFiltro();
     static engine::Table& fpro();
 
-    double m_proveedor = 0;
     bool m_mostrada = false;
 };

@@ -1,6 +1,7 @@
 #include "framework/filtro_codigo.h"
 
 #include "core/message_service.h"
+#include "data/modules.h"
 #include "engine/values.h"
 #include "framework/code_lookup.h"
 
@@ -48,6 +49,15 @@ FiltroCodigo::FiltroCodigo(Opciones opciones, QWidget* parent) : QWidget(parent)
     m_fila->addWidget(nomprov, 1);
     m_fila->addWidget(btodos);
     m_fila->addWidget(bsalir);
+}
+
+std::function<std::optional<QString>(double)> FiltroCodigo::nombreEn(const QString& dataset)
+{
+    return [dataset](double codigo) -> std::optional<QString> {
+        const QVariant nombre =
+            dm1()->dataset(dataset).lookup({QStringLiteral("CODIGO")}, {codigo}, QStringLiteral("NOMBRE"));
+        return nombre.isNull() ? std::nullopt : std::optional<QString>(nombre.toString());
+    };
 }
 
 void FiltroCodigo::anade(QWidget* control) { m_fila->insertWidget(m_fila->indexOf(bsalir), control); }

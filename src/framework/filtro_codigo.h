@@ -37,6 +37,9 @@ public:
 
     FiltroCodigo(Opciones opciones, QWidget* parent);
 
+    // The "NOMBRE" of the row of a course dataset whose "CODIGO" is the code (teachers, suppliers).
+    static std::function<std::optional<QString>(double)> nombreEn(const QString& dataset);
+
     QLineEdit* codprov = nullptr;
     QLineEdit* nomprov = nullptr;
     QToolButton* bproveedor = nullptr;

@@ -8,6 +8,7 @@
 #include "framework/db_date_edit.h"
 #include "framework/db_edit.h"
 #include "framework/db_lookup_combo.h"
+#include "framework/filtro_codigo.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -110,12 +111,12 @@ TEST_F(ComprasVentanas, TheFilterShowsOneSuppliersEntriesAndANewEntryStartsOnIt)
     entrada(1, 5, "EDITORIAL MAR", "E-1");
     entrada(2, 1, "PAPELERIA SOL", "P-1");
     entrada(3, 5, "EDITORIAL MAR", "E-2");
-    w->btodosClick();
-    EXPECT_EQ(w->nomprov->text(), "TODOS LOS PROVEEDORES");
+    w->filtro->btodosClick();
+    EXPECT_EQ(w->filtro->nomprov->text(), "TODOS LOS PROVEEDORES");
     EXPECT_EQ(facturasEnRejilla(), (QStringList{"E-1", "P-1", "E-2"}));
 
-    tecleaYSale(w->codprov, "5");
-    EXPECT_EQ(w->nomprov->text(), "EDITORIAL MAR");
+    tecleaYSale(w->filtro->codprov, "5");
+    EXPECT_EQ(w->filtro->nomprov->text(), "EDITORIAL MAR");
     EXPECT_EQ(facturasEnRejilla(), (QStringList{"E-1", "E-2"}));
     nueva([](Tdlgfraprov& d) {
         EXPECT_EQ(d.vproveedor->text(), "5");
@@ -123,12 +124,12 @@ TEST_F(ComprasVentanas, TheFilterShowsOneSuppliersEntriesAndANewEntryStartsOnIt)
         EXPECT_EQ(d.vorden->text(), "4");
     });
 
-    tecleaYSale(w->codprov, "99");
+    tecleaYSale(w->filtro->codprov, "99");
     EXPECT_EQ(textos(), QStringList{"Proveedor inexistente"});
-    EXPECT_EQ(QApplication::focusWidget(), w->codprov);
+    EXPECT_EQ(QApplication::focusWidget(), w->filtro->codprov);
     EXPECT_EQ(facturasEnRejilla(), (QStringList{"E-1", "E-2"}));
-    tecleaYSale(w->codprov, "0");
-    EXPECT_EQ(w->nomprov->text(), "TODOS LOS PROVEEDORES");
+    tecleaYSale(w->filtro->codprov, "0");
+    EXPECT_EQ(w->filtro->nomprov->text(), "TODOS LOS PROVEEDORES");
     EXPECT_EQ(facturasEnRejilla().size(), 3);
 }
 
@@ -136,7 +137,7 @@ TEST_F(ComprasVentanas, TheSearchFindsAnInvoiceOfTheSupplierShown) {
     entrada(1, 5, "EDITORIAL MAR", "E-1");
     entrada(2, 1, "PAPELERIA SOL", "E-5");
     entrada(3, 5, "EDITORIAL MAR", "E-7");
-    tecleaYSale(w->codprov, "5");
+    tecleaYSale(w->filtro->codprov, "5");
     w->talbaran->setFocus();
     QTest::keyClicks(w->talbaran, "E-6");
     EXPECT_EQ(fpro().field("Orden").asFloat(), 3);
@@ -174,7 +175,7 @@ TEST_F(ComprasVentanas, LeavingABaseOrASurchargeRateWorksOutTheBracketsAmountsWh
 TEST_F(ComprasVentanas, DeletingTheLastEntryGivesItsNumberAgain) {
     entrada(1, 5, "EDITORIAL MAR", "E-1");
     entrada(2, 1, "PAPELERIA SOL", "P-1");
-    w->btodosClick();
+    w->filtro->btodosClick();
     fpro().last();
     user.service.queueAnswer(MessageButton::Yes);
     w->borrarClick();

@@ -112,11 +112,7 @@ FiltroCodigo* Tbrwhorasprof::panelFiltro()
     opciones.todos = QStringLiteral("TODOS LOS PROFESORES");
     opciones.inexistente = QStringLiteral("Profesor inexistente");
     opciones.lee = profesorDelFiltro;
-    opciones.nombre = [](double profesor) -> std::optional<QString> {
-        const QVariant nombre = dm1()->dataset(QStringLiteral("prof")).lookup({QStringLiteral("CODIGO")}, {profesor},
-                                                                              QStringLiteral("NOMBRE"));
-        return nombre.isNull() ? std::nullopt : std::optional<QString>(nombre.toString());
-    };
+    opciones.nombre = FiltroCodigo::nombreEn(QStringLiteral("prof"));
     opciones.elige = eligeProfesor;
     opciones.aplica = [this](double profesor) {
         ejecuta([&] {

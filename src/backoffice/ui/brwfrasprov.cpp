@@ -102,11 +102,7 @@ FiltroCodigo* Tbrwfrasprov::panelFiltro()
     opciones.todos = QStringLiteral("TODOS LOS PROVEEDORES");
     opciones.inexistente = QStringLiteral("Proveedor inexistente");
     opciones.lee = proveedorTecleado;
-    opciones.nombre = [](double proveedor) -> std::optional<QString> {
-        const QVariant nombre = dm1()->dataset(QStringLiteral("pro")).lookup({QStringLiteral("CODIGO")}, {proveedor},
-                                                                             QStringLiteral("NOMBRE"));
-        return nombre.isNull() ? std::nullopt : std::optional<QString>(nombre.toString());
-    };
+    opciones.nombre = FiltroCodigo::nombreEn(QStringLiteral("pro"));
     opciones.elige = eleccion::proveedor;
     opciones.aplica = [this](double proveedor) {
         ejecuta([&] {
@@ -120,11 +116,6 @@ FiltroCodigo* Tbrwfrasprov::panelFiltro()
         });
     };
     filtro = new FiltroCodigo(std::move(opciones), this);
-    codprov = filtro->codprov;
-    nomprov = filtro->nomprov;
-    bproveedor = filtro->bproveedor;
-    btodos = filtro->btodos;
-    bsalir = filtro->bsalir;
     connect(filtro, &FiltroCodigo::haciaLista, this, [this] { DBGrid1->setFocus(Qt::TabFocusReason); });
     connect(filtro, &FiltroCodigo::salir, this, &Tbrwfrasprov::cierraVentana);
     return filtro;
@@ -132,17 +123,11 @@ FiltroCodigo* Tbrwfrasprov::panelFiltro()
 
 engine::Table& Tbrwfrasprov::fpro() { return dm1()->dataset(QStringLiteral("fpro")); }
 
-double Tbrwfrasprov::proveedorFiltrado() const { return filtro->codigo(); }
-
-void Tbrwfrasprov::btodosClick() { filtro->btodosClick(); }
-
-bool Tbrwfrasprov::codprovExit() { return filtro->codprovExit(); }
-
 void Tbrwfrasprov::talbaranChange(const QString& texto)
 {
     // A search that does not fit the order shown is ignored.
     try {
-        fpro().findNearest({proveedorTecleado(codprov->text()), texto});
+        fpro().findNearest({proveedorTecleado(filtro->codprov->text()), texto});
     } catch (const engine::DbError&) {
     }
 }
@@ -152,8 +137,8 @@ void Tbrwfrasprov::nuevoClick()
     if (!derecho(QStringLiteral("M")))
         return;
     // What the filter shows is what a new entry gets, even when the number was typed and not yet left.
-    if (!codprovExit()) {
-        devuelveFoco(codprov);
+    if (!filtro->codprovExit()) {
+        devuelveFoco(filtro->codprov);
         return;
     }
     ejecuta([this] {
@@ -193,7 +178,7 @@ void Tbrwfrasprov::showEvent(QShowEvent* event)
     if (m_mostrada)
         return;
     m_mostrada = true;
-    btodosClick();
+    filtro->btodosClick();
     ejecuta([] { fpro().last(); });
     DBGrid1->setFocus(Qt::OtherFocusReason);
 }

@@ -5,7 +5,6 @@
 class FiltroCodigo;
 class MarginMenu;
 class QLineEdit;
-class QToolButton;
 
 namespace engine {
 class Table;
@@ -24,28 +23,18 @@ public:
     explicit Tbrwfrasprov(const OpcionesVentana& opciones, QWidget* parent = nullptr);
     ~Tbrwfrasprov() override;
 
+    // "Proveedor": codprov, nomprov and the buttons bproveedor, btodos and bsalir.
     FiltroCodigo* filtro = nullptr;
-    QLineEdit* codprov = nullptr;
-    QLineEdit* nomprov = nullptr;
-    QToolButton* bproveedor = nullptr;
-    QToolButton* btodos = nullptr;
-    QToolButton* bsalir = nullptr;
     QAction* nuevo = nullptr;
     QAction* borrar = nullptr;
     QAction* editar = nullptr;
     QLineEdit* talbaran = nullptr;
     MarginMenu* RxPopupMenu1 = nullptr;
 
-    void btodosClick();
-    // Applies the number in codprov; false (with "Proveedor inexistente") for an unknown
-    // supplier, the list then staying as it was.
-    bool codprovExit();
     void talbaranChange(const QString& texto);
     void nuevoClick();
     void editarClick();
     void borrarClick();
-    // The supplier whose entries show; 0 for all.
-    double proveedorFiltrado() const;
 
 protected:
     void showEvent(QShowEvent* event) override; // FormShow

@@ -94,15 +94,9 @@ QWidget* Tdlgpro::paginaDatos()
     datos->addRow(QStringLiteral("F.Pago"), controlRow({vfpago, bfpag, vnomfpago}, vnomfpago));
     vfpago->setMaximumWidth(60);
 
-    auto* telefonos = new QGroupBox(QStringLiteral(" Teléfonos "), p1);
-    auto* numeros = new QFormLayout(telefonos);
-    numeros->addRow(QStringLiteral("Tel #1"), vtel1);
-    numeros->addRow(QStringLiteral("Tel #2"), vtel2);
-    numeros->addRow(QStringLiteral("Fax"), vfax);
-
     auto* pagina = new QVBoxLayout(p1);
     pagina->addLayout(datos);
-    pagina->addWidget(telefonos);
+    pagina->addWidget(grupoTelefonos(p1, vtel1, vtel2, vfax));
     pagina->addStretch(1);
     return p1;
 }

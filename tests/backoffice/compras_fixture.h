@@ -9,35 +9,14 @@
 
 #include "backoffice/registro_compras.h"
 #include "backoffice/ui/registro_backoffice.h"
-#include "core/message_service.h"
 #include "data/calc_rules.h"
-#include "data/globales.h"
-#include "framework/browse_window.h"
-#include "framework/openers.h"
-#include "framework/window_registry.h"
-#include "support/course_fixture.h"
-#include "support/gui_application.h"
-#include "support/modal_driver.h"
+#include "support/ventanas_fixture.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QTest>
-#include <QToolBar>
-
-#include <memory>
-
-class ComprasFixture : public CourseFixture {
+class ComprasFixture : public VentanasFixture {
 protected:
     void SetUp() override {
-        guiApplication();
-        CourseFixture::SetUp();
+        VentanasFixture::SetUp();
         registerCalcRules();
-        area = std::make_unique<QMdiArea>();
-        area->resize(1000, 700);
-        setAreaMdi(area.get());
-        area->show();
-        area->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
         add(dm1()->dataset("params"), {{"NOMBRE", "ACADEMIA"}, {"IVAN", 21}, {"IVAR", 10}, {"IVAS", 4},
                                        {"Re1", 5.2}, {"Re2", 1.4}, {"Re3", 0.5}});
         sesion().usuarioactual = 1;
@@ -57,14 +36,8 @@ protected:
             add(dm1()->dataset("congi"), {{"Codigo", codigo}, {"Des", nombre}});
     }
     void TearDown() override {
-        driver.reset();
-        area->closeAllSubWindows();
-        ventanas::olvidaTodas();
-        setAreaMdi(nullptr);
-        area.reset();
-        sesion() = EstadoSesion{};
         registro_compras::recordado() = {};
-        CourseFixture::TearDown();
+        VentanasFixture::TearDown();
     }
 
     // Whether the course starts with the payment methods, suppliers and groups above.
@@ -72,24 +45,4 @@ protected:
 
     static engine::Table& pro() { return dm1()->dataset("pro"); }
     static engine::Table& fpro() { return dm1()->dataset("fpro"); }
-
-    // Runs `accion` on the next modal window as soon as it shows and is active.
-    void alAbrirseModal(std::function<void(QWidget*)> accion) { ::alAbrirseModal(driver, std::move(accion)); }
-
-    // The window open in the MDI area, of the class asked for.
-    template <typename W>
-    W* abierta() const {
-        const QList<QMdiSubWindow*> subventanas = area->subWindowList();
-        return subventanas.isEmpty() ? nullptr : qobject_cast<W*>(subventanas.first()->widget());
-    }
-
-    QStringList textos() const {
-        QStringList list;
-        for (const MessageRequest& m : user.service.messages())
-            list << m.text;
-        return list;
-    }
-
-    std::unique_ptr<QMdiArea> area;
-    std::unique_ptr<QTimer> driver;
 };

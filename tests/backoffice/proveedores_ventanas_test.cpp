@@ -21,7 +21,7 @@ struct Maestro {
     QString fichero;
     QString campoCodigo;
     QString campoNombre;
-    std::function<void(bool)> abre;
+    const char* clase; // as the main window opens it
     QString mensajeDuplicado;
     QVariant (*elige)();
     double (*seleccion)();
@@ -30,10 +30,10 @@ struct Maestro {
 void PrintTo(const Maestro& maestro, std::ostream* out) { *out << maestro.nombre; }
 
 const Maestro kMaestros[] = {
-    {"Proveedores", "proveedo.DB", "CODIGO", "NOMBRE", [](bool elige) { abrirbrowse<Tbrwprov>(elige); },
+    {"Proveedores", "proveedo.DB", "CODIGO", "NOMBRE", "Tbrwprov",
      "Error en la tabla PROVEEDO\nCódigo ya existe", eleccion::proveedor,
      [] { return sesion().proveedorseleccionado; }},
-    {"Conceptos", "conceptosgi.db", "Codigo", "Des", [](bool elige) { abrirbrowse<Tbrwcongi>(elige); },
+    {"Conceptos", "conceptosgi.db", "Codigo", "Des", "Tbrwcongi",
      "Error en la tabla CONCEPTOSGI\nCódigo ya existe", eleccion::grupoGastos,
      [] { return sesion().conceptoseleccionado; }},
 };
@@ -42,7 +42,7 @@ class Maestros : public ComprasFixture, public testing::WithParamInterface<Maest
 protected:
     void SetUp() override {
         ComprasFixture::SetUp();
-        GetParam().abre(false);
+        ASSERT_TRUE(ventanas::abre(QString::fromLatin1(GetParam().clase)));
         ventana = abierta<Twndbrowers>();
         ASSERT_NE(ventana, nullptr);
     }

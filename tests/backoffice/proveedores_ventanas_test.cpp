@@ -133,12 +133,18 @@ TEST_P(Maestros, APickGivesTheRowsCodeAndClosingWithoutOneGivesNothing) {
     EXPECT_EQ(GetParam().seleccion(), 0);
 }
 
-TEST_P(Maestros, F5MovesToTheNextOrderWrappingAfterTheLastAndClearsTheSearch) {
+TEST_P(Maestros, F5MovesToTheNextOrderWrappingAfterTheLastClearsTheSearchAndPaintsItsTitle) {
+    const auto titulo = [this](int columna) {
+        return ventana->DBGrid1->model()->headerData(columna, Qt::Horizontal, Qt::BackgroundRole).value<QColor>();
+    };
     EXPECT_EQ(ventana->indice->currentIndex(), 0);
+    EXPECT_EQ(titulo(0), QColor(Qt::yellow));
     ventana->clave->setText("5");
     QTest::keyClick(ventana, Qt::Key_F5);
     EXPECT_EQ(ventana->indice->currentIndex(), 1);
     EXPECT_EQ(ventana->clave->text(), "");
+    EXPECT_EQ(titulo(1), QColor(Qt::yellow));
+    EXPECT_EQ(titulo(0), QColor(240, 202, 166));
     QTest::keyClick(ventana, Qt::Key_F5);
     EXPECT_EQ(ventana->indice->currentIndex(), 0);
 }

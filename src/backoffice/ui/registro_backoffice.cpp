@@ -1,6 +1,8 @@
 #include "backoffice/ui/registro_backoffice.h"
 
+#include "backoffice/ui/brwart.h"
 #include "backoffice/ui/brwcaixa.h"
+#include "backoffice/ui/brwfam.h"
 #include "backoffice/ui/dlgcajasaldo.h"
 #include "backoffice/ui/dlgcierrecaj.h"
 #include "backoffice/ui/dlgconta1.h"
@@ -15,4 +17,6 @@ void registraVentanasBackoffice()
     ventanas::registra(QStringLiteral("Tdlgcajasaldo"), [] { abrirficha<Tdlgcajasaldo>(); });
     ventanas::registra(QStringLiteral("Tdlgparamconta"), [] { abrirficha<Tdlgparamconta>(); });
     ventanas::registra(QStringLiteral("Tdlgconta1"), [] { abrirficha<Tdlgconta1>(); });
+    registraBrowse<Tbrwfam>(QStringLiteral("Tbrwfam"));
+    registraBrowse<Tbrwart>(QStringLiteral("Tbrwart"));
 }

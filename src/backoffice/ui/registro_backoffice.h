@@ -4,5 +4,6 @@
 // window's commands: "Tbrwcaixa" ("Movimientos de caja"), the cash report and closing
 // "Tdlgcierrecaj" ("Cierre caja", which the predefined listings open by the code "cajas"), the
 // stored balances "Tdlgcajasaldo" ("Editar saldos caja"), and the accounting link's
-// "Tdlgparamconta" ("Parametros contables") and "Tdlgconta1" ("Traspaso de datos a Contaplus").
+// "Tdlgparamconta" ("Parametros contables") and "Tdlgconta1" ("Traspaso de datos a Contaplus"); the
+// family and article browsers "Tbrwfam" and "Tbrwart" ("Familias", "Articulos"), also to pick.
 void registraVentanasBackoffice();

@@ -213,7 +213,12 @@ QWidget* Tdlgart::campoRechazado()
 {
     if (QWidget* codigo = FichaCodigoTecleado::campoRechazado())
         return codigo;
-    if (table()->field(QStringLiteral("Familia")).asString().trimmed().isEmpty()) {
+    // A family the list does not hold is refused as an empty one, however the edit was left.
+    const QString familia = table()->field(QStringLiteral("Familia")).asString().trimmed();
+    bool conocida = false;
+    if (!familia.isEmpty())
+        protegido([&] { conocida = dm1()->dataset(QStringLiteral("fam")).locate(QStringLiteral("codigo"), familia); });
+    if (!conocida) {
         mensajeError(kFamiliaNoValida);
         return vfam;
     }

@@ -115,6 +115,26 @@ TEST_F(VentanasArticulos, AnArticleNeedsAReferenceAndAKnownFamily) {
     EXPECT_EQ(columna("ARTICULO.DB", "Ref").size(), 4);
 }
 
+TEST_F(VentanasArticulos, F2InTheFamilyPicksOneAndTheSuppliersWaitForAReference) {
+    conFicha(w->nuevo, [this](Tdlgart& d) {
+        d.pc1->setCurrentWidget(d.p2);
+        EXPECT_EQ(user.textos(), QStringList{"Referencia no válida"});
+        EXPECT_EQ(d.pc1->currentWidget(), d.p1);
+        teclea(d.vref, "N3");
+        alAbrirseModal([](QWidget* modal) {
+            auto* familias = modal->findChild<Tbrwfam*>();
+            ASSERT_NE(familias, nullptr);
+            ASSERT_TRUE(familias->table()->locate("Codigo", "MAT"));
+            QTest::keyClick(familias->DBGrid1, Qt::Key_Return);
+        });
+        d.vfam->setFocus();
+        QTest::keyClick(d.vfam, Qt::Key_F2);
+        EXPECT_EQ(art().field("Familia").asString(), "MAT");
+        EXPECT_EQ(d.nomfam->text(), "MATERIAL");
+        EXPECT_EQ(d.focusWidget(), d.vfam);
+    });
+}
+
 TEST_F(VentanasArticulos, ADuplicateReferenceIsToldAndTheDialogStaysOnIt) {
     conFicha(w->nuevo, [this](Tdlgart& d) {
         teclea(d.vref, "L2");
@@ -276,6 +296,9 @@ TEST_F(VentanasArticulos, TheFamilyOrderRangesTheListToTheFamilyTyped) {
     EXPECT_EQ(w->mnfam->text(), "MATERIAL");
     EXPECT_EQ(refsEnRejilla(), QStringList{"C1"});
     EXPECT_EQ(QApplication::focusWidget(), w->clave);
+    teclea(w->mcfam, "XYZ"); // the range stays as it was
+    EXPECT_EQ(user.textos(), (QStringList{"Familia no válida", "Familia no válida"}));
+    EXPECT_EQ(refsEnRejilla(), QStringList{"C1"});
     teclea(w->mcfam, "0"); // clears the name only
     EXPECT_EQ(w->mnfam->text(), "");
     EXPECT_EQ(refsEnRejilla(), QStringList{"C1"});

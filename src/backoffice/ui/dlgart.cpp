@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -202,6 +203,7 @@ void Tdlgart::pc1Change()
     // The supplier rows hang from the reference: none before it is typed.
     if (vref->text().trimmed().isEmpty()) {
         mensajeError(QStringLiteral("Referencia no válida"));
+        const QSignalBlocker sinAviso(pc1);
         pc1->setCurrentWidget(p1);
         vref->setFocus();
         return;

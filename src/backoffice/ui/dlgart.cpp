@@ -185,12 +185,10 @@ bool Tdlgart::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == vfam)
         return codeEditEvent(vfam, event, [this] { return vfamExit(); }, [this] { bfamiliaClick(); });
-    if (event->type() == QEvent::FocusOut && salidaQueComprueba(event)) {
-        if (watched == mdto)
-            aplicaDescuento(true);
-        else if (watched == vpventa || watched == DBEdit2 || watched == DBEdit3)
-            aplicaDescuento(true);
-    }
+    // Leaving the discount or any of the three prices: the tariff-1 price makes the cost.
+    const bool precio = watched == mdto || watched == vpventa || watched == DBEdit2 || watched == DBEdit3;
+    if (precio && event->type() == QEvent::FocusOut && salidaQueComprueba(event))
+        aplicaDescuento(true);
     return FichaCodigoTecleado::eventFilter(watched, event);
 }
 

@@ -17,8 +17,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-namespace {
-
 // The result rows with their price with VAT, worked out from each row's class and tariff-1 price.
 class ResultadoBusqueda : public TableModel {
 public:
@@ -50,8 +48,6 @@ private:
     TiposIva m_tipos;
 };
 
-} // namespace
-
 Tdlgart1::Tdlgart1(QWidget* parent) : TWndDatos(parent), m_art1(kAliasCurso), m_fuente(QStringLiteral("dsart1"), &m_art1)
 {
     setWindowTitle(QStringLiteral("Buscar arituclos que contengan ..."));
@@ -70,15 +66,15 @@ Tdlgart1::Tdlgart1(QWidget* parent) : TWndDatos(parent), m_art1(kAliasCurso), m_
     bbuscar->setAutoDefault(false);
     connect(bbuscar, &QPushButton::clicked, this, &Tdlgart1::bbuscarClick);
 
-    auto* modelo = new ResultadoBusqueda(&m_fuente, this);
-    modelo->setLayout({{QStringLiteral("ref"), QStringLiteral("ref"), 100, true, {}},
+    m_resultado = new ResultadoBusqueda(&m_fuente, this);
+    m_resultado->setLayout({{QStringLiteral("ref"), QStringLiteral("ref"), 100, true, {}},
                        {QStringLiteral("nombre"), QStringLiteral("nombre"), 260, true, {}},
                        {QStringLiteral("stock"), QStringLiteral("stock"), 60, true, {}},
                        {QStringLiteral("pventa"), QStringLiteral("Pvp"), 70, true, QStringLiteral("#,0.00")},
                        {QStringLiteral("priva"), QStringLiteral("Pvp Iva"), 70, true, QStringLiteral("#,0.00")}});
     DBGrid1 = new DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setTableModel(modelo);
+    DBGrid1->setTableModel(m_resultado);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     connect(DBGrid1, &DataGrid::openRequested, this, &Tdlgart1::DBGrid1DblClick);
 
@@ -94,7 +90,9 @@ Tdlgart1::Tdlgart1(QWidget* parent) : TWndDatos(parent), m_art1(kAliasCurso), m_
 
 Tdlgart1::~Tdlgart1()
 {
+    // The grid and its rows read the query, which goes before the dialog's children.
     delete DBGrid1;
+    delete m_resultado;
     m_fuente.setDataSet(nullptr);
 }
 
@@ -112,7 +110,7 @@ void Tdlgart1::bbuscarClick()
     if (Edit1->text().isEmpty())
         return;
     protegido([this] {
-        static_cast<ResultadoBusqueda*>(DBGrid1->tableModel())->leeTipos();
+        m_resultado->leeTipos();
         preparaBusquedaArticulos(m_art1, Edit1->text(), Edit2->text(), mstock->isChecked());
         m_art1.open();
     });

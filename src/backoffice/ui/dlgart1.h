@@ -8,6 +8,7 @@ class DataGrid;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class ResultadoBusqueda;
 
 // "Buscar arituclos que contengan ...": the articles whose description holds both fragments, in
 // either order, case and accents ignored, optionally only those in stock. A double click on a row
@@ -34,4 +35,5 @@ protected:
 private:
     engine::Query m_art1;
     engine::DataSource m_fuente;
+    ResultadoBusqueda* m_resultado = nullptr;
 };

@@ -94,7 +94,7 @@ RejillaArtprov::RejillaArtprov(engine::Table& articulos, QWidget* parent)
 
 RejillaArtprov::~RejillaArtprov()
 {
-    delete DBGrid1; // its model reads the table
+    delete DBGrid1; // with its rows, which read the table
     m_artprov->events = {};
     m_fuente.setDataSet(nullptr);
 }

@@ -225,7 +225,6 @@ void cabecera(Cabecera clase, CalcRow &row) {
     }
 }
 
-
 void articulo(CalcRow &row) {
     escribe(
         row, QStringLiteral("priva"),

@@ -231,6 +231,29 @@ TEST_F(VentanasArticulos, ANewSupplierRowIsPickedTypedAndPostedWithItsNetCost) {
                            "M1 | 7 |  | 17 | 0 | 17"}));
 }
 
+TEST_F(VentanasArticulos, LeavingTheSupplierPageSettlesTheRowBeingTyped) {
+    proveedorElegido = 11;
+    conArticulo("L1", [](Tdlgart& d) {
+        RejillaArtprov& p = *d.proveedores;
+        d.pc1->setCurrentWidget(d.p2);
+        p.nuevo1->click(); // a new row naming no supplier is dropped
+        d.pc1->setCurrentWidget(d.p1);
+        EXPECT_FALSE(p.artprov().isEditing());
+        d.pc1->setCurrentWidget(d.p2);
+        p.nuevo1->click();
+        p.bproveedor->click();
+        QAbstractItemModel* m = p.DBGrid1->model();
+        const int fila = p.DBGrid1->currentIndex().row();
+        p.DBGrid1->setCurrentIndex(m->index(fila, RejillaArtprov::ColPvp));
+        ASSERT_TRUE(m->setData(m->index(fila, RejillaArtprov::ColPvp), "8", Qt::EditRole));
+        d.pc1->setCurrentWidget(d.p1);
+        EXPECT_FALSE(p.artprov().isEditing());
+        EXPECT_EQ(d.pc1->currentWidget(), d.p1);
+    });
+    EXPECT_EQ(filas("artprov", {"Ref", "Proveedor", "Pventa"}),
+              (QStringList{"L1 | 7 | 15", "L1 | 9 | 16", "L1 | 11 | 8", "M1 | 7 | 17"}));
+}
+
 TEST_F(VentanasArticulos, ASupplierTwiceForOneArticleIsTold) {
     proveedorElegido = 7;
     conArticulo("L1", [this](Tdlgart& d) {

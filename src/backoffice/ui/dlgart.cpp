@@ -195,6 +195,13 @@ bool Tdlgart::eventFilter(QObject* watched, QEvent* event)
 void Tdlgart::pc1Change()
 {
     if (pc1->currentWidget() == p1) {
+        // The supplier row being typed is settled before the article can be closed.
+        if (!proveedores->cierraFila()) {
+            const QSignalBlocker sinAviso(pc1);
+            pc1->setCurrentWidget(p2);
+            proveedores->DBGrid1->setFocus();
+            return;
+        }
         vbarras->setFocus();
         return;
     }

@@ -170,6 +170,16 @@ void RejillaArtprov::alCambiarCelda(const QModelIndex& actual, const QModelIndex
         QMetaObject::invokeMethod(this, [this, destino] { llevaAColumna(destino); }, Qt::QueuedConnection);
 }
 
+bool RejillaArtprov::cierraFila()
+{
+    if (!editando())
+        return true;
+    const bool sinProveedor = m_artprov->field(QStringLiteral("nompro")).asString().isEmpty();
+    if (m_artprov->state() == engine::Cursor::State::Insert && sinProveedor)
+        return protegido([this] { m_artprov->cancel(); });
+    return protegido([this] { m_artprov->post(); });
+}
+
 void RejillaArtprov::nuevo1Click()
 {
     DBGrid1->tableModel()->appendRow();

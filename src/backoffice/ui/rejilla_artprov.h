@@ -34,6 +34,10 @@ public:
     QPushButton* borrar = nullptr;
     QToolButton* bproveedor = nullptr; // the ellipsis of the supplier column
 
+    // Settles the row being typed as the page is left: posted when it names a known supplier,
+    // dropped when it is a new row that names none. False, the row still open, when the post fails.
+    bool cierraFila();
+
     void nuevo1Click();
     void borrarClick();
     void proveedorElipsisClick();

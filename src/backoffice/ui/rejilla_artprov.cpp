@@ -10,7 +10,6 @@
 #include "framework/record_rules.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>

@@ -225,28 +225,10 @@ void cabecera(Cabecera clase, CalcRow &row) {
     }
 }
 
-// The company's VAT rates, from the parameters row, without moving it.
-TiposIva tiposIva() {
-    TiposIva tipos;
-    try {
-        if (engine::Table *params = abierto("params")) {
-            const auto tipo = [params](const char *name) {
-                const double v = params->field(QLatin1String(name)).asFloat();
-                return std::isfinite(v) ? v : 0.0;
-            };
-            tipos.ivan = tipo("IVAN");
-            tipos.ivas = tipo("IVAS");
-            tipos.ivar = tipo("IVAR");
-        }
-    } catch (const std::exception &) {
-    }
-    return tipos;
-}
-
 void articulo(CalcRow &row) {
     escribe(
         row, QStringLiteral("priva"),
-        precioConIva(texto(row, QStringLiteral("Iva")), numero(row, QStringLiteral("Pventa")), tiposIva()));
+        precioConIva(texto(row, QStringLiteral("Iva")), numero(row, QStringLiteral("Pventa")), tiposIvaEmpresa()));
 }
 
 void caja(CalcRow &row) {
@@ -266,6 +248,23 @@ void registra(const char *dataset, engine::CalcFieldsEvent rule) {
 }
 
 } // namespace
+
+TiposIva tiposIvaEmpresa() {
+    TiposIva tipos;
+    try {
+        if (engine::Table *params = abierto("params")) {
+            const auto tipo = [params](const char *name) {
+                const double v = params->field(QLatin1String(name)).asFloat();
+                return std::isfinite(v) ? v : 0.0;
+            };
+            tipos.ivan = tipo("IVAN");
+            tipos.ivas = tipo("IVAS");
+            tipos.ivar = tipo("IVAR");
+        }
+    } catch (const std::exception &) {
+    }
+    return tipos;
+}
 
 void registerCalcRules() {
     registra("alumnos", alumnos);

@@ -281,7 +281,8 @@ Tdm1::Tdm1() : DataModule(QStringLiteral("dm1"))
         events.onDeleteError = remove;
     };
     bind("params", nullptr, cliEditError, nullptr);
-    for (const char* name : {"pro", "fpago", "cta", "fam", "artp", "com", "lcom"})
+    // The articles too, so that a reference typed twice is told and not only refused.
+    for (const char* name : {"pro", "fpago", "cta", "art", "fam", "artp", "com", "lcom"})
         bind(name, cliPostError, cliEditError, cliEditError);
     bind("caixa", caixaPostError, cliEditError, cliEditError);
     bind("pena", nullptr, cliEditError, cliEditError);

@@ -75,7 +75,46 @@ void sqliteMatch(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, result ? 1 : 0);
 }
 
+void sqliteFold(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray folded = pliegaTexto(textArgument(argv[0])).toUtf8();
+    sqlite3_result_text(ctx, folded.constData(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
+
+const QString& letrasPlegables()
+{
+    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                  "ÁÀÂÄÃÉÈÊËÍÌÎÏÓÒÔÖÕÚÙÛÜÇÑ"
+                                                  "áàâäãéèêëíìîïóòôöõúùûüç");
+    return letters;
+}
+
+const QString& letrasPlegadas()
+{
+    static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz"
+                                                  "aaaaaeeeeiiiiooooouuuucñ"
+                                                  "aaaaaeeeeiiiiooooouuuuc");
+    return letters;
+}
+
+QString pliegaTexto(const QString& text)
+{
+    const QString& from = letrasPlegables();
+    const QString& to = letrasPlegadas();
+    QString folded = text;
+    for (QChar& c : folded) {
+        const qsizetype at = from.indexOf(c);
+        if (at >= 0)
+            c = to.at(at);
+    }
+    return folded;
+}
 
 const char* collationSqlName(Collation collation)
 {
@@ -109,6 +148,8 @@ bool registerSqliteCollations(sqlite3* db)
                                            collator(Collation::Exact), sqliteCompare, nullptr) == SQLITE_OK;
     ok = ok && sqlite3_create_function_v2(db, "es_match", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                           sqliteMatch, nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_create_function_v2(db, "es_pliega", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                          sqliteFold, nullptr, nullptr, nullptr) == SQLITE_OK;
     return ok;
 }
 

@@ -22,6 +22,15 @@ int compareText(const QString& a, const QString& b, Collation collation);
 bool equalIgnoringCase(const QString& a, const QString& b);
 bool startsWithIgnoringCase(const QString& text, const QString& prefix);
 
+// A text as free searches compare it: letters with accents or diaeresis lose them, capitals become
+// small letters, "ñ" stays apart from "n". The SQL function es_pliega gives the same on every
+// backend, so that "nombre like" searches find "INGLÉS" by "ingles":
+//   es_pliega(nombre) like es_pliega(:texto)
+QString pliegaTexto(const QString& text);
+// The letters pliegaTexto changes and what each becomes, position by position.
+const QString& letrasPlegables();
+const QString& letrasPlegadas();
+
 // Registers the collations and the helper SQL functions on an SQLite connection.
 bool registerSqliteCollations(sqlite3* db);
 

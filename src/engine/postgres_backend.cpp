@@ -1,5 +1,6 @@
 #include "engine/postgres_backend.h"
 
+#include "engine/collation.h"
 #include "engine/database.h"
 #include "engine/record_locks.h"
 
@@ -209,6 +210,9 @@ QVector<SchemaFunction> schemaFunctions(const QString& schema)
                         "WHEN caseless = 1 THEN v COLLATE %1.es_mayusculas = p "
                         "ELSE v = p COLLATE \"C\" END ")
              .arg(s)},
+        // The text of free searches (pliegaTexto), letter by letter as on SQLite.
+        {QStringLiteral("es_pliega"), QStringLiteral("(v TEXT) RETURNS TEXT LANGUAGE sql IMMUTABLE"),
+         QStringLiteral(" SELECT translate(v, %1, %2) ").arg(quoteText(letrasPlegables()), quoteText(letrasPlegadas()))},
         // After each row written: counts it in the transaction; the first one locks the table's
         // row of change numbers until the transaction ends.
         {QStringLiteral("_cambio_anota"), QStringLiteral("() RETURNS trigger LANGUAGE plpgsql"),

@@ -62,9 +62,9 @@ public:
     void salirClick();
     // Runs a print or preview command behind the right "I".
     void imprimir(const std::function<void()>& command);
-    // Selects an entry of the index selector.
-    void seleccionaIndice(int entry);
-    void siguienteIndice(); // F5
+    // Selects an entry of the index selector; a window with more to do on an order adds it.
+    virtual void seleccionaIndice(int entry);
+    virtual void siguienteIndice(); // F5
 
 protected:
     // Called by subclasses once their widgets exist: the dataset, the grid's columns and the

@@ -2,6 +2,8 @@
 
 #include "engine_fixture.h"
 
+#include "engine/collation.h"
+
 #include <optional>
 
 namespace enginetest {
@@ -54,6 +56,29 @@ TEST_F(LocalSql, ParametersAreBoundAsValuesOfTheirType) {
         EXPECT_EQ(selectCodes("SELECT * FROM alumnos.db WHERE " + c.where + " ORDER BY Codigo", c.params), c.codes);
     }
     EXPECT_EQ(openTable()->recordCount(), 12);
+}
+
+TEST_F(LocalSql, FoldedTextsMatchWithoutCaseOrAccentsAndKeepEnyeApart) {
+    struct Case {
+        QString pattern;
+        QStringList codes;
+    };
+    const Case cases[] = {
+        {"%alvaro%", {"30"}},  // "álvaro": the accent is ignored
+        {"%ALVARO%", {"30"}},  // and the case, on both sides
+        {"%PEON%", {"40"}},    // "Peón"
+        {"%peón%", {"40"}},
+        {"%nuñ%", {"20"}},     // "Nuñez", not "Nunoz"
+        {"%nun%", {"60"}},     // "Nunoz", not "Nuñez"
+        {"pe%a", {"70", "110"}}, // wildcards keep their meaning
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pattern.toStdString());
+        EXPECT_EQ(selectCodes("SELECT Codigo FROM alumnos.db WHERE es_pliega(Nombre) LIKE es_pliega(:p) ORDER BY Codigo",
+                              {{"p", c.pattern}}),
+                  c.codes);
+    }
+    EXPECT_EQ(engine::pliegaTexto(QStringLiteral("INGLÉS Ñandú Çà")), QStringLiteral("ingles ñandu ca"));
 }
 
 TEST_F(LocalSql, TableFileNamesMapToTheirTables) {

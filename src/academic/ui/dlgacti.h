@@ -1,6 +1,6 @@
 #pragma once
 
-#include "academic/ui/ficha_codigo.h"
+#include "framework/ficha_codigo.h"
 
 class CodeLookup;
 class DbCheckBox;

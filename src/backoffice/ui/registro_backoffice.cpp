@@ -1,7 +1,9 @@
 #include "backoffice/ui/registro_backoffice.h"
 
+#include "backoffice/ui/brwart.h"
 #include "backoffice/ui/brwcaixa.h"
 #include "backoffice/ui/brwcongi.h"
+#include "backoffice/ui/brwfam.h"
 #include "backoffice/ui/brwfrasprov.h"
 #include "backoffice/ui/brwprov.h"
 #include "backoffice/ui/dlgcajasaldo.h"
@@ -21,4 +23,6 @@ void registraVentanasBackoffice()
     registraBrowse<Tbrwprov>(QStringLiteral("Tbrwprov"));
     registraBrowse<Tbrwcongi>(QStringLiteral("Tbrwcongi"));
     ventanas::registra(QStringLiteral("Tbrwfrasprov"), [] { abrirventanamodal<Tbrwfrasprov>(false); });
+    registraBrowse<Tbrwfam>(QStringLiteral("Tbrwfam"));
+    registraBrowse<Tbrwart>(QStringLiteral("Tbrwart"));
 }

@@ -5,6 +5,7 @@
 // "Tdlgcierrecaj" ("Cierre caja", which the predefined listings open by the code "cajas"), the
 // stored balances "Tdlgcajasaldo" ("Editar saldos caja"), and the accounting link's
 // "Tdlgparamconta" ("Parametros contables") and "Tdlgconta1" ("Traspaso de datos a Contaplus"),
-// the suppliers "Tbrwprov" and expense groups "Tbrwcongi" (also to pick from), and the purchase
-// and expense invoices "Tbrwfrasprov" ("Compras y gastos").
+// the suppliers "Tbrwprov" and expense groups "Tbrwcongi" (also to pick from), the purchase
+// and expense invoices "Tbrwfrasprov" ("Compras y gastos"), and the family and article browsers
+// "Tbrwfam" and "Tbrwart" ("Familias", "Articulos"), also to pick from.
 void registraVentanasBackoffice();

@@ -1,4 +1,4 @@
-#include "academic/ui/ficha_codigo.h"
+#include "framework/ficha_codigo.h"
 
 #include "core/message_service.h"
 #include "data/modules.h"
@@ -9,10 +9,6 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace {
-const QString kCodigoNoValido = QStringLiteral("Código no válido");
-}
-
 FichaCodigoTecleado::FichaCodigoTecleado(const QString& dataset, QWidget* parent) : TWndDatos(parent)
 {
     setTable(&dm1()->dataset(dataset));
@@ -20,8 +16,9 @@ FichaCodigoTecleado::FichaCodigoTecleado(const QString& dataset, QWidget* parent
 
 bool FichaCodigoTecleado::nuevo() const { return table() && table()->state() == engine::Cursor::State::Insert; }
 
-void FichaCodigoTecleado::preparaCodigo(DbEdit* codigo, QWidget* nombre)
+void FichaCodigoTecleado::preparaCodigo(DbEdit* codigo, QWidget* nombre, const QString& mensaje)
 {
+    m_mensaje = mensaje;
     m_codigo = codigo;
     m_nombre = nombre;
     codigo->installEventFilter(this);
@@ -33,7 +30,7 @@ QWidget* FichaCodigoTecleado::campoRechazado()
 {
     if (codigoValido())
         return nullptr;
-    mensajeError(kCodigoNoValido);
+    mensajeError(m_mensaje);
     return m_codigo;
 }
 
@@ -75,7 +72,7 @@ bool FichaCodigoTecleado::eventFilter(QObject* watched, QEvent* event)
         const bool haciaBoton = destino == QLatin1String("cancelar") || destino == QLatin1String("aceptar");
         if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason && !haciaBoton &&
             !codigoValido()) {
-            mensajeError(kCodigoNoValido);
+            mensajeError(m_mensaje);
             QPointer<DbEdit> codigo = m_codigo;
             QTimer::singleShot(0, codigo, [codigo] {
                 if (codigo)

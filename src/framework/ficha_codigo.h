@@ -4,17 +4,18 @@
 
 class DbEdit;
 
-// A record dialog over a table whose code the user types (activities, price lists). A new row's
-// code edit is enabled and focused; an existing row's is disabled, its code being its key, and
-// the name is focused. An empty code says "Código no válido" when its edit is left (except for
-// "cancelar") and again on OK, keeping the dialog open with the focus on the code.
+// A record dialog over a table whose code the user types (activities, price lists, families,
+// articles). A new row's code edit is enabled and focused; an existing row's is disabled, its code
+// being its key, and the name is focused. An empty code says "Código no válido" (or the dialog's
+// own message) when its edit is left (except for "cancelar") and again on OK, keeping the dialog
+// open with the focus on the code.
 class FichaCodigoTecleado : public TWndDatos {
     Q_OBJECT
 protected:
     FichaCodigoTecleado(const QString& dataset, QWidget* parent);
 
     // Called once the edits exist.
-    void preparaCodigo(DbEdit* codigo, QWidget* nombre);
+    void preparaCodigo(DbEdit* codigo, QWidget* nombre, const QString& mensaje = QStringLiteral("Código no válido"));
     // The edit whose value stops OK (after saying why), or nullptr; the default checks the code.
     virtual QWidget* campoRechazado();
 
@@ -34,4 +35,5 @@ private:
     DbEdit* m_codigo = nullptr;
     QWidget* m_nombre = nullptr;
     QWidget* m_rechazado = nullptr;
+    QString m_mensaje;
 };

@@ -5,3 +5,15 @@
 // (totales_documento.h). Call once at start-up; the rules apply to every course module created
 // afterwards, and to the one open now.
 void registerCalcRules();
+
+#include <QStringList>
+
+namespace engine {
+class CalcRow;
+}
+
+// The money fields a purchase invoice row of FRAPROV.db calculates, and the rule that fills them
+// from the row's stored fields: the register's dataset and the queries over the register total
+// their rows alike.
+const QStringList &camposTotalesFacturaProveedor();
+void totalesFacturaProveedor(engine::CalcRow &row);

@@ -1,6 +1,8 @@
 #include "framework/db_date_edit.h"
 
+#include "core/message_service.h"
 #include "engine/field.h"
+#include "engine/values.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -51,4 +53,18 @@ void DbDateEdit::pick(const QDate &date) {
 void DbDateEdit::applyReadOnly(bool readOnly) {
     DbEdit::applyReadOnly(readOnly);
     m_calendarAction->setEnabled(!readOnly);
+}
+
+std::optional<QDate> DbDateEdit::typedDate()
+{
+    const QString texto = text().trimmed();
+    if (texto.isEmpty())
+        return QDate();
+    const QDate dia = engine::variantToDate(texto);
+    if (!dia.isValid()) {
+        mensajeError(QStringLiteral("'%1' no es una fecha válida").arg(texto));
+        setFocus();
+        return std::nullopt;
+    }
+    return dia;
 }

@@ -4,6 +4,8 @@
 
 #include <QDate>
 
+#include <optional>
+
 class QAction;
 class QCalendarWidget;
 
@@ -21,6 +23,10 @@ public:
     void showCalendar();
     QCalendarWidget *calendar() const { return m_calendar; }
     QAction *calendarAction() const { return m_calendarAction; }
+
+    // The date typed in an unbound edit: an invalid date when nothing is typed; nothing, after
+    // telling the user and with the focus back on the edit, for a text that is not a date.
+    std::optional<QDate> typedDate();
 
 protected:
     void applyReadOnly(bool readOnly) override;

@@ -5,6 +5,8 @@
 #include "backoffice/ui/dlgcierrecaj.h"
 #include "backoffice/ui/dlgconta1.h"
 #include "backoffice/ui/dlgparamconta.h"
+#include "backoffice/ui/grupfrasdlg.h"
+#include "backoffice/ui/provfras.h"
 #include "framework/openers.h"
 #include "framework/window_registry.h"
 
@@ -15,4 +17,6 @@ void registraVentanasBackoffice()
     ventanas::registra(QStringLiteral("Tdlgcajasaldo"), [] { abrirficha<Tdlgcajasaldo>(); });
     ventanas::registra(QStringLiteral("Tdlgparamconta"), [] { abrirficha<Tdlgparamconta>(); });
     ventanas::registra(QStringLiteral("Tdlgconta1"), [] { abrirficha<Tdlgconta1>(); });
+    ventanas::registra(QStringLiteral("Tprovfras"), [] { abrirficha<Tprovfras>(); });
+    ventanas::registra(QStringLiteral("Tgrupfrasdlg"), [] { abrirficha<Tgrupfrasdlg>(); });
 }

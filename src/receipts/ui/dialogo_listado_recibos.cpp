@@ -47,19 +47,13 @@ DialogoListadoRecibos::DialogoListadoRecibos(const QString& titulo, const QStrin
 
 std::optional<std::pair<QDate, QDate>> DialogoListadoRecibos::fechas()
 {
-    std::pair<QDate, QDate> rango;
-    for (auto [edit, dia] : {std::pair{desdefecha, &rango.first}, std::pair{hastafecha, &rango.second}}) {
-        const QString texto = edit->text().trimmed();
-        if (texto.isEmpty())
-            continue;
-        *dia = engine::variantToDate(texto);
-        if (!dia->isValid()) {
-            mensajeError(QStringLiteral("'%1' no es una fecha válida").arg(texto));
-            edit->setFocus();
-            return std::nullopt;
-        }
-    }
-    return rango;
+    const std::optional<QDate> desde = desdefecha->typedDate();
+    if (!desde)
+        return std::nullopt;
+    const std::optional<QDate> hasta = hastafecha->typedDate();
+    if (!hasta)
+        return std::nullopt;
+    return std::pair{*desde, *hasta};
 }
 
 bool DialogoListadoRecibos::abreConsulta()

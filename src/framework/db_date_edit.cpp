@@ -68,3 +68,14 @@ std::optional<QDate> DbDateEdit::typedDate()
     }
     return dia;
 }
+
+std::optional<std::pair<QDate, QDate>> DbDateEdit::typedRange(DbDateEdit *from, DbDateEdit *to)
+{
+    const std::optional<QDate> first = from->typedDate();
+    if (!first)
+        return std::nullopt;
+    const std::optional<QDate> last = to->typedDate();
+    if (!last)
+        return std::nullopt;
+    return std::pair{*first, *last};
+}

@@ -5,6 +5,7 @@
 #include <QDate>
 
 #include <optional>
+#include <utility>
 
 class QAction;
 class QCalendarWidget;
@@ -27,6 +28,8 @@ public:
     // The date typed in an unbound edit: an invalid date when nothing is typed; nothing, after
     // telling the user and with the focus back on the edit, for a text that is not a date.
     std::optional<QDate> typedDate();
+    // The dates typed in the two ends of a range, each as typedDate gives it.
+    static std::optional<std::pair<QDate, QDate>> typedRange(DbDateEdit *from, DbDateEdit *to);
 
 protected:
     void applyReadOnly(bool readOnly) override;

@@ -129,15 +129,12 @@ void DialogoListadoFacturas::FormShow()
 
 std::optional<FiltroListadoFacturas> DialogoListadoFacturas::filtro()
 {
+    const std::optional<std::pair<QDate, QDate>> fechas = DbDateEdit::typedRange(desdefecha, hastafecha);
+    if (!fechas)
+        return std::nullopt;
     FiltroListadoFacturas filtro;
-    const std::optional<QDate> desde = desdefecha->typedDate();
-    if (!desde)
-        return std::nullopt;
-    const std::optional<QDate> hasta = hastafecha->typedDate();
-    if (!hasta)
-        return std::nullopt;
-    filtro.desde = *desde;
-    filtro.hasta = *hasta;
+    filtro.desde = fechas->first;
+    filtro.hasta = fechas->second;
     for (auto [edit, codigo] : {std::pair{mcli1, &filtro.desdeCodigo}, std::pair{mcli2, &filtro.hastaCodigo}}) {
         const std::optional<double> numero = CodigoConNombre::codigoNumerico(edit->text());
         if (!numero) {

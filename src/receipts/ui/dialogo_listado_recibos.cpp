@@ -47,13 +47,7 @@ DialogoListadoRecibos::DialogoListadoRecibos(const QString& titulo, const QStrin
 
 std::optional<std::pair<QDate, QDate>> DialogoListadoRecibos::fechas()
 {
-    const std::optional<QDate> desde = desdefecha->typedDate();
-    if (!desde)
-        return std::nullopt;
-    const std::optional<QDate> hasta = hastafecha->typedDate();
-    if (!hasta)
-        return std::nullopt;
-    return std::pair{*desde, *hasta};
+    return DbDateEdit::typedRange(desdefecha, hastafecha);
 }
 
 bool DialogoListadoRecibos::abreConsulta()

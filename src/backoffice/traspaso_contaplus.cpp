@@ -3,6 +3,7 @@
 #include "backoffice/cuenta_caja.h"
 #include "backoffice/ficheros_contaplus.h"
 #include "backoffice/sustitucion_ficheros.h"
+#include "core/a_disco.h"
 #include "data/alumnos_por_codigo.h"
 #include "data/helpers_cuentas.h"
 #include "engine/database.h"
@@ -19,7 +20,6 @@
 
 #include <optional>
 
-#include <unistd.h>
 
 namespace {
 
@@ -253,14 +253,12 @@ QString faltaCuenta(const CuentasContables& cuentas, const TraspasoContaplus::Re
     return {};
 }
 
-// A written file on the disk, not only in the system's buffers.
-bool aDisco(const QString& ruta, QString* error)
+// A written file on the disk before it takes its final name.
+bool enDisco(const QString& ruta, QString* error)
 {
-    QFile fichero(ruta);
-    if (fichero.open(QIODevice::ReadOnly) && ::fsync(fichero.handle()) == 0)
+    if (aDisco(ruta))
         return true;
-    *error = QStringLiteral("No se puede escribir el fichero %1: %2")
-                 .arg(QDir::toNativeSeparators(ruta), fichero.errorString());
+    *error = QStringLiteral("No se puede escribir el fichero %1").arg(QDir::toNativeSeparators(ruta));
     return false;
 }
 
@@ -349,7 +347,7 @@ TraspasoContaplus::Resultado TraspasoContaplus::ejecuta(const Opciones& opciones
         return fallo(e.error().displayText());
     }
     QString error;
-    if (!aDisco(diario.ruta(), &error) || !aDisco(subcuentas.ruta(), &error))
+    if (!enDisco(diario.ruta(), &error) || !enDisco(subcuentas.ruta(), &error))
         return fallo(error);
 
     resultado.diario = carpeta.filePath(kNombreDiario);

@@ -288,6 +288,8 @@ Tdm1::Tdm1() : DataModule(QStringLiteral("dm1"))
     bind("pena", nullptr, cliEditError, cliEditError);
     bind("coba", cobaPostError, cliEditError, cliEditError);
     bind("fpro", cliEditError, cliEditError, cliEditError);
+    // A group code that exists says so; the dialog stays open.
+    bind("congi", cliPostError, nullptr, nullptr);
     bind("ccoba", nullptr, cliEditError, nullptr);
 
     dm1Create();

@@ -3,6 +3,7 @@
 #include "core/message_service.h"
 #include "engine/field.h"
 #include "engine/values.h"
+#include "framework/db_field_text.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -30,6 +31,29 @@ DbDateEdit *DbDateEdit::unbound(const QString &objectName, QWidget *parent) {
     return edit;
 }
 
+std::optional<QDate> DbDateEdit::typedDate(const QString &caption, bool emptyAllowed) {
+    const QString typed = text().trimmed();
+    if (typed.isEmpty() && emptyAllowed)
+        return QDate();
+    const QDate date = engine::variantToDate(typed);
+    if (!date.isValid()) {
+        mensajeError(invalidTextMessage(engine::FieldKind::Date, typed, caption));
+        setFocus();
+        return std::nullopt;
+    }
+    return date;
+}
+
+std::optional<std::pair<QDate, QDate>> DbDateEdit::typedRange(DbDateEdit *from, DbDateEdit *to, bool emptyAllowed) {
+    const std::optional<QDate> first = from->typedDate(QStringLiteral("Desde fecha"), emptyAllowed);
+    if (!first)
+        return std::nullopt;
+    const std::optional<QDate> last = to->typedDate(QStringLiteral("Hasta fecha"), emptyAllowed);
+    if (!last)
+        return std::nullopt;
+    return std::pair{*first, *last};
+}
+
 void DbDateEdit::showCalendar() {
     const engine::Field *bound = field();
     const QDate shown = bound ? bound->asDate() : QDate::fromString(text(), QStringLiteral("dd/MM/yyyy"));
@@ -53,29 +77,4 @@ void DbDateEdit::pick(const QDate &date) {
 void DbDateEdit::applyReadOnly(bool readOnly) {
     DbEdit::applyReadOnly(readOnly);
     m_calendarAction->setEnabled(!readOnly);
-}
-
-std::optional<QDate> DbDateEdit::typedDate()
-{
-    const QString texto = text().trimmed();
-    if (texto.isEmpty())
-        return QDate();
-    const QDate dia = engine::variantToDate(texto);
-    if (!dia.isValid()) {
-        mensajeError(QStringLiteral("'%1' no es una fecha válida").arg(texto));
-        setFocus();
-        return std::nullopt;
-    }
-    return dia;
-}
-
-std::optional<std::pair<QDate, QDate>> DbDateEdit::typedRange(DbDateEdit *from, DbDateEdit *to)
-{
-    const std::optional<QDate> first = from->typedDate();
-    if (!first)
-        return std::nullopt;
-    const std::optional<QDate> last = to->typedDate();
-    if (!last)
-        return std::nullopt;
-    return std::pair{*first, *last};
 }

@@ -19,17 +19,17 @@ public:
                         QWidget *parent = nullptr);
     // A date a dialog asks for, bound to no field (the ends of a range): named, as wide as a date.
     static DbDateEdit *unbound(const QString &objectName, QWidget *parent);
+    // What an unbound edit holds, read as the dialog's `caption` date: a null date when it is empty
+    // and `emptyAllowed`; otherwise, when it is no date, the user is told why, the focus goes back
+    // to it and nothing is given.
+    std::optional<QDate> typedDate(const QString &caption, bool emptyAllowed);
+    // The two ends of a range as "Desde fecha" and "Hasta fecha", read as typedDate reads them.
+    static std::optional<std::pair<QDate, QDate>> typedRange(DbDateEdit *from, DbDateEdit *to, bool emptyAllowed);
 
     // Opens the calendar on the field's date (today when it has none).
     void showCalendar();
     QCalendarWidget *calendar() const { return m_calendar; }
     QAction *calendarAction() const { return m_calendarAction; }
-
-    // The date typed in an unbound edit: an invalid date when nothing is typed; nothing, after
-    // telling the user and with the focus back on the edit, for a text that is not a date.
-    std::optional<QDate> typedDate();
-    // The dates typed in the two ends of a range, each as typedDate gives it.
-    static std::optional<std::pair<QDate, QDate>> typedRange(DbDateEdit *from, DbDateEdit *to);
 
 protected:
     void applyReadOnly(bool readOnly) override;

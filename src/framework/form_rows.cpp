@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QToolButton>
@@ -31,4 +33,14 @@ QDateEdit* fechaConCalendario(QWidget* padre, const char* nombre)
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     return d;
+}
+
+QGroupBox* grupoTelefonos(QWidget* padre, QWidget* tel1, QWidget* tel2, QWidget* fax)
+{
+    auto* telefonos = new QGroupBox(QStringLiteral(" Teléfonos "), padre);
+    auto* numeros = new QFormLayout(telefonos);
+    numeros->addRow(QStringLiteral("Tel #1"), tel1);
+    numeros->addRow(QStringLiteral("Tel #2"), tel2);
+    numeros->addRow(QStringLiteral("Fax"), fax);
+    return telefonos;
 }

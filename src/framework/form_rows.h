@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 class QDateEdit;
+class QGroupBox;
 class QHBoxLayout;
 class QToolButton;
 class QWidget;
@@ -19,3 +20,6 @@ QToolButton* searchToolButton(QWidget* parent, const QString& objectName, const 
 
 // A date named for its control, today to begin with, shown dd/MM/yyyy with its calendar.
 QDateEdit* fechaConCalendario(QWidget* padre, const char* nombre);
+
+// The group " Teléfonos " of a page of contact data: "Tel #1", "Tel #2" and "Fax".
+QGroupBox* grupoTelefonos(QWidget* padre, QWidget* tel1, QWidget* tel2, QWidget* fax);

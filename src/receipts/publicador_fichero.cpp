@@ -1,11 +1,12 @@
 #include "receipts/publicador_fichero.h"
 
+#include "core/a_disco.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <unistd.h>
 
 namespace {
 
@@ -32,10 +33,6 @@ bool contiene(const QString &ruta, qint64 tamano, const QString &huella) {
 QString cambiado(const QString &rutaTemporal) {
     return QStringLiteral("El fichero de remesa %1 ha cambiado o desaparecido antes de guardarlo")
         .arg(QDir::toNativeSeparators(rutaTemporal));
-}
-
-bool aDisco(QFile &fichero) {
-    return fichero.flush() && ::fsync(fichero.handle()) == 0;
 }
 
 } // namespace

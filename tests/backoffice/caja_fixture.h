@@ -7,32 +7,14 @@
 
 #include "backoffice/ui/registro_backoffice.h"
 #include "data/calc_rules.h"
-#include "data/globales.h"
-#include "framework/openers.h"
-#include "framework/window_registry.h"
-#include "support/course_fixture.h"
-#include "support/gui_application.h"
-#include "support/modal_driver.h"
 #include "support/qt_printers.h"
+#include "support/ventanas_fixture.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QTest>
-
-#include <memory>
-
-class CajaFixture : public CourseFixture {
+class CajaFixture : public VentanasFixture {
 protected:
     void SetUp() override {
-        guiApplication();
-        CourseFixture::SetUp();
+        VentanasFixture::SetUp();
         registerCalcRules();
-        area = std::make_unique<QMdiArea>();
-        area->resize(900, 700);
-        setAreaMdi(area.get());
-        area->show();
-        area->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
         add(dm1()->dataset("params"), {{"NOMBRE", "ACADEMIA"}, {"CAJA", "570000000"}});
         add(dm1()->dataset("cta"), {{"CODIGO", "5700000"}, {"NOMBRE", "CAJA"}});
         add(dm1()->dataset("cta"), {{"CODIGO", "6290000"}, {"NOMBRE", "GASTOS VARIOS"}});
@@ -44,30 +26,7 @@ protected:
         grant(1, "Movimientos caja", "VMFBI");
         registraVentanasBackoffice();
     }
-    void TearDown() override {
-        driver.reset();
-        area->closeAllSubWindows();
-        ventanas::olvidaTodas();
-        setAreaMdi(nullptr);
-        area.reset();
-        sesion() = EstadoSesion{};
-        CourseFixture::TearDown();
-    }
 
     engine::Database& curso() { return session.database(kAliasCurso); }
     static engine::Table& caixa() { return dm1()->dataset("caixa"); }
-
-    // Runs `accion` on the next modal window as soon as it shows and is active.
-    void alAbrirseModal(std::function<void(QWidget*)> accion) { ::alAbrirseModal(driver, std::move(accion)); }
-
-    QStringList textos() const {
-        QStringList list;
-        for (const MessageRequest& m : user.service.messages())
-            list << m.text;
-        return list;
-    }
-
-
-    std::unique_ptr<QMdiArea> area;
-    std::unique_ptr<QTimer> driver;
 };

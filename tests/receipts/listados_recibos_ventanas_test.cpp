@@ -191,7 +191,7 @@ TEST_F(ListadosVentanas, ADateThatIsNoDateIsSaidAndNothingPrints) {
     tecleaYSale(d.desdefecha, "32/01/2024");
     d.imprimirClick();
     EXPECT_EQ(impresiones, 0);
-    EXPECT_EQ(textos(), QStringList{"Error: '32/01/2024' no es una fecha válida"});
+    EXPECT_EQ(textos(), QStringList{"Error: '32/01/2024' no es una fecha válida para Desde fecha: escríbala como dd/mm/aaaa."});
     EXPECT_TRUE(d.desdefecha->hasFocus());
 
     tecleaYSale(d.desdefecha, "01/01/2024");

@@ -6,7 +6,7 @@
 #include "framework/db_edit.h"
 #include "receipts/ui/brwcuent.h"
 #include "receipts/ui/brwfpag.h"
-#include "receipts/ui/ficha_maestra.h"
+#include "framework/ficha_maestra.h"
 
 #include <QPushButton>
 

@@ -9,7 +9,9 @@
 #include "data/helpers_dialogos.h"
 #include "data/modules.h"
 #include "engine/values.h"
+#include "framework/code_lookup.h"
 #include "framework/data_grid.h"
+#include "framework/filtro_codigo.h"
 #include "framework/openers.h"
 #include "framework/record_rules.h"
 #include "framework/window_settings.h"
@@ -34,7 +36,6 @@
 namespace {
 
 const QString kVentana = QStringLiteral("Tbrwhorasprof");
-const QString kTodos = QStringLiteral("TODOS LOS PROFESORES");
 
 const GridLayout& columnas()
 {
@@ -47,7 +48,6 @@ const GridLayout& columnas()
     return disenadas;
 }
 
-QString numero(double valor) { return engine::variantToText(valor); }
 
 } // namespace
 
@@ -103,50 +103,41 @@ Tbrwhorasprof::Tbrwhorasprof(const OpcionesVentana& opciones, QWidget* parent)
         restoreGeometry(lugar);
 }
 
-QWidget* Tbrwhorasprof::panelFiltro()
+FiltroCodigo* Tbrwhorasprof::panelFiltro()
 {
-    auto* panel = new QWidget(this);
-    codprov = new QLineEdit(panel);
-    codprov->setObjectName(QStringLiteral("codprov"));
-    codprov->setMaxLength(7);
-    codprov->setMaximumWidth(80);
-    codprov->installEventFilter(this);
-    nomprov = new QLineEdit(panel);
-    nomprov->setObjectName(QStringLiteral("nomprov"));
-    nomprov->setReadOnly(true);
-    nomprov->setFocusPolicy(Qt::NoFocus);
-    // The buttons take no focus: pressing one does not count as leaving the filter.
-    const auto boton = [&](const char* nombre, const QString& pista, QStyle::StandardPixmap icono) {
-        auto* b = new QToolButton(panel);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setIcon(style()->standardIcon(icono));
-        b->setToolTip(pista);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
+    FiltroCodigo::Opciones opciones;
+    opciones.etiqueta = QStringLiteral("Profesor");
+    opciones.pistaElegir = QStringLiteral("Buscar profesor");
+    opciones.pistaTodos = QStringLiteral("Todos los profesores");
+    opciones.todos = QStringLiteral("TODOS LOS PROFESORES");
+    opciones.inexistente = QStringLiteral("Profesor inexistente");
+    opciones.lee = profesorDelFiltro;
+    opciones.nombre = FiltroCodigo::nombreEn(QStringLiteral("prof"));
+    opciones.elige = eligeProfesor;
+    opciones.aplica = [this](double profesor) {
+        ejecuta([&] {
+            horas().setIndexName(QString());
+            if (profesor == 0)
+                horas().cancelRange();
+            else
+                horas().setRange({profesor}, {profesor});
+        });
     };
-    bproveedor = boton("bproveedor", QStringLiteral("Buscar profesor"), QStyle::SP_FileDialogContentsView);
-    btodos = boton("btodos", QStringLiteral("Todos los profesores"), QStyle::SP_DialogResetButton);
-    bsalir = boton("bsalir", QStringLiteral("Salir"), QStyle::SP_DialogCloseButton);
-    connect(bproveedor, &QToolButton::clicked, this, &Tbrwhorasprof::bproveedorClick);
-    connect(btodos, &QToolButton::clicked, this, &Tbrwhorasprof::btodosClick);
-    connect(bsalir, &QToolButton::clicked, this, [this] {
+    filtro = new FiltroCodigo(std::move(opciones), this);
+    codprov = filtro->codprov;
+    nomprov = filtro->nomprov;
+    bproveedor = filtro->bproveedor;
+    btodos = filtro->btodos;
+    bsalir = filtro->bsalir;
+    filtro->anade(barra);
+    connect(filtro, &FiltroCodigo::haciaLista, this, [this] { DBGrid1->setFocus(Qt::TabFocusReason); });
+    connect(filtro, &FiltroCodigo::salir, this, [this] {
         if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget()))
             marco->close();
         else
             close();
     });
-    connect(codprov, &QLineEdit::returnPressed, this, [this] { DBGrid1->setFocus(Qt::TabFocusReason); });
-
-    auto* fila = new QHBoxLayout(panel);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->addWidget(new QLabel(QStringLiteral("Profesor"), panel));
-    fila->addWidget(codprov);
-    fila->addWidget(bproveedor);
-    fila->addWidget(nomprov, 1);
-    fila->addWidget(btodos);
-    fila->addWidget(barra);
-    fila->addWidget(bsalir);
-    return panel;
+    return filtro;
 }
 
 Tbrwhorasprof::~Tbrwhorasprof() { restauraTabla(); }
@@ -168,70 +159,13 @@ bool Tbrwhorasprof::derecho(const QString& letra) const
     return m_opciones.opcion.isEmpty() || tienederecho(sesion().usuarioactual, m_opciones.opcion, letra);
 }
 
-void Tbrwhorasprof::btodosClick()
-{
-    ejecuta([this] {
-        horas().setIndexName(QString());
-        horas().cancelRange();
-    });
-    m_profesor = 0;
-    codprov->setText(QStringLiteral("0"));
-    nomprov->setText(kTodos);
-}
+double Tbrwhorasprof::profesorFiltrado() const { return filtro->codigo(); }
 
-void Tbrwhorasprof::filtra(double profesor, const QString& nombre)
-{
-    ejecuta([&] {
-        horas().setIndexName(QString());
-        horas().setRange({profesor}, {profesor});
-    });
-    m_profesor = profesor;
-    codprov->setText(numero(profesor));
-    nomprov->setText(nombre);
-}
+void Tbrwhorasprof::btodosClick() { filtro->btodosClick(); }
 
-bool Tbrwhorasprof::codprovExit()
-{
-    const double profesor = profesorDelFiltro(codprov->text());
-    if (profesor == 0) {
-        btodosClick();
-        return true;
-    }
-    if (profesor == m_profesor) { // already showing: the list keeps its place
-        codprov->setText(numero(profesor));
-        return true;
-    }
-    engine::Table& profesores = dm1()->dataset(QStringLiteral("prof"));
-    bool existe = false;
-    ejecuta([&] { existe = profesores.locate(QStringLiteral("CODIGO"), profesor); });
-    if (!existe) {
-        mensajeError(QStringLiteral("Profesor inexistente"));
-        return false;
-    }
-    filtra(profesor, profesores.field(QStringLiteral("NOMBRE")).asString());
-    return true;
-}
+bool Tbrwhorasprof::codprovExit() { return filtro->codprovExit(); }
 
-void Tbrwhorasprof::devuelveFoco()
-{
-    QPointer<QLineEdit> edit = codprov;
-    QTimer::singleShot(0, edit, [edit] {
-        if (edit)
-            edit->setFocus(Qt::OtherFocusReason);
-    });
-}
-
-void Tbrwhorasprof::bproveedorClick()
-{
-    const QVariant elegido = eligeProfesor();
-    if (elegido.isNull()) {
-        codprov->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    filtra(engine::variantToDouble(elegido),
-           dm1()->dataset(QStringLiteral("prof")).field(QStringLiteral("NOMBRE")).asString());
-    DBGrid1->setFocus(Qt::OtherFocusReason);
-}
+void Tbrwhorasprof::bproveedorClick() { filtro->bproveedorClick(); }
 
 void Tbrwhorasprof::nuevoClick()
 {
@@ -239,14 +173,14 @@ void Tbrwhorasprof::nuevoClick()
         return;
     // What the filter shows is what a new row gets, even when the number was typed and not yet left.
     if (!codprovExit()) {
-        devuelveFoco();
+        devuelveFoco(codprov);
         return;
     }
-    if (m_profesor == 0) // a teacher must be chosen first
+    if (profesorFiltrado() == 0) // a teacher must be chosen first
         return;
     ejecuta([this] {
         horas().append();
-        horas().field(QStringLiteral("Prof")).setValue(m_profesor);
+        horas().field(QStringLiteral("Prof")).setValue(profesorFiltrado());
         horas().field(QStringLiteral("Fecha")).setValue(QDate::currentDate());
         abrirficha<Tdlghorasprof>();
     });
@@ -307,21 +241,4 @@ void Tbrwhorasprof::closeEvent(QCloseEvent* event)
 {
     restauraTabla();
     QWidget::closeEvent(event);
-}
-
-bool Tbrwhorasprof::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != codprov)
-        return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
-        bproveedorClick();
-        return true;
-    }
-    if (event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
-        // A popup or another window taking the focus is not leaving the filter.
-        if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason && !codprovExit())
-            devuelveFoco();
-    }
-    return QWidget::eventFilter(watched, event);
 }

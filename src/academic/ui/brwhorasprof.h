@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class DataGrid;
+class FiltroCodigo;
 class QAction;
 class QLineEdit;
 class QToolBar;
@@ -24,6 +25,7 @@ public:
     explicit Tbrwhorasprof(const OpcionesVentana& opciones, QWidget* parent = nullptr);
     ~Tbrwhorasprof() override;
 
+    FiltroCodigo* filtro = nullptr;
     QLineEdit* codprov = nullptr;
     QLineEdit* nomprov = nullptr;
     QToolButton* bproveedor = nullptr;
@@ -44,25 +46,21 @@ public:
     void editarClick();
     void borrarClick();
     // The teacher whose hours show; 0 for all.
-    double profesorFiltrado() const { return m_profesor; }
+    double profesorFiltrado() const;
 
 protected:
     void showEvent(QShowEvent* event) override; // FormShow
     void closeEvent(QCloseEvent* event) override; // FormClose
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* panelFiltro();
-    void filtra(double profesor, const QString& nombre);
+    FiltroCodigo* panelFiltro();
     bool derecho(const QString& letra) const;
     void ejecuta(const std::function<void()>& orden);
-    void devuelveFoco();
     void restauraTabla();
 
     engine::Table& horas() const;
 
     OpcionesVentana m_opciones;
-    double m_profesor = 0;
     bool m_mostrada = false;
     bool m_cerrada = false;
 };

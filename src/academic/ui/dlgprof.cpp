@@ -4,6 +4,7 @@
 #include "framework/db_edit.h"
 #include "framework/db_image.h"
 #include "framework/db_memo.h"
+#include "framework/form_rows.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -88,15 +89,9 @@ QWidget* Tdlgprof::paginaDatos()
     fila(3, 1, QStringLiteral("Precio/Hora"), vprech);
     fila(4, 0, QStringLiteral("Titulación"), vtitul);
 
-    auto* telefonos = new QGroupBox(QStringLiteral(" Teléfonos "), p1);
-    auto* numeros = new QFormLayout(telefonos);
-    numeros->addRow(QStringLiteral("Tel #1"), vtelefono);
-    numeros->addRow(QStringLiteral("Tel #2"), vtelefono1);
-    numeros->addRow(QStringLiteral("Fax"), vfax);
-
     auto* pagina = new QVBoxLayout(p1);
     pagina->addLayout(datos);
-    pagina->addWidget(telefonos);
+    pagina->addWidget(grupoTelefonos(p1, vtelefono, vtelefono1, vfax));
     pagina->addStretch(1);
     return p1;
 }

@@ -4,6 +4,7 @@
 #include "backoffice/ui/dlgcaixa.h"
 #include "data/helpers_dialogos.h"
 #include "data/modules.h"
+#include "framework/form_rows.h"
 #include "framework/openers.h"
 #include "framework/record_rules.h"
 
@@ -56,10 +57,7 @@ const GridLayout& columnas()
 Tbrwcaixa::Tbrwcaixa(const OpcionesVentana& opciones, QWidget* parent) : VentanaRejilla(opciones, parent)
 {
     setWindowTitle(QStringLiteral("Movimientos de caja"));
-    mfecha = new QDateEdit(QDate::currentDate(), this);
-    mfecha->setObjectName(QStringLiteral("mfecha"));
-    mfecha->setCalendarPopup(true);
-    mfecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    mfecha = fechaConCalendario(this, "mfecha");
 
     nuevo = accion("nuevo", QStringLiteral("Nuevo"), QStyle::SP_FileIcon);
     borrar = accion("borrar", QStringLiteral("Suprimir"), QStyle::SP_TrashIcon);

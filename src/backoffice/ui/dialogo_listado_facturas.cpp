@@ -129,7 +129,7 @@ void DialogoListadoFacturas::FormShow()
 
 std::optional<FiltroListadoFacturas> DialogoListadoFacturas::filtro()
 {
-    const std::optional<std::pair<QDate, QDate>> fechas = DbDateEdit::typedRange(desdefecha, hastafecha);
+    const std::optional<std::pair<QDate, QDate>> fechas = DbDateEdit::typedRange(desdefecha, hastafecha, true);
     if (!fechas)
         return std::nullopt;
     FiltroListadoFacturas filtro;

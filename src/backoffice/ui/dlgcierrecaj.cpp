@@ -5,7 +5,6 @@
 #include "core/message_service.h"
 #include "data/modules.h"
 #include "framework/db_date_edit.h"
-#include "framework/db_field_text.h"
 #include "framework/record_rules.h"
 #include "framework/wait_box.h"
 
@@ -55,18 +54,8 @@ Tdlgcierrecaj::Tdlgcierrecaj(QWidget* parent) : QDialog(parent), m_caja(curso())
 
 std::optional<std::pair<QDate, QDate>> Tdlgcierrecaj::fechas()
 {
-    std::pair<QDate, QDate> rango;
-    for (auto [edit, dia, nombre] : {std::tuple{desdefecha, &rango.first, QStringLiteral("Desde fecha")},
-                                     std::tuple{hastafecha, &rango.second, QStringLiteral("Hasta fecha")}}) {
-        const QString texto = edit->text().trimmed();
-        *dia = engine::variantToDate(texto);
-        if (!dia->isValid()) {
-            mensajeError(invalidTextMessage(engine::FieldKind::Date, texto, nombre));
-            edit->setFocus();
-            return std::nullopt;
-        }
-    }
-    if (rango.first > rango.second) {
+    const std::optional<std::pair<QDate, QDate>> rango = DbDateEdit::typedRange(desdefecha, hastafecha, false);
+    if (rango && rango->first > rango->second) {
         mensajeError(QStringLiteral("«Desde fecha» es posterior a «Hasta fecha»."));
         desdefecha->setFocus();
         return std::nullopt;

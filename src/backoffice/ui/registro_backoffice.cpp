@@ -1,6 +1,9 @@
 #include "backoffice/ui/registro_backoffice.h"
 
 #include "backoffice/ui/brwcaixa.h"
+#include "backoffice/ui/brwcongi.h"
+#include "backoffice/ui/brwfrasprov.h"
+#include "backoffice/ui/brwprov.h"
 #include "backoffice/ui/dlgcajasaldo.h"
 #include "backoffice/ui/dlgcierrecaj.h"
 #include "backoffice/ui/dlgconta1.h"
@@ -17,6 +20,9 @@ void registraVentanasBackoffice()
     ventanas::registra(QStringLiteral("Tdlgcajasaldo"), [] { abrirficha<Tdlgcajasaldo>(); });
     ventanas::registra(QStringLiteral("Tdlgparamconta"), [] { abrirficha<Tdlgparamconta>(); });
     ventanas::registra(QStringLiteral("Tdlgconta1"), [] { abrirficha<Tdlgconta1>(); });
+    registraBrowse<Tbrwprov>(QStringLiteral("Tbrwprov"));
+    registraBrowse<Tbrwcongi>(QStringLiteral("Tbrwcongi"));
+    ventanas::registra(QStringLiteral("Tbrwfrasprov"), [] { abrirventanamodal<Tbrwfrasprov>(false); });
     ventanas::registra(QStringLiteral("Tprovfras"), [] { abrirficha<Tprovfras>(); });
     ventanas::registra(QStringLiteral("Tgrupfrasdlg"), [] { abrirficha<Tgrupfrasdlg>(); });
 }

@@ -4,7 +4,9 @@
 // window's commands: "Tbrwcaixa" ("Movimientos de caja"), the cash report and closing
 // "Tdlgcierrecaj" ("Cierre caja", which the predefined listings open by the code "cajas"), the
 // stored balances "Tdlgcajasaldo" ("Editar saldos caja"), and the accounting link's
-// "Tdlgparamconta" ("Parametros contables") and "Tdlgconta1" ("Traspaso de datos a Contaplus"), and
-// the listings of the purchase register that the predefined listings open by the codes "frapro"
-// and "gastos": "Tprovfras" ("Facturas de proveedores") and "Tgrupfrasdlg" ("Gastos por grupos").
+// "Tdlgparamconta" ("Parametros contables") and "Tdlgconta1" ("Traspaso de datos a Contaplus"),
+// the suppliers "Tbrwprov" and expense groups "Tbrwcongi" (also to pick from), the purchase and
+// expense invoices "Tbrwfrasprov" ("Compras y gastos"), and the register's listings that the
+// predefined listings open by the codes "frapro" and "gastos": "Tprovfras" ("Facturas de
+// proveedores") and "Tgrupfrasdlg" ("Gastos por grupos").
 void registraVentanasBackoffice();

@@ -3,7 +3,6 @@
 #include "core/message_service.h"
 #include "data/modules.h"
 #include "engine/table.h"
-#include "engine/values.h"
 #include "framework/db_date_edit.h"
 #include "framework/wait_box.h"
 #include "printing/dialogo_exportacion.h"
@@ -47,7 +46,7 @@ DialogoListadoRecibos::DialogoListadoRecibos(const QString& titulo, const QStrin
 
 std::optional<std::pair<QDate, QDate>> DialogoListadoRecibos::fechas()
 {
-    return DbDateEdit::typedRange(desdefecha, hastafecha);
+    return DbDateEdit::typedRange(desdefecha, hastafecha, true);
 }
 
 bool DialogoListadoRecibos::abreConsulta()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "receipts/ui/ficha_maestra.h"
+#include "framework/ficha_maestra.h"
 
 // "Cuentas": a ledger account's code and description.
 class Tdlgcuent : public FichaMaestra {

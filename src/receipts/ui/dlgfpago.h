@@ -1,6 +1,6 @@
 #pragma once
 
-#include "receipts/ui/ficha_maestra.h"
+#include "framework/ficha_maestra.h"
 
 #include <QHash>
 

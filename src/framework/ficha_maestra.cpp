@@ -1,7 +1,8 @@
-#include "receipts/ui/ficha_maestra.h"
+#include "framework/ficha_maestra.h"
 
 #include "core/message_service.h"
 #include "engine/data_source.h"
+#include "engine/field.h"
 #include "engine/table.h"
 #include "framework/db_edit.h"
 
@@ -23,6 +24,8 @@ FichaMaestra::FichaMaestra(engine::DataSource* source, Codigo codigoRule, const 
     nombre = new DbEdit(source, campoNombre, this);
     nombre->setObjectName(QStringLiteral("nombre"));
 }
+
+bool FichaMaestra::codigoNumerico(const engine::Field& codigo) { return codigo.asFloat() != 0; }
 
 void FichaMaestra::showEvent(QShowEvent* event)
 {
@@ -47,7 +50,7 @@ bool FichaMaestra::eventFilter(QObject* watched, QEvent* event)
         const bool sinSalir = reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
         // A text that is no value of the field is the edit's own to report.
         if (!alBoton && !sinSalir && codigo->hasValidText() && !codigoAceptable()) {
-            mensajeError(m_codigo.mensaje);
+            avisa();
             QPointer<DbEdit> edit = codigo;
             QTimer::singleShot(0, edit, [edit] {
                 if (edit)
@@ -61,10 +64,16 @@ bool FichaMaestra::eventFilter(QObject* watched, QEvent* event)
 bool FichaMaestra::FormCloseQuery(bool aceptado)
 {
     if (aceptado && m_nueva && !codigoAceptable()) {
-        mensajeError(m_codigo.mensaje);
+        avisa();
         return false;
     }
     return TWndDatos::FormCloseQuery(aceptado);
+}
+
+void FichaMaestra::avisa() const
+{
+    if (!m_codigo.mensaje.isEmpty())
+        mensajeError(m_codigo.mensaje);
 }
 
 void FichaMaestra::focusAfterRefusal() { (m_nueva ? codigo : nombre)->setFocus(Qt::OtherFocusReason); }

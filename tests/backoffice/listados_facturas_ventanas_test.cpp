@@ -49,6 +49,15 @@ protected:
         d.mcli1->setText(cli1);
         d.mcli2->setText(cli2);
     }
+    // Prints the listing of that range, grouped or not, into the PDF; the text printed.
+    QString imprime(DialogoListadoFacturas& d, const QString& desde, const QString& hasta, const QString& cli1,
+                    const QString& cli2, bool agrupado = false) {
+        imprimeEnPdf(d);
+        rango(d, desde, hasta, cli1, cli2);
+        d.agrupar->setChecked(agrupado);
+        d.imprimirClick();
+        return impreso();
+    }
     QStringList textos() const { return user.textosConTitulo(); }
 };
 
@@ -83,18 +92,13 @@ TEST_F(ListadosFacturas, OpenOnTodayAndTheFirstAndLastCodes) {
 
 TEST_F(ListadosFacturas, GroupedByGroupTwoBlocksWithTheirTotalsAndASummaryOfBoth) {
     Tgrupfrasdlg d;
-    imprimeEnPdf(d);
-    rango(d, "01/01/2024", "31/12/2024", "3", "5");
-    d.agrupar->setChecked(true);
-    d.imprimirClick();
-
+    const QString texto = imprime(d, "01/01/2024", "31/12/2024", "3", "5", true);
     ASSERT_EQ(impresiones, 1) << textos().join('\n').toStdString();
     EXPECT_EQ(salida, printing::SalidaInforme::VistaPrevia);
     EXPECT_EQ(impresora, printing::ImpresoraInforme::Listados);
     const QSizeF pagina = pdfPageSize(pdf);
     EXPECT_NEAR(pagina.width(), 297, 1);
     EXPECT_NEAR(pagina.height(), 210, 1);
-    const QString texto = impreso();
     for (const char* cabecera : {"Registro de gastos", "Fecha:", "Página:", "Nº Factura", "Grupo de gasto",
                                  "Base Imponible", "Base Exenta", "Cuota Iva", "Cuota Re", "Retención", "Total"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(cabecera))) << cabecera;
@@ -115,10 +119,7 @@ TEST_F(ListadosFacturas, GroupedByGroupTwoBlocksWithTheirTotalsAndASummaryOfBoth
 
 TEST_F(ListadosFacturas, UngroupedEachRowShowsItsGroupAndNoGroupBandPrints) {
     Tgrupfrasdlg d;
-    imprimeEnPdf(d);
-    rango(d, "01/01/2024", "31/12/2024", "3", "5");
-    d.imprimirClick();
-    const QString texto = impreso();
+    const QString texto = imprime(d, "01/01/2024", "31/12/2024", "3", "5");
     EXPECT_TRUE(contiene(texto, "F-101\\s+10/01/2024\\s+3\\s+MATERIAL\\s+FOLIOS\\s+100,00")) << texto.toStdString();
     EXPECT_TRUE(contiene(texto, "L-7\\s+20/01/2024\\s+5\\s+LIMPIEZA\\s+FREGONAS\\s+200,00")) << texto.toStdString();
     EXPECT_FALSE(texto.contains("Total Grupo"));
@@ -127,11 +128,8 @@ TEST_F(ListadosFacturas, UngroupedEachRowShowsItsGroupAndNoGroupBandPrints) {
 
 TEST_F(ListadosFacturas, SuppliersListingCaptionsTheBracketsWithTheFirstRowsRates) {
     Tprovfras d;
-    imprimeEnPdf(d);
-    rango(d, "01/01/2024", "31/12/2024", "3", "7");
-    d.imprimirClick();
+    const QString texto = imprime(d, "01/01/2024", "31/12/2024", "3", "7");
     ASSERT_EQ(impresiones, 1) << textos().join('\n').toStdString();
-    const QString texto = impreso();
     for (const char* cabecera : {"Facturas de proveedores", "Nº Factura", "Proveedor", "Base.Imp.", "Iva", "Re", "Total"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(cabecera))) << cabecera;
     EXPECT_TRUE(contiene(texto, "21\\s*%\\s+10\\s*%\\s+4\\s*%\\s+5,2\\s*%\\s+1,4\\s*%\\s+0,5\\s*%")) << texto.toStdString();
@@ -146,11 +144,7 @@ TEST_F(ListadosFacturas, SuppliersListingCaptionsTheBracketsWithTheFirstRowsRate
 
 TEST_F(ListadosFacturas, SuppliersGroupedGiveEachSupplierItsTotal) {
     Tprovfras d;
-    imprimeEnPdf(d);
-    rango(d, "01/01/2024", "31/12/2024", "3", "5");
-    d.agrupar->setChecked(true);
-    d.imprimirClick();
-    const QString texto = impreso();
+    const QString texto = imprime(d, "01/01/2024", "31/12/2024", "3", "5", true);
     EXPECT_TRUE(contiene(texto, "Proveedor\\s+3\\s+PAPELERIA SOL\\s+A\\s+F-101[^\\f]+F-102[^\\f]+Total Proveedor\\s+100,00\\s+21,00\\s+33,33\\s+3,33"
                                 "\\s+0,00\\s+0,00\\s+5,20\\s+0,00\\s+0,00\\s+212,86"))
         << texto.toStdString();
@@ -163,10 +157,7 @@ TEST_F(ListadosFacturas, SuppliersGroupedGiveEachSupplierItsTotal) {
 
 TEST_F(ListadosFacturas, AnEmptyFirstDateListsEveryInvoiceUpToTheLastDate) {
     Tprovfras d;
-    imprimeEnPdf(d);
-    rango(d, "", "31/01/2024", "3", "7");
-    d.imprimirClick();
-    const QString texto = impreso();
+    const QString texto = imprime(d, "", "31/01/2024", "3", "7");
     EXPECT_TRUE(contiene(texto, "L-6[^\\f]+F-101[^\\f]+L-7")) << texto.toStdString();
     for (const char* fuera : {"F-102", "R-1", "F-999"})
         EXPECT_FALSE(texto.contains(fuera)) << fuera;
@@ -175,10 +166,7 @@ TEST_F(ListadosFacturas, AnEmptyFirstDateListsEveryInvoiceUpToTheLastDate) {
 
 TEST_F(ListadosFacturas, AnEmptyLastDateSetsNoUpperBound) {
     Tgrupfrasdlg d;
-    imprimeEnPdf(d);
-    rango(d, "01/06/2024", "", "3", "3");
-    d.imprimirClick();
-    EXPECT_TRUE(impreso().contains("F-999"));
+    EXPECT_TRUE(imprime(d, "01/06/2024", "", "3", "3").contains("F-999"));
 }
 
 TEST_F(ListadosFacturas, SuppliersSevenToThreeSayNoInformationAndPreviewNothing) {

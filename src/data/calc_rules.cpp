@@ -152,21 +152,6 @@ void lineasRecibo(CalcRow &row) {
         row.setValue(campo("atotal", i + 1, 2), total[i]);
 }
 
-void facturaProveedor(CalcRow &row) {
-    DatosFacturaProveedor d;
-    d.base = numeros<3>(row, "Base", 1);
-    d.cuotaIva = numeros<3>(row, "Cuotai", 1);
-    d.cuotaRe = numeros<3>(row, "Cuotar", 1);
-    d.baseExenta = numero(row, QStringLiteral("Baseexe"));
-    d.retencion = numero(row, QStringLiteral("Retencion"));
-    const TotalesFacturaProveedor t = calculaFacturaProveedor(d);
-    row.setValue(QStringLiteral("totb"), t.totb);
-    row.setValue(QStringLiteral("toti"), t.toti);
-    row.setValue(QStringLiteral("totr"), t.totr);
-    row.setValue(QStringLiteral("iretencion"), t.iretencion);
-    row.setValue(QStringLiteral("totalfra"), t.totalfra);
-}
-
 DatosLinea linea(const CalcRow &row) {
     DatosLinea d;
     d.cantidad = numero(row, QStringLiteral("Cantidad"));
@@ -266,12 +251,32 @@ TiposIva tiposIvaEmpresa() {
     return tipos;
 }
 
+const QStringList &camposTotalesFacturaProveedor() {
+    static const QStringList campos = {"iretencion", "totalfra", "totb", "toti", "totr"};
+    return campos;
+}
+
+void totalesFacturaProveedor(CalcRow &row) {
+    DatosFacturaProveedor d;
+    d.base = numeros<3>(row, "Base", 1);
+    d.cuotaIva = numeros<3>(row, "Cuotai", 1);
+    d.cuotaRe = numeros<3>(row, "Cuotar", 1);
+    d.baseExenta = numero(row, QStringLiteral("Baseexe"));
+    d.retencion = numero(row, QStringLiteral("Retencion"));
+    const TotalesFacturaProveedor t = calculaFacturaProveedor(d);
+    row.setValue(QStringLiteral("totb"), t.totb);
+    row.setValue(QStringLiteral("toti"), t.toti);
+    row.setValue(QStringLiteral("totr"), t.totr);
+    row.setValue(QStringLiteral("iretencion"), t.iretencion);
+    row.setValue(QStringLiteral("totalfra"), t.totalfra);
+}
+
 void registerCalcRules() {
     registra("alumnos", alumnos);
     // apena1 is the same receipt file read by series and number: its lines total as the others.
     for (const char *receipts : {"pena", "penda", "apena", "apena1"})
         registra(receipts, lineasRecibo);
-    registra("fpro", facturaProveedor);
+    registra("fpro", totalesFacturaProveedor);
     for (const char *lines : {"lalb", "lalb1", "ldcli"})
         registra(lines, lineaVenta);
     registra("lcom", lineaCompra);

@@ -1,5 +1,6 @@
 #include "data/modules.h"
 
+#include "data/calc_rules.h"
 #include "data/catalogue.h"
 #include "data/error_handlers.h"
 
@@ -156,7 +157,7 @@ QHash<QString, QStringList> courseCalculatedFields()
         {"penda", receiptLines},
         {"apena", receiptLines},
         {"apena1", receiptLines},
-        {"fpro", {"iretencion", "totalfra", "totb", "toti", "totr"}},
+        {"fpro", camposTotalesFacturaProveedor()},
         {"alb", vat + numbered("ire", 1, 3) + QStringList{"total0"}},
         {"lalb", lineTotals},
         {"lalb1", lineTotals},

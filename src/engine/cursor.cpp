@@ -20,6 +20,17 @@ QVariant RowView::value(const QString& field) const
     throw DbError(ErrorCode::UnknownField, QStringLiteral("Campo '%1' no encontrado").arg(field));
 }
 
+void CalcRow::setValue(const QString& field, const QVariant& value)
+{
+    const int i = m_names.indexOf(field);
+    if (i < 0)
+        throw DbError(ErrorCode::UnknownField, QStringLiteral("Campo '%1' no encontrado").arg(field));
+    const Field& f = m_fields[static_cast<size_t>(i)];
+    if (f.role() != FieldRole::Calculated)
+        throw DbError(ErrorCode::General, QStringLiteral("El campo %1 no es calculado").arg(field));
+    m_values[i] = toFieldValue(f.def(), value);
+}
+
 Cursor::~Cursor() = default;
 
 void Cursor::setFieldDefs(const QVector<FieldDef>& defs)

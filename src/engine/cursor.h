@@ -48,6 +48,23 @@ private:
 
 using RowFilter = std::function<bool(const RowView&)>;
 
+// The row handed to a calculation: read any field, write the calculated ones.
+class CalcRow : public RowView {
+public:
+    CalcRow(const std::deque<Field>& fields, const FieldNames& names, Record& values)
+        : RowView(names, values), m_fields(fields), m_names(names), m_values(values)
+    {
+    }
+    void setValue(const QString& field, const QVariant& value);
+
+private:
+    const std::deque<Field>& m_fields;
+    const FieldNames& m_names;
+    Record& m_values;
+};
+
+using CalcFieldsEvent = std::function<void(CalcRow&)>;
+
 // What a cursor tells the controls, data sources and detail links that watch it.
 enum class DataEvent {
     Opened,

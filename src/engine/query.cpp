@@ -137,6 +137,11 @@ QVariantMap Query::boundParams(const QString& sql) const
     return bound;
 }
 
+void Query::addCalculatedField(const QString& name, FieldKind kind, int size)
+{
+    m_calculated << FieldDef{name, kind, size};
+}
+
 void Query::open()
 {
     if (active())
@@ -178,6 +183,8 @@ void Query::open()
         q.finish();
     });
     setFieldDefs(defs);
+    for (const FieldDef& def : std::as_const(m_calculated))
+        addField(def, FieldRole::Calculated);
     m_rows = std::move(rows);
     db.attachCursor(this);
     activate();
@@ -216,6 +223,17 @@ void Query::loadRows(const std::vector<RowId>& ids, QHash<RowId, Record>& out)
     for (RowId id : ids)
         if (id >= 0 && id < static_cast<RowId>(m_rows.size()))
             out.insert(id, m_rows[static_cast<size_t>(id)]);
+}
+
+void Query::completeRecord(Record& record)
+{
+    if (m_calculated.isEmpty())
+        return;
+    record.resize(fieldCount());
+    if (onCalcFields) {
+        CalcRow row(m_fields, m_fieldNames, record);
+        onCalcFields(row);
+    }
 }
 
 } // namespace engine

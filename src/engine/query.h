@@ -30,6 +30,11 @@ public:
             m_fieldSources << table;
     }
 
+    // Declared before open: fields that are not read from the database, filled for each row by
+    // onCalcFields once its stored columns are read (as a table's calculated fields).
+    void addCalculatedField(const QString& name, FieldKind kind, int size = 0);
+    CalcFieldsEvent onCalcFields;
+
     // Runs a SELECT and opens its result.
     void open();
     // Runs any other statement; the number of rows it changed.
@@ -39,6 +44,7 @@ public:
 protected:
     std::vector<RowId> loadView() override;
     void loadRows(const std::vector<RowId>& ids, QHash<RowId, Record>& out) override;
+    void completeRecord(Record& record) override;
 
 private:
     Database& database();
@@ -52,6 +58,7 @@ private:
     QString m_sql;
     QVariantMap m_params;
     QStringList m_fieldSources;
+    QVector<FieldDef> m_calculated;
     std::vector<Record> m_rows;
 };
 

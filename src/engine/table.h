@@ -20,23 +20,6 @@ enum class ErrorAction { Fail, Abort, Retry };
 using TableEvent = std::function<void(Table&)>;
 using TableErrorEvent = std::function<ErrorAction(Table&, const DbError&)>;
 
-// The row handed to a calculation: read any field, write the calculated ones.
-class CalcRow : public RowView {
-public:
-    CalcRow(const std::deque<Field>& fields, const FieldNames& names, Record& values)
-        : RowView(names, values), m_fields(fields), m_names(names), m_values(values)
-    {
-    }
-    void setValue(const QString& field, const QVariant& value);
-
-private:
-    const std::deque<Field>& m_fields;
-    const FieldNames& m_names;
-    Record& m_values;
-};
-
-using CalcFieldsEvent = std::function<void(CalcRow&)>;
-
 // The dataset events, as the data modules bind them.
 struct TableEvents {
     TableEvent beforeOpen, afterOpen, beforeClose, afterClose;

@@ -15,12 +15,19 @@ const QLocale& spanish()
 }
 
 // "#,0.00" and friends: thousands separators (".") when there is a ",", decimals (after a ",")
-// as many as follow the "." of the format. Grouped from four digits, as the desktop did.
+// as many as follow the "." of the format, those written "#" only when they are not zeros ("0.##":
+// 21 as "21", 5.2 as "5,2"). Grouped from four digits, as the desktop did.
 QString formatNumber(double value, const QString& format)
 {
     const int point = format.indexOf(QLatin1Char('.'));
-    const int decimals = point < 0 ? 0 : static_cast<int>(format.size()) - point - 1;
+    const QString decimalPart = point < 0 ? QString() : format.mid(point + 1);
+    const int decimals = static_cast<int>(decimalPart.size());
+    const int required = static_cast<int>(decimalPart.count(QLatin1Char('0')));
     QString text = QString::number(value, 'f', decimals);
+    for (int optional = decimals - required; optional > 0 && text.endsWith(QLatin1Char('0')); --optional)
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
     const bool negative = text.startsWith(QLatin1Char('-'));
     if (negative)
         text.remove(0, 1);

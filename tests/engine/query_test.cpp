@@ -166,6 +166,26 @@ TEST_F(LocalSql, ColumnsOfATableItTakesFieldsFromKeepTheirKinds) {
     EXPECT_EQ(query.field("Codigo").asInteger(), 80);
 }
 
+TEST_F(LocalSql, CalculatedFieldsAreFilledForEveryRowFromItsStoredColumns) {
+    engine::Query query(db());
+    query.setSql("SELECT Codigo, Cuota FROM alumnos.db WHERE Curso = :c ORDER BY Codigo");
+    query.setParam("c", "2A");
+    query.addCalculatedField("doble", FieldKind::Money);
+    query.addCalculatedField("etiqueta", FieldKind::Alpha, 20);
+    query.onCalcFields = [](engine::CalcRow &row) {
+        row.setValue("doble", row.asFloat("Cuota") * 2);
+        row.setValue("etiqueta", "N" + row.asString("Codigo"));
+    };
+    query.open();
+
+    ASSERT_EQ(query.fieldCount(), 4);
+    EXPECT_EQ(query.field("doble").role(), engine::FieldRole::Calculated);
+    EXPECT_EQ(query.field("doble").kind(), FieldKind::Money);
+    EXPECT_DOUBLE_EQ(query.field("doble").asFloat(), 80.0);
+    EXPECT_EQ(query.valueAt(1, query.field("etiqueta").index()).toString(), "N40");
+    EXPECT_EQ(query.lookup({"etiqueta"}, {"N120"}, "Codigo").toInt(), 120);
+}
+
 TEST_F(LocalSql, AQueryOnlyReadsWhateverItsTextSaysAndTheConnectionWritesAfterwards) {
     const QString refused = "La consulta solo puede leer datos: no puede añadir, cambiar ni borrar registros";
     struct Case {

@@ -10,6 +10,8 @@
 #include "backoffice/ui/dlgcierrecaj.h"
 #include "backoffice/ui/dlgconta1.h"
 #include "backoffice/ui/dlgparamconta.h"
+#include "backoffice/ui/grupfrasdlg.h"
+#include "backoffice/ui/provfras.h"
 #include "framework/openers.h"
 #include "framework/window_registry.h"
 
@@ -25,4 +27,6 @@ void registraVentanasBackoffice()
     ventanas::registra(QStringLiteral("Tbrwfrasprov"), [] { abrirventanamodal<Tbrwfrasprov>(false); });
     registraBrowse<Tbrwfam>(QStringLiteral("Tbrwfam"));
     registraBrowse<Tbrwart>(QStringLiteral("Tbrwart"));
+    ventanas::registra(QStringLiteral("Tprovfras"), [] { abrirficha<Tprovfras>(); });
+    ventanas::registra(QStringLiteral("Tgrupfrasdlg"), [] { abrirficha<Tgrupfrasdlg>(); });
 }

@@ -7,7 +7,7 @@
 #include "framework/elecciones.h"
 #include "receipts/generacion_recibos.h"
 #include "receipts/ui/campos_ventana.h"
-#include "receipts/ui/codigo_con_nombre.h"
+#include "framework/codigo_con_nombre.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "data/modules.h"
 #include "engine/table.h"
 #include "framework/elecciones.h"
-#include "receipts/ui/codigo_con_nombre.h"
+#include "framework/codigo_con_nombre.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

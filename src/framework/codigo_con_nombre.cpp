@@ -1,4 +1,4 @@
-#include "receipts/ui/codigo_con_nombre.h"
+#include "framework/codigo_con_nombre.h"
 
 #include "core/message_service.h"
 #include "engine/table.h"

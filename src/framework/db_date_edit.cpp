@@ -6,6 +6,7 @@
 #include "framework/db_field_text.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QCalendarWidget>
 #include <QStyle>
 
@@ -27,7 +28,9 @@ DbDateEdit::DbDateEdit(engine::DataSource *source, const QString &fieldName, QWi
 DbDateEdit *DbDateEdit::unbound(const QString &objectName, QWidget *parent) {
     auto *edit = new DbDateEdit(nullptr, {}, parent);
     edit->setObjectName(objectName);
-    edit->setMaximumWidth(120);
+    // The whole date and the calendar button always show, however the dialog's layout shares room.
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 44);
+    edit->setMaximumWidth(std::max(120, edit->minimumWidth()));
     return edit;
 }
 

@@ -87,8 +87,11 @@ QWidget* Tdlgart::paginaGeneral()
     mdto = edit("mdto", QStringLiteral("Dto"), precios);
     vupcoste = edit("vupcoste", QStringLiteral("Upcoste"), precios);
     vpcostem = edit("vpcostem", QStringLiteral("Pcostem"), precios);
-    for (DbEdit* importe : {vpventa, DBEdit2, DBEdit3, vpiva, vupcoste, vpcostem})
+    for (DbEdit* importe : {vpventa, DBEdit2, DBEdit3, vpiva, vupcoste, vpcostem}) {
         importe->setDisplayFormat(QStringLiteral("#,0.00"));
+        importe->setMinimumWidth(importe->fontMetrics().horizontalAdvance(QStringLiteral("99.999,99")) + 16);
+    }
+    mdto->setMinimumWidth(mdto->fontMetrics().horizontalAdvance(QStringLiteral("99,99")) + 16);
     for (DbEdit* vigilado : {vpventa, DBEdit2, DBEdit3, mdto})
         vigilado->installEventFilter(this);
     vtiva = new DbRadioGroup(QStringLiteral("Tipo de Iva"), fuente, QStringLiteral("Iva"), precios);

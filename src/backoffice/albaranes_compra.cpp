@@ -399,9 +399,7 @@ double AlbaranesCompra::grabaLinea(const ClaveAlbaranCompra& clave, const LineaC
     sumaBase(nota, linea, +1);
 
     if (guardada) {
-        if (!t.vaALinea(clave, numlin))
-            throw engine::DbError(engine::ErrorCode::General, QStringLiteral("La línea ya no existe"));
-        t.lineas.edit();
+        t.lineas.edit(); // still on the line read first: only other tables were written since
     } else {
         t.lineas.append();
         t.lineas.field(QStringLiteral("Proveedor")).setValue(clave.proveedor);
@@ -428,8 +426,6 @@ void AlbaranesCompra::borraLinea(const ClaveAlbaranCompra& clave, double numlin)
         escribeCifras(t.articulos, c);
     }
     sumaBase(nota, guardada.linea, -1);
-    if (!t.vaALinea(clave, numlin))
-        throw engine::DbError(engine::ErrorCode::General, QStringLiteral("La línea ya no existe"));
     t.lineas.deleteRecord();
     t.escribeBases(clave, nota);
     transaccion.commit();

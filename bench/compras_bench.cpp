@@ -19,6 +19,7 @@
 #include "backends.h"
 #include "support/casos.h"
 #include "support/conexiones.h"
+#include "support/copias_tablas.h"
 #include "support/filas.h"
 #include "support/raiz_datos.h"
 
@@ -61,19 +62,16 @@ struct Curso {
     Backend backend;
     bench::RaizNueva raiz{backend};
 
+    std::unique_ptr<bench::CopiasTablas> copias;
+
     explicit Curso(Backend b) : backend(b)
     {
         llena();
-        for (const auto& [fichero, orden] : kTablas)
-            db().run(QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2").arg(modelo(fichero), tabla(fichero)));
+        copias = std::make_unique<bench::CopiasTablas>(db(), backend, kTablas);
     }
 
     engine::Database& db() { return raiz.sesion.curso(); }
     static QString tabla(const QString& fichero) { return bench::tablaSql(fichero); }
-    static QString modelo(const QString& fichero)
-    {
-        return engine::quoteName(engine::tableKey(fichero) + QStringLiteral("_modelo"));
-    }
     QString columna(const char* campo) { return db().backend().columnName(QString::fromLatin1(campo)); }
 
     void llena()
@@ -124,26 +122,8 @@ struct Curso {
         }
     }
 
-    // Every row back as it was made.
-    void repone()
-    {
-        QStringList tablas;
-        for (const auto& [fichero, orden] : kTablas) {
-            db().run(QStringLiteral("DELETE FROM %1").arg(tabla(fichero)));
-            db().run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(tabla(fichero), modelo(fichero)));
-            tablas << tabla(fichero);
-        }
-        db().run(backend == Backend::Sqlite ? QStringLiteral("PRAGMA wal_checkpoint(RESTART)")
-                                            : QStringLiteral("VACUUM %1").arg(tablas.join(QStringLiteral(", "))));
-    }
-
-    QStringList filas()
-    {
-        QStringList filas;
-        for (const auto& [fichero, orden] : kTablas)
-            filas << bench::filasDe(db(), fichero, orden);
-        return filas;
-    }
+    void repone() { copias->repone(); }
+    QStringList filas() { return copias->filas(); }
 };
 
 std::map<Backend, std::unique_ptr<Curso>> g_cursos;
@@ -286,17 +266,6 @@ Sentencias sentencias(Curso& c)
     return s;
 }
 
-QString numerada(QString sql)
-{
-    int n = 0;
-    for (qsizetype i = sql.indexOf(QLatin1Char('?')); i >= 0; i = sql.indexOf(QLatin1Char('?'), i)) {
-        const QString marca = QStringLiteral("$%1").arg(++n);
-        sql.replace(i, 1, marca);
-        i += marca.size();
-    }
-    return sql;
-}
-
 void ladoC(benchmark::State& state, Backend backend, int)
 {
     Curso& c = curso(backend);
@@ -339,11 +308,11 @@ void ladoC(benchmark::State& state, Backend backend, int)
         return;
     }
     bench::PostgresC con(bench::esquemaDe(c.db()));
-    con.prepare("lineas", numerada(s.lineas), 2);
-    con.prepare("articulo", numerada(s.articulo), 1);
-    con.prepare("escribe", numerada(s.escribe), 3);
-    con.prepare("borralineas", numerada(s.borraLineas), 2);
-    con.prepare("borranota", numerada(s.borraNota), 2);
+    con.prepare("lineas", bench::numeradaPostgres(s.lineas), 2);
+    con.prepare("articulo", bench::numeradaPostgres(s.articulo), 1);
+    con.prepare("escribe", bench::numeradaPostgres(s.escribe), 3);
+    con.prepare("borralineas", bench::numeradaPostgres(s.borraLineas), 2);
+    con.prepare("borranota", bench::numeradaPostgres(s.borraNota), 2);
     for (auto _ : state) {
         con.exec(QStringLiteral("BEGIN"));
         con.bindCampo(0, engine::FieldKind::Number, nota[0]);

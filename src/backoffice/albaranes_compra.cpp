@@ -24,8 +24,8 @@ const QString kCabeceras = QStringLiteral("cabcom.db");
 
 bool iguales(double a, double b) { return std::abs(a - b) < 1e-9; }
 
-double numero(engine::Table& t, const char* campo) { return t.field(QLatin1String(campo)).asFloat(); }
-QString texto(engine::Table& t, const char* campo) { return t.field(QLatin1String(campo)).asString().trimmed(); }
+double numero(engine::Cursor& t, const char* campo) { return t.field(QLatin1String(campo)).asFloat(); }
+QString texto(engine::Cursor& t, const char* campo) { return t.field(QLatin1String(campo)).asString().trimmed(); }
 
 // The header as the rules need it.
 struct Nota {
@@ -189,16 +189,7 @@ public:
     LineaGuardada lineaActual()
     {
         LineaGuardada g;
-        LineaCompra& l = g.linea;
-        l.numlin = numero(lineas, "Numlin");
-        l.ref = texto(lineas, "Ref");
-        l.refp = texto(lineas, "Refp");
-        l.concepto = lineas.field(QStringLiteral("Concepto")).asString();
-        l.cantidad = numero(lineas, "Cantidad");
-        l.precio = numero(lineas, "Precio");
-        l.dto = numero(lineas, "Dto");
-        l.pcoste = numero(lineas, "Pcoste");
-        l.iva = numero(lineas, "Iva");
+        g.linea = leeLineaCompra(lineas);
         if (!lineas.field(QStringLiteral("Stockmedio")).isNull())
             g.stockMedio = numero(lineas, "Stockmedio");
         return g;
@@ -282,6 +273,21 @@ LineaCompra anteriorDe(const std::optional<LineaGuardada>& guardada)
 }
 
 } // namespace
+
+LineaCompra leeLineaCompra(engine::Cursor& fila)
+{
+    LineaCompra l;
+    l.numlin = numero(fila, "Numlin");
+    l.ref = texto(fila, "Ref");
+    l.refp = texto(fila, "Refp");
+    l.concepto = fila.field(QStringLiteral("Concepto")).asString();
+    l.cantidad = numero(fila, "Cantidad");
+    l.precio = numero(fila, "Precio");
+    l.dto = numero(fila, "Dto");
+    l.pcoste = numero(fila, "Pcoste");
+    l.iva = numero(fila, "Iva");
+    return l;
+}
 
 AlbaranesCompra::AlbaranesCompra(engine::Database& curso) : m_curso(curso) {}
 

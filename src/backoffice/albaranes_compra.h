@@ -6,8 +6,9 @@
 #include <optional>
 
 namespace engine {
+class Cursor;
 class Database;
-}
+} // namespace engine
 
 // A purchase delivery note (cabcom.db) by its key.
 struct ClaveAlbaranCompra {
@@ -27,6 +28,9 @@ struct LineaCompra {
     double pcoste = 0;
     double iva = 0;
 };
+
+// The line the current row of a lincom table (or dataset) holds.
+LineaCompra leeLineaCompra(engine::Cursor& fila);
 
 // What the question "Cambiar pvp" shows: the article now, and what saving the line leaves on it
 // with the line's price as the new sale price.

@@ -10,6 +10,7 @@
 #include "data/globales.h"
 #include "framework/openers.h"
 #include "framework/window_registry.h"
+#include "support/area_mdi.h"
 #include "support/course_fixture.h"
 #include "support/gui_application.h"
 #include "support/modal_driver.h"
@@ -27,12 +28,7 @@ protected:
         guiApplication();
         CourseFixture::SetUp();
         registerCalcRules();
-        area = std::make_unique<QMdiArea>();
-        area->resize(900, 700);
-        setAreaMdi(area.get());
-        area->show();
-        area->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+        mdi.abre();
         add(dm1()->dataset("params"), {{"NOMBRE", "ACADEMIA"}, {"CAJA", "570000000"}});
         add(dm1()->dataset("cta"), {{"CODIGO", "5700000"}, {"NOMBRE", "CAJA"}});
         add(dm1()->dataset("cta"), {{"CODIGO", "6290000"}, {"NOMBRE", "GASTOS VARIOS"}});
@@ -46,10 +42,8 @@ protected:
     }
     void TearDown() override {
         driver.reset();
-        area->closeAllSubWindows();
+        mdi.cierra();
         ventanas::olvidaTodas();
-        setAreaMdi(nullptr);
-        area.reset();
         sesion() = EstadoSesion{};
         CourseFixture::TearDown();
     }
@@ -68,6 +62,6 @@ protected:
     }
 
 
-    std::unique_ptr<QMdiArea> area;
+    AreaMdiDePrueba mdi;
     std::unique_ptr<QTimer> driver;
 };

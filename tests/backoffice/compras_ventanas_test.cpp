@@ -13,6 +13,7 @@
 #include "framework/db_edit.h"
 #include "framework/openers.h"
 #include "framework/window_registry.h"
+#include "support/area_mdi.h"
 #include "support/fallo_provocado.h"
 #include "support/gui_application.h"
 #include "support/modal_driver.h"
@@ -21,7 +22,6 @@
 #include <QComboBox>
 #include "framework/db_date_edit.h"
 #include <QDoubleSpinBox>
-#include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -33,12 +33,7 @@ protected:
     void SetUp() override {
         guiApplication();
         ComprasFixture::SetUp();
-        area = std::make_unique<QMdiArea>();
-        area->resize(900, 700);
-        setAreaMdi(area.get());
-        area->show();
-        area->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+        mdi.abre();
         sesion().usuarioactual = 1;
         grant(1, Tbrwcom::tituloOpcion(), "VMFB");
         registraVentanasBackoffice();
@@ -46,10 +41,8 @@ protected:
     void TearDown() override {
         driver.reset();
         pregunta.reset();
-        area->closeAllSubWindows();
+        mdi.cierra();
         ventanas::olvidaTodas();
-        setAreaMdi(nullptr);
-        area.reset();
         sesion() = EstadoSesion{};
         ComprasFixture::TearDown();
     }
@@ -78,7 +71,7 @@ protected:
 
     static void teclea(QLineEdit* edit, const QString& texto) { tecleaYSale(edit, texto); }
 
-    std::unique_ptr<QMdiArea> area;
+    AreaMdiDePrueba mdi;
     std::unique_ptr<QTimer> driver;
     std::unique_ptr<QTimer> pregunta;
 };

@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,12 +98,7 @@ Tbrwcom::Tbrwcom(const OpcionesVentana& opciones, QWidget* parent) : VentanaReji
     barra->addWidget(indice);
 
     configuraRejilla(dm1()->dataSource(QStringLiteral("dscom")), columnasNotas());
-    gridlineas = new DataGrid(this);
-    gridlineas->setObjectName(QStringLiteral("gridlineas"));
-    gridlineas->setTableModel(new TableModel(dm1()->dataSource(QStringLiteral("dslcom")), gridlineas));
-    gridlineas->tableModel()->setLayout(columnasLineasCompra());
-    gridlineas->applyColumnWidths();
-    gridlineas->horizontalHeader()->setStretchLastSection(true);
+    gridlineas = rejillaLineasCompra(this);
 
     connect(nuevo, &QAction::triggered, this, &Tbrwcom::nuevoClick);
     connect(borrar, &QAction::triggered, this, &Tbrwcom::borrarClick);

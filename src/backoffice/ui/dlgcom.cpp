@@ -38,7 +38,7 @@ engine::Table& lineas() { return dm1()->dataset(QStringLiteral("lcom")); }
 
 } // namespace
 
-const GridLayout& columnasLineasCompra()
+DataGrid* rejillaLineasCompra(QWidget* parent)
 {
     static const GridLayout columnas = {
         {QStringLiteral("Ref"), QStringLiteral("Ref"), 90, true, {}},
@@ -48,7 +48,13 @@ const GridLayout& columnasLineasCompra()
         {QStringLiteral("Dto"), QStringLiteral("Dto"), 50, true, QStringLiteral("0.00")},
         {QStringLiteral("Pcoste"), QStringLiteral("Coste Neto"), 70, true, QStringLiteral("#,0.00")},
         {QStringLiteral("importe"), QStringLiteral("Importe"), 80, true, QStringLiteral("#,0.00")}};
-    return columnas;
+    auto* rejilla = new DataGrid(parent);
+    rejilla->setObjectName(QStringLiteral("gridlineas"));
+    rejilla->setTableModel(new TableModel(dm1()->dataSource(QStringLiteral("dslcom")), rejilla));
+    rejilla->tableModel()->setLayout(columnas);
+    rejilla->applyColumnWidths();
+    rejilla->horizontalHeader()->setStretchLastSection(true);
+    return rejilla;
 }
 
 Tdlgcom::Tdlgcom(QWidget* parent) : TWndDatos(parent)
@@ -97,12 +103,7 @@ Tdlgcom::Tdlgcom(QWidget* parent) : TWndDatos(parent)
     mpedidos->installEventFilter(this);
     mpedidos->hide();
 
-    gridlineas = new DataGrid(this);
-    gridlineas->setObjectName(QStringLiteral("gridlineas"));
-    gridlineas->setTableModel(new TableModel(dm1()->dataSource(QStringLiteral("dslcom")), gridlineas));
-    gridlineas->tableModel()->setLayout(columnasLineasCompra());
-    gridlineas->applyColumnWidths();
-    gridlineas->horizontalHeader()->setStretchLastSection(true);
+    gridlineas = rejillaLineasCompra(this);
     gridlineas->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridlineas->installEventFilter(this);
     connect(gridlineas, &DataGrid::insertRequested, this, [this] {

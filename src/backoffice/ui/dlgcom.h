@@ -1,6 +1,5 @@
 #pragma once
 
-#include "framework/grid_layout.h"
 #include "framework/record_dialog.h"
 
 class CodeLookup;
@@ -10,11 +9,12 @@ class DbDateEdit;
 class DbEdit;
 class DbNavigator;
 class QToolButton;
+class QWidget;
 
 struct ClaveAlbaranCompra;
 
-// The columns of a purchase note's lines, in the note browser and in the note dialog.
-const GridLayout& columnasLineasCompra();
+// The grid of the current purchase note's lines, in the note browser and in the note dialog.
+DataGrid* rejillaLineasCompra(QWidget* parent);
 
 // "Albaranes de Compra": one purchase delivery note, its supplier, number, date and whether its
 // lines move stock ("Actualizar stock", fixed once a line exists), with its lines, added, edited

@@ -89,17 +89,9 @@ void Tdlgcom1::pon(const char* campo, const QVariant& valor)
 
 LineaCompra Tdlgcom1::lineaTecleada() const
 {
-    engine::Table& l = *table();
-    LineaCompra linea;
-    linea.numlin = l.state() == engine::Cursor::State::Insert ? 0 : numero("Numlin");
-    linea.ref = l.field(QStringLiteral("Ref")).asString();
-    linea.refp = l.field(QStringLiteral("Refp")).asString();
-    linea.concepto = l.field(QStringLiteral("Concepto")).asString();
-    linea.cantidad = numero("Cantidad");
-    linea.precio = numero("Precio");
-    linea.dto = numero("Dto");
-    linea.pcoste = numero("Pcoste");
-    linea.iva = numero("Iva");
+    LineaCompra linea = leeLineaCompra(*table());
+    if (table()->state() == engine::Cursor::State::Insert)
+        linea.numlin = 0;
     return linea;
 }
 
@@ -144,10 +136,8 @@ bool Tdlgcom1::refExit()
         mensajeError(QStringLiteral("Referencia no existe"));
         return false;
     }
-    if (completada.ref != m_refRecordada) {
+    if (completada.ref != m_refRecordada)
         ponLinea(completada);
-        m_refRecordada = completada.ref;
-    }
     return true;
 }
 
@@ -168,7 +158,6 @@ bool Tdlgcom1::refpExit()
         return false;
     }
     ponLinea(linea);
-    m_refRecordada = linea.ref;
     return true;
 }
 

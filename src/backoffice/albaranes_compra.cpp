@@ -215,18 +215,8 @@ public:
 
     void escribeLinea(const LineaCompra& l, std::optional<double> stockMedio)
     {
-        const auto pon = [this](const char* campo, const QVariant& valor) {
-            lineas.field(QLatin1String(campo)).setValue(valor);
-        };
-        pon("Ref", l.ref);
-        pon("Refp", l.refp);
-        pon("Concepto", l.concepto);
-        pon("Cantidad", l.cantidad);
-        pon("Precio", l.precio);
-        pon("Dto", l.dto);
-        pon("Pcoste", l.pcoste);
-        pon("Iva", l.iva);
-        pon("Stockmedio", stockMedio ? QVariant(*stockMedio) : QVariant());
+        escribeLineaCompra(lineas, l);
+        lineas.field(QStringLiteral("Stockmedio")).setValue(stockMedio ? QVariant(*stockMedio) : QVariant());
         lineas.post();
     }
 
@@ -287,6 +277,15 @@ LineaCompra leeLineaCompra(engine::Cursor& fila)
     l.pcoste = numero(fila, "Pcoste");
     l.iva = numero(fila, "Iva");
     return l;
+}
+
+void escribeLineaCompra(engine::Cursor& fila, const LineaCompra& l)
+{
+    const std::pair<const char*, QVariant> valores[] = {
+        {"Ref", l.ref},           {"Refp", l.refp},   {"Concepto", l.concepto}, {"Cantidad", l.cantidad},
+        {"Precio", l.precio},     {"Dto", l.dto},     {"Pcoste", l.pcoste},     {"Iva", l.iva}};
+    for (const auto& [campo, valor] : valores)
+        fila.field(QLatin1String(campo)).setValue(valor);
 }
 
 AlbaranesCompra::AlbaranesCompra(engine::Database& curso) : m_curso(curso) {}

@@ -29,8 +29,10 @@ struct LineaCompra {
     double iva = 0;
 };
 
-// The line the current row of a lincom table (or dataset) holds.
+// The line the current row of a lincom table (or dataset) holds, and the line's values written
+// into the row being edited (all but its note and number).
 LineaCompra leeLineaCompra(engine::Cursor& fila);
+void escribeLineaCompra(engine::Cursor& fila, const LineaCompra& linea);
 
 // What the question "Cambiar pvp" shows: the article now, and what saving the line leaves on it
 // with the line's price as the new sale price.

@@ -97,13 +97,11 @@ LineaCompra Tdlgcom1::lineaTecleada() const
 
 void Tdlgcom1::ponLinea(const LineaCompra& linea)
 {
-    pon("Ref", linea.ref);
-    pon("Refp", linea.refp);
-    pon("Concepto", linea.concepto);
-    pon("Precio", linea.precio);
-    pon("Dto", linea.dto);
-    pon("Pcoste", linea.pcoste);
-    pon("Iva", linea.iva);
+    try {
+        escribeLineaCompra(*table(), linea);
+    } catch (const engine::DbError& error) {
+        mensajeError(error.error().displayText());
+    }
     pcoste->setEnabled(linea.dto == 0);
 }
 

@@ -3,10 +3,11 @@
 //
 // "LineaCompraGraba", "LineaCompraEdita", "LineaCompraBorra": saving a new line of an article,
 // editing it and deleting it, each with everything it moves (article, supplier's price row,
-// note's bases) in its transaction, for an article with 20,000 earlier lines (200 notes of 100)
-// against one with a single earlier line. Stock and average cost are running figures on the
-// article, so the history behind it should not show: the aim is the 20,000 within 1.5 times the
-// single line. Each iteration saves, edits and deletes, and times only its case's step.
+// note's bases) in its transaction, for an article with 20,000 earlier lines (200 notes of 100,
+// in a course of their own) against one with a single earlier line. Stock and average cost are
+// running figures on the article, so neither the history behind it nor the size of the lines'
+// table should show: the aim is the 20,000 within 1.5 times the single line. Each iteration
+// saves, edits and deletes, and times only its case's step.
 //
 // "BorraAlbaranCompra": deleting a note of 500 lines over 5 articles, with each line's units and
 // part of the average taken out of its article, against the statements a developer who knows the
@@ -55,28 +56,26 @@ const std::vector<std::pair<QString, QStringList>> kTablas = {
 
 QString refGrande(int i) { return QStringLiteral("ART%1").arg(i); }
 
-// A course with the busy article "MUCHAS" (20,000 lines in 200 notes of supplier 7), the quiet
-// "UNA" (one line), each with an empty note to measure in, and the note "GRANDE" of supplier 9,
-// 500 lines over ART1..ART5; made once per backend, its rows kept aside to be put back.
+// A course whose article "ART" has `historia` earlier lines (in notes of 100 lines of supplier 7),
+// with an empty note to measure in, and the note "GRANDE" of supplier 9, 500 lines over
+// ART1..ART5; made once per backend and size, its rows kept aside to be put back.
 struct Curso {
     Backend backend;
+    int historia;
     bench::RaizNueva raiz{backend};
-
     std::unique_ptr<bench::CopiasTablas> copias;
 
-    explicit Curso(Backend b) : backend(b)
+    Curso(Backend b, int h) : backend(b), historia(h)
     {
         llena();
         copias = std::make_unique<bench::CopiasTablas>(db(), backend, kTablas);
     }
 
     engine::Database& db() { return raiz.sesion.curso(); }
-    static QString tabla(const QString& fichero) { return bench::tablaSql(fichero); }
     QString columna(const char* campo) { return db().backend().columnName(QString::fromLatin1(campo)); }
 
     void llena()
     {
-        AlbaranesCompra reglas(db());
         engine::TransactionGuard transaccion(db());
         engine::Table articulos(db(), "ARTICULO.DB"), notas(db(), "cabcom.db"), lineas(db(), "lincom.db");
         for (engine::Table* t : {&articulos, &notas, &lineas})
@@ -89,27 +88,22 @@ struct Curso {
             bench::anade(notas, {{"Proveedor", proveedor}, {"Albaran", albaran}, {"Fecha", kFecha}, {"Stock", "S"},
                                  {"Iva1", 21}, {"Iva2", 10}, {"Iva3", 4}});
         };
-        const auto linea = [&](double proveedor, const QString& albaran, int numlin, const QString& ref, double stock) {
-            bench::anade(lineas, {{"Proveedor", proveedor}, {"Albaran", albaran}, {"Numlin", numlin}, {"Ref", ref},
-                                  {"Concepto", "ARTICULO " + ref}, {"Cantidad", 2}, {"Precio", 6.5}, {"Pcoste", 5},
-                                  {"Iva", 21}, {"Stockmedio", stock}});
-        };
-        articulo(QStringLiteral("MUCHAS"), 2 * kHistoria);
-        articulo(QStringLiteral("UNA"), 2);
-        for (int n = 0; n < kHistoria / 100; ++n) {
-            const QString albaran = QStringLiteral("H%1").arg(n);
-            nota(7, albaran);
-            for (int i = 1; i <= 100; ++i)
-                linea(7, albaran, i, QStringLiteral("MUCHAS"), 2 * (n * 100 + i - 1));
+        articulo(QStringLiteral("ART"), 2 * historia);
+        for (int i = 0; i < historia; ++i) {
+            const QString albaran = QStringLiteral("H%1").arg(i / 100);
+            if (i % 100 == 0)
+                nota(7, albaran);
+            bench::anade(lineas, {{"Proveedor", 7}, {"Albaran", albaran}, {"Numlin", i % 100 + 1}, {"Ref", "ART"},
+                                  {"Concepto", "ARTICULO ART"}, {"Cantidad", 2}, {"Precio", 6.5}, {"Pcoste", 5},
+                                  {"Iva", 21}, {"Stockmedio", 2 * i}});
         }
-        nota(7, QStringLiteral("UNA"));
-        linea(7, QStringLiteral("UNA"), 1, QStringLiteral("UNA"), 0);
         nota(7, QStringLiteral("MEDIDA"));
-
         for (int a = 1; a <= kArticulosNota; ++a)
             articulo(refGrande(a), 1000);
         nota(kNotaBorrada.proveedor, kNotaBorrada.albaran);
         transaccion.commit();
+
+        AlbaranesCompra reglas(db());
         for (int i = 1; i <= kLineasNota; ++i) {
             LineaCompra l;
             l.ref = refGrande((i - 1) % kArticulosNota + 1);
@@ -126,13 +120,13 @@ struct Curso {
     QStringList filas() { return copias->filas(); }
 };
 
-std::map<Backend, std::unique_ptr<Curso>> g_cursos;
+std::map<std::pair<Backend, int>, std::unique_ptr<Curso>> g_cursos;
 
-Curso& curso(Backend backend)
+Curso& curso(Backend backend, int historia = 1)
 {
-    std::unique_ptr<Curso>& c = g_cursos[backend];
+    std::unique_ptr<Curso>& c = g_cursos[{backend, historia}];
     if (!c)
-        c = std::make_unique<Curso>(backend);
+        c = std::make_unique<Curso>(backend, historia);
     c->raiz.sesion.activa();
     return *c;
 }
@@ -144,10 +138,10 @@ enum class Paso { Graba, Edita, Borra };
 
 void lineaCompra(benchmark::State& state, Backend backend, int historia, Paso medido)
 {
-    Curso& c = curso(backend);
+    Curso& c = curso(backend, historia);
     const ClaveAlbaranCompra nota{7, QStringLiteral("MEDIDA")};
     LineaCompra l;
-    l.ref = historia > 1 ? QStringLiteral("MUCHAS") : QStringLiteral("UNA");
+    l.ref = QStringLiteral("ART");
     l.concepto = QStringLiteral("ARTICULO ") + l.ref;
     l.precio = 6.5;
     l.iva = 21;
@@ -243,7 +237,7 @@ struct Sentencias {
 Sentencias sentencias(Curso& c)
 {
     const QString nombres = c.db().backend().collate(engine::Collation::Names);
-    const QString lincom = Curso::tabla(QStringLiteral("lincom.db"));
+    const QString lincom = bench::tablaSql(QStringLiteral("lincom.db"));
     const QString deLaNota = QStringLiteral("%1 = ? AND %2 = ?%3").arg(c.columna("Proveedor"), c.columna("Albaran"), nombres);
     Sentencias s;
     s.lineas = QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %9")
@@ -252,7 +246,7 @@ Sentencias sentencias(Curso& c)
     s.tiposLinea = {engine::FieldKind::Alpha,  engine::FieldKind::Number, engine::FieldKind::Number,
                     engine::FieldKind::Number, engine::FieldKind::Number, engine::FieldKind::Number,
                     engine::FieldKind::Number};
-    const QString articulo = Curso::tabla(QStringLiteral("ARTICULO.DB"));
+    const QString articulo = bench::tablaSql(QStringLiteral("ARTICULO.DB"));
     s.articulo = QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ?")
                      .arg(c.columna("Cstock"), c.columna("Stock"), c.columna("Pedipr"), c.columna("Pcostem"),
                           c.columna("Pventa"), articulo, c.columna("Ref"));
@@ -262,7 +256,7 @@ Sentencias sentencias(Curso& c)
                     .arg(articulo, c.columna("Stock"), c.columna("Pcostem"), c.columna("Ref"));
     s.borraLineas = QStringLiteral("DELETE FROM %1 WHERE %2").arg(lincom, deLaNota);
     s.borraNota = QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
-                      .arg(Curso::tabla(QStringLiteral("cabcom.db")), c.columna("Proveedor"), c.columna("Albaran"));
+                      .arg(bench::tablaSql(QStringLiteral("cabcom.db")), c.columna("Proveedor"), c.columna("Albaran"));
     return s;
 }
 

@@ -135,18 +135,35 @@ void sumaBase(Nota& nota, const LineaCompra& l, double signo)
         nota.bases[base] = redondea(nota.bases[base] + signo * cuanto, 2);
 }
 
-// The tables a transaction works on, opened once.
+// The tables a transaction works on: the note's header and lines, read within their key from the
+// start (so that the whole of a large lines table is never read), and the article and supplier's
+// price row it is working with, each opened on its key alone when it is asked for.
 class Tablas {
 public:
-    explicit Tablas(engine::Database& db)
+    Tablas(engine::Database& db, const ClaveAlbaranCompra& clave)
         : articulos(db, kArticulos), precios(db, kPreciosProveedor), lineas(db, kLineas), cabeceras(db, kCabeceras)
     {
-        for (engine::Table* t : {&articulos, &precios, &lineas, &cabeceras})
-            t->open();
+        const QVariantList nota{clave.proveedor, clave.albaran};
+        cabeceras.setRange(nota, nota);
         lineas.setIndexName(QStringLiteral("ialbaran"));
+        lineas.setRange(nota, nota);
+        cabeceras.open();
+        lineas.open();
     }
 
-    bool articulo(const QString& ref) { return !ref.isEmpty() && articulos.findKey({ref}); }
+    // Moves `articulos` to the article of a reference; false when there is none.
+    bool articulo(const QString& ref)
+    {
+        return !ref.isEmpty() && soloClave(articulos, {ref});
+    }
+    // Moves `precios` to the supplier's price row of an article; false when there is none.
+    bool precioDe(const QString& ref, double proveedor) { return soloClave(precios, {ref, proveedor}); }
+    // Every supplier's price row in `precios`.
+    void todosLosPrecios()
+    {
+        precios.close();
+        precios.open();
+    }
 
     Nota nota(const ClaveAlbaranCompra& clave)
     {
@@ -174,17 +191,7 @@ public:
         cabeceras.post();
     }
 
-    // The note's lines in their order.
-    void soloNota(const ClaveAlbaranCompra& clave)
-    {
-        lineas.setRange({clave.proveedor, clave.albaran}, {clave.proveedor, clave.albaran});
-    }
-
-    bool vaALinea(const ClaveAlbaranCompra& clave, double numlin)
-    {
-        soloNota(clave);
-        return lineas.locate(QStringLiteral("Numlin"), numlin);
-    }
+    bool vaALinea(double numlin) { return lineas.locate(QStringLiteral("Numlin"), numlin); }
 
     LineaGuardada lineaActual()
     {
@@ -195,18 +202,16 @@ public:
         return g;
     }
 
-    std::vector<LineaGuardada> lineasDe(const ClaveAlbaranCompra& clave)
+    std::vector<LineaGuardada> lineasDeLaNota()
     {
-        soloNota(clave);
         std::vector<LineaGuardada> todas;
         for (lineas.first(); !lineas.eof(); lineas.next())
             todas.push_back(lineaActual());
         return todas;
     }
 
-    double siguienteNumero(const ClaveAlbaranCompra& clave)
+    double siguienteNumero()
     {
-        soloNota(clave);
         double mayor = 0;
         for (const QVariant& n : lineas.columnValues(lineas.field(QStringLiteral("Numlin")).index()))
             mayor = std::max(mayor, n.toDouble());
@@ -224,7 +229,7 @@ public:
     // purchase (an older note does not overwrite newer prices), appended when there is none.
     void anotaPrecioProveedor(double proveedor, const Nota& nota, const LineaCompra& l)
     {
-        if (precios.findKey({l.ref, proveedor})) {
+        if (precioDe(l.ref, proveedor)) {
             const QDate ultima = precios.field(QStringLiteral("Ultcompra")).asDate();
             if (ultima.isValid() && (!nota.fecha.isValid() || ultima > nota.fecha))
                 return;
@@ -243,14 +248,23 @@ public:
     }
 
     engine::Table articulos, precios, lineas, cabeceras;
+
+private:
+    static bool soloClave(engine::Table& tabla, const QVariantList& clave)
+    {
+        tabla.close();
+        tabla.setRange(clave, clave);
+        tabla.open();
+        return !tabla.isEmpty();
+    }
 };
 
 // The stored line a save replaces: none for a new line.
-std::optional<LineaGuardada> guardadaDe(Tablas& t, const ClaveAlbaranCompra& clave, const LineaCompra& linea)
+std::optional<LineaGuardada> guardadaDe(Tablas& t, const LineaCompra& linea)
 {
     if (linea.numlin <= 0)
         return std::nullopt;
-    if (!t.vaALinea(clave, linea.numlin))
+    if (!t.vaALinea(linea.numlin))
         throw engine::DbError(engine::ErrorCode::General, QStringLiteral("La línea ya no existe"));
     return t.lineaActual();
 }
@@ -302,7 +316,7 @@ double AlbaranesCompra::ivaDeClase(const QString& clase, const std::array<double
 
 bool AlbaranesCompra::completaPorReferencia(const ClaveAlbaranCompra& clave, LineaCompra& linea)
 {
-    Tablas t(m_curso);
+    Tablas t(m_curso, clave);
     const Nota nota = t.nota(clave);
     if (!t.articulo(linea.ref.trimmed()))
         return false;
@@ -311,7 +325,7 @@ bool AlbaranesCompra::completaPorReferencia(const ClaveAlbaranCompra& clave, Lin
     linea.precio = numero(t.articulos, "Pventa");
     linea.pcoste = numero(t.articulos, "Upcoste");
     linea.iva = ivaDeClase(texto(t.articulos, "Iva"), nota.ivas);
-    if (t.precios.findKey({linea.ref, clave.proveedor})) {
+    if (t.precioDe(linea.ref, clave.proveedor)) {
         linea.refp = texto(t.precios, "Refp");
         linea.precio = numero(t.precios, "Pventa");
         linea.dto = numero(t.precios, "Dto");
@@ -322,9 +336,10 @@ bool AlbaranesCompra::completaPorReferencia(const ClaveAlbaranCompra& clave, Lin
 
 bool AlbaranesCompra::completaPorReferenciaProveedor(const ClaveAlbaranCompra& clave, LineaCompra& linea)
 {
-    Tablas t(m_curso);
+    Tablas t(m_curso, clave);
     const Nota nota = t.nota(clave);
     const QString refp = linea.refp.trimmed();
+    t.todosLosPrecios();
     if (refp.isEmpty() || !t.precios.locate({QStringLiteral("Proveedor"), QStringLiteral("Refp")}, {clave.proveedor, refp}))
         return false;
     linea.ref = texto(t.precios, "Ref");
@@ -341,9 +356,9 @@ bool AlbaranesCompra::completaPorReferenciaProveedor(const ClaveAlbaranCompra& c
 std::optional<CambioPvp> AlbaranesCompra::cambioPvp(const ClaveAlbaranCompra& clave, const LineaCompra& tecleada)
 {
     const LineaCompra linea = normalizada(tecleada);
-    Tablas t(m_curso);
+    Tablas t(m_curso, clave);
     const Nota nota = t.nota(clave);
-    const std::optional<LineaGuardada> guardada = guardadaDe(t, clave, linea);
+    const std::optional<LineaGuardada> guardada = guardadaDe(t, linea);
     if (!mueveArticulo(anteriorDe(guardada), linea) || !t.articulo(linea.ref))
         return std::nullopt;
     const CifrasArticulo ahora = leeCifras(t.articulos);
@@ -373,10 +388,10 @@ double AlbaranesCompra::grabaLinea(const ClaveAlbaranCompra& clave, const LineaC
 {
     const LineaCompra linea = normalizada(tecleada);
     engine::TransactionGuard transaccion(m_curso);
-    Tablas t(m_curso);
+    Tablas t(m_curso, clave);
     Nota nota = t.nota(clave);
-    const std::optional<LineaGuardada> guardada = guardadaDe(t, clave, linea);
-    const double numlin = guardada ? linea.numlin : t.siguienteNumero(clave);
+    const std::optional<LineaGuardada> guardada = guardadaDe(t, linea);
+    const double numlin = guardada ? linea.numlin : t.siguienteNumero();
 
     std::optional<double> stockMedio = guardada ? guardada->stockMedio : std::nullopt;
     if (mueveArticulo(anteriorDe(guardada), linea)) {
@@ -420,9 +435,9 @@ double AlbaranesCompra::grabaLinea(const ClaveAlbaranCompra& clave, const LineaC
 void AlbaranesCompra::borraLinea(const ClaveAlbaranCompra& clave, double numlin)
 {
     engine::TransactionGuard transaccion(m_curso);
-    Tablas t(m_curso);
+    Tablas t(m_curso, clave);
     Nota nota = t.nota(clave);
-    if (!t.vaALinea(clave, numlin))
+    if (!t.vaALinea(numlin))
         return;
     const LineaGuardada guardada = t.lineaActual();
     if (t.articulo(guardada.linea.ref)) {
@@ -439,11 +454,11 @@ void AlbaranesCompra::borraLinea(const ClaveAlbaranCompra& clave, double numlin)
 AlbaranesCompra::Resultado AlbaranesCompra::borraAlbaran(const ClaveAlbaranCompra& clave)
 {
     engine::TransactionGuard transaccion(m_curso);
-    Tablas t(m_curso);
+    Tablas t(m_curso, clave);
     const Nota nota = t.nota(clave);
     if (!nota.factura.isEmpty())
         return {false, QStringLiteral("Albaran ya está facturado")};
-    const std::vector<LineaGuardada> lineas = t.lineasDe(clave);
+    const std::vector<LineaGuardada> lineas = t.lineasDeLaNota();
 
     // Each article's figures with its lines taken out, written once. The last line first: an
     // average is given back exactly when the entries after it are out already.
@@ -462,7 +477,6 @@ AlbaranesCompra::Resultado AlbaranesCompra::borraAlbaran(const ClaveAlbaranCompr
         escribeCifras(t.articulos, c);
     }
 
-    t.soloNota(clave);
     t.lineas.deleteAll();
     if (!t.cabeceras.findKey({clave.proveedor, clave.albaran}))
         throw engine::DbError(engine::ErrorCode::General, QStringLiteral("El albarán ya no existe"));

@@ -27,6 +27,8 @@ TEST_F(Compras, OneLineMovesStockLastAndAverageCost) {
         {"nothing in stock receiving 4 at 12.00", 0, 0, "S", 4, 12, 4, 12},
         {"stock -4 receiving 4: the line's cost", -4, 3, "S", 4, 7, 0, 7},
         {"stock -4 averages over no units", -4, 3, "S", 6, 7, 2, 7},
+        {"a return of more than is in stock: the line's cost", 3, 5, "S", -5, 7, -2, 7},
+        {"a return that would leave a negative average: the line's cost", 10, 5, "S", -4, 20, 6, 20},
         {"a note that does not move stock", 10, 5, "N", 10, 6, 10, 5.5},
         {"a note whose flag is empty", 10, 5, "", 10, 6, 10, 5.5},
     };

@@ -376,7 +376,7 @@ void ladoQt(benchmark::State& state, Backend backend, int)
 void registra(const std::vector<Backend>& backends)
 {
     registraLineas(backends);
-    bench::registraPorTamanos("BorraAlbaranCompra", backends, {kLineasNota}, motor, ladoC, ladoQt, 5);
+    bench::registraPorTamanos("BorraAlbaranCompra", backends, {kLineasNota}, motor, ladoC, ladoQt, 20);
 }
 
 } // namespace

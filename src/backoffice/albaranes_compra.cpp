@@ -161,8 +161,9 @@ public:
     // Every supplier's price row in `precios`.
     void todosLosPrecios()
     {
-        precios.close();
-        precios.open();
+        precios.cancelRange();
+        if (!precios.isOpen())
+            precios.open();
     }
 
     Nota nota(const ClaveAlbaranCompra& clave)
@@ -252,9 +253,9 @@ public:
 private:
     static bool soloClave(engine::Table& tabla, const QVariantList& clave)
     {
-        tabla.close();
-        tabla.setRange(clave, clave);
-        tabla.open();
+        tabla.setRange(clave, clave); // before opening, the first view read
+        if (!tabla.isOpen())
+            tabla.open();
         return !tabla.isEmpty();
     }
 };

@@ -13,6 +13,7 @@
 #include "backends.h"
 #include "support/casos.h"
 #include "support/conexiones.h"
+#include "support/copias_tablas.h"
 #include "support/filas.h"
 #include "support/raiz_datos.h"
 
@@ -55,19 +56,16 @@ struct Curso {
     Backend backend;
     bench::RaizNueva raiz{backend};
 
+    std::unique_ptr<bench::CopiasTablas> copias;
+
     explicit Curso(Backend b) : backend(b)
     {
         llena();
-        for (const auto& [fichero, orden] : kTablas)
-            db().run(QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2").arg(modelo(fichero), tabla(fichero)));
+        copias = std::make_unique<bench::CopiasTablas>(db(), backend, kTablas);
     }
 
     engine::Database& db() { return raiz.sesion.curso(); }
     static QString tabla(const QString& fichero) { return bench::tablaSql(fichero); }
-    static QString modelo(const QString& fichero)
-    {
-        return engine::quoteName(engine::tableKey(fichero) + QStringLiteral("_modelo"));
-    }
     QString columna(const char* campo) { return db().backend().columnName(QString::fromLatin1(campo)); }
 
     void llena()
@@ -124,27 +122,9 @@ struct Curso {
         transaccion.commit();
     }
 
-    // Every row back as it was made.
-    void repone()
-    {
-        QStringList tablas;
-        for (const auto& [fichero, orden] : kTablas) {
-            db().run(QStringLiteral("DELETE FROM %1").arg(tabla(fichero)));
-            db().run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(tabla(fichero), modelo(fichero)));
-            tablas << tabla(fichero);
-        }
-        db().run(backend == Backend::Sqlite ? QStringLiteral("PRAGMA wal_checkpoint(RESTART)")
-                                            : QStringLiteral("VACUUM %1").arg(tablas.join(QStringLiteral(", "))));
-    }
-
+    void repone() { copias->repone(); }
     // Every row of the tables a deletion touches.
-    QStringList filas()
-    {
-        QStringList filas;
-        for (const auto& [fichero, orden] : kTablas)
-            filas << bench::filasDe(db(), fichero, orden);
-        return filas;
-    }
+    QStringList filas() { return copias->filas(); }
 };
 
 std::map<Backend, std::unique_ptr<Curso>> g_cursos;
@@ -237,18 +217,6 @@ std::vector<Sentencia> sentencias(Curso& c, int n)
     return s;
 }
 
-// "?" marks as libpq numbers them.
-QString numerada(QString sql)
-{
-    int n = 0;
-    for (qsizetype i = sql.indexOf(QLatin1Char('?')); i >= 0; i = sql.indexOf(QLatin1Char('?'), i)) {
-        const QString marca = QStringLiteral("$%1").arg(++n);
-        sql.replace(i, 1, marca);
-        i += marca.size();
-    }
-    return sql;
-}
-
 void ladoC(benchmark::State& state, Backend backend, int n)
 {
     Curso& c = curso(backend);
@@ -275,7 +243,7 @@ void ladoC(benchmark::State& state, Backend backend, int n)
     }
     bench::PostgresC con(bench::esquemaDe(c.db()));
     for (size_t k = 0; k < todas.size(); ++k)
-        con.prepare("s" + std::to_string(k), numerada(todas[k].sql), static_cast<int>(todas[k].valores.size()));
+        con.prepare("s" + std::to_string(k), bench::numeradaPostgres(todas[k].sql), static_cast<int>(todas[k].valores.size()));
     for (auto _ : state) {
         con.exec(QStringLiteral("BEGIN"));
         for (size_t k = 0; k < todas.size(); ++k)

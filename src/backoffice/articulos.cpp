@@ -23,7 +23,6 @@ void borraFilasProveedor(engine::Database& curso, const QString& ref)
 
 } // namespace
 
-double costeNeto(double precioLista, double dto) { return precioLista - redondea(precioLista * dto / 100.0, 2); }
 
 void borraArticulo(engine::Database& curso, const QString& ref)
 {

@@ -9,10 +9,9 @@ class Query;
 
 // The article catalogue's rules (ARTICULO.DB and each article's supplier prices in artprov).
 
-// The net cost of a list price with a discount in percent: the price less the discount rounded to
-// cents. Used for an article's last cost (from its tariff-1 price) and a supplier row's cost (from
-// the supplier's list price) when the discount is not 0; a discount of 0 leaves the typed cost.
-double costeNeto(double precioLista, double dto);
+// The net cost of a price with a discount is `costeNeto` (data/totales_documento.h): an article's
+// last cost from its tariff-1 price and a supplier row's cost from the supplier's list price, when
+// the discount is not 0; a discount of 0 leaves the typed cost.
 
 // Deletes an article and every supplier row of its reference in one transaction of the course's
 // database: all of them go, or, when any delete fails (a row another desktop edits, the

@@ -243,12 +243,13 @@ CatalogueEntry cabcom()
 CatalogueEntry lincom()
 {
     // No primary key: the lines follow their note through Proveedor and Albaran, in order of entry.
+    // Refp is as wide as the supplier reference of artprov, which a line writes back.
     return TableSpec("lincom.db")
         .number("Proveedor")
         .alpha("Albaran", 10)
         .number("Numlin")
         .alpha("Ref", 15)
-        .alpha("Refp", 10)
+        .alpha("Refp", 15)
         .alpha("Concepto", 60)
         .number("Cantidad")
         .number("Precio")
@@ -256,6 +257,10 @@ CatalogueEntry lincom()
         .number("Pcoste")
         .number("Iva")
         .alpha("Nserie", 1)
+        // The stock (not below 0) over which the line's save averaged its article's cost, so that
+        // an edit or a deletion takes the line's part out again; empty when it averaged none.
+        .number("Stockmedio")
+        .index("ialbaran", {"Proveedor", "Albaran"})
         .build();
 }
 

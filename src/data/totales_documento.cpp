@@ -50,6 +50,10 @@ double importeLineaCompra(const DatosLinea &d) {
     return centimos(d.cantidad * d.pcoste);
 }
 
+double costeNeto(double precio, double dto) {
+    return precio - centimos(precio * dto / 100);
+}
+
 bool ivaExento(const QString &tipo) {
     return tipo == QLatin1String("1") || tipo == QLatin1String("E");
 }

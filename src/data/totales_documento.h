@@ -43,6 +43,9 @@ struct TotalesLinea {
 TotalesLinea calculaLineaVenta(const DatosLinea &d);
 // Purchase lines: the price less the discount, or the cost price when there is no discount.
 double importeLineaCompra(const DatosLinea &d);
+// The net cost of a list price with a discount in percent: the price less the discount rounded to
+// cents (articles, their supplier prices and purchase lines, when the discount is not 0).
+double costeNeto(double precio, double dto);
 
 // The student's VAT kind (alumnos Iva): "1" exempt ("Exento"), "2" general, "3" reduced; the older
 // stored values "E" (exempt) and "R" (with equivalence surcharge) keep their meaning.

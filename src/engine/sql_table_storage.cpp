@@ -134,7 +134,11 @@ SqlTableStorage::Statement SqlTableStorage::viewStatement(const ViewSpec& spec) 
     Statement st;
     if (spec.link)
         keyEquality(spec.key, *spec.link, st);
-    if (spec.range) {
+    if (spec.range && spec.range->first == spec.range->second) {
+        // A range on one key: equalities, on which the database seeks by every field of its index
+        // (the comparisons would seek by the first field only and read every row sharing it).
+        keyEquality(spec.key, spec.range->first, st);
+    } else if (spec.range) {
         keyComparison(spec.key, spec.range->first, true, st);
         keyComparison(spec.key, spec.range->second, false, st);
     }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace engine {
 
@@ -172,6 +173,13 @@ void Table::open()
             setIndexFieldNames(pendingFields);
         else if (!pendingIndex.isEmpty())
             setIndexName(pendingIndex);
+        if (m_pendingRange) {
+            const auto [low, high] = *std::exchange(m_pendingRange, std::nullopt);
+            QVariantList lowKey, highKey;
+            if (!keyValues(low, &lowKey) || !keyValues(high, &highKey))
+                throw DbError(ErrorCode::General, QStringLiteral("Valor de rango no válido para el índice de %1").arg(m_tableName));
+            m_range = std::make_pair(lowKey, highKey);
+        }
         m_link = masterValues();
         m_linkEmpty = m_master && !m_link;
     } catch (...) {
@@ -264,6 +272,7 @@ void Table::setIndexName(const QString& name)
     if (!active()) {
         m_indexName = name;
         m_pendingIndexFields.clear();
+        m_pendingRange.reset();
         return;
     }
     checkBrowseMode();
@@ -287,6 +296,7 @@ void Table::setIndexFieldNames(const QString& fields)
     if (!active()) {
         m_pendingIndexFields = fields;
         m_indexName.clear();
+        m_pendingRange.reset();
         return;
     }
     checkBrowseMode();
@@ -541,6 +551,10 @@ bool Table::findNearest(const QVariantList& values)
 
 void Table::setRange(const QVariantList& low, const QVariantList& high)
 {
+    if (!active()) {
+        m_pendingRange = std::make_pair(low, high);
+        return;
+    }
     checkBrowseMode();
     QVariantList lowKey, highKey;
     if (!keyValues(low, &lowKey) || !keyValues(high, &highKey))
@@ -553,6 +567,7 @@ void Table::setRange(const QVariantList& low, const QVariantList& high)
 
 void Table::cancelRange()
 {
+    m_pendingRange.reset();
     if (!m_range)
         return;
     checkBrowseMode();

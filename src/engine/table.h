@@ -81,6 +81,8 @@ public:
     bool findNearest(const QVariantList& values);
 
     // Range on the leading fields of the current order, both ends included, partial keys allowed.
+    // Asked before open, it holds from the opening on, on the order asked for (a later order drops
+    // it), so that a large table's view is read within it from the start.
     void setRange(const QVariantList& low, const QVariantList& high);
     void cancelRange();
     bool hasRange() const { return m_range.has_value(); }
@@ -195,6 +197,8 @@ private:
     mutable bool m_readingGeneration = false;
     QString m_indexName;
     QString m_pendingIndexFields; // a field-list order asked for before open
+    // A range asked for before open, on the order asked for: the view is first read within it.
+    std::optional<std::pair<QVariantList, QVariantList>> m_pendingRange;
     QVector<KeyPart> m_key;
     std::optional<std::pair<QVariantList, QVariantList>> m_range;
     Table* m_master = nullptr;

@@ -3,6 +3,7 @@
 
 #include "articulos_fixture.h"
 #include "backoffice/articulos.h"
+#include "data/totales_documento.h"
 #include "engine/query.h"
 #include "support/fallo_provocado.h"
 

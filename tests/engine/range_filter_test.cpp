@@ -26,6 +26,23 @@ protected:
     }
 };
 
+TEST_F(RangeAndFilter, ARangeAskedBeforeOpeningHoldsFromTheFirstRow) {
+    engine::Table table(db(), "alumnos.db");
+    table.setIndexName("INOMBRE");
+    table.setRange({"Ch"}, {"Chzzz"});
+    table.open();
+    EXPECT_TRUE(table.hasRange());
+    EXPECT_EQ(table.field("Nombre").asString(), "charo");
+    expectView(table, {"charo", "Chus"});
+
+    engine::Table otroOrden(db(), "alumnos.db");
+    otroOrden.setRange({"Ch"}, {"Chzzz"});
+    otroOrden.setIndexName("INOMBRE"); // a range belongs to its order: a new order drops it
+    otroOrden.open();
+    EXPECT_FALSE(otroOrden.hasRange());
+    EXPECT_EQ(otroOrden.recordCount(), 12);
+}
+
 TEST_F(RangeAndFilter, RangeHoldsExactlyTheKeysBetweenBothEnds) {
     struct Case {
         QString order;

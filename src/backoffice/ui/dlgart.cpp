@@ -1,6 +1,7 @@
 #include "backoffice/ui/dlgart.h"
 
 #include "backoffice/articulos.h"
+#include "data/totales_documento.h"
 #include "backoffice/ui/rejilla_artprov.h"
 #include "core/message_service.h"
 #include "data/modules.h"

@@ -2,6 +2,7 @@
 
 #include "backoffice/ui/brwart.h"
 #include "backoffice/ui/brwcaixa.h"
+#include "backoffice/ui/brwcom.h"
 #include "backoffice/ui/brwcongi.h"
 #include "backoffice/ui/brwfam.h"
 #include "backoffice/ui/brwfrasprov.h"
@@ -18,6 +19,7 @@
 void registraVentanasBackoffice()
 {
     ventanas::registra(QStringLiteral("Tbrwcaixa"), [] { abrirventana<Tbrwcaixa>(); });
+    ventanas::registra(QStringLiteral("Tbrwcom"), [] { abrirventana<Tbrwcom>(); });
     ventanas::registra(QStringLiteral("Tdlgcierrecaj"), [] { abrirficha<Tdlgcierrecaj>(); });
     ventanas::registra(QStringLiteral("Tdlgcajasaldo"), [] { abrirficha<Tdlgcajasaldo>(); });
     ventanas::registra(QStringLiteral("Tdlgparamconta"), [] { abrirficha<Tdlgparamconta>(); });

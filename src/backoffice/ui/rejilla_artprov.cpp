@@ -1,6 +1,7 @@
 #include "backoffice/ui/rejilla_artprov.h"
 
 #include "backoffice/articulos.h"
+#include "data/totales_documento.h"
 #include "core/message_service.h"
 #include "data/error_handlers.h"
 #include "data/modules.h"

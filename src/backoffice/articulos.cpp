@@ -1,6 +1,5 @@
 #include "backoffice/articulos.h"
 
-#include "data/helpers_numeros.h"
 #include "engine/database.h"
 #include "engine/query.h"
 #include "engine/table.h"

@@ -85,7 +85,7 @@ TEST_F(AlbaranesCompraVentanas, ALinePriceOtherThanTheSalePriceAsksOutsideAnyTra
         EXPECT_EQ(d.iva->text(), "21");
         teclea(d.cantidad, "10");
         teclea(d.precio, "7");
-        alAbrirseModal(pregunta, [&](QWidget* modal) {
+        ::alAbrirseModal(pregunta, [&](QWidget* modal) {
             auto* p = qobject_cast<Tdlgpvp*>(modal);
             ASSERT_NE(p, nullptr);
             preguntado = true;
@@ -112,7 +112,7 @@ TEST_F(AlbaranesCompraVentanas, ChangingThePriceWritesTheTypedOne) {
         teclea(d.ref, "LIB1");
         teclea(d.cantidad, "1");
         teclea(d.precio, "7");
-        alAbrirseModal(pregunta, [](QWidget* modal) {
+        ::alAbrirseModal(pregunta, [](QWidget* modal) {
             auto* p = qobject_cast<Tdlgpvp*>(modal);
             ASSERT_NE(p, nullptr);
             p->npvp->setValue(7.25);

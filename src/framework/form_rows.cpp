@@ -3,8 +3,10 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QStyle>
 #include <QToolButton>
 
@@ -43,4 +45,10 @@ QGroupBox* grupoTelefonos(QWidget* padre, QWidget* tel1, QWidget* tel2, QWidget*
     numeros->addRow(QStringLiteral("Tel #2"), tel2);
     numeros->addRow(QStringLiteral("Fax"), fax);
     return telefonos;
+}
+
+void campoEnRejilla(QGridLayout* rejilla, int fila, int columna, const QString& etiqueta, QWidget* control)
+{
+    rejilla->addWidget(new QLabel(etiqueta), fila, columna * 2);
+    rejilla->addWidget(control, fila, columna * 2 + 1);
 }

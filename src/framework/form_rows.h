@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 class QDateEdit;
+class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QToolButton;
@@ -23,3 +24,6 @@ QDateEdit* fechaConCalendario(QWidget* padre, const char* nombre);
 
 // The group " Teléfonos " of a page of contact data: "Tel #1", "Tel #2" and "Fax".
 QGroupBox* grupoTelefonos(QWidget* padre, QWidget* tel1, QWidget* tel2, QWidget* fax);
+
+// A labelled control in a grid of two label-and-control columns: `columna` 0 or 1 of the pairs.
+void campoEnRejilla(QGridLayout* rejilla, int fila, int columna, const QString& etiqueta, QWidget* control);

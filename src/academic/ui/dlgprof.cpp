@@ -76,18 +76,14 @@ QWidget* Tdlgprof::paginaDatos()
     vfax = edit("vfax", "FAX", true);
 
     auto* datos = new QGridLayout();
-    const auto fila = [&](int row, int column, const QString& texto, QWidget* control) {
-        datos->addWidget(new QLabel(texto, p1), row, column * 2);
-        datos->addWidget(control, row, column * 2 + 1);
-    };
-    fila(0, 0, QStringLiteral("Dirección"), vdomicilio);
-    fila(1, 0, QStringLiteral("Provincia"), vprovincia);
-    fila(1, 1, QStringLiteral("D. Postal"), vcpostal);
-    fila(2, 0, QStringLiteral("Población"), vpoblacion);
-    fila(2, 1, QStringLiteral("Nif"), vnif);
-    fila(3, 0, QStringLiteral("E mail"), vemail);
-    fila(3, 1, QStringLiteral("Precio/Hora"), vprech);
-    fila(4, 0, QStringLiteral("Titulación"), vtitul);
+    campoEnRejilla(datos, 0, 0, QStringLiteral("Dirección"), vdomicilio);
+    campoEnRejilla(datos, 1, 0, QStringLiteral("Provincia"), vprovincia);
+    campoEnRejilla(datos, 1, 1, QStringLiteral("D. Postal"), vcpostal);
+    campoEnRejilla(datos, 2, 0, QStringLiteral("Población"), vpoblacion);
+    campoEnRejilla(datos, 2, 1, QStringLiteral("Nif"), vnif);
+    campoEnRejilla(datos, 3, 0, QStringLiteral("E mail"), vemail);
+    campoEnRejilla(datos, 3, 1, QStringLiteral("Precio/Hora"), vprech);
+    campoEnRejilla(datos, 4, 0, QStringLiteral("Titulación"), vtitul);
 
     auto* pagina = new QVBoxLayout(p1);
     pagina->addLayout(datos);

@@ -120,18 +120,14 @@ QWidget* Tdlgpro::paginaBanco()
 
     auto* banco = new QGroupBox(QStringLiteral(" Datos bancarios "), p2);
     auto* campos = new QGridLayout(banco);
-    const auto fila = [&](int row, int column, const QString& texto, QWidget* control) {
-        campos->addWidget(new QLabel(texto, banco), row, column * 2);
-        campos->addWidget(control, row, column * 2 + 1);
-    };
-    fila(0, 0, QStringLiteral("Entidad"), ventidad);
-    fila(0, 1, QStringLiteral("Oficina"), voficina);
-    fila(1, 0, QStringLiteral("D.C."), vdc);
-    fila(1, 1, QStringLiteral("Cuenta"), vcuenta);
-    fila(2, 0, QStringLiteral("Nombre"), vnombanco);
-    fila(3, 0, QStringLiteral("Dirección"), vdombanco);
-    fila(4, 0, QStringLiteral("Población"), vpobbanco);
-    fila(5, 0, QStringLiteral("Provincia"), vprobanco);
+    campoEnRejilla(campos, 0, 0, QStringLiteral("Entidad"), ventidad);
+    campoEnRejilla(campos, 0, 1, QStringLiteral("Oficina"), voficina);
+    campoEnRejilla(campos, 1, 0, QStringLiteral("D.C."), vdc);
+    campoEnRejilla(campos, 1, 1, QStringLiteral("Cuenta"), vcuenta);
+    campoEnRejilla(campos, 2, 0, QStringLiteral("Nombre"), vnombanco);
+    campoEnRejilla(campos, 3, 0, QStringLiteral("Dirección"), vdombanco);
+    campoEnRejilla(campos, 4, 0, QStringLiteral("Población"), vpobbanco);
+    campoEnRejilla(campos, 5, 0, QStringLiteral("Provincia"), vprobanco);
 
     auto* pagina = new QVBoxLayout(p2);
     pagina->addLayout(contable);

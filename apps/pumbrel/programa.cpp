@@ -15,6 +15,7 @@
 #include "receipts/ui/registro_cobros.h"
 #include "reports/ui/dlgmail.h"
 #include "shell/arranque.h"
+#include "shell/ui/dlgimp.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/primer_inicio.h"
 #include "shell/ui/splash.h"
@@ -58,6 +59,7 @@ int ejecutaPumbrel()
         registraVentanasCobros();
         registraVentanasBackoffice();
         registraDialogoCorreo();
+        registraDialogoImpresoras();
         KeyConventions::install();
         ventana = std::make_unique<Twndprincipal>();
         createSharedModules();

@@ -3,6 +3,8 @@
 #include "core/ini_file.h"
 #include "core/message_service.h"
 #include "data/ajustes_impresion.h"
+#include "framework/openers.h"
+#include "framework/window_registry.h"
 #include "shell/papel_listados.h"
 
 #include <QCheckBox>
@@ -167,4 +169,9 @@ bool Tdlgimp::FormCloseQuery(bool)
         mensajeError(m_ini->errorString());
     m_ini.reset();
     return true;
+}
+
+void registraDialogoImpresoras()
+{
+    ventanas::registra(QStringLiteral("Tdlgimp"), [] { abrirficha<Tdlgimp>(); });
 }

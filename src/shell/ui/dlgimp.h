@@ -48,3 +48,6 @@ private:
     QStringList m_impresoras;
     std::unique_ptr<IniFile> m_ini;
 };
+
+// Registers "Tdlgimp" ("Configurar Impresoras") for the main window's command.
+void registraDialogoImpresoras();

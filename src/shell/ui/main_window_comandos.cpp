@@ -20,7 +20,6 @@
 #include "shell/ui/cursos_ventanas.h"
 #include "shell/ui/dlgacceso1.h"
 #include "shell/ui/dlgcopiar.h"
-#include "shell/ui/dlgimp.h"
 #include "shell/ui/dlglicencia.h"
 #include "shell/ui/dlgmcfg.h"
 #include "shell/ui/empresadlg1.h"
@@ -52,7 +51,6 @@ void Twndprincipal::registraPropios()
         {QStringLiteral("Tempresadlg1"), [this] { parametrosClick(); }},
         {QStringLiteral("Tdlgmcfg"), [this] { abrirficha<Tdlgmcfg>(this); }},
         {QStringLiteral("Tdlgcopiar"), [this] { abrirficha<Tdlgcopiar>(this); }},
-        {QStringLiteral("Tdlgimp"), [this] { abrirficha<Tdlgimp>(this); }},
         {QStringLiteral("Tdlgacceso1"), [this] { abrirGestionUsuarios(this); }},
         {QStringLiteral("Finalizar2Click"), [this] { close(); }},
         {QStringLiteral("btibanClick"), [this] { btibanClick(); }},

@@ -13,7 +13,9 @@
 #include "printing/plantillas_por_defecto.h"
 #include "receipts/ui/dibujo_recibo.h"
 #include "receipts/ui/registro_cobros.h"
+#include "reports/ui/dlgmail.h"
 #include "shell/arranque.h"
+#include "shell/ui/dlgimp.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/primer_inicio.h"
 #include "shell/ui/splash.h"
@@ -56,6 +58,8 @@ int ejecutaPumbrel()
         registraVentanasAcademicas();
         registraVentanasCobros();
         registraVentanasBackoffice();
+        registraDialogoCorreo();
+        registraDialogoImpresoras();
         KeyConventions::install();
         ventana = std::make_unique<Twndprincipal>();
         createSharedModules();

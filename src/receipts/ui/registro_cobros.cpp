@@ -11,6 +11,7 @@
 #include "receipts/ui/brwremesaa.h"
 #include "receipts/ui/dlgborrarrecibos.h"
 #include "receipts/ui/dlgdevol1.h"
+#include "receipts/ui/dlgfacauto.h"
 #include "receipts/ui/dlggenrecibo.h"
 #include "receipts/ui/dlgreci.h"
 #include "receipts/ui/dlgrecialuacti.h"
@@ -34,6 +35,7 @@ void registraVentanasCobros()
     ventanas::registra(QStringLiteral("Tdlgborrarrecibos"), [] { abrirficha<Tdlgborrarrecibos>(); });
     ventanas::registra(QStringLiteral("Tbrwremesaa"), [] { abrirventanamodal<Tbrwremesaa>(false); });
     ventanas::registra(QStringLiteral("Tdlgdevol1"), [] { abrirficha<Tdlgdevol1>(); });
+    ventanas::registra(QStringLiteral("Tdlgfacauto"), [] { abrirficha<Tdlgfacauto>(); });
     // Each course that opens (the one the program starts with included) settles first what an
     // interrupted remittance left. Connected once, however often the windows are registered.
     static const QMetaObject::Connection alAbrirCurso = QObject::connect(

@@ -9,5 +9,6 @@
 // Alumnos") and "Tdlgrecialuacti" ("Recibos - Alumnos - Actividades") that the predefined listings
 // open by their codes "recialu" and "recialuacti", and the deletion of a range of receipts
 // "Tdlgborrarrecibos"; the upkeep of remittances "Tbrwremesaa" ("Mantenimiento de remesas a
-// alumnos") and the bank returns "Tdlgdevol1" ("Devolución de remesas").
+// alumnos") the bank returns "Tdlgdevol1" ("Devolución de remesas"), and the invoicing of the students'
+// delivery notes "Tdlgfacauto" ("Facturar albaranes alumnos").
 void registraVentanasCobros();

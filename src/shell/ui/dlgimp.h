@@ -1,0 +1,53 @@
+#pragma once
+
+#include "framework/record_dialog.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class IniFile;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+struct PapelListados;
+
+// "Configurar Impresoras": the printer of the documents and of the listings, the listings' paper,
+// preview and draft, kept in the desktop's settings file. Closing it in any way saves them and
+// updates the print settings; a custom paper without a valid width and height keeps it open.
+class Tdlgimp : public TWndDatos {
+    Q_OBJECT
+public:
+    // `impresoras`: the printers the system knows, in its order (QPrinterInfo's by default).
+    explicit Tdlgimp(QWidget* parent = nullptr);
+    Tdlgimp(const QStringList& impresoras, QWidget* parent = nullptr);
+    ~Tdlgimp() override;
+
+    QComboBox* vimp1 = nullptr;
+    QComboBox* vimp2 = nullptr;
+    QPushButton* bimp1 = nullptr;
+    QPushButton* bimp2 = nullptr;
+    QComboBox* papell = nullptr;
+    QLineEdit* anchol = nullptr;
+    QLineEdit* altol = nullptr;
+    QCheckBox* vista = nullptr;
+    QCheckBox* mborrador = nullptr;
+
+    void papellClick(int papel);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool FormCloseQuery(bool aceptado) override;
+
+private:
+    void FormShow();
+    void configura(QComboBox* impresora);
+    void muestraPapel(const PapelListados& papel);
+    PapelListados papelElegido() const;
+
+    QStringList m_impresoras;
+    std::unique_ptr<IniFile> m_ini;
+};
+
+// Registers "Tdlgimp" ("Configurar Impresoras") for the main window's command.
+void registraDialogoImpresoras();

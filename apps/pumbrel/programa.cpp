@@ -13,6 +13,7 @@
 #include "printing/plantillas_por_defecto.h"
 #include "receipts/ui/dibujo_recibo.h"
 #include "receipts/ui/registro_cobros.h"
+#include "reports/ui/dlgmail.h"
 #include "shell/arranque.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/primer_inicio.h"
@@ -56,6 +57,7 @@ int ejecutaPumbrel()
         registraVentanasAcademicas();
         registraVentanasCobros();
         registraVentanasBackoffice();
+        registraDialogoCorreo();
         KeyConventions::install();
         ventana = std::make_unique<Twndprincipal>();
         createSharedModules();

@@ -4,6 +4,7 @@
 #include "backoffice/ui/brwcaixa.h"
 #include "backoffice/ui/brwcongi.h"
 #include "backoffice/ui/brwfam.h"
+#include "backoffice/ui/brwfclidir.h"
 #include "backoffice/ui/brwfrasprov.h"
 #include "backoffice/ui/brwprov.h"
 #include "backoffice/ui/dlgcajasaldo.h"
@@ -27,6 +28,7 @@ void registraVentanasBackoffice()
     ventanas::registra(QStringLiteral("Tbrwfrasprov"), [] { abrirventanamodal<Tbrwfrasprov>(false); });
     registraBrowse<Tbrwfam>(QStringLiteral("Tbrwfam"));
     registraBrowse<Tbrwart>(QStringLiteral("Tbrwart"));
+    ventanas::registra(QStringLiteral("Tbrwfclidir"), [] { abrirventana<Tbrwfclidir>(); });
     ventanas::registra(QStringLiteral("Tprovfras"), [] { abrirficha<Tprovfras>(); });
     ventanas::registra(QStringLiteral("Tgrupfrasdlg"), [] { abrirficha<Tgrupfrasdlg>(); });
 }

@@ -1,44 +1,21 @@
 // A direct invoice written to a PDF for e-mail, read back by an independent reader.
 
-#include "articulos_fixture.h"
-#include "backoffice/cabeceras_venta.h"
+#include "facturas_fixture.h"
 #include "backoffice/ui/impresion_documentos_venta.h"
-#include "backoffice/lineas_venta.h"
 #include "core/ini_file.h"
-#include "data/ajustes_impresion.h"
-#include "data/rutas.h"
 #include "printing/pdf_reader.h"
-#include "printing/plantillas_por_defecto.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace {
 
-class FacturaPdf : public ArticulosFixture {
+class FacturaPdf : public FacturasFixture {
 protected:
     void SetUp() override {
-        ArticulosFixture::SetUp();
-        inicializarrutas(root.path());
-        ajustesimpresion() = AjustesImpresion{};
-        printing::instalaPlantillasPorDefecto();
-        CabeceraVenta c;
-        c.serie = "A";
-        c.numero = 12;
-        c.numeroPropuesto = false;
-        c.fecha = QDate(2026, 3, 2);
-        c.cliente = "00012";
-        c.nombre = "LUIS PEREZ";
-        grabaCabeceraNueva(curso(), DocumentoVenta::FacturaDirecta, c);
-        LineaVenta l;
-        l.numlin = 1;
-        l.ref = "L1";
-        l.concepto = "LIBRO DE INGLÉS 1";
-        l.cantidad = 2;
-        l.precio = 20;
-        l.iva = 4;
-        LineasVenta(curso(), DocumentoVenta::FacturaDirecta).grabaLinea("A", 12, std::nullopt, l);
-        dcli().refresh();
+        FacturasFixture::SetUp();
+        factura("A", 12, "00012", "LUIS PEREZ");
+        lineaLibro("A", 12);
     }
     static engine::Table& dcli() { return dm1()->dataset("dcli"); }
     static engine::Table& ldcli() { return dm1()->dataset("ldcli"); }
@@ -55,6 +32,29 @@ TEST_F(FacturaPdf, InvoiceTwelveGoesToExportarAsTwelveDotPdfWithItsNumberAndCust
     EXPECT_TRUE(texto.contains("LUIS PEREZ")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("LIBRO DE INGLÉS 1")) << texto.toStdString();
     EXPECT_FALSE(dcli().hasRange());
+}
+
+TEST_F(FacturaPdf, TheFooterWithTheTotalsFollowsTheLastLineOnly) {
+    LineasVenta lineas(curso(), DocumentoVenta::FacturaDirecta);
+    for (int n = 2; n <= 70; ++n) {
+        LineaVenta l;
+        l.numlin = n;
+        l.ref = "C1";
+        l.concepto = QString("CUADERNO %1").arg(n);
+        l.cantidad = 0;
+        l.precio = 1;
+        l.iva = 21;
+        lineas.grabaLinea("A", 12, std::nullopt, l);
+    }
+    dcli().refresh();
+    ASSERT_TRUE(dm1()->dataset("alumnos").locate("Codigo", "00012"));
+    const PdfText texto = readPdfText(exportaFacturaPdf(dcli(), ldcli(), "A", 12, "factura_b.qr2", rutas().direxportar));
+
+    ASSERT_GE(texto.pageCount(), 2);
+    for (int pagina = 0; pagina + 1 < texto.pageCount(); ++pagina)
+        EXPECT_FALSE(texto.pages[pagina].contains("Base imponible")) << pagina;
+    EXPECT_TRUE(texto.pages.last().contains("Base imponible"));
+    EXPECT_TRUE(texto.pages.last().contains("CUADERNO 70"));
 }
 
 TEST_F(FacturaPdf, TheMailTextsAndTheTemplateOfTheSettingsFile) {

@@ -1,14 +1,9 @@
 // The direct invoices' window: a series at a time, deleting an invoice with its stock, the
 // accounting toggle, and e-mailing an invoice as exportar/<number>.pdf.
 
-#include "articulos_fixture.h"
-#include "backoffice/cabeceras_venta.h"
-#include "backoffice/lineas_venta.h"
 #include "backoffice/ui/brwfclidir.h"
-#include "data/ajustes_impresion.h"
-#include "data/rutas.h"
+#include "facturas_fixture.h"
 #include "printing/pdf_reader.h"
-#include "printing/plantillas_por_defecto.h"
 #include "reports/envio_correo.h"
 
 #include <QAction>
@@ -18,13 +13,10 @@
 
 namespace {
 
-class FacturasVentana : public ArticulosFixture {
+class FacturasVentana : public FacturasFixture {
 protected:
     void SetUp() override {
-        ArticulosFixture::SetUp();
-        inicializarrutas(root.path());
-        ajustesimpresion() = AjustesImpresion{};
-        printing::instalaPlantillasPorDefecto();
+        FacturasFixture::SetUp();
         engine::Table& params = dm1()->dataset("params");
         params.first();
         params.edit();
@@ -40,16 +32,7 @@ protected:
         factura("A", 5, "7", "ANA GARCIA");
         factura("B", 11, "00012", "LUIS PEREZ");
         factura("B", 12, "00012", "LUIS PEREZ");
-        LineaVenta l;
-        l.numlin = 1;
-        l.ref = "L1";
-        l.concepto = "LIBRO DE INGLÉS 1";
-        l.cantidad = 2;
-        l.precio = 20;
-        l.iva = 4;
-        LineasVenta(curso(), DocumentoVenta::FacturaDirecta).grabaLinea("B", 12, std::nullopt, l);
-        dm1()->dataset("dcli").refresh();
-        art().refresh();
+        lineaLibro("B", 12);
         grant(1, Tbrwfclidir::tituloOpcion(), "VMFBI");
         sesion().opcionactual = Tbrwfclidir::tituloOpcion();
         ASSERT_TRUE(ventanas::abre("Tbrwfclidir"));
@@ -60,17 +43,7 @@ protected:
     }
     void TearDown() override {
         dialogoCorreo::registra({});
-        ArticulosFixture::TearDown();
-    }
-    void factura(const QString& serie, double numero, const QString& cliente, const QString& nombre) {
-        CabeceraVenta c;
-        c.serie = serie;
-        c.numero = numero;
-        c.numeroPropuesto = false;
-        c.fecha = QDate(2026, 3, 2);
-        c.cliente = cliente;
-        c.nombre = nombre;
-        grabaCabeceraNueva(curso(), DocumentoVenta::FacturaDirecta, c);
+        FacturasFixture::TearDown();
     }
     static engine::Table& dcli() { return dm1()->dataset("dcli"); }
     Tbrwfclidir* w = nullptr;

@@ -1,5 +1,6 @@
 #include "backoffice/ui/registro_backoffice.h"
 
+#include "backoffice/ui/brwalb.h"
 #include "backoffice/ui/brwart.h"
 #include "backoffice/ui/brwcaixa.h"
 #include "backoffice/ui/brwcongi.h"
@@ -28,6 +29,7 @@ void registraVentanasBackoffice()
     ventanas::registra(QStringLiteral("Tbrwfrasprov"), [] { abrirventanamodal<Tbrwfrasprov>(false); });
     registraBrowse<Tbrwfam>(QStringLiteral("Tbrwfam"));
     registraBrowse<Tbrwart>(QStringLiteral("Tbrwart"));
+    ventanas::registra(QStringLiteral("Tbrwalb"), [] { abrirventana<Tbrwalb>(); });
     ventanas::registra(QStringLiteral("Tbrwfclidir"), [] { abrirventana<Tbrwfclidir>(); });
     ventanas::registra(QStringLiteral("Tprovfras"), [] { abrirficha<Tprovfras>(); });
     ventanas::registra(QStringLiteral("Tgrupfrasdlg"), [] { abrirficha<Tgrupfrasdlg>(); });

@@ -1,15 +1,13 @@
 #include "backoffice/ui/brwalb.h"
 
-#include "backoffice/lineas_venta.h"
 #include "backoffice/ui/impresion_documentos_venta.h"
-#include "core/message_service.h"
+#include "backoffice/ui/ventana_documentos_venta.h"
 #include "data/helpers_dialogos.h"
 #include "data/modules.h"
 #include "framework/data_grid.h"
 #include "framework/record_rules.h"
 
 #include <QAction>
-#include <QHeaderView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -19,12 +17,6 @@ const QString kImporte = QStringLiteral("#,0.00");
 const QString kSerie = QStringLiteral("A");
 
 engine::Table& lalb() { return dm1()->dataset(QStringLiteral("lalb")); }
-
-void aviso(const QString& texto)
-{
-    MessageService::instance().show(
-        MessageRequest{texto, QStringLiteral("Aviso"), MessageIcon::Warning, MessageButton::Ok, MessageButton::Ok});
-}
 
 } // namespace
 
@@ -46,17 +38,7 @@ Tbrwalb::Tbrwalb(const OpcionesVentana& opciones, QWidget* parent) : VentanaReji
                       {QStringLiteral("total"), QStringLiteral("Total"), 80, true, kImporte},
                       {QStringLiteral("Factura"), QStringLiteral("Factura"), 60, true, QStringLiteral("0")},
                       {QStringLiteral("Fechafac"), QStringLiteral("Fecha Fra."), 80, true, {}}});
-    auto* lineas = new TableModel(dm1()->dataSource(QStringLiteral("dslalb")), this);
-    lineas->setLayout({{QStringLiteral("Ref"), QStringLiteral("Ref"), 90, true, {}},
-                       {QStringLiteral("Concepto"), QStringLiteral("Concepto"), 260, true, {}},
-                       {QStringLiteral("Cantidad"), QStringLiteral("Cantidad"), 60, true, {}},
-                       {QStringLiteral("Precio"), QStringLiteral("Precio"), 70, true, kImporte},
-                       {QStringLiteral("Dto"), QStringLiteral("Dto"), 40, true, {}},
-                       {QStringLiteral("importe"), QStringLiteral("Importe"), 80, true, kImporte}});
-    DBGrid2 = new DataGrid(this);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->setTableModel(lineas);
-    DBGrid2->horizontalHeader()->setStretchLastSection(true);
+    DBGrid2 = rejillaLineasVenta(this, QStringLiteral("dslalb"), true);
 
     connect(borrar, &QAction::triggered, this, &Tbrwalb::borrarClick);
     connect(imprimiralb, &QAction::triggered, this, &Tbrwalb::imprimiralbClick);
@@ -82,21 +64,12 @@ void Tbrwalb::borrarClick()
         if (alb().isEmpty())
             return;
         if (alb().field(QStringLiteral("Factura")).asFloat() != 0) {
-            aviso(QStringLiteral("Albaran ya está facturado"));
+            avisoDocumento(QStringLiteral("Albaran ya está facturado"));
             return;
         }
         if (!confirmaborrado())
             return;
-        const QString serie = alb().field(QStringLiteral("Serie")).asString();
-        const double numero = alb().field(QStringLiteral("Albaran")).asFloat();
-        try {
-            LineasVenta(alb().database(), DocumentoVenta::Albaran).borraDocumento(serie, numero);
-        } catch (const engine::DbError&) {
-            // Rolled back whole; nothing to tell.
-        }
-        dm1()->dataset(QStringLiteral("art")).refresh();
-        lalb().refresh();
-        alb().refresh();
+        borraDocumentoActual(alb(), QStringLiteral("lalb"), DocumentoVenta::Albaran);
     });
 }
 
@@ -110,11 +83,11 @@ void Tbrwalb::imprimiralbClick()
             return;
         engine::Table& alumnos = dm1()->dataset(QStringLiteral("alumnos"));
         if (!alumnos.locate(QStringLiteral("Codigo"), alb().field(QStringLiteral("Cliente")).asString()))
-            aviso(QStringLiteral("Alumno no existe"));
+            avisoDocumento(QStringLiteral("Alumno no existe"));
         const QString plantilla =
             dm1()->dataset(QStringLiteral("params")).field(QStringLiteral("Palbaran")).asString().trimmed();
         if (plantilla.isEmpty()) {
-            aviso(QStringLiteral("No hay plantilla definida"));
+            avisoDocumento(QStringLiteral("No hay plantilla definida"));
             return;
         }
         const QString serie = alb().field(QStringLiteral("Serie")).asString();
@@ -151,11 +124,5 @@ void Tbrwalb::showEvent(QShowEvent* event)
 
 void Tbrwalb::alCerrar()
 {
-    engine::Table* tabla = dm1() ? dm1()->findDataset(QStringLiteral("alb")) : nullptr;
-    if (tabla && tabla->isOpen()) {
-        if (tabla->isEditing())
-            tabla->cancel();
-        tabla->setIndexName(QString());
-        tabla->cancelRange();
-    }
+    restableceDataset(QStringLiteral("alb"));
 }

@@ -1,10 +1,9 @@
 #include "backoffice/ui/brwfclidir.h"
 
 #include "backoffice/cabeceras_venta.h"
-#include "backoffice/lineas_venta.h"
 #include "backoffice/ui/impresion_documentos_venta.h"
+#include "backoffice/ui/ventana_documentos_venta.h"
 #include "core/ini_file.h"
-#include "core/message_service.h"
 #include "data/ajustes_impresion.h"
 #include "data/helpers_dialogos.h"
 #include "data/modules.h"
@@ -16,7 +15,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -30,17 +28,11 @@ engine::Table& ldcli() { return dm1()->dataset(QStringLiteral("ldcli")); }
 engine::Table& alumnos() { return dm1()->dataset(QStringLiteral("alumnos")); }
 engine::Table& params() { return dm1()->dataset(QStringLiteral("params")); }
 
-void aviso(const QString& texto)
-{
-    MessageService::instance().show(
-        MessageRequest{texto, QStringLiteral("Aviso"), MessageIcon::Warning, MessageButton::Ok, MessageButton::Ok});
-}
-
 // The invoice's customer in the student table, for the templates; "Cliente no existe" when missing.
 void buscaCliente()
 {
     if (!alumnos().locate(QStringLiteral("Codigo"), dm1()->dataset(QStringLiteral("dcli")).field(QStringLiteral("Cliente")).asString()))
-        aviso(QStringLiteral("Cliente no existe"));
+        avisoDocumento(QStringLiteral("Cliente no existe"));
 }
 
 } // namespace
@@ -70,16 +62,7 @@ Tbrwfclidir::Tbrwfclidir(const OpcionesVentana& opciones, QWidget* parent) : Ven
                       {QStringLiteral("tbase"), QStringLiteral("Base Imp."), 80, true, kImporte},
                       {QStringLiteral("total"), QStringLiteral("Total"), 80, true, kImporte},
                       {QStringLiteral("Conta"), QStringLiteral("Conta"), 40, true, {}}});
-    auto* lineas = new TableModel(dm1()->dataSource(QStringLiteral("dsldcli")), this);
-    lineas->setLayout({{QStringLiteral("Ref"), QStringLiteral("Ref"), 90, true, {}},
-                       {QStringLiteral("Concepto"), QStringLiteral("Concepto"), 260, true, {}},
-                       {QStringLiteral("Precio"), QStringLiteral("Precio"), 70, true, kImporte},
-                       {QStringLiteral("Dto"), QStringLiteral("Dto"), 40, true, {}},
-                       {QStringLiteral("importe"), QStringLiteral("Importe"), 80, true, kImporte}});
-    DBGrid2 = new DataGrid(this);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->setTableModel(lineas);
-    DBGrid2->horizontalHeader()->setStretchLastSection(true);
+    DBGrid2 = rejillaLineasVenta(this, QStringLiteral("dsldcli"), false);
 
     connect(series, &QComboBox::activated, this, &Tbrwfclidir::seriesClick);
     connect(tfactura, &QLineEdit::textEdited, this, &Tbrwfclidir::tfacturaChange);
@@ -134,16 +117,7 @@ void Tbrwfclidir::borrarClick()
         ajustafinal(dcli());
         if (dcli().isEmpty() || !confirmaborrado())
             return;
-        const QString serie = dcli().field(QStringLiteral("Serie")).asString();
-        const double numero = dcli().field(QStringLiteral("Factura")).asFloat();
-        try {
-            LineasVenta(dcli().database(), DocumentoVenta::FacturaDirecta).borraDocumento(serie, numero);
-        } catch (const engine::DbError&) {
-            // Rolled back whole; nothing to tell.
-        }
-        dm1()->dataset(QStringLiteral("art")).refresh();
-        ldcli().refresh();
-        dcli().refresh();
+        borraDocumentoActual(dcli(), QStringLiteral("ldcli"), DocumentoVenta::FacturaDirecta);
     });
 }
 
@@ -203,13 +177,7 @@ void Tbrwfclidir::showEvent(QShowEvent* event)
 
 void Tbrwfclidir::alCerrar()
 {
-    engine::Table* tabla = dm1() ? dm1()->findDataset(QStringLiteral("dcli")) : nullptr;
-    if (tabla && tabla->isOpen()) {
-        if (tabla->isEditing())
-            tabla->cancel();
-        tabla->setIndexName(QString());
-        tabla->cancelRange();
-    }
+    restableceDataset(QStringLiteral("dcli"));
 }
 
 bool Tbrwfclidir::eventFilter(QObject* watched, QEvent* event)

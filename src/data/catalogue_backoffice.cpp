@@ -267,7 +267,7 @@ CatalogueEntry lincom()
 CatalogueEntry cabfdir()
 {
     TableSpec table("cabfdir.DB");
-    table.alpha("Serie", 1).number("Factura").date("Fecha").number("Cliente").alpha("Nombre", 35)
+    table.alpha("Serie", 1).number("Factura").date("Fecha").alpha("Cliente", 6).alpha("Nombre", 35)
         .number("Base0");
     numbered3(table, "Base");
     numbered3(table, "Iva");

@@ -1,10 +1,12 @@
 #include "backoffice/ui/registro_backoffice.h"
 
+#include "backoffice/ui/brwalb.h"
 #include "backoffice/ui/brwart.h"
 #include "backoffice/ui/brwcaixa.h"
 #include "backoffice/ui/brwcom.h"
 #include "backoffice/ui/brwcongi.h"
 #include "backoffice/ui/brwfam.h"
+#include "backoffice/ui/brwfclidir.h"
 #include "backoffice/ui/brwfrasprov.h"
 #include "backoffice/ui/brwprov.h"
 #include "backoffice/ui/dlgcajasaldo.h"
@@ -29,6 +31,8 @@ void registraVentanasBackoffice()
     ventanas::registra(QStringLiteral("Tbrwfrasprov"), [] { abrirventanamodal<Tbrwfrasprov>(false); });
     registraBrowse<Tbrwfam>(QStringLiteral("Tbrwfam"));
     registraBrowse<Tbrwart>(QStringLiteral("Tbrwart"));
+    ventanas::registra(QStringLiteral("Tbrwalb"), [] { abrirventana<Tbrwalb>(); });
+    ventanas::registra(QStringLiteral("Tbrwfclidir"), [] { abrirventana<Tbrwfclidir>(); });
     ventanas::registra(QStringLiteral("Tprovfras"), [] { abrirficha<Tprovfras>(); });
     ventanas::registra(QStringLiteral("Tgrupfrasdlg"), [] { abrirficha<Tgrupfrasdlg>(); });
 }

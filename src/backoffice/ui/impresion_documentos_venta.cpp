@@ -1,0 +1,59 @@
+#include "backoffice/ui/impresion_documentos_venta.h"
+
+#include "core/ini_file.h"
+#include "engine/table.h"
+#include "printing/report_template.h"
+
+#include <QDir>
+
+printing::ImpresionPlantilla peticionDocumentoVenta(const QString& plantilla, engine::Cursor& lineas)
+{
+    printing::ImpresionPlantilla peticion;
+    peticion.plantilla = plantilla;
+    peticion.impresora = printing::ImpresoraInforme::Documentos;
+    peticion.antesDeBanda = [&lineas](printing::Band& banda) {
+        return banda.name.compare(QLatin1String("PIEPAGINA"), Qt::CaseInsensitive) != 0 || lineas.eof();
+    };
+    return peticion;
+}
+
+QString plantillaFacturaCorreo(const IniFile& ini)
+{
+    const QString nombre = ini.readString(QStringLiteral("Plantillas"), QStringLiteral("Traducciones")).trimmed();
+    return nombre.isEmpty() ? QStringLiteral("factura_b.qr2") : nombre;
+}
+
+namespace {
+QString numeroSinDecimales(double numero) { return QString::number(numero, 'f', 0); }
+} // namespace
+
+QString asuntoCorreoFactura(double numero) { return QStringLiteral("FRA Nº ") + numeroSinDecimales(numero); }
+
+QString textoCorreoFactura(double numero, const QString& nombreEmpresa)
+{
+    return QStringLiteral("Apreciado Sres:\r\nEn el fichero adjunto les remitimos nuestra Factura nº ") +
+           numeroSinDecimales(numero) + QStringLiteral("\r\n\r\nReciban un cordial saludo\r\n") + nombreEmpresa;
+}
+
+QString exportaFacturaPdf(engine::Table& facturas, engine::Cursor& lineas, const QString& serie, double numero,
+                          const QString& plantilla, const QString& carpetaExportar)
+{
+    if (!QDir().mkpath(carpetaExportar))
+        return {};
+    const QString fichero = QDir(carpetaExportar).filePath(numeroSinDecimales(numero) + QStringLiteral(".pdf"));
+    const QString indice = facturas.indexName();
+    facturas.setIndexName(QString());
+    facturas.setRange({serie, numero}, {serie, numero});
+    bool hecho = false;
+    try {
+        hecho = printing::exportaPlantillaPdf(peticionDocumentoVenta(plantilla, lineas), fichero);
+    } catch (...) {
+        facturas.cancelRange();
+        facturas.setIndexName(indice);
+        throw;
+    }
+    facturas.cancelRange();
+    facturas.setIndexName(indice);
+    facturas.findKey({serie, numero});
+    return hecho ? fichero : QString();
+}

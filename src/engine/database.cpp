@@ -426,8 +426,13 @@ void Database::upgradeTable(const TableDef& existing, const TableDef& wanted)
 {
     TableDef merged = existing;
     for (const auto& f : wanted.fields) {
-        if (merged.fieldIndex(f.name) >= 0)
+        if (const int at = merged.fieldIndex(f.name); at >= 0) {
+            // Texts are stored unbounded on every backend: a wider one is only its definition.
+            FieldDef& stored = merged.fields[at];
+            if (stored.kind == FieldKind::Alpha && f.kind == FieldKind::Alpha && f.size > stored.size)
+                stored.size = f.size;
             continue;
+        }
         run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                 .arg(sqlTable(existing.name), m_backend->columnName(f.name), m_backend->columnType(f)));
         merged.fields << f;

@@ -89,6 +89,25 @@ TEST_F(Schema, KeyAndIndexFieldsAreMatchedWithoutCase) {
     EXPECT_EQ(errorCodeOf([&] { appendRow(*table, {{"codigo", 10}}); }), 9729);
 }
 
+TEST_F(Schema, UpgradeWidensATextFieldSoALongerValueIsKeptWhole) {
+    createStudents();
+    engine::TableDef wanted = studentsDef();
+    wanted.fields[2].size = 15; // "Curso", stored with 10
+
+    db().createOrUpgradeTable(wanted);
+
+    auto second = connect();
+    EXPECT_EQ(second->tableDef("alumnos").fields[2].size, 15);
+    auto table = openTable();
+    ASSERT_TRUE(table->findKey({90}));
+    table->edit();
+    table->field("Curso").setValue("QUINCE LETRAS 1");
+    table->post();
+    auto again = openTable();
+    ASSERT_TRUE(again->findKey({90}));
+    EXPECT_EQ(again->field("Curso").asString(), "QUINCE LETRAS 1");
+}
+
 TEST_F(Schema, UpgradeAddsMissingFieldsAndIndexesKeepingTheRows) {
     createStudents();
     engine::TableDef wanted = studentsDef();

@@ -1,5 +1,6 @@
 #include "backoffice/lineas_venta.h"
 
+#include "data/helpers_numeros.h"
 #include "data/totales_documento.h"
 #include "engine/database.h"
 #include "engine/errors.h"
@@ -46,7 +47,7 @@ bool sumaBase(engine::Table& cabecera, double iva, double importe)
         return false;
     if (importe != 0) {
         engine::Field& campo = cabecera.field(QStringLiteral("Base%1").arg(*base));
-        campo.setValue(campo.asFloat() + importe);
+        campo.setValue(redondea(campo.asFloat() + importe, 2));
     }
     return true;
 }

@@ -227,4 +227,18 @@ TEST_F(AlbaranesCompraVentanas, DeletingANoteGivesItsUnitsBack) {
     EXPECT_DOUBLE_EQ(deArticulo("LIB1", "Pcostem"), 5);
 }
 
+TEST_F(AlbaranesCompraVentanas, AFailingDeletionIsToldAndKeepsTheNote) {
+    reglas().grabaLinea(kNota, linea("LIB1", 10, 6));
+    haceFallar(curso(), "lincom");
+    Tbrwcom* w = abreBrowser();
+    ASSERT_NE(w, nullptr);
+    com().refresh();
+    user.service.queueAnswer(MessageButton::Yes);
+    w->borrar->trigger();
+    ASSERT_FALSE(user.textos().isEmpty());
+    EXPECT_TRUE(user.textos().last().contains("fallo provocado")) << user.textos().join("|").toStdString();
+    EXPECT_EQ(filas("cabcom.db", {"Albaran"}), QStringList{"A-1"});
+    EXPECT_DOUBLE_EQ(deArticulo("LIB1", "Stock"), 20);
+}
+
 } // namespace

@@ -286,13 +286,9 @@ void Tbrwcom::borrarClick()
             return;
         const ClaveAlbaranCompra clave{com().field(QStringLiteral("Proveedor")).asFloat(),
                                        com().field(QStringLiteral("Albaran")).asString()};
-        try {
-            const AlbaranesCompra::Resultado r = AlbaranesCompra(com().database()).borraAlbaran(clave);
-            if (!r.hecho)
-                mensajeError(r.error);
-        } catch (const engine::DbError&) {
-            // rolled back: the note and what its lines moved stay as they were
-        }
+        const AlbaranesCompra::Resultado r = AlbaranesCompra(com().database()).borraAlbaran(clave);
+        if (!r.hecho)
+            mensajeError(r.error);
     });
     refrescaTodo();
 }

@@ -29,10 +29,13 @@ engine::Table& alumnos() { return dm1()->dataset(QStringLiteral("alumnos")); }
 engine::Table& params() { return dm1()->dataset(QStringLiteral("params")); }
 
 // The invoice's customer in the student table, for the templates; "Cliente no existe" when missing.
-void buscaCliente()
+// Whether the invoice's student is found (the students' table then stands on him).
+bool buscaCliente()
 {
-    if (!alumnos().locate(QStringLiteral("Codigo"), dm1()->dataset(QStringLiteral("dcli")).field(QStringLiteral("Cliente")).asString()))
-        avisoDocumento(QStringLiteral("Cliente no existe"));
+    if (alumnos().locate(QStringLiteral("Codigo"), dm1()->dataset(QStringLiteral("dcli")).field(QStringLiteral("Cliente")).asString()))
+        return true;
+    avisoDocumento(QStringLiteral("Cliente no existe"));
+    return false;
 }
 
 } // namespace
@@ -145,7 +148,8 @@ void Tbrwfclidir::ToolbarButton971Click()
         ajustafinal(dcli());
         if (dcli().isEmpty())
             return;
-        buscaCliente();
+        // Never addressed to whichever student the list happened to stand on.
+        const QString para = buscaCliente() ? alumnos().field(QStringLiteral("EMAIL")).asString() : QString();
         const QString serie = dcli().field(QStringLiteral("Serie")).asString();
         const double numero = dcli().field(QStringLiteral("Factura")).asFloat();
         const IniFile ini(ficheroIniEscritorio());
@@ -155,9 +159,13 @@ void Tbrwfclidir::ToolbarButton971Click()
         if (series->currentText() != kTodas)
             dcli().setRange({series->currentText()}, {series->currentText()});
         dcli().findKey({serie, numero});
+        if (pdf.isEmpty()) {
+            avisoDocumento(QStringLiteral("No se ha podido crear el PDF de la factura"));
+            return;
+        }
         MensajeCorreo mensaje;
         mensaje.de = params().field(QStringLiteral("EMAIL")).asString();
-        mensaje.para = alumnos().field(QStringLiteral("EMAIL")).asString();
+        mensaje.para = para;
         mensaje.asunto = asuntoCorreoFactura(numero);
         mensaje.texto = textoCorreoFactura(numero, params().field(QStringLiteral("NOMBRE")).asString());
         mensaje.fichero = pdf;

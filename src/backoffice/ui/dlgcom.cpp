@@ -297,11 +297,7 @@ void Tdlgcom::menosClick()
         if (l.isEmpty() || !confirmaborrado())
             return;
         const double numlin = l.field(QStringLiteral("Numlin")).asFloat();
-        try {
-            AlbaranesCompra(l.database()).borraLinea(clave(), numlin);
-        } catch (const engine::DbError&) {
-            // rolled back: the line and what it moved stay as they were
-        }
+        AlbaranesCompra(l.database()).borraLinea(clave(), numlin);
     });
     releeTrasLinea();
 }

@@ -28,14 +28,10 @@ DataGrid* rejillaLineasVenta(QWidget* padre, const QString& fuente, bool conCant
 
 void borraDocumentoActual(engine::Table& cabecera, const QString& lineas, DocumentoVenta clase)
 {
-    const LineasVenta reglas(cabecera.database(), clase);
+    LineasVenta reglas(cabecera.database(), clase);
     const QString serie = cabecera.field(QStringLiteral("Serie")).asString();
     const double numero = cabecera.field(reglas.campoNumero()).asFloat();
-    try {
-        LineasVenta(cabecera.database(), clase).borraDocumento(serie, numero);
-    } catch (const engine::DbError&) {
-        // Rolled back whole; nothing to tell.
-    }
+    reglas.borraDocumento(serie, numero); // a failure rolls back whole and is told by the caller's command
     dm1()->dataset(QStringLiteral("art")).refresh();
     dm1()->dataset(lineas).refresh();
     cabecera.refresh();

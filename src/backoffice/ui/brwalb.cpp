@@ -1,14 +1,29 @@
 #include "backoffice/ui/brwalb.h"
 
+#include "backoffice/cabeceras_venta.h"
+#include "backoffice/ui/dlgalb.h"
 #include "backoffice/ui/impresion_documentos_venta.h"
 #include "backoffice/ui/ventana_documentos_venta.h"
+#include "core/message_service.h"
 #include "data/helpers_dialogos.h"
 #include "data/modules.h"
+#include "framework/code_lookup.h"
 #include "framework/data_grid.h"
+#include "framework/elecciones.h"
+#include "framework/form_rows.h"
+#include "framework/openers.h"
 #include "framework/record_rules.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -17,16 +32,57 @@ const QString kImporte = QStringLiteral("#,0.00");
 const QString kSerie = QStringLiteral("A");
 
 engine::Table& lalb() { return dm1()->dataset(QStringLiteral("lalb")); }
+engine::Table& alumnos() { return dm1()->dataset(QStringLiteral("alumnos")); }
+
+double numeroTecleado(const QString& texto)
+{
+    bool ok = false;
+    const double n = texto.trimmed().toDouble(&ok);
+    return ok ? n : 0;
+}
 
 } // namespace
 
 Tbrwalb::Tbrwalb(const OpcionesVentana& opciones, QWidget* parent) : VentanaRejilla(opciones, parent)
 {
     setWindowTitle(QStringLiteral("Albaranes alumnos. Horas, libros, comedor, etc."));
+
+    codcli = new QLineEdit(QStringLiteral("0"), this);
+    codcli->setObjectName(QStringLiteral("codcli"));
+    codcli->setMaximumWidth(80);
+    codcli->installEventFilter(this);
+    bcli = searchToolButton(this, QStringLiteral("bcli"), QStringLiteral("Buscar un alumno"));
+    bcli->installEventFilter(this);
+    btodas = new QToolButton(this);
+    btodas->setObjectName(QStringLiteral("btodas"));
+    btodas->setText(QStringLiteral("Todos"));
+    btodas->setToolTip(QStringLiteral("Todos los alumnos"));
+    btodas->setFocusPolicy(Qt::NoFocus);
+    nomcli = new QLineEdit(QStringLiteral("TODOS LOS ALUMNOS"), this);
+    nomcli->setObjectName(QStringLiteral("nomcli"));
+    nomcli->setReadOnly(true);
+    nomcli->setFocusPolicy(Qt::NoFocus);
+    tipo = new QComboBox(this);
+    tipo->setObjectName(QStringLiteral("tipo"));
+    tipo->addItem(QStringLiteral("Albaranes"), kSerie);
+
+    nuevo = accion("nuevo", QStringLiteral("Nuevo"), QStyle::SP_FileIcon);
     borrar = accion("borrar", QStringLiteral("Suprimir"), QStyle::SP_TrashIcon);
+    editar = accion("editar", QStringLiteral("Editar"), QStyle::SP_FileDialogDetailedView);
+    bsalir = accion("bsalir", QStringLiteral("Salir"), QStyle::SP_DialogCloseButton);
     imprimiralb = accion("imprimiralb", QStringLiteral("Imprimir albarán"), QStyle::SP_FileDialogContentsView);
     barra->addSeparator();
     anadeNavegador([] { return dm1() ? &alb() : nullptr; });
+    barra->addSeparator();
+    clave = new QLineEdit(this);
+    clave->setObjectName(QStringLiteral("clave"));
+    clave->setMaximumWidth(180);
+    clave->installEventFilter(this);
+    indice = new QComboBox(this);
+    indice->setObjectName(QStringLiteral("indice"));
+    indice->addItems({QStringLiteral("Nº Albaran"), QStringLiteral("Nombre Alumno"), QString()});
+    barra->addWidget(clave);
+    barra->addWidget(indice);
 
     configuraRejilla(dm1()->dataSource(QStringLiteral("dsalb")),
                      {{QStringLiteral("Serie"), QStringLiteral("S"), 25, true, {}},
@@ -40,20 +96,207 @@ Tbrwalb::Tbrwalb(const OpcionesVentana& opciones, QWidget* parent) : VentanaReji
                       {QStringLiteral("Fechafac"), QStringLiteral("Fecha Fra."), 80, true, {}}});
     DBGrid2 = rejillaLineasVenta(this, QStringLiteral("dslalb"), true);
 
+    connect(nuevo, &QAction::triggered, this, &Tbrwalb::nuevoClick);
     connect(borrar, &QAction::triggered, this, &Tbrwalb::borrarClick);
+    connect(editar, &QAction::triggered, this, &Tbrwalb::editarClick);
+    connect(bsalir, &QAction::triggered, this, &Tbrwalb::cierraVentana);
     connect(imprimiralb, &QAction::triggered, this, &Tbrwalb::imprimiralbClick);
+    connect(DBGrid1, &DataGrid::openRequested, this, &Tbrwalb::editarClick);
+    connect(DBGrid1, &DataGrid::insertRequested, this, &Tbrwalb::nuevoClick);
     connect(DBGrid1, &DataGrid::deleteRequested, this, &Tbrwalb::borrarClick);
+    connect(bcli, &QToolButton::clicked, this, &Tbrwalb::bcliClick);
+    connect(btodas, &QToolButton::clicked, this, &Tbrwalb::btodasClick);
+    connect(indice, &QComboBox::activated, this, &Tbrwalb::indiceChange);
+    connect(clave, &QLineEdit::textEdited, this, &Tbrwalb::claveChange);
+    connect(clave, &QLineEdit::returnPressed, this, [this] { DBGrid1->setFocus(Qt::OtherFocusReason); });
 
+    auto* alumno = new QHBoxLayout();
+    alumno->addWidget(new QLabel(QStringLiteral("Alumno"), this));
+    alumno->addLayout(controlRow({codcli, bcli, btodas, nomcli}, nomcli));
+    alumno->addWidget(tipo);
+    auto* rejillas = new QSplitter(Qt::Vertical, this);
+    rejillas->addWidget(DBGrid1);
+    rejillas->addWidget(DBGrid2);
+    rejillas->setStretchFactor(0, 2);
+    rejillas->setStretchFactor(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
+    layout->addLayout(alumno);
     layout->addWidget(barra);
-    layout->addWidget(DBGrid1, 2);
-    layout->addWidget(DBGrid2, 1);
+    layout->addWidget(rejillas, 1);
 }
 
 Tbrwalb::~Tbrwalb() { cierraUnaVez(); }
 
 engine::Table& Tbrwalb::alb() { return dm1()->dataset(QStringLiteral("alb")); }
+
+void Tbrwalb::showEvent(QShowEvent* event)
+{
+    VentanaRejilla::showEvent(event);
+    if (m_mostrada)
+        return;
+    m_mostrada = true;
+    indiceChange(PorNumero);
+    ejecuta([] { alb().last(); });
+    DBGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+void Tbrwalb::indiceChange(int orden)
+{
+    if (orden < PorNumero || orden > SinOrden)
+        return;
+    indice->setCurrentIndex(orden);
+    if (orden == SinOrden)
+        return;
+    const bool porNumero = orden == PorNumero;
+    const QString serie = tipo->currentData().toString();
+    ejecuta([&] {
+        if (porNumero) {
+            alb().setIndexName(QString());
+            alb().setRange({serie}, {serie});
+        } else {
+            alb().cancelRange();
+            alb().setIndexName(QStringLiteral("INOMBRE"));
+        }
+    });
+    DBGrid1->tableModel()->setHighlightedField(porNumero ? QStringLiteral("Albaran") : QStringLiteral("Nombre"));
+    indice->setToolTip(porNumero ? QStringLiteral("Introduzca nº de albaran") : QStringLiteral("Introduzca nombre de cliente"));
+    tipo->setVisible(porNumero);
+    clave->setEnabled(true);
+    clave->setFocus(Qt::OtherFocusReason);
+}
+
+void Tbrwalb::claveChange(const QString& texto)
+{
+    ejecuta([&] {
+        if (indice->currentIndex() == PorNombre)
+            alb().findNearest({texto});
+        else
+            alb().findNearest({tipo->currentData().toString(), numeroTecleado(texto)});
+    });
+}
+
+bool Tbrwalb::codcliExit()
+{
+    const QString codigo = codcli->text().trimmed();
+    if (codigo.isEmpty() || codigo == QLatin1String("0")) {
+        btodasClick();
+        return true;
+    }
+    bool encontrado = false;
+    ejecuta([&] { encontrado = alumnos().locate(QStringLiteral("codigo"), codigo); });
+    if (!encontrado) {
+        mensajeError(QStringLiteral("alumno no existe"));
+        return false;
+    }
+    filtraAlumno(alumnos().field(QStringLiteral("Codigo")).asString(), alumnos().field(QStringLiteral("Nombre")).asString());
+    return true;
+}
+
+void Tbrwalb::filtraAlumno(const QString& codigo, const QString& nombre)
+{
+    m_alumno = codigo;
+    codcli->setText(codigo);
+    nomcli->setText(nombre);
+    ejecuta([&] {
+        alb().cancelRange();
+        alb().setIndexName(QStringLiteral("icliente"));
+        alb().setRange({codigo}, {codigo});
+        alb().first();
+    });
+    indice->hide();
+    tipo->hide();
+    clave->clear();
+    clave->setEnabled(false);
+    DBGrid1->tableModel()->setHighlightedField(QString());
+    DBGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+void Tbrwalb::bcliClick()
+{
+    const QVariant codigo = eleccion::alumno();
+    if (codigo.isNull()) {
+        codcli->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    codcli->setText(codigo.toString());
+    codcliExit();
+}
+
+void Tbrwalb::btodasClick()
+{
+    m_alumno.clear();
+    indice->show();
+    indiceChange(PorNumero);
+    codcli->setText(QStringLiteral("0"));
+    nomcli->setText(QStringLiteral("TODOS LOS CLIENTES"));
+}
+
+void Tbrwalb::vuelveANota(const QString& serie, double numero)
+{
+    if (m_alumno.isEmpty()) {
+        const int orden = indice->currentIndex() == SinOrden ? PorNumero : indice->currentIndex();
+        indiceChange(orden);
+    } else {
+        filtraAlumno(m_alumno, nomcli->text());
+    }
+    ejecuta([&] {
+        for (const char* nombre : {"art", "alb", "lalb"})
+            dm1()->dataset(QLatin1String(nombre)).refresh();
+        if (numero != 0)
+            alb().locate({QStringLiteral("Serie"), QStringLiteral("Albaran")}, {serie, numero});
+    });
+    DBGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+void Tbrwalb::nuevoClick()
+{
+    if (!derecho(QStringLiteral("M")))
+        return;
+    btodasClick();
+    QString serie = tipo->currentData().toString();
+    double numero = 0;
+    ejecuta([&] {
+        engine::Table& notas = alb();
+        engine::Table& params = dm1()->dataset(QStringLiteral("params"));
+        const double propuesto = numeroPropuesto(notas.database(), DocumentoVenta::Albaran, serie);
+        notas.append();
+        notas.field(QStringLiteral("Serie")).setValue(serie);
+        notas.field(QStringLiteral("Albaran")).setValue(propuesto);
+        notas.field(QStringLiteral("Fecha")).setValue(QDate::currentDate());
+        const char* const tipos[] = {"IVAN", "IVAR", "IVAS"};
+        for (int i = 0; i < 3; ++i) {
+            notas.field(QStringLiteral("Iva%1").arg(i + 1)).setValue(params.field(QLatin1String(tipos[i])).value());
+            notas.field(QStringLiteral("Re%1").arg(i + 1)).setValue(params.field(QStringLiteral("Re%1").arg(i + 1)).value());
+        }
+        abrirficha<Tdlgalb>();
+        if (notas.isEditing())
+            notas.cancel();
+        numero = notas.field(QStringLiteral("Albaran")).asFloat();
+        serie = notas.field(QStringLiteral("Serie")).asString();
+    });
+    vuelveANota(serie, numero);
+}
+
+void Tbrwalb::editarClick()
+{
+    if (!derecho(QStringLiteral("F")))
+        return;
+    QString serie;
+    double numero = 0;
+    ejecuta([&] {
+        ajustafinal(alb());
+        if (alb().isEmpty())
+            return;
+        alb().edit();
+        abrirficha<Tdlgalb>();
+        if (alb().isEditing())
+            alb().cancel();
+        serie = alb().field(QStringLiteral("Serie")).asString();
+        numero = alb().field(QStringLiteral("Albaran")).asFloat();
+    });
+    vuelveANota(serie, numero);
+}
 
 void Tbrwalb::borrarClick()
 {
@@ -81,8 +324,7 @@ void Tbrwalb::imprimiralbClick()
         ajustafinal(alb());
         if (alb().isEmpty())
             return;
-        engine::Table& alumnos = dm1()->dataset(QStringLiteral("alumnos"));
-        if (!alumnos.locate(QStringLiteral("Codigo"), alb().field(QStringLiteral("Cliente")).asString()))
+        if (!alumnos().locate(QStringLiteral("Codigo"), alb().field(QStringLiteral("Cliente")).asString()))
             avisoDocumento(QStringLiteral("Alumno no existe"));
         const QString plantilla =
             dm1()->dataset(QStringLiteral("params")).field(QStringLiteral("Palbaran")).asString().trimmed();
@@ -92,34 +334,53 @@ void Tbrwalb::imprimiralbClick()
         }
         const QString serie = alb().field(QStringLiteral("Serie")).asString();
         const double numero = alb().field(QStringLiteral("Albaran")).asFloat();
+        const QString indiceAntes = alb().indexName();
+        const auto restaura = [&] {
+            alb().setIndexName(indiceAntes);
+            alb().cancelRange();
+        };
         // The template walks the notes: only the current one.
+        alb().setIndexName(QString());
         alb().setRange({serie, numero}, {serie, numero});
         printing::ImpresionPlantilla peticion = peticionDocumentoVenta(plantilla, lalb());
         peticion.salida = printing::SalidaInforme::VistaPrevia;
         try {
             printing::imprimePlantilla(peticion);
         } catch (...) {
-            alb().setRange({kSerie}, {kSerie});
-            alb().findKey({serie, numero});
+            restaura();
             throw;
         }
-        alb().setRange({kSerie}, {kSerie});
-        alb().findKey({serie, numero});
+        restaura();
     });
+    if (!alb().isEmpty()) {
+        const QString serie = alb().field(QStringLiteral("Serie")).asString();
+        const double numero = alb().field(QStringLiteral("Albaran")).asFloat();
+        vuelveANota(serie, numero);
+    }
 }
 
-void Tbrwalb::showEvent(QShowEvent* event)
+void Tbrwalb::keyPressEvent(QKeyEvent* event)
 {
-    VentanaRejilla::showEvent(event);
-    if (m_mostrada)
+    if (event->key() == Qt::Key_F5 && indice->isVisible()) {
+        clave->clear();
+        indiceChange((indice->currentIndex() + 1) % indice->count());
         return;
-    m_mostrada = true;
-    ejecuta([] {
-        alb().setIndexName(QString());
-        alb().setRange({kSerie}, {kSerie});
-        alb().last();
-    });
-    DBGrid1->setFocus(Qt::OtherFocusReason);
+    }
+    VentanaRejilla::keyPressEvent(event);
+}
+
+bool Tbrwalb::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == clave && event->type() == QEvent::FocusIn)
+        clave->clear();
+    if ((watched == codcli || watched == bcli) && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+        bcliClick();
+        return true;
+    }
+    if (watched == codcli && event->type() == QEvent::FocusOut && salidaQueComprueba(event) && !codcliExit())
+        devuelveFoco(codcli);
+    return VentanaRejilla::eventFilter(watched, event);
 }
 
 void Tbrwalb::alCerrar()

@@ -7,6 +7,16 @@
 
 #include <QHeaderView>
 
+QString datasetCabecera(DocumentoVenta clase)
+{
+    return clase == DocumentoVenta::Albaran ? QStringLiteral("alb") : QStringLiteral("dcli");
+}
+
+QString datasetLineas(DocumentoVenta clase)
+{
+    return clase == DocumentoVenta::Albaran ? QStringLiteral("lalb") : QStringLiteral("ldcli");
+}
+
 DataGrid* rejillaLineasVenta(QWidget* padre, const QString& fuente, bool conCantidad)
 {
     const QString importe = QStringLiteral("#,0.00");

@@ -13,6 +13,11 @@ class Table;
 
 // What the windows of the sale documents (delivery notes, direct invoices) share.
 
+// The module's datasets of the document's headers ("alb", "dcli") and of their lines ("lalb",
+// "ldcli"); their data sources are "ds" + the name.
+QString datasetCabecera(DocumentoVenta clase);
+QString datasetLineas(DocumentoVenta clase);
+
 // The read-only grid of the current document's lines (the module's data source `fuente`): Ref,
 // Concepto, Cantidad when asked, Precio, Dto and "Importe".
 DataGrid* rejillaLineasVenta(QWidget* padre, const QString& fuente, bool conCantidad);

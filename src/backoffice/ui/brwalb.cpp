@@ -82,7 +82,7 @@ Tbrwalb::Tbrwalb(const OpcionesVentana& opciones, QWidget* parent) : VentanaReji
     indice->setObjectName(QStringLiteral("indice"));
     indice->addItems({QStringLiteral("Nº Albaran"), QStringLiteral("Nombre Alumno"), QString()});
     barra->addWidget(clave);
-    barra->addWidget(indice);
+    m_indiceEnBarra = barra->addWidget(indice);
 
     configuraRejilla(dm1()->dataSource(QStringLiteral("dsalb")),
                      {{QStringLiteral("Serie"), QStringLiteral("S"), 25, true, {}},
@@ -140,6 +140,8 @@ void Tbrwalb::showEvent(QShowEvent* event)
     ejecuta([] { alb().last(); });
     DBGrid1->setFocus(Qt::OtherFocusReason);
 }
+
+bool Tbrwalb::ordenVisible() const { return m_indiceEnBarra->isVisible(); }
 
 void Tbrwalb::indiceChange(int orden)
 {
@@ -204,7 +206,7 @@ void Tbrwalb::filtraAlumno(const QString& codigo, const QString& nombre)
         alb().setRange({codigo}, {codigo});
         alb().first();
     });
-    indice->hide();
+    m_indiceEnBarra->setVisible(false);
     tipo->hide();
     clave->clear();
     clave->setEnabled(false);
@@ -226,7 +228,7 @@ void Tbrwalb::bcliClick()
 void Tbrwalb::btodasClick()
 {
     m_alumno.clear();
-    indice->show();
+    m_indiceEnBarra->setVisible(true);
     indiceChange(PorNumero);
     codcli->setText(QStringLiteral("0"));
     nomcli->setText(QStringLiteral("TODOS LOS CLIENTES"));
@@ -361,7 +363,7 @@ void Tbrwalb::imprimiralbClick()
 
 void Tbrwalb::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_F5 && indice->isVisible()) {
+    if (event->key() == Qt::Key_F5 && ordenVisible()) {
         clave->clear();
         indiceChange((indice->currentIndex() + 1) % indice->count());
         return;

@@ -42,6 +42,8 @@ public:
     QComboBox* indice = nullptr;
     DataGrid* DBGrid2 = nullptr;
 
+    // Whether the order combo shows (it does not while one student's notes are shown).
+    bool ordenVisible() const;
     void indiceChange(int orden);
     void claveChange(const QString& texto);
     // The student typed in codcli: false, after "alumno no existe", when there is none.
@@ -64,6 +66,7 @@ private:
     void filtraAlumno(const QString& codigo, const QString& nombre);
     // The notes as the window shows them now (its order or its student), standing on the note.
     void vuelveANota(const QString& serie, double numero);
+    QAction* m_indiceEnBarra = nullptr;
     bool m_mostrada = false;
     QString m_alumno; // the student whose notes are shown; empty: every student's
 };

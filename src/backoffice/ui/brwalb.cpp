@@ -2,6 +2,7 @@
 
 #include "backoffice/cabeceras_venta.h"
 #include "backoffice/ui/dlgalb.h"
+#include "backoffice/ui/filtro_alumno_documentos.h"
 #include "backoffice/ui/impresion_documentos_venta.h"
 #include "backoffice/ui/ventana_documentos_venta.h"
 #include "core/message_service.h"
@@ -47,21 +48,20 @@ Tbrwalb::Tbrwalb(const OpcionesVentana& opciones, QWidget* parent) : VentanaReji
 {
     setWindowTitle(QStringLiteral("Albaranes alumnos. Horas, libros, comedor, etc."));
 
-    codcli = new QLineEdit(QStringLiteral("0"), this);
+    m_filtro = new FiltroAlumnoDocumentos(
+        this, QStringLiteral("bcli"), QStringLiteral("Buscar un alumno"), QStringLiteral("TODOS LOS ALUMNOS"),
+        QStringLiteral("alumno no existe"),
+        {[this](const QString& codigo, const QString&) { filtraAlumno(codigo); }, [this] { btodasClick(); }});
+    codcli = m_filtro->codigo;
     codcli->setObjectName(QStringLiteral("codcli"));
-    codcli->setMaximumWidth(80);
-    codcli->installEventFilter(this);
-    bcli = searchToolButton(this, QStringLiteral("bcli"), QStringLiteral("Buscar un alumno"));
-    bcli->installEventFilter(this);
+    bcli = m_filtro->elige;
+    nomcli = m_filtro->nombre;
+    nomcli->setObjectName(QStringLiteral("nomcli"));
     btodas = new QToolButton(this);
     btodas->setObjectName(QStringLiteral("btodas"));
     btodas->setText(QStringLiteral("Todos"));
     btodas->setToolTip(QStringLiteral("Todos los alumnos"));
     btodas->setFocusPolicy(Qt::NoFocus);
-    nomcli = new QLineEdit(QStringLiteral("TODOS LOS ALUMNOS"), this);
-    nomcli->setObjectName(QStringLiteral("nomcli"));
-    nomcli->setReadOnly(true);
-    nomcli->setFocusPolicy(Qt::NoFocus);
     tipo = new QComboBox(this);
     tipo->setObjectName(QStringLiteral("tipo"));
     tipo->addItem(QStringLiteral("Albaranes"), kSerie);
@@ -104,7 +104,6 @@ Tbrwalb::Tbrwalb(const OpcionesVentana& opciones, QWidget* parent) : VentanaReji
     connect(DBGrid1, &DataGrid::openRequested, this, &Tbrwalb::editarClick);
     connect(DBGrid1, &DataGrid::insertRequested, this, &Tbrwalb::nuevoClick);
     connect(DBGrid1, &DataGrid::deleteRequested, this, &Tbrwalb::borrarClick);
-    connect(bcli, &QToolButton::clicked, this, &Tbrwalb::bcliClick);
     connect(btodas, &QToolButton::clicked, this, &Tbrwalb::btodasClick);
     connect(indice, &QComboBox::activated, this, &Tbrwalb::indiceChange);
     connect(clave, &QLineEdit::textEdited, this, &Tbrwalb::claveChange);
@@ -178,28 +177,11 @@ void Tbrwalb::claveChange(const QString& texto)
     });
 }
 
-bool Tbrwalb::codcliExit()
-{
-    const QString codigo = codcli->text().trimmed();
-    if (codigo.isEmpty() || codigo == QLatin1String("0")) {
-        btodasClick();
-        return true;
-    }
-    bool encontrado = false;
-    ejecuta([&] { encontrado = alumnos().locate(QStringLiteral("codigo"), codigo); });
-    if (!encontrado) {
-        mensajeError(QStringLiteral("alumno no existe"));
-        return false;
-    }
-    filtraAlumno(alumnos().field(QStringLiteral("Codigo")).asString(), alumnos().field(QStringLiteral("Nombre")).asString());
-    return true;
-}
+bool Tbrwalb::codcliExit() { return m_filtro->sale(); }
 
-void Tbrwalb::filtraAlumno(const QString& codigo, const QString& nombre)
+void Tbrwalb::filtraAlumno(const QString& codigo)
 {
     m_alumno = codigo;
-    codcli->setText(codigo);
-    nomcli->setText(nombre);
     ejecuta([&] {
         alb().cancelRange();
         alb().setIndexName(QStringLiteral("icliente"));
@@ -214,39 +196,30 @@ void Tbrwalb::filtraAlumno(const QString& codigo, const QString& nombre)
     DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 
-void Tbrwalb::bcliClick()
-{
-    const QVariant codigo = eleccion::alumno();
-    if (codigo.isNull()) {
-        codcli->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    codcli->setText(codigo.toString());
-    codcliExit();
-}
+void Tbrwalb::bcliClick() { m_filtro->eligeAlumno(); }
 
 void Tbrwalb::btodasClick()
 {
     m_alumno.clear();
     m_indiceEnBarra->setVisible(true);
     indiceChange(PorNumero);
-    codcli->setText(QStringLiteral("0"));
+    m_filtro->limpia();
     nomcli->setText(QStringLiteral("TODOS LOS CLIENTES"));
 }
 
-void Tbrwalb::vuelveANota(const QString& serie, double numero)
+void Tbrwalb::vuelveANota(const ClaveDocumento& nota)
 {
     if (m_alumno.isEmpty()) {
         const int orden = indice->currentIndex() == SinOrden ? PorNumero : indice->currentIndex();
         indiceChange(orden);
     } else {
-        filtraAlumno(m_alumno, nomcli->text());
+        filtraAlumno(m_alumno);
     }
     ejecuta([&] {
         for (const char* nombre : {"art", "alb", "lalb"})
             dm1()->dataset(QLatin1String(nombre)).refresh();
-        if (numero != 0)
-            alb().locate({QStringLiteral("Serie"), QStringLiteral("Albaran")}, {serie, numero});
+        if (nota.numero != 0)
+            alb().locate({QStringLiteral("Serie"), QStringLiteral("Albaran")}, {nota.serie, nota.numero});
     });
     DBGrid1->setFocus(Qt::OtherFocusReason);
 }
@@ -256,48 +229,21 @@ void Tbrwalb::nuevoClick()
     if (!derecho(QStringLiteral("M")))
         return;
     btodasClick();
-    QString serie = tipo->currentData().toString();
-    double numero = 0;
+    ClaveDocumento nota;
     ejecuta([&] {
-        engine::Table& notas = alb();
-        engine::Table& params = dm1()->dataset(QStringLiteral("params"));
-        const double propuesto = numeroPropuesto(notas.database(), DocumentoVenta::Albaran, serie);
-        notas.append();
-        notas.field(QStringLiteral("Serie")).setValue(serie);
-        notas.field(QStringLiteral("Albaran")).setValue(propuesto);
-        notas.field(QStringLiteral("Fecha")).setValue(QDate::currentDate());
-        const char* const tipos[] = {"IVAN", "IVAR", "IVAS"};
-        for (int i = 0; i < 3; ++i) {
-            notas.field(QStringLiteral("Iva%1").arg(i + 1)).setValue(params.field(QLatin1String(tipos[i])).value());
-            notas.field(QStringLiteral("Re%1").arg(i + 1)).setValue(params.field(QStringLiteral("Re%1").arg(i + 1)).value());
-        }
-        abrirficha<Tdlgalb>();
-        if (notas.isEditing())
-            notas.cancel();
-        numero = notas.field(QStringLiteral("Albaran")).asFloat();
-        serie = notas.field(QStringLiteral("Serie")).asString();
+        nota = nuevoDocumento(alb(), DocumentoVenta::Albaran, tipo->currentData().toString(),
+                              [] { abrirficha<Tdlgalb>(); });
     });
-    vuelveANota(serie, numero);
+    vuelveANota(nota);
 }
 
 void Tbrwalb::editarClick()
 {
     if (!derecho(QStringLiteral("F")))
         return;
-    QString serie;
-    double numero = 0;
-    ejecuta([&] {
-        ajustafinal(alb());
-        if (alb().isEmpty())
-            return;
-        alb().edit();
-        abrirficha<Tdlgalb>();
-        if (alb().isEditing())
-            alb().cancel();
-        serie = alb().field(QStringLiteral("Serie")).asString();
-        numero = alb().field(QStringLiteral("Albaran")).asFloat();
-    });
-    vuelveANota(serie, numero);
+    ClaveDocumento nota;
+    ejecuta([&] { nota = editaDocumento(alb(), DocumentoVenta::Albaran, [] { abrirficha<Tdlgalb>(); }); });
+    vuelveANota(nota);
 }
 
 void Tbrwalb::borrarClick()
@@ -354,11 +300,8 @@ void Tbrwalb::imprimiralbClick()
         }
         restaura();
     });
-    if (!alb().isEmpty()) {
-        const QString serie = alb().field(QStringLiteral("Serie")).asString();
-        const double numero = alb().field(QStringLiteral("Albaran")).asFloat();
-        vuelveANota(serie, numero);
-    }
+    if (!alb().isEmpty())
+        vuelveANota({alb().field(QStringLiteral("Serie")).asString(), alb().field(QStringLiteral("Albaran")).asFloat()});
 }
 
 void Tbrwalb::keyPressEvent(QKeyEvent* event)
@@ -375,13 +318,6 @@ bool Tbrwalb::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == clave && event->type() == QEvent::FocusIn)
         clave->clear();
-    if ((watched == codcli || watched == bcli) && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
-        bcliClick();
-        return true;
-    }
-    if (watched == codcli && event->type() == QEvent::FocusOut && salidaQueComprueba(event) && !codcliExit())
-        devuelveFoco(codcli);
     return VentanaRejilla::eventFilter(watched, event);
 }
 

@@ -3,6 +3,8 @@
 #include "framework/ventana_rejilla.h"
 
 class DataGrid;
+class FiltroAlumnoDocumentos;
+struct ClaveDocumento;
 class QComboBox;
 class QLineEdit;
 class QToolButton;
@@ -63,9 +65,10 @@ protected:
 
 private:
     static engine::Table& alb();
-    void filtraAlumno(const QString& codigo, const QString& nombre);
+    void filtraAlumno(const QString& codigo);
     // The notes as the window shows them now (its order or its student), standing on the note.
-    void vuelveANota(const QString& serie, double numero);
+    void vuelveANota(const ClaveDocumento& nota);
+    FiltroAlumnoDocumentos* m_filtro = nullptr;
     QAction* m_indiceEnBarra = nullptr;
     bool m_mostrada = false;
     QString m_alumno; // the student whose notes are shown; empty: every student's

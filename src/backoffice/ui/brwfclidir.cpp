@@ -3,6 +3,7 @@
 #include "backoffice/cabeceras_venta.h"
 #include "backoffice/ui/dlgfdir.h"
 #include "backoffice/ui/dlgprnsel.h"
+#include "backoffice/ui/filtro_alumno_documentos.h"
 #include "backoffice/ui/impresion_documentos_venta.h"
 #include "backoffice/ui/ventana_documentos_venta.h"
 #include "core/message_service.h"
@@ -58,22 +59,20 @@ bool buscaCliente()
 Tbrwfclidir::Tbrwfclidir(const OpcionesVentana& opciones, QWidget* parent) : VentanaRejilla(opciones, parent)
 {
     setWindowTitle(QStringLiteral("Facturas"));
-    codcliente = new QLineEdit(QStringLiteral("0"), this);
+    m_filtro = new FiltroAlumnoDocumentos(
+        this, QStringLiteral("bcliente"), QStringLiteral("Buscar un cliente"), kTodos, QStringLiteral("Cliente no existe"),
+        {[this](const QString& codigo, const QString&) { filtraCliente(codigo); }, [this] { btodasClick(); }});
+    codcliente = m_filtro->codigo;
     codcliente->setObjectName(QStringLiteral("codcliente"));
     codcliente->setMaxLength(7);
-    codcliente->setMaximumWidth(80);
-    codcliente->installEventFilter(this);
-    bcliente = searchToolButton(this, QStringLiteral("bcliente"), QStringLiteral("Buscar un cliente"));
-    bcliente->installEventFilter(this);
+    bcliente = m_filtro->elige;
+    nomcliente = m_filtro->nombre;
+    nomcliente->setObjectName(QStringLiteral("nomcliente"));
     btodas = new QToolButton(this);
     btodas->setObjectName(QStringLiteral("btodas"));
     btodas->setText(QStringLiteral("Todos"));
     btodas->setToolTip(QStringLiteral("Todos los clientes"));
     btodas->setFocusPolicy(Qt::NoFocus);
-    nomcliente = new QLineEdit(kTodos, this);
-    nomcliente->setObjectName(QStringLiteral("nomcliente"));
-    nomcliente->setReadOnly(true);
-    nomcliente->setFocusPolicy(Qt::NoFocus);
     series = new QComboBox(this);
     series->setObjectName(QStringLiteral("series"));
     series->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), kTodas});
@@ -108,7 +107,6 @@ Tbrwfclidir::Tbrwfclidir(const OpcionesVentana& opciones, QWidget* parent) : Ven
 
     connect(series, &QComboBox::activated, this, &Tbrwfclidir::seriesClick);
     connect(tfactura, &QLineEdit::textEdited, this, &Tbrwfclidir::tfacturaChange);
-    connect(bcliente, &QToolButton::clicked, this, &Tbrwfclidir::bclienteClick);
     connect(btodas, &QToolButton::clicked, this, &Tbrwfclidir::btodasClick);
     connect(borrar, &QAction::triggered, this, &Tbrwfclidir::borrarClick);
     connect(imprimiralb, &QAction::triggered, this, &Tbrwfclidir::imprimiralbClick);
@@ -211,7 +209,7 @@ void Tbrwfclidir::ToolbarButton971Click()
         const QString pdf =
             exportaFacturaPdf(dcli(), ldcli(), serie, numero, plantillaFacturaCorreo(ini), rutas().direxportar);
         // The export ranged the table to the one invoice: the invoices shown again, on that one.
-        vuelveAFactura(serie, numero);
+        vuelveAFactura({serie, numero});
         if (pdf.isEmpty()) {
             avisoDocumento(QStringLiteral("No se ha podido crear el PDF de la factura"));
             return;
@@ -241,29 +239,11 @@ void Tbrwfclidir::alCerrar()
     restableceDataset(QStringLiteral("dcli"));
 }
 
-bool Tbrwfclidir::codclienteExit()
-{
-    const QString codigo = codcliente->text().trimmed();
-    if (codigo.isEmpty() || codigo == QLatin1String("0")) {
-        btodasClick();
-        return true;
-    }
-    bool encontrado = false;
-    ejecuta([&] { encontrado = alumnos().locate(QStringLiteral("codigo"), codigo); });
-    if (!encontrado) {
-        avisoDocumento(QStringLiteral("Cliente no existe"));
-        return false;
-    }
-    filtraCliente(alumnos().field(QStringLiteral("Codigo")).asString(),
-                  alumnos().field(QStringLiteral("Nombre")).asString());
-    return true;
-}
+bool Tbrwfclidir::codclienteExit() { return m_filtro->sale(); }
 
-void Tbrwfclidir::filtraCliente(const QString& codigo, const QString& nombre)
+void Tbrwfclidir::filtraCliente(const QString& codigo)
 {
     m_cliente = codigo;
-    codcliente->setText(codigo);
-    nomcliente->setText(nombre);
     series->setCurrentIndex(2);
     series->setEnabled(false);
     tfactura->clear();
@@ -277,22 +257,12 @@ void Tbrwfclidir::filtraCliente(const QString& codigo, const QString& nombre)
     DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 
-void Tbrwfclidir::bclienteClick()
-{
-    const QVariant codigo = eleccion::alumno();
-    if (codigo.isNull()) {
-        codcliente->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    codcliente->setText(codigo.toString());
-    codclienteExit();
-}
+void Tbrwfclidir::bclienteClick() { m_filtro->eligeAlumno(); }
 
 void Tbrwfclidir::btodasClick()
 {
     m_cliente.clear();
-    codcliente->setText(QStringLiteral("0"));
-    nomcliente->setText(kTodos);
+    m_filtro->limpia();
     tfactura->setEnabled(true);
     series->setEnabled(true);
     series->setCurrentIndex(0);
@@ -300,7 +270,7 @@ void Tbrwfclidir::btodasClick()
     tfactura->setFocus(Qt::OtherFocusReason);
 }
 
-void Tbrwfclidir::vuelveAFactura(const QString& serie, double numero)
+void Tbrwfclidir::vuelveAFactura(const ClaveDocumento& factura)
 {
     ejecuta([&] {
         if (!m_cliente.isEmpty()) {
@@ -316,8 +286,8 @@ void Tbrwfclidir::vuelveAFactura(const QString& serie, double numero)
         }
         for (const char* nombre : {"art", "dcli", "ldcli"})
             dm1()->dataset(QLatin1String(nombre)).refresh();
-        if (numero != 0)
-            dcli().locate({QStringLiteral("Serie"), QStringLiteral("Factura")}, {serie, numero});
+        if (factura.numero != 0)
+            dcli().locate({QStringLiteral("Serie"), QStringLiteral("Factura")}, {factura.serie, factura.numero});
     });
     DBGrid1->setFocus(Qt::OtherFocusReason);
 }
@@ -328,49 +298,21 @@ void Tbrwfclidir::nuevoClick()
         return;
     // With every series shown the invoice is proposed in "A", as the search by number takes it:
     // an invoice needs a series of its own and the dialog does not let one be typed.
-    QString serie = series->currentText() == kTodas ? QStringLiteral("A") : series->currentText();
-    double numero = 0;
+    const QString serie = series->currentText() == kTodas ? QStringLiteral("A") : series->currentText();
+    ClaveDocumento factura;
     ejecuta([&] {
-        engine::Table& facturas = dcli();
-        const double propuesto = numeroPropuesto(facturas.database(), DocumentoVenta::FacturaDirecta, serie);
-        facturas.append();
-        facturas.field(QStringLiteral("Serie")).setValue(serie);
-        facturas.field(QStringLiteral("Factura")).setValue(propuesto);
-        facturas.field(QStringLiteral("Fecha")).setValue(QDate::currentDate());
-        const char* const tipos[] = {"IVAN", "IVAR", "IVAS"};
-        for (int i = 0; i <= 3; ++i)
-            facturas.field(QStringLiteral("Base%1").arg(i)).setValue(0.0);
-        for (int i = 0; i < 3; ++i) {
-            facturas.field(QStringLiteral("Iva%1").arg(i + 1)).setValue(params().field(QLatin1String(tipos[i])).value());
-            facturas.field(QStringLiteral("Re%1").arg(i + 1)).setValue(params().field(QStringLiteral("Re%1").arg(i + 1)).value());
-        }
-        abrirficha<Tdlgfdir>();
-        if (facturas.isEditing())
-            facturas.cancel();
-        serie = facturas.field(QStringLiteral("Serie")).asString();
-        numero = facturas.field(QStringLiteral("Factura")).asFloat();
+        factura = nuevoDocumento(dcli(), DocumentoVenta::FacturaDirecta, serie, [] { abrirficha<Tdlgfdir>(); });
     });
-    vuelveAFactura(serie, numero);
+    vuelveAFactura(factura);
 }
 
 void Tbrwfclidir::editarClick()
 {
     if (!derecho(QStringLiteral("F")))
         return;
-    QString serie;
-    double numero = 0;
-    ejecuta([&] {
-        ajustafinal(dcli());
-        if (dcli().isEmpty())
-            return;
-        dcli().edit();
-        abrirficha<Tdlgfdir>();
-        if (dcli().isEditing())
-            dcli().cancel();
-        serie = dcli().field(QStringLiteral("Serie")).asString();
-        numero = dcli().field(QStringLiteral("Factura")).asFloat();
-    });
-    vuelveAFactura(serie, numero);
+    ClaveDocumento factura;
+    ejecuta([&] { factura = editaDocumento(dcli(), DocumentoVenta::FacturaDirecta, [] { abrirficha<Tdlgfdir>(); }); });
+    vuelveAFactura(factura);
 }
 
 QList<std::pair<QString, double>> Tbrwfclidir::facturasMarcadas() const
@@ -415,20 +357,12 @@ void Tbrwfclidir::imprimiralbClick()
             imprimeFacturaDirecta(dcli(), ldcli(), serie, numero, *plantilla, imprimeInforme);
         }
     });
-    vuelveAFactura(actual.first, actual.second);
+    vuelveAFactura({actual.first, actual.second});
 }
 
 bool Tbrwfclidir::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == tfactura && event->type() == QEvent::FocusIn)
         tfactura->clear();
-    if ((watched == codcliente || watched == bcliente) && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
-        bclienteClick();
-        return true;
-    }
-    if (watched == codcliente && event->type() == QEvent::FocusOut && salidaQueComprueba(event) &&
-        !codclienteExit())
-        devuelveFoco(codcliente);
     return VentanaRejilla::eventFilter(watched, event);
 }

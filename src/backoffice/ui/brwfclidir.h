@@ -4,6 +4,8 @@
 #include "framework/ventana_rejilla.h"
 
 class DataGrid;
+class FiltroAlumnoDocumentos;
+struct ClaveDocumento;
 class QComboBox;
 class QLineEdit;
 class QToolButton;
@@ -65,9 +67,10 @@ protected:
 
 private:
     static engine::Table& dcli();
-    void filtraCliente(const QString& codigo, const QString& nombre);
+    void filtraCliente(const QString& codigo);
     // The invoices as the window shows them (its series or its customer), standing on the invoice.
-    void vuelveAFactura(const QString& serie, double numero);
+    void vuelveAFactura(const ClaveDocumento& factura);
+    FiltroAlumnoDocumentos* m_filtro = nullptr;
     // The series and numbers of the invoices marked in the grid, in its order; the current one
     // when none is marked.
     QList<std::pair<QString, double>> facturasMarcadas() const;

@@ -1,6 +1,7 @@
 #include "backoffice/ui/dialogo_documento_venta.h"
 
 #include "backoffice/cabeceras_venta.h"
+#include "backoffice/ui/lineas_documento.h"
 #include "backoffice/ui/ventana_documentos_venta.h"
 #include "core/message_service.h"
 #include "data/globales.h"
@@ -21,7 +22,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -77,33 +77,11 @@ DialogoDocumentoVenta::DialogoDocumentoVenta(DocumentoVenta clase, const QString
     gridlineas->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridlineas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridlineas->installEventFilter(this);
-    connect(gridlineas, &DataGrid::insertRequested, this, [this] {
-        if (mas->isEnabled())
-            masClick();
-    });
-    connect(gridlineas, &DataGrid::deleteRequested, this, [this] {
-        if (menos->isEnabled())
-            menosClick();
-    });
-    connect(gridlineas, &DataGrid::openRequested, this, [this] {
-        if (editar->isEnabled())
-            editarClick();
-    });
-
-    const auto boton = [&](const char* nombre, const QString& pista, QStyle::StandardPixmap icono,
-                           void (DialogoDocumentoVenta::*orden)()) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setToolTip(pista);
-        b->setIcon(style()->standardIcon(icono));
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QToolButton::clicked, this, orden);
-        return b;
-    };
-    mas = boton("mas", QStringLiteral("Añadir línea"), QStyle::SP_FileIcon, &DialogoDocumentoVenta::masClick);
-    menos = boton("menos", QStringLiteral("Borrar línea"), QStyle::SP_TrashIcon, &DialogoDocumentoVenta::menosClick);
-    editar = boton("editar", QStringLiteral("Editar línea"), QStyle::SP_FileDialogDetailedView,
-                   &DialogoDocumentoVenta::editarClick);
+    m_botones = botonesLineas(this, gridlineas, [this] { masClick(); }, [this] { menosClick(); },
+                              [this] { editarClick(); });
+    mas = m_botones.mas;
+    menos = m_botones.menos;
+    editar = m_botones.editar;
     const QString cabeceras = datasetCabecera(clase);
     navegador = new DbNavigator([cabeceras] { return &dm1()->dataset(cabeceras); }, this);
     navegador->setObjectName(QStringLiteral("navegador"));
@@ -115,13 +93,7 @@ void DialogoDocumentoVenta::disponeControles(QWidget* bajoLineas)
 {
     body()->addLayout(m_campos);
     body()->addWidget(gridlineas, 1);
-    auto* botones = new QHBoxLayout();
-    for (QToolButton* b : {mas, menos, editar})
-        botones->addWidget(b);
-    botones->addSpacing(8);
-    botones->addWidget(navegador);
-    botones->addStretch(1);
-    body()->addLayout(botones);
+    body()->addLayout(filaBotonesLineas(m_botones, navegador));
     if (bajoLineas)
         body()->addWidget(bajoLineas);
     setMinimumSize(760, 560);
@@ -282,41 +254,35 @@ DocumentoVentaAbierto DialogoDocumentoVenta::abierto() const
     return d;
 }
 
-void DialogoDocumentoVenta::masClick()
+void DialogoDocumentoVenta::abreLineaSi(const std::function<bool(engine::Table&)>& situaLinea)
 {
     if (!preparaLineas())
         return;
-    protegido([this] {
-        engine::Table& l = lineas();
-        double ultima = 0;
-        if (!l.isEmpty()) {
-            l.last();
-            ultima = l.field(QStringLiteral("Numlin")).asFloat();
-        }
-        l.append();
-        l.field(QStringLiteral("Numlin")).setValue(ultima + 1);
-        l.field(QStringLiteral("Cantidad")).setValue(0);
-        l.field(QStringLiteral("Iva")).setValue(cabecera().field(QStringLiteral("Iva1")).value());
-        abreLinea(abierto());
+    protegido([&] {
+        if (situaLinea(lineas()))
+            abreLinea(abierto());
     });
     releeTrasLinea();
     gridlineas->setFocus(Qt::OtherFocusReason);
 }
 
+void DialogoDocumentoVenta::masClick()
+{
+    abreLineaSi([this](engine::Table& l) {
+        anadeLineaNueva(l, cabecera().field(QStringLiteral("Iva1")).value());
+        return true;
+    });
+}
+
 void DialogoDocumentoVenta::editarClick()
 {
-    if (!preparaLineas())
-        return;
-    protegido([this] {
-        engine::Table& l = lineas();
+    abreLineaSi([](engine::Table& l) {
         ajustafinal(l);
         if (l.isEmpty())
-            return;
+            return false;
         l.edit();
-        abreLinea(abierto());
+        return true;
     });
-    releeTrasLinea();
-    gridlineas->setFocus(Qt::OtherFocusReason);
 }
 
 void DialogoDocumentoVenta::menosClick()

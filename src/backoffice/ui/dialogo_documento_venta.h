@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/ui/dialogo_linea_venta.h"
+#include "backoffice/ui/lineas_documento.h"
 #include "framework/record_dialog.h"
 
 #include <QList>
@@ -82,6 +83,9 @@ private:
     // Before the lines are touched: a number, and the header stored and back in edit (unless it
     // is read-only). False, after telling the user, when the document cannot take lines now.
     bool preparaLineas();
+    // The line dialog over the line `situaLinea` leaves current (false: none to open), after
+    // the header is ready for lines; then everything read again.
+    void abreLineaSi(const std::function<bool(engine::Table&)>& situaLinea);
     // After a line's transaction: articles, lines and header read again, the header back in edit.
     void releeTrasLinea();
     DocumentoVentaAbierto abierto() const;
@@ -94,5 +98,6 @@ private:
     QString m_tarifa;
     double m_numeroPropuesto = 0;
     CodeLookup* m_alumno = nullptr;
+    BotonesLineas m_botones;
     QFormLayout* m_campos = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "backoffice/ui/dialogo_linea_venta.h"
 
 #include "backoffice/articulo_linea_venta.h"
+#include "backoffice/ui/lineas_documento.h"
 #include "backoffice/ui/ventana_documentos_venta.h"
 #include "core/message_service.h"
 #include "data/globales.h"
@@ -8,7 +9,6 @@
 #include "engine/errors.h"
 #include "framework/code_lookup.h"
 #include "framework/db_edit.h"
-#include "framework/elecciones.h"
 #include "framework/form_rows.h"
 
 #include <QFocusEvent>
@@ -91,11 +91,7 @@ DialogoLineaVenta::DialogoLineaVenta(const DocumentoVentaAbierto& documento, con
 
 void DialogoLineaVenta::pon(const char* campo, const QVariant& valor)
 {
-    try {
-        table()->field(QLatin1String(campo)).setValue(valor);
-    } catch (const engine::DbError& error) {
-        mensajeError(error.error().displayText());
-    }
+    ponCampoLinea(*table(), QLatin1String(campo), valor);
 }
 
 LineaVenta DialogoLineaVenta::lineaTecleada() const { return lineaDe(*table()); }
@@ -112,11 +108,7 @@ void DialogoLineaVenta::showEvent(QShowEvent* event)
 
 void DialogoLineaVenta::brefClick()
 {
-    const QVariant elegido = eleccion::articulo();
-    if (!elegido.isNull()) {
-        pon("Ref", elegido);
-        pon("Concepto", sesion().nombrearticuloseleccionado);
-    }
+    eligeArticuloDeLinea(*table());
     ref->setFocus(Qt::OtherFocusReason);
 }
 

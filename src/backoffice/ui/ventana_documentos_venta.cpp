@@ -1,9 +1,14 @@
 #include "backoffice/ui/ventana_documentos_venta.h"
 
+#include "backoffice/cabeceras_venta.h"
+
 #include "core/message_service.h"
 #include "data/modules.h"
 #include "engine/errors.h"
 #include "framework/data_grid.h"
+#include "framework/record_rules.h"
+
+#include <QDate>
 
 #include <QHeaderView>
 
@@ -62,4 +67,47 @@ void avisoDocumento(const QString& texto)
 {
     MessageService::instance().show(
         MessageRequest{texto, QStringLiteral("Aviso"), MessageIcon::Warning, MessageButton::Ok, MessageButton::Ok});
+}
+
+namespace {
+
+ClaveDocumento trasDialogo(engine::Table& cabecera, DocumentoVenta clase, const std::function<void()>& abreDialogo)
+{
+    abreDialogo();
+    if (cabecera.isEditing())
+        cabecera.cancel();
+    if (cabecera.isEmpty())
+        return {};
+    return {cabecera.field(QStringLiteral("Serie")).asString(),
+            cabecera.field(LineasVenta(cabecera.database(), clase).campoNumero()).asFloat()};
+}
+
+} // namespace
+
+ClaveDocumento nuevoDocumento(engine::Table& cabecera, DocumentoVenta clase, const QString& serie,
+                              const std::function<void()>& abreDialogo)
+{
+    engine::Table& params = dm1()->dataset(QStringLiteral("params"));
+    const double propuesto = numeroPropuesto(cabecera.database(), clase, serie);
+    cabecera.append();
+    cabecera.field(QStringLiteral("Serie")).setValue(serie);
+    cabecera.field(LineasVenta(cabecera.database(), clase).campoNumero()).setValue(propuesto);
+    cabecera.field(QStringLiteral("Fecha")).setValue(QDate::currentDate());
+    for (int i = 0; i <= 3; ++i)
+        cabecera.field(QStringLiteral("Base%1").arg(i)).setValue(0.0);
+    const char* const tipos[] = {"IVAN", "IVAR", "IVAS"};
+    for (int i = 0; i < 3; ++i) {
+        cabecera.field(QStringLiteral("Iva%1").arg(i + 1)).setValue(params.field(QLatin1String(tipos[i])).value());
+        cabecera.field(QStringLiteral("Re%1").arg(i + 1)).setValue(params.field(QStringLiteral("Re%1").arg(i + 1)).value());
+    }
+    return trasDialogo(cabecera, clase, abreDialogo);
+}
+
+ClaveDocumento editaDocumento(engine::Table& cabecera, DocumentoVenta clase, const std::function<void()>& abreDialogo)
+{
+    ajustafinal(cabecera);
+    if (cabecera.isEmpty())
+        return {};
+    cabecera.edit();
+    return trasDialogo(cabecera, clase, abreDialogo);
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class DataGrid;
 class QWidget;
 
@@ -30,3 +32,18 @@ void borraDocumentoActual(engine::Table& cabecera, const QString& lineas, Docume
 void restableceDataset(const QString& nombre);
 
 void avisoDocumento(const QString& texto);
+
+// A document of the header dataset by its series and number.
+struct ClaveDocumento {
+    QString serie;
+    double numero = 0;
+};
+
+// A new document opened in its dialog (`abreDialogo`): the header appended with the series, the
+// number it would take now, today's date, bases 0 and the company's rates. What the dialog left
+// unposted is dropped; the document the header stands on afterwards.
+ClaveDocumento nuevoDocumento(engine::Table& cabecera, DocumentoVenta clase, const QString& serie,
+                              const std::function<void()>& abreDialogo);
+// The current document (when there is one, stepping back from the end) opened in its dialog in
+// edit; the same afterwards.
+ClaveDocumento editaDocumento(engine::Table& cabecera, DocumentoVenta clase, const std::function<void()>& abreDialogo);

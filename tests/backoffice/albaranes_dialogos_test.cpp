@@ -2,12 +2,10 @@
 // a line edited, an invoiced note that cannot change, what the line dialog refuses or warns of, and
 // the browser's student filter and orders.
 
-#include "articulos_fixture.h"
-#include "backoffice/cabeceras_venta.h"
-#include "backoffice/lineas_venta.h"
 #include "backoffice/ui/brwalb.h"
 #include "backoffice/ui/dialogo_linea_venta.h"
 #include "backoffice/ui/dlgalb.h"
+#include "facturas_fixture.h"
 #include "framework/data_grid.h"
 #include "framework/db_date_edit.h"
 #include "framework/db_edit.h"
@@ -21,15 +19,15 @@
 
 namespace {
 
-class AlbaranesDialogos : public ArticulosFixture {
+class AlbaranesDialogos : public FacturasFixture {
 protected:
     void SetUp() override {
-        ArticulosFixture::SetUp();
+        FacturasFixture::SetUp();
         grant(1, Tbrwalb::tituloOpcion(), "VMFBI");
     }
     void TearDown() override {
         lineaDriver.reset();
-        ArticulosFixture::TearDown();
+        FacturasFixture::TearDown();
     }
 
     Tbrwalb* abreBrowser() {
@@ -40,13 +38,7 @@ protected:
     // A stored note of the student with one line of `cantidad` units of `ref` at its price.
     double nota(const QString& cliente, const QString& nombre, const QString& ref, double cantidad, double precio,
                 double iva, const QList<std::pair<QString, QVariant>>& otros = {}) {
-        CabeceraVenta c;
-        c.serie = "A";
-        c.fecha = QDate(2026, 3, 2);
-        c.cliente = cliente;
-        c.nombre = nombre;
-        c.otrosCampos = otros;
-        const double numero = grabaCabeceraNueva(curso(), DocumentoVenta::Albaran, c);
+        const double numero = FacturasFixture::nota(cliente, nombre, otros);
         LineaVenta l;
         l.numlin = 1;
         l.ref = ref;

@@ -228,4 +228,26 @@ TEST_F(FacturasVentana, TheInvoicesMarkedPrintEachAloneWithTheTemplateChosen) {
     EXPECT_EQ(dcli().recordCount(), 2); // still the series shown
 }
 
+TEST_F(FacturasVentana, TheInvoiceDialogPrintsItsInvoiceThroughTheTemplateChosen) {
+    QString impreso;
+    conDialogo<Tdlgfdir>(driver, w->editar, [&](Tdlgfdir& d) {
+        d.eligePlantilla = [](QWidget*, const QString& carpeta) {
+            EXPECT_EQ(carpeta, rutas().dirinformes);
+            return QDir(carpeta).filePath("factura_b.qr2");
+        };
+        d.imprime = [&](const printing::ImpresionPlantilla& peticion) {
+            const QString pdf = root.filePath("fra.pdf");
+            const bool hecho = printing::exportaPlantillaPdf(peticion, pdf);
+            impreso = hecho ? readPdfText(pdf).all() : QString();
+            return hecho;
+        };
+        d.imprimefra->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(dcli().field("Factura").asFloat(), 12);
+    });
+    EXPECT_TRUE(impreso.contains("B-12")) << impreso.toStdString();
+    EXPECT_FALSE(impreso.contains("B-11")) << impreso.toStdString();
+    EXPECT_TRUE(impreso.contains("LUIS PEREZ")) << impreso.toStdString();
+}
+
 } // namespace

@@ -215,12 +215,7 @@ void Tbrwalb::vuelveANota(const ClaveDocumento& nota)
     } else {
         filtraAlumno(m_alumno);
     }
-    ejecuta([&] {
-        for (const char* nombre : {"art", "alb", "lalb"})
-            dm1()->dataset(QLatin1String(nombre)).refresh();
-        if (nota.numero != 0)
-            alb().locate({QStringLiteral("Serie"), QStringLiteral("Albaran")}, {nota.serie, nota.numero});
-    });
+    ejecuta([&] { releeDocumentos(DocumentoVenta::Albaran, nota); });
     DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 

@@ -284,10 +284,7 @@ void Tbrwfclidir::vuelveAFactura(const ClaveDocumento& factura)
             else
                 dcli().setRange({series->currentText()}, {series->currentText()});
         }
-        for (const char* nombre : {"art", "dcli", "ldcli"})
-            dm1()->dataset(QLatin1String(nombre)).refresh();
-        if (factura.numero != 0)
-            dcli().locate({QStringLiteral("Serie"), QStringLiteral("Factura")}, {factura.serie, factura.numero});
+        releeDocumentos(DocumentoVenta::FacturaDirecta, factura);
     });
     DBGrid1->setFocus(Qt::OtherFocusReason);
 }

@@ -5,7 +5,6 @@
 #include "backoffice/ui/ventana_documentos_venta.h"
 #include "core/message_service.h"
 #include "data/globales.h"
-#include "data/helpers_dialogos.h"
 #include "data/modules.h"
 #include "framework/code_lookup.h"
 #include "framework/data_grid.h"
@@ -290,12 +289,10 @@ void DialogoDocumentoVenta::menosClick()
     if (!preparaLineas())
         return;
     protegido([this] {
-        engine::Table& l = lineas();
-        ajustafinal(l);
-        if (l.isEmpty() || !confirmaborrado())
-            return;
-        const DocumentoVentaAbierto d = abierto();
-        LineasVenta(l.database(), m_clase).borraLinea(d.serie, d.numero, l.field(QStringLiteral("Numlin")).asFloat());
+        if (const std::optional<double> numlin = lineaConfirmadaParaBorrar(lineas())) {
+            const DocumentoVentaAbierto d = abierto();
+            LineasVenta(lineas().database(), m_clase).borraLinea(d.serie, d.numero, *numlin);
+        }
     });
     releeTrasLinea();
 }

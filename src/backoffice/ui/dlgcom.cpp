@@ -5,7 +5,6 @@
 #include "backoffice/ui/lineas_documento.h"
 #include "core/message_service.h"
 #include "data/globales.h"
-#include "data/helpers_dialogos.h"
 #include "data/modules.h"
 #include "framework/code_lookup.h"
 #include "framework/data_grid.h"
@@ -257,12 +256,8 @@ void Tdlgcom::menosClick()
     if (!preparaLineas())
         return;
     protegido([this] {
-        engine::Table& l = lineas();
-        ajustafinal(l);
-        if (l.isEmpty() || !confirmaborrado())
-            return;
-        const double numlin = l.field(QStringLiteral("Numlin")).asFloat();
-        AlbaranesCompra(l.database()).borraLinea(clave(), numlin);
+        if (const std::optional<double> numlin = lineaConfirmadaParaBorrar(lineas()))
+            AlbaranesCompra(lineas().database()).borraLinea(clave(), *numlin);
     });
     releeTrasLinea();
 }

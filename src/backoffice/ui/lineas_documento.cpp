@@ -2,10 +2,12 @@
 
 #include "core/message_service.h"
 #include "data/globales.h"
+#include "data/helpers_dialogos.h"
 #include "engine/errors.h"
 #include "engine/table.h"
 #include "framework/data_grid.h"
 #include "framework/elecciones.h"
+#include "framework/record_rules.h"
 
 #include <QHBoxLayout>
 #include <QStyle>
@@ -62,6 +64,14 @@ void anadeLineaNueva(engine::Table& lineas, const QVariant& iva)
     lineas.field(QStringLiteral("Numlin")).setValue(ultima + 1);
     lineas.field(QStringLiteral("Cantidad")).setValue(0);
     lineas.field(QStringLiteral("Iva")).setValue(iva);
+}
+
+std::optional<double> lineaConfirmadaParaBorrar(engine::Table& lineas)
+{
+    ajustafinal(lineas);
+    if (lineas.isEmpty() || !confirmaborrado())
+        return std::nullopt;
+    return lineas.field(QStringLiteral("Numlin")).asFloat();
 }
 
 void ponCampoLinea(engine::Table& lineas, const QString& campo, const QVariant& valor)

@@ -3,6 +3,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class DataGrid;
 class QHBoxLayout;
@@ -31,6 +32,10 @@ QHBoxLayout* filaBotonesLineas(const BotonesLineas& botones, QWidget* navegador)
 // A new line at the end of the document's lines: Numlin the last one's + 1 (1 for the first),
 // Cantidad 0 and the VAT rate given.
 void anadeLineaNueva(engine::Table& lineas, const QVariant& iva);
+
+// The Numlin of the current line (stepping back from the end) once the user confirmed its
+// deletion; none without a line or without the confirmation.
+std::optional<double> lineaConfirmadaParaBorrar(engine::Table& lineas);
 
 // Writes a field of the line being typed; a value the field refuses is told.
 void ponCampoLinea(engine::Table& lineas, const QString& campo, const QVariant& valor);

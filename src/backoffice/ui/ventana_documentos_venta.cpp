@@ -111,3 +111,14 @@ ClaveDocumento editaDocumento(engine::Table& cabecera, DocumentoVenta clase, con
     cabecera.edit();
     return trasDialogo(cabecera, clase, abreDialogo);
 }
+
+void releeDocumentos(DocumentoVenta clase, const ClaveDocumento& documento)
+{
+    engine::Table& cabecera = dm1()->dataset(datasetCabecera(clase));
+    dm1()->dataset(QStringLiteral("art")).refresh();
+    cabecera.refresh();
+    dm1()->dataset(datasetLineas(clase)).refresh();
+    if (documento.numero != 0)
+        cabecera.locate({QStringLiteral("Serie"), LineasVenta(cabecera.database(), clase).campoNumero()},
+                        {documento.serie, documento.numero});
+}

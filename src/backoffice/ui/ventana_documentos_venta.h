@@ -47,3 +47,6 @@ ClaveDocumento nuevoDocumento(engine::Table& cabecera, DocumentoVenta clase, con
 // The current document (when there is one, stepping back from the end) opened in its dialog in
 // edit; the same afterwards.
 ClaveDocumento editaDocumento(engine::Table& cabecera, DocumentoVenta clase, const std::function<void()>& abreDialogo);
+// The articles, the documents and their lines read again, the documents standing on `documento`
+// when it is among those shown.
+void releeDocumentos(DocumentoVenta clase, const ClaveDocumento& documento);

@@ -9,6 +9,7 @@
 #include "framework/data_grid.h"
 #include "framework/db_date_edit.h"
 #include "framework/db_edit.h"
+#include "framework/db_navigator.h"
 #include "support/fallo_provocado.h"
 
 #include <QAction>
@@ -135,6 +136,21 @@ TEST_F(AlbaranesDialogos, AnInvoicedNoteOpensReadOnlyAndEnterInItsLinesDoesNothi
     });
     EXPECT_EQ(filas("LINALB.DB", {"Ref", "Cantidad"}), QStringList{"L1 | 2"});
     EXPECT_EQ(stock("L1"), 3);
+}
+
+TEST_F(AlbaranesDialogos, TheDialogsNavigatorWalksTheLinesNeverToAnotherNote) {
+    nota("7", "ANA GARCIA", "L1", 1, 20, 4);
+    nota("00012", "LUIS PEREZ", "C1", 1, 2.5, 21, {{"Factura", 30}, {"Serief", "A"}, {"Marca", "F"}});
+    engine::Table& alb = dm1()->dataset("alb");
+    Tbrwalb* w = abreBrowser();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(alb.locate({"Serie", "Albaran"}, {"A", 1}));
+    conDialogo<Tdlgalb>(driver, w->editar, [&](Tdlgalb& d) {
+        d.navegador->ultimo()->click();
+        EXPECT_EQ(alb.field("Albaran").asFloat(), 1);
+        EXPECT_TRUE(d.mas->isEnabled()); // still the open note's dialog, on the open note
+        d.aceptar()->click();
+    });
 }
 
 TEST_F(AlbaranesDialogos, TheLineDialogRefusesAnUnknownReferenceAndARateOfNoBase) {

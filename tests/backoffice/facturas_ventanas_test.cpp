@@ -126,6 +126,20 @@ TEST_F(FacturasVentana, ANewInvoiceTakesTheNextNumberOfItsSeriesAndStaysOpenAfte
     EXPECT_EQ(user.textos(), QStringList{});
 }
 
+TEST_F(FacturasVentana, WithEverySeriesShownANewInvoiceIsProposedInSeriesA) {
+    w->series->setCurrentText("Todas");
+    w->seriesClick();
+    conDialogo<Tdlgfdir>(driver, w->nuevo, [&](Tdlgfdir& d) {
+        EXPECT_EQ(d.mserie->text(), "A");
+        EXPECT_EQ(d.malb->text(), "6");
+        tecleaYSale(d.mcli, "7");
+        d.aceptar()->click();
+        d.cancelar()->click();
+    });
+    EXPECT_EQ(filas("cabfdir.DB", {"Serie", "Factura"}).mid(0, 2), (QStringList{"A | 5", "A | 6"}));
+    EXPECT_EQ(filas("PARAMS.DB", {"FACTURAA"}), QStringList{"7"});
+}
+
 TEST_F(FacturasVentana, ATypedNumberTheSeriesHasIsRefusedAndNothingIsWritten) {
     conDialogo<Tdlgfdir>(driver, w->nuevo, [&](Tdlgfdir& d) {
         const QString existe = "Error en la tabla CABFDIR\nCódigo ya existe";

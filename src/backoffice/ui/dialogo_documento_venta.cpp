@@ -81,8 +81,10 @@ DialogoDocumentoVenta::DialogoDocumentoVenta(DocumentoVenta clase, const QString
     mas = m_botones.mas;
     menos = m_botones.menos;
     editar = m_botones.editar;
-    const QString cabeceras = datasetCabecera(clase);
-    navegador = new DbNavigator([cabeceras] { return &dm1()->dataset(cabeceras); }, this);
+    // Over the lines, as in the purchase notes: moving to another document would store this one's
+    // header as it stands and leave the dialog set for the document it opened with.
+    const QString lineasDocumento = datasetLineas(clase);
+    navegador = new DbNavigator([lineasDocumento] { return &dm1()->dataset(lineasDocumento); }, this);
     navegador->setObjectName(QStringLiteral("navegador"));
 
     m_campos = new QFormLayout();

@@ -6,6 +6,7 @@
 #include "../printing/template_builders.h"
 #include "data/ajustes_impresion.h"
 #include "data/listados_predefinidos.h"
+#include "data/rutas.h"
 #include "engine/table.h"
 #include "printing/dialogo_exportacion.h"
 #include "printing/formularios_listado.h"
@@ -13,9 +14,11 @@
 #include "reports/acciones_listados.h"
 #include "reports/ui/dlginformes.h"
 #include "reports/ui/dlgreport.h"
+#include "reports/ui/fondo_greenbar.h"
 #include "support/ventanas_fixture.h"
 
 #include <QComboBox>
+#include <QtEndian>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
@@ -354,6 +357,25 @@ TEST_F(ListadosPredefinidos, ExportWritesEveryFieldOfTheRangeNumberedUnderAHeade
     EXPECT_TRUE(lineas[1].startsWith("1,00001,LUIS,")) << lineas[1].toStdString();
     EXPECT_TRUE(lineas[2].startsWith("2,00002,MARTA,")) << lineas[2].toStdString();
     EXPECT_TRUE(lineas[3].startsWith("3,00003,JUAN,")) << lineas[3].toStdString();
+}
+
+TEST_F(ListadosPredefinidos, TheGreenBarPictureIsInstalledWhenMissingAndAnOfficesOwnIsKept) {
+    inicializarrutas(root.path());
+    ASSERT_EQ(ficheroGreenbar(), root.filePath("bmp/greenbar.bmp"));
+    instalaFondoListados();
+    const QByteArray bmp = root.readFile("bmp/greenbar.bmp");
+    ASSERT_GT(bmp.size(), 54);
+    EXPECT_TRUE(bmp.startsWith("BM"));
+    const auto entero = [&bmp](int en) {
+        return qFromLittleEndian<qint32>(reinterpret_cast<const uchar*>(bmp.constData()) + en);
+    };
+    EXPECT_EQ(entero(2), bmp.size());
+    EXPECT_GT(entero(18), 0);  // width
+    EXPECT_NE(entero(22), 0);  // height
+
+    root.writeFile("bmp/greenbar.bmp", "propio");
+    instalaFondoListados();
+    EXPECT_EQ(root.readFile("bmp/greenbar.bmp"), "propio");
 }
 
 } // namespace

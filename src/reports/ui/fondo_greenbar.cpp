@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kAncho = 320;
+constexpr int kAncho = 64; // the bands run across: any width tiles seamlessly
 constexpr int kBanda = 36; // a green band and a white one make one period
 
 } // namespace
@@ -26,12 +26,6 @@ QImage dibujaGreenbar()
     p.setPen(QColor(160, 205, 158));
     p.drawLine(0, 0, kAncho, 0);
     p.drawLine(0, kBanda - 1, kAncho, kBanda - 1);
-    // The sprocket holes of the left margin.
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(200, 205, 200));
-    p.setBrush(QColor(245, 245, 240));
-    for (int y = 6; y < 2 * kBanda; y += 18)
-        p.drawEllipse(QRectF(4, y, 7, 7));
     p.end();
     return imagen;
 }

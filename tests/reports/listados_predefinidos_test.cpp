@@ -329,6 +329,7 @@ TEST_F(ListadosPredefinidos, ExportWritesEveryFieldOfTheRangeNumberedUnderAHeade
     d.indice->setCurrentIndex(1);
     d.indiceClick();
     d.cultimo->setText("00003");
+    muestraActiva(d);
     const QString csv = root.filePath("alumnos.csv");
     bool visto = false;
     alAbrirseModal([&](QWidget* modal) {
@@ -343,7 +344,7 @@ TEST_F(ListadosPredefinidos, ExportWritesEveryFieldOfTheRangeNumberedUnderAHeade
     });
     d.exportarClick();
     ASSERT_TRUE(visto);
-    EXPECT_TRUE(d.isVisible() || d.result() == 0); // the dialog stays open
+    EXPECT_TRUE(d.isVisible()); // the dialog stays open
 
     const QByteArray bytes = root.readFile("alumnos.csv");
     const QStringList lineas = QString::fromUtf8(bytes.mid(bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0))

@@ -104,7 +104,8 @@ Tdlginformes::Tdlginformes(QWidget* parent) : QDialog(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setMenuBar(barra);
     layout->addWidget(arbol);
-    resize(360, 420);
+    // Opened through abrirficha, which fits the window to its contents.
+    arbol->setMinimumSize(340, 380);
     llenaArbol();
 }
 

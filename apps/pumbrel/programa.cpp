@@ -13,7 +13,9 @@
 #include "printing/plantillas_por_defecto.h"
 #include "receipts/ui/dibujo_recibo.h"
 #include "receipts/ui/registro_cobros.h"
+#include "reports/ui/dlginformes.h"
 #include "reports/ui/dlgmail.h"
+#include "reports/ui/fondo_greenbar.h"
 #include "shell/arranque.h"
 #include "shell/ui/dlgimp.h"
 #include "shell/ui/main_window.h"
@@ -53,12 +55,14 @@ int ejecutaPumbrel()
         arranque.preparaDatos();
         printing::instalaPlantillasPorDefecto();
         instalaDibujosRecibo();
+        instalaFondoListados();
         arranque.cargaAjustesImpresion();
         registerCalcRules();
         registraVentanasAcademicas();
         registraVentanasCobros();
         registraVentanasBackoffice();
         registraDialogoCorreo();
+        registraListadosPredefinidos();
         registraDialogoImpresoras();
         KeyConventions::install();
         ventana = std::make_unique<Twndprincipal>();

@@ -229,6 +229,36 @@ QHash<QString, engine::CalcFieldsEvent>& calcRules()
     return rules;
 }
 
+// The lookup and calculated fields of a course dataset, added to `table` (the dataset itself or a
+// cursor of its own over the same table); the lookups read the module's datasets.
+void addDerivedFields(engine::Table& table, const QString& name, const DataModule& module)
+{
+    for (const LookupSpec& lookup : courseLookups()) {
+        if (!lookup.datasets.contains(name, Qt::CaseInsensitive))
+            continue;
+        const DatasetSpec* source = findSpec(QString::fromLatin1(lookup.lookupDataset));
+        const QString result = QString::fromLatin1(lookup.result);
+        const engine::FieldDef def = lookupFieldDef(QString::fromLatin1(lookup.field), *source, result);
+        table.addLookupField(def.name, def.kind, def.size, QString::fromLatin1(lookup.keyField),
+                             &module.dataset(QString::fromLatin1(lookup.lookupDataset)),
+                             QString::fromLatin1(lookup.lookupKey), result);
+    }
+
+    const QHash<QString, QStringList> calculated = courseCalculatedFields();
+    const auto fields = calculated.constFind(name.toLower());
+    if (fields == calculated.constEnd())
+        return;
+    for (const QString& field : *fields) {
+        const engine::FieldDef def = calculatedFieldDef(field);
+        table.addCalculatedField(def.name, def.kind, def.size);
+    }
+    table.events.onCalcFields = [rule = name.toLower()](engine::CalcRow& row) {
+        const auto found = calcRules().constFind(rule);
+        if (found != calcRules().constEnd() && *found)
+            (*found)(row);
+    };
+}
+
 std::unique_ptr<Tdm1> g_dm1;
 std::unique_ptr<Tdm2> g_dm2;
 std::unique_ptr<Tdm3> g_dm3;
@@ -248,31 +278,8 @@ Tdm1::Tdm1() : DataModule(QStringLiteral("dm1"))
             table.setMaster(&dataset(QString::fromLatin1(spec.master)), QString::fromLatin1(spec.masterFields));
     }
 
-    for (const LookupSpec& lookup : courseLookups()) {
-        const DatasetSpec* source = findSpec(QString::fromLatin1(lookup.lookupDataset));
-        const QString result = QString::fromLatin1(lookup.result);
-        for (const QString& name : lookup.datasets) {
-            const engine::FieldDef def = lookupFieldDef(QString::fromLatin1(lookup.field), *source, result);
-            dataset(name).addLookupField(def.name, def.kind, def.size, QString::fromLatin1(lookup.keyField),
-                                         &dataset(QString::fromLatin1(lookup.lookupDataset)),
-                                         QString::fromLatin1(lookup.lookupKey), result);
-        }
-    }
-
-    const QHash<QString, QStringList> calculated = courseCalculatedFields();
-    for (auto it = calculated.constBegin(); it != calculated.constEnd(); ++it) {
-        engine::Table& table = dataset(it.key());
-        for (const QString& field : it.value()) {
-            const engine::FieldDef def = calculatedFieldDef(field);
-            table.addCalculatedField(def.name, def.kind, def.size);
-        }
-        const QString name = it.key();
-        table.events.onCalcFields = [name](engine::CalcRow& row) {
-            const auto rule = calcRules().constFind(name);
-            if (rule != calcRules().constEnd() && *rule)
-                (*rule)(row);
-        };
-    }
+    for (const DatasetSpec& spec : kCourseDatasets)
+        addDerivedFields(dataset(QString::fromLatin1(spec.name)), QString::fromLatin1(spec.name), *this);
 
     const auto bind = [this](const char* name, engine::TableErrorEvent post, engine::TableErrorEvent edit,
                              engine::TableErrorEvent remove) {
@@ -392,4 +399,14 @@ engine::Field* resolveField(const QString& path)
         return nullptr;
     engine::Table* table = resolveDataset(path.left(dot));
     return table ? table->findField(path.mid(dot + 1)) : nullptr;
+}
+
+std::unique_ptr<engine::Table> copiaDataset(const QString& name)
+{
+    const DatasetSpec* spec = findSpec(name);
+    if (!g_dm1 || !spec)
+        return nullptr;
+    auto table = std::make_unique<engine::Table>(aliasOf(spec->alias), QString::fromLatin1(spec->file));
+    addDerivedFields(*table, QString::fromLatin1(spec->name), *g_dm1);
+    return table;
 }

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <memory>
+
 // The course module: every course table of the selected course, with lookups, master links,
 // calculated fields and engine-error events. It exists while a course is selected.
 class Tdm1 : public DataModule {
@@ -56,3 +58,8 @@ void freeSharedModules();
 // (optionally "dm1.alumnos.cuota"); nullptr when the module or name is unknown.
 engine::Table* resolveDataset(const QString& name);
 engine::Field* resolveField(const QString& path);
+
+// A cursor of its own over the table of a course dataset ("alumnos"), with the dataset's lookup and
+// calculated fields but no master link, not yet open: a window orders and ranges it without moving
+// the shared dataset or a browser over it. nullptr when the course module has no such dataset.
+std::unique_ptr<engine::Table> copiaDataset(const QString& name);

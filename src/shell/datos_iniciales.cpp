@@ -2,6 +2,7 @@
 
 #include "core/password_hash.h"
 #include "data/database_setup.h"
+#include "data/listados_predefinidos.h"
 #include "data/opciones_programa.h"
 #include "engine/database.h"
 #include "engine/table.h"
@@ -52,6 +53,7 @@ bool preparaBaseComun(engine::Database& comun)
             derechos.post();
         }
     }
+    anadeListadosPredefinidos(comun);
     guard.commit();
     return created;
 }

@@ -79,6 +79,37 @@ TEST_F(DataModules, DatasetsAndFieldsAreFoundByNameAlsoAfterACourseChange) {
     EXPECT_EQ(resolveField("alumnos.nohay"), nullptr);
 }
 
+TEST_F(DataModules, ACopyOfADatasetHasItsFieldsAndValuesButMovesAlone) {
+    engine::Table& alumnos = dm1()->dataset("alumnos");
+    add(dm1()->dataset("prof"), {{"CODIGO", 3}, {"NOMBRE", "PEDRO"}});
+    add(alumnos, {{"Codigo", "00001"}, {"Nombre", "LUIS"}, {"Prof", 3}});
+    add(alumnos, {{"Codigo", "00002"}, {"Nombre", "ANA"}});
+    ASSERT_TRUE(alumnos.locate("Codigo", "00001"));
+
+    for (const char* nombre : {"alumnos", "pena", "acti", "prof"}) {
+        std::unique_ptr<engine::Table> copia = copiaDataset(nombre);
+        ASSERT_NE(copia, nullptr) << nombre;
+        copia->open();
+        engine::Table& original = dm1()->dataset(nombre);
+        ASSERT_EQ(copia->fieldCount(), original.fieldCount()) << nombre;
+        for (int i = 0; i < copia->fieldCount(); ++i) {
+            EXPECT_EQ(copia->field(i).name(), original.field(i).name()) << nombre;
+            EXPECT_EQ(copia->field(i).role(), original.field(i).role()) << nombre;
+        }
+    }
+    std::unique_ptr<engine::Table> copia = copiaDataset("alumnos");
+    copia->setIndexName("INOMBRE");
+    copia->open();
+    copia->setRange({"ANA"}, {"ANA"});
+    EXPECT_EQ(copia->field("Codigo").asString(), "00002");
+    copia->cancelRange();
+    ASSERT_TRUE(copia->locate("Codigo", "00001"));
+    EXPECT_EQ(copia->field("nprof").asString(), "PEDRO");
+    EXPECT_EQ(alumnos.field("Codigo").asString(), "00001");
+    EXPECT_FALSE(alumnos.hasRange());
+    EXPECT_EQ(copiaDataset("nohay"), nullptr);
+}
+
 TEST_F(DataModules, MovingAStudentMovesItsDetailsWithoutWindowCode) {
     engine::Database &course = session.database(kAliasCurso);
     const auto fill = [&](const char *table, const std::vector<std::pair<QString, QVariant>> &values) {

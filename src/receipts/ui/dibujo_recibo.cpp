@@ -1,11 +1,10 @@
 #include "receipts/ui/dibujo_recibo.h"
 
 #include "data/rutas.h"
+#include "framework/dibujo_instalado.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace {
 
@@ -121,13 +120,6 @@ QString ficheroDibujoRecibo(bool pagado)
 
 void instalaDibujosRecibo()
 {
-    for (const bool pagado : {true, false}) {
-        const QString fichero = ficheroDibujoRecibo(pagado);
-        if (QFileInfo::exists(fichero))
-            continue;
-        QDir().mkpath(QFileInfo(fichero).absolutePath());
-        QSaveFile salida(fichero);
-        if (salida.open(QIODevice::WriteOnly) && dibujaRecibo(pagado).save(&salida, "BMP"))
-            salida.commit();
-    }
+    for (const bool pagado : {true, false})
+        instalaDibujo(ficheroDibujoRecibo(pagado), [pagado] { return dibujaRecibo(pagado); });
 }

@@ -55,5 +55,6 @@ QString ReciboGenerado::enLetras(double importe)
 
 QString ReciboGenerado::textoPendiente() const
 {
-    return QStringLiteral("N/Recibo:") + QString::number(numero, 'f', 0) + QLatin1Char(' ') + concepto;
+    const QString texto = QStringLiteral("N/Recibo:") + QString::number(numero, 'f', 0);
+    return concepto.isEmpty() ? texto : texto + QLatin1Char(' ') + concepto;
 }

@@ -23,13 +23,14 @@ struct ReciboGenerado {
     QString enLetra;
     QString tituloAmpa;   // Dca: empty when the association fee is not charged
     QString tituloSeguro; // Dseg: empty when the insurance is not charged
-    int tg = 0;
+    std::optional<int> tg; // Tg: the detail of the run's receipts; empty for other receipts
     std::optional<double> ampa;   // Campa
     std::optional<double> seguro; // Csegur
     // Activity lines: "M" the activity names, "D" the daily lines, "" none.
     QString diario;
     std::array<QString, 7> actividades;
     std::array<AlumnoRecibo::LineaDiaria, 9> lineas;
+    bool albaranes = false; // Albaran "S": the receipt invoices delivery notes
 
     // The receipt of a student for a run with these options.
     static ReciboGenerado compone(const AlumnoRecibo& alumno, const OpcionesRecibo& opciones, double numero);
@@ -39,6 +40,7 @@ struct ReciboGenerado {
 
     // The amount in words as receipts carry it: "ciento veinte con cincuenta euros".
     static QString enLetras(double importe);
-    // The pending charge's text: "N/Recibo:" + the number without decimals + " " + the concept.
+    // The pending charge's text: "N/Recibo:" + the number without decimals, then " " + the concept
+    // when there is one.
     QString textoPendiente() const;
 };

@@ -134,15 +134,8 @@ private:
 ReciboGenerado reciboDe(const AlumnoFacturado& alumno, const OpcionesFacturacion& opciones, double numero,
                         double total)
 {
-    ReciboGenerado recibo;
-    recibo.serie = alumno.serie();
-    recibo.numero = numero;
-    recibo.fecha = opciones.fecha;
-    recibo.cliente = alumno.codigo;
-    recibo.nombre = alumno.nombre;
-    recibo.formaPago = alumno.eb;
-    recibo.total = total;
-    recibo.enLetra = ReciboGenerado::enLetras(total);
+    ReciboGenerado recibo =
+        ReciboGenerado::de({alumno.serie(), numero, opciones.fecha}, {alumno.codigo, alumno.nombre, alumno.eb}, total);
     recibo.albaranes = true;
     return recibo;
 }

@@ -32,6 +32,18 @@ struct ReciboGenerado {
     std::array<AlumnoRecibo::LineaDiaria, 9> lineas;
     bool albaranes = false; // Albaran "S": the receipt invoices delivery notes
 
+    struct Numero {
+        QString serie;
+        double numero = 0;
+        QDate fecha;
+    };
+    struct Cliente {
+        QString codigo;
+        QString nombre;
+        QString formaPago;
+    };
+    // A receipt of that number for that customer, of that total with its amount in words.
+    static ReciboGenerado de(const Numero& numero, const Cliente& cliente, double total);
     // The receipt of a student for a run with these options.
     static ReciboGenerado compone(const AlumnoRecibo& alumno, const OpcionesRecibo& opciones, double numero);
     // Its amount: the fixed amount of the run, else what the detail charges; rounded to cents. A

@@ -63,5 +63,5 @@ QString ReciboGenerado::enLetras(double importe)
 QString ReciboGenerado::textoPendiente() const
 {
     const QString texto = QStringLiteral("N/Recibo:") + QString::number(numero, 'f', 0);
-    return concepto.isEmpty() ? texto : texto + QLatin1Char(' ') + concepto;
+    return albaranes ? texto : texto + QLatin1Char(' ') + concepto;
 }

@@ -52,7 +52,7 @@ struct ReciboGenerado {
 
     // The amount in words as receipts carry it: "ciento veinte con cincuenta euros".
     static QString enLetras(double importe);
-    // The pending charge's text: "N/Recibo:" + the number without decimals, then " " + the concept
-    // when there is one.
+    // The pending charge's text: "N/Recibo:" + the number without decimals + " " + the concept (the
+    // blank stays without one); a receipt of delivery notes has no concept, and only the number.
     QString textoPendiente() const;
 };

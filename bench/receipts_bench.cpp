@@ -270,7 +270,7 @@ std::vector<Escritura> escrituras()
         if (!r.concepto.isEmpty())
             recibo.ponTexto("Descripcion", r.concepto);
         recibo.ponTexto("Enletra", r.enLetra);
-        recibo.pon("Tg", r.tg);
+        recibo.pon("Tg", r.tg.value_or(0));
         if (r.ampa)
             recibo.pon("Campa", *r.ampa);
         if (r.seguro)

@@ -20,11 +20,21 @@ double importeDe(const LineaVenta& l)
     throw engine::DbError(engine::ErrorCode::General, mensaje);
 }
 
+// Moves `tabla` to the rows of a key, ranged before it is opened so that it reads no other row;
+// false when there is none.
+bool soloClave(engine::Table& tabla, const QVariantList& clave)
+{
+    tabla.setRange(clave, clave);
+    if (!tabla.isOpen())
+        tabla.open();
+    return !tabla.isEmpty();
+}
+
 // Inside the caller's transaction: `cantidad` more in the stock of a stocked article; a reference
 // no article has any longer is passed over.
 void sumaStock(engine::Table& articulos, const QString& ref, double cantidad)
 {
-    if (ref.isEmpty() || cantidad == 0 || !articulos.findKey({ref}))
+    if (ref.isEmpty() || cantidad == 0 || !soloClave(articulos, {ref}))
         return;
     if (articulos.field(QStringLiteral("Cstock")).asString() != QLatin1String("S"))
         return;
@@ -99,19 +109,18 @@ LineasVenta::LineasVenta(engine::Database& curso, DocumentoVenta clase) : m_curs
 
 namespace {
 
+// The tables a transaction works on: the document's header and lines, read within their key from
+// the start (a large lines table is never read whole), and each article on its key alone.
 struct Tablas {
     engine::Table cabecera, lineas, articulos;
     Tablas(engine::Database& curso, const LineasVenta& documento, const QString& serie, double numero)
         : cabecera(curso, documento.tablaCabecera()), lineas(curso, documento.tablaLineas()),
           articulos(curso, kArticulos)
     {
-        cabecera.open();
-        lineas.open();
-        articulos.open();
-        if (!cabecera.findKey({serie, numero}))
+        if (!soloClave(cabecera, {serie, numero}))
             falla(QStringLiteral("El documento %1 %2 no existe").arg(serie).arg(numero));
-        lineas.setIndexFieldNames(QStringLiteral("Serie;Albaran;Numlin"));
-        lineas.setRange({serie, numero}, {serie, numero});
+        lineas.setIndexName(QStringLiteral("ialbaran"));
+        soloClave(lineas, {serie, numero});
     }
     bool vaALinea(double numlin) { return lineas.locate(QStringLiteral("Numlin"), numlin); }
 };
@@ -123,20 +132,25 @@ void LineasVenta::grabaLinea(const QString& serie, double numero, const std::opt
 {
     engine::TransactionGuard transaccion(m_curso);
     Tablas t(m_curso, *this, serie, numero);
-    const LineaVenta antes = anterior.value_or(LineaVenta{});
-    if (anterior && !t.vaALinea(anterior->numlin))
-        falla(QStringLiteral("La línea %1 no existe").arg(anterior->numlin));
+    // The line as stored, whatever copy of it the caller kept: its stock and amount go back.
+    std::optional<LineaVenta> guardada;
+    if (anterior) {
+        if (!t.vaALinea(anterior->numlin))
+            falla(QStringLiteral("La línea %1 no existe").arg(anterior->numlin));
+        guardada = lineaActual(t.lineas);
+    }
+    const LineaVenta antes = guardada.value_or(LineaVenta{});
     if (antes.ref != linea.ref || antes.cantidad != linea.cantidad) {
         sumaStock(t.articulos, antes.ref, antes.cantidad);
         sumaStock(t.articulos, linea.ref, -linea.cantidad);
     }
     t.cabecera.edit();
-    if (anterior)
+    if (guardada)
         sumaBase(t.cabecera, antes.iva, -importeDe(antes));
     if (!sumaBase(t.cabecera, linea.iva, importeDe(linea)))
         falla(QStringLiteral("Tipo de IVA no válido"));
-    if (anterior) {
-        t.vaALinea(anterior->numlin);
+    if (guardada) {
+        t.vaALinea(guardada->numlin);
         t.lineas.edit();
     } else {
         t.lineas.append();

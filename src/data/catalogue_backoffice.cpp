@@ -225,6 +225,7 @@ CatalogueEntry saleLines(const QString& fileName)
         .number("Iva")
         .alpha("Nserie", 1)
         .alpha("Modif", 1)
+        .index("ialbaran", {"Serie", "Albaran"})
         .build();
 }
 

@@ -42,6 +42,13 @@ QString aliasParam(const QStringList& params, const QString& key)
 
 QString Backend::columnName(const QString& field) const { return quoteName(field); }
 
+QString Backend::numberAsText(const QString& column) const
+{
+    return QStringLiteral("CASE WHEN %1 = CAST(%1 AS INTEGER) AND ABS(%1) < 1e15 THEN CAST(CAST(%1 AS INTEGER) AS TEXT) "
+                          "ELSE CAST(%1 AS TEXT) END")
+        .arg(column);
+}
+
 std::unique_ptr<RowStatement> Backend::prepareRowStatement(Database& db, const QString& sql) const
 {
     return std::make_unique<DriverRowStatement>(db, sql);

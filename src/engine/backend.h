@@ -32,6 +32,12 @@ public:
 
     // Column type of a field in CREATE TABLE / ALTER TABLE.
     virtual QString columnType(const FieldDef& field) const = 0;
+    // Whether ALTER TABLE changes a column's type in place (with USING); where not, a table whose
+    // column changes type is made again.
+    virtual bool altersColumnTypes() const { return false; }
+    // An SQL expression giving the value of a number column as a text: a whole number without
+    // decimals ("101"), others with the decimals they need ("2.5"); null stays null.
+    virtual QString numberAsText(const QString& column) const;
     // " COLLATE ..." for a text column or key part, or "" where the backend has none.
     virtual QString collate(Collation collation) const = 0;
     // The hidden whole-number column that identifies a row.

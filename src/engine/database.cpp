@@ -397,40 +397,103 @@ void Database::createTriggers(const TableDef& def)
     m_backend->createTriggers(*this, def, trackedFields(def));
 }
 
-void Database::createTable(const TableDef& def)
+QString Database::columnsSql(const TableDef& def) const
 {
-    if (hasTable(def.name))
-        throw DbError(ErrorCode::General, QStringLiteral("La tabla %1 ya existe").arg(def.name));
     QStringList columns;
     for (const auto& f : def.fields)
         columns << m_backend->columnName(f.name) + QLatin1Char(' ') + m_backend->columnType(f);
     if (!m_backend->rowIdDeclaration().isEmpty())
         columns << m_backend->rowIdDeclaration();
-    const bool keyAsIndex = m_backend->primaryKeyAsIndex();
-    if (!def.primaryKey.isEmpty() && !keyAsIndex)
+    if (!def.primaryKey.isEmpty() && !m_backend->primaryKeyAsIndex())
         columns << QStringLiteral("PRIMARY KEY (%1)").arg(indexColumns(def, def.primaryKey, false, false));
+    return columns.join(QStringLiteral(", "));
+}
+
+QString Database::primaryIndexName(const TableDef& def) const
+{
+    return quoteName(tableKey(def.name) + QStringLiteral("__primario"));
+}
+
+void Database::createPrimaryIndex(const TableDef& def)
+{
+    if (!def.primaryKey.isEmpty() && m_backend->primaryKeyAsIndex())
+        run(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                .arg(primaryIndexName(def), sqlTable(def.name), indexColumns(def, def.primaryKey, false, false)));
+}
+
+void Database::createTable(const TableDef& def)
+{
+    if (hasTable(def.name))
+        throw DbError(ErrorCode::General, QStringLiteral("La tabla %1 ya existe").arg(def.name));
     forgetStatements();
     TransactionGuard guard(*this);
-    run(QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlTable(def.name), columns.join(QStringLiteral(", "))));
-    if (!def.primaryKey.isEmpty() && keyAsIndex)
-        run(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
-                .arg(quoteName(tableKey(def.name) + QStringLiteral("__primario")), sqlTable(def.name),
-                     indexColumns(def, def.primaryKey, false, false)));
+    run(QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlTable(def.name), columnsSql(def)));
+    createPrimaryIndex(def);
     createIndexes(def);
     createTriggers(def);
     storeDefinition(def);
     guard.commit();
 }
 
+void Database::convertToText(const TableDef& existing, const TableDef& converted, const QStringList& fields)
+{
+    const QString table = sqlTable(existing.name);
+    const auto converts = [&fields](const QStringList& names) {
+        for (const QString& name : names)
+            if (fields.contains(name, Qt::CaseInsensitive))
+                return true;
+        return false;
+    };
+    if (m_backend->altersColumnTypes()) {
+        // The indexes over a converted column are made again, with the collation of a text.
+        if (converts(existing.primaryKey))
+            run(QStringLiteral("DROP INDEX IF EXISTS %1").arg(primaryIndexName(existing)));
+        for (const auto& index : existing.indexes)
+            if (converts(index.fields))
+                run(QStringLiteral("DROP INDEX IF EXISTS %1").arg(indexSqlName(existing, index)));
+        for (const QString& name : fields) {
+            const FieldDef& field = converted.fields[converted.fieldIndex(name)];
+            const QString column = m_backend->columnName(field.name);
+            run(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING %4")
+                    .arg(table, column, m_backend->columnType(field), m_backend->numberAsText(column)));
+        }
+        createPrimaryIndex(converted);
+        return;
+    }
+    // A column's type cannot change in place: the table is made again under the new definition
+    // and the rows copied with their row ids (record locks and bookmarks name them); its indexes
+    // and triggers are made again by the caller.
+    const QString rebuilt = quoteName(Backend::systemPrefix() + tableKey(existing.name) + QStringLiteral("_nueva"));
+    run(QStringLiteral("CREATE TABLE %1 (%2)").arg(rebuilt, columnsSql(converted)));
+    QStringList targets{m_backend->rowIdColumn()};
+    QStringList values{m_backend->rowIdColumn()};
+    for (const auto& f : existing.fields) {
+        const QString column = m_backend->columnName(f.name);
+        targets << column;
+        values << (fields.contains(f.name, Qt::CaseInsensitive) ? m_backend->numberAsText(column) : column);
+    }
+    run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+            .arg(rebuilt, targets.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), table));
+    run(QStringLiteral("DROP TABLE %1").arg(table));
+    run(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(rebuilt, table));
+}
+
 void Database::upgradeTable(const TableDef& existing, const TableDef& wanted)
 {
     TableDef merged = existing;
+    QStringList toText;
     for (const auto& f : wanted.fields) {
         if (const int at = merged.fieldIndex(f.name); at >= 0) {
             // Texts are stored unbounded on every backend: a wider one is only its definition.
             FieldDef& stored = merged.fields[at];
             if (stored.kind == FieldKind::Alpha && f.kind == FieldKind::Alpha && f.size > stored.size)
                 stored.size = f.size;
+            // A number that became a text keeps its values, written as texts.
+            if (isNumericKind(stored.kind) && (f.kind == FieldKind::Alpha || f.kind == FieldKind::Memo)) {
+                stored.kind = f.kind;
+                stored.size = f.size;
+                toText << stored.name;
+            }
             continue;
         }
         run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
@@ -440,6 +503,8 @@ void Database::upgradeTable(const TableDef& existing, const TableDef& wanted)
     for (const auto& index : wanted.indexes)
         if (!merged.findIndex(index.name))
             merged.indexes << index;
+    if (!toText.isEmpty())
+        convertToText(existing, merged, toText);
     createIndexes(merged);
     createTriggers(merged);
     if (!(merged.fields == existing.fields) || !(merged.indexes == existing.indexes))

@@ -126,6 +126,14 @@ private:
     QString storedFingerprint(const QString& set);
     void loadDefinitions() const;
     void createIndexes(const TableDef& def);
+    // The column list of CREATE TABLE: fields, row id where declared, primary key where declared.
+    QString columnsSql(const TableDef& def) const;
+    // The unique index that stands for the primary key where the backend makes one.
+    QString primaryIndexName(const TableDef& def) const;
+    void createPrimaryIndex(const TableDef& def);
+    // Inside upgradeTable's transaction: the number columns `fields` of the table become the texts
+    // `converted` defines, each value written as its text.
+    void convertToText(const TableDef& existing, const TableDef& converted, const QStringList& fields);
     void createTriggers(const TableDef& def);
     void storeDefinition(const TableDef& def);
     void upgradeTable(const TableDef& existing, const TableDef& wanted);

@@ -407,6 +407,13 @@ QString PostgresBackend::columnType(const FieldDef& field) const
     return QStringLiteral("TEXT");
 }
 
+QString PostgresBackend::numberAsText(const QString& column) const
+{
+    return QStringLiteral("CASE WHEN CAST(%1 AS DOUBLE PRECISION) = TRUNC(CAST(%1 AS DOUBLE PRECISION)) AND "
+                          "ABS(%1) < 1e15 THEN CAST(CAST(%1 AS BIGINT) AS TEXT) ELSE CAST(%1 AS TEXT) END")
+        .arg(column);
+}
+
 QString PostgresBackend::collate(Collation collation) const
 {
     return collation == Collation::Names ? QStringLiteral(" COLLATE es_nombres") : QStringLiteral(" COLLATE es_exacto");

@@ -42,6 +42,8 @@ public:
     QString nullsOrder(bool descending) const override;
     bool canPrepare(const QString& sql) const override;
     bool primaryKeyAsIndex() const override { return true; }
+    bool altersColumnTypes() const override { return true; }
+    QString numberAsText(const QString& column) const override;
     QString likeOperator() const override { return QStringLiteral("ILIKE"); }
     QString rowLockSql() const override { return QStringLiteral("SELECT 1 FROM %1 WHERE _fila = ? FOR UPDATE"); }
     Error translate(const QSqlError& error, const QString& sql) const override;

@@ -5,14 +5,20 @@
 #include "data/totales_documento.h"
 #include "engine/database.h"
 #include "engine/errors.h"
+#include "engine/query.h"
 #include "engine/table.h"
+#include "receipts/grabador_recibos.h"
 #include "receipts/numerador_recibos.h"
 #include "receipts/recibo_generado.h"
+
+#include <QHash>
 
 #include <optional>
 #include <utility>
 
 namespace {
+
+const QString kSerieAlbaranes = QStringLiteral("A");
 
 struct AlumnoFacturado {
     QString codigo;
@@ -22,14 +28,14 @@ struct AlumnoFacturado {
     QString serie() const { return eb == QLatin1String("B") ? QStringLiteral("A") : QStringLiteral("B"); }
 };
 
-// The student had no note to invoice: his transaction is undone and nothing is reported.
+// The student had no note left to invoice: his transaction is undone and nothing is reported.
 struct SinAlbaranes {};
 
 QVector<AlumnoFacturado> alumnosDelRango(engine::Database& curso, const QString& desde, const QString& hasta)
 {
     engine::Table alumnos(curso, QStringLiteral("alumnos.db"));
-    alumnos.open();
     alumnos.setRange({desde}, {hasta});
+    alumnos.open();
     QVector<AlumnoFacturado> rango;
     for (alumnos.first(); !alumnos.eof(); alumnos.next())
         rango << AlumnoFacturado{alumnos.field(QStringLiteral("Codigo")).asString(),
@@ -38,97 +44,77 @@ QVector<AlumnoFacturado> alumnosDelRango(engine::Database& curso, const QString&
     return rango;
 }
 
-// The cursors one student's invoicing writes through, on the course's connection.
-class EscritorFacturacion {
+// The numbers of the open notes of series "A" dated up to `hasta`, by student, in one reading.
+QHash<QString, QVector<double>> albaranesAbiertos(engine::Database& curso, const QDate& hasta)
+{
+    engine::Query consulta(curso);
+    consulta.setSql(QStringLiteral("SELECT Cliente, Albaran FROM CABALB.DB WHERE Serie = :serie AND Serief IS NULL "
+                                   "AND Factura = :abierto AND Fecha <= :hasta ORDER BY Albaran"));
+    consulta.setParam(QStringLiteral("serie"), kSerieAlbaranes);
+    consulta.setParam(QStringLiteral("abierto"), 0);
+    consulta.setParam(QStringLiteral("hasta"), hasta);
+    consulta.open();
+    QHash<QString, QVector<double>> porAlumno;
+    for (consulta.first(); !consulta.eof(); consulta.next())
+        porAlumno[consulta.field(QStringLiteral("Cliente")).asString()]
+            << consulta.field(QStringLiteral("Albaran")).asFloat();
+    return porAlumno;
+}
+
+// Inside a student's transaction: marks the notes read before that are still open with the
+// receipt, and sums the amounts of their lines. Each cursor is ranged to one note before it reads.
+class MarcadorAlbaranes {
 public:
-    explicit EscritorFacturacion(engine::Database& curso)
-        : m_abiertos(curso, QStringLiteral("CABALB.DB")), m_albaranes(curso, QStringLiteral("CABALB.DB")),
-          m_lineas(curso, QStringLiteral("LINALB.DB")), m_recibos(curso, QStringLiteral("recibos.db")),
-          m_pendientes(curso, QStringLiteral("pendientea.DB"))
+    explicit MarcadorAlbaranes(engine::Database& curso)
+        : m_albaran(curso, QStringLiteral("CABALB.DB")), m_lineas(curso, QStringLiteral("LINALB.DB"))
     {
-        m_abiertos.open();
-        m_abiertos.setIndexName(QStringLiteral("ifactura"));
-        m_albaranes.open();
-        m_lineas.open();
-        m_lineas.setIndexFieldNames(QStringLiteral("Serie;Albaran"));
-        m_recibos.open();
-        m_pendientes.open();
+        m_lineas.setIndexName(QStringLiteral("ialbaran"));
     }
 
-    // The student's open notes (no receipt series, receipt 0), as (series, number).
-    QVector<std::pair<QString, double>> abiertos(const QString& alumno)
+    // The total, without VAT, of the notes it marked; SinAlbaranes when none was still open.
+    double marca(const QVector<double>& albaranes, const QString& serie, double numero, const QDate& fecha)
     {
-        m_abiertos.setRange({QString(), 0, alumno}, {QString(), 0, alumno});
-        QVector<std::pair<QString, double>> notas;
-        for (m_abiertos.first(); !m_abiertos.eof(); m_abiertos.next())
-            notas << std::pair{m_abiertos.field(QStringLiteral("Serie")).asString(),
-                               m_abiertos.field(QStringLiteral("Albaran")).asFloat()};
-        return notas;
-    }
-
-    // Inside the student's transaction: marks his open notes of series "A" dated up to `hasta`
-    // with the receipt, and writes the receipt and its pending charge. SinAlbaranes when none.
-    void escribe(const AlumnoFacturado& alumno, const OpcionesFacturacion& opciones, double numero)
-    {
-        const QString serie = alumno.serie();
         double total = 0;
         bool marcado = false;
-        for (const auto& [serieAlbaran, albaran] : abiertos(alumno.codigo)) {
-            if (serieAlbaran != QLatin1String("A") || !m_albaranes.findKey({serieAlbaran, albaran}))
+        for (const double albaran : albaranes) {
+            // Another desktop may have invoiced it since it was read.
+            if (!vaA(m_albaran, albaran) || !sigueAbierto())
                 continue;
-            if (m_albaranes.field(QStringLiteral("Fecha")).asDate() > opciones.hasta)
-                continue;
-            total += importeDe(serieAlbaran, albaran);
-            m_albaranes.edit();
-            m_albaranes.field(QStringLiteral("Factura")).setValue(numero);
-            m_albaranes.field(QStringLiteral("Serief")).setValue(serie);
-            m_albaranes.field(QStringLiteral("Marca")).setValue(QStringLiteral("F"));
-            m_albaranes.field(QStringLiteral("Fechafac")).setValue(opciones.fecha);
-            m_albaranes.post();
+            total += importeDe(albaran);
+            m_albaran.edit();
+            m_albaran.field(QStringLiteral("Factura")).setValue(numero);
+            m_albaran.field(QStringLiteral("Serief")).setValue(serie);
+            m_albaran.field(QStringLiteral("Marca")).setValue(QStringLiteral("F"));
+            m_albaran.field(QStringLiteral("Fechafac")).setValue(fecha);
+            m_albaran.post();
             marcado = true;
         }
         if (!marcado)
             throw SinAlbaranes{};
-        total = redondea(total, 2);
-
-        const auto comunes = [&](engine::Table& tabla) {
-            tabla.field(QStringLiteral("Serie")).setValue(serie);
-            tabla.field(QStringLiteral("Factura")).setValue(numero);
-            tabla.field(QStringLiteral("Cliente")).setValue(alumno.codigo);
-            tabla.field(QStringLiteral("Nomcli")).setValue(alumno.nombre);
-            tabla.field(QStringLiteral("Eb")).setValue(alumno.eb);
-            tabla.field(QStringLiteral("Fechafra")).setValue(opciones.fecha);
-            tabla.field(QStringLiteral("Vto")).setValue(opciones.fecha);
-            tabla.field(QStringLiteral("Total")).setValue(total);
-            tabla.field(QStringLiteral("Pendiente")).setValue(total);
-        };
-        m_recibos.append();
-        comunes(m_recibos);
-        m_recibos.field(QStringLiteral("Albaran")).setValue(QStringLiteral("S"));
-        m_recibos.field(QStringLiteral("Enletra")).setValue(ReciboGenerado::enLetras(total));
-        m_recibos.post();
-        m_pendientes.append();
-        comunes(m_pendientes);
-        m_pendientes.field(QStringLiteral("Descripcion"))
-            .setValue(QStringLiteral("N/Recibo:") + QString::number(numero, 'f', 0));
-        m_pendientes.post();
+        return redondea(total, 2);
     }
 
-    // After a failure: nothing left in edit.
-    void cancela()
-    {
-        m_albaranes.cancel();
-        m_recibos.cancel();
-        m_pendientes.cancel();
-    }
-
-    const engine::Table& recibos() const { return m_recibos; }
+    void cancela() { m_albaran.cancel(); }
 
 private:
-    // The sum of the amounts of the note's lines, without VAT.
-    double importeDe(const QString& serie, double albaran)
+    static bool vaA(engine::Table& tabla, double albaran)
     {
-        m_lineas.setRange({serie, albaran}, {serie, albaran});
+        tabla.setRange({kSerieAlbaranes, albaran}, {kSerieAlbaranes, albaran});
+        if (!tabla.isOpen())
+            tabla.open();
+        return !tabla.isEmpty();
+    }
+
+    bool sigueAbierto()
+    {
+        return m_albaran.field(QStringLiteral("Serief")).asString().isEmpty() &&
+               m_albaran.field(QStringLiteral("Factura")).asFloat() == 0;
+    }
+
+    // The sum of the amounts of the note's lines, without VAT.
+    double importeDe(double albaran)
+    {
+        vaA(m_lineas, albaran);
         double importe = 0;
         for (m_lineas.first(); !m_lineas.eof(); m_lineas.next()) {
             DatosLinea linea;
@@ -141,12 +127,18 @@ private:
         return importe;
     }
 
-    engine::Table m_abiertos;
-    engine::Table m_albaranes;
+    engine::Table m_albaran;
     engine::Table m_lineas;
-    engine::Table m_recibos;
-    engine::Table m_pendientes;
 };
+
+ReciboGenerado reciboDe(const AlumnoFacturado& alumno, const OpcionesFacturacion& opciones, double numero,
+                        double total)
+{
+    ReciboGenerado recibo =
+        ReciboGenerado::de({alumno.serie(), numero, opciones.fecha}, {alumno.codigo, alumno.nombre, alumno.eb}, total);
+    recibo.albaranes = true;
+    return recibo;
+}
 
 } // namespace
 
@@ -164,33 +156,42 @@ ResultadoFacturacion FacturacionAlbaranes::ejecuta()
 {
     engine::Table& params = dm1()->dataset(QStringLiteral("params"));
     engine::Database& curso = params.database();
+    const QHash<QString, QVector<double>> abiertos = albaranesAbiertos(curso, m_opciones.hasta);
     const ContadoresReservados reservados(params);
     NumeradorRecibos numerador(params);
-    EscritorFacturacion escritor(curso);
-    numerador.escribeCon(escritor.recibos());
+    GrabadorRecibos grabador(curso);
+    numerador.escribeCon(grabador.recibos());
+    MarcadorAlbaranes marcador(curso);
+    const auto cancela = [&] {
+        marcador.cancela();
+        grabador.cancela();
+    };
     ResultadoFacturacion resultado;
     for (const AlumnoFacturado& alumno : alumnosDelRango(curso, m_opciones.desde, m_opciones.hastaAlumno)) {
         if (alAvanzar)
             alAvanzar(alumno.codigo, alumno.nombre);
+        const QVector<double> albaranes = abiertos.value(alumno.codigo);
+        if (albaranes.isEmpty())
+            continue;
         try {
-            if (escritor.abiertos(alumno.codigo).isEmpty())
-                continue;
             // A proof is laid out with everything written, then all of it is undone.
             std::optional<engine::TransactionGuard> prueba;
             if (!m_opciones.marcar)
                 prueba.emplace(curso);
-            const double numero = numerador.graba(
-                alumno.serie(), [&](double numero) { escritor.escribe(alumno, m_opciones, numero); });
+            const double numero = numerador.graba(alumno.serie(), [&](double numero) {
+                const double total = marcador.marca(albaranes, alumno.serie(), numero, m_opciones.fecha);
+                grabador.graba(reciboDe(alumno, m_opciones, numero, total));
+            });
             if (prueba && alComponerPrueba)
                 alComponerPrueba(alumno.serie(), numero);
             ++resultado.recibos;
         } catch (const SinAlbaranes&) {
-            escritor.cancela();
+            cancela();
         } catch (const engine::DbError& error) {
-            escritor.cancela();
+            cancela();
             resultado.fallos << AlumnoNoFacturado{alumno.codigo, alumno.nombre, error.error().displayText()};
         } catch (const engine::Abort&) {
-            escritor.cancela();
+            cancela();
             resultado.fallos << AlumnoNoFacturado{alumno.codigo, alumno.nombre, QString()};
         }
     }

@@ -63,7 +63,8 @@ void GrabadorRecibos::Comunes::pon(const ReciboGenerado& r) const
 
 GrabadorRecibos::CamposRecibo::CamposRecibo(engine::Table& t)
     : comunes(t), enLetra(&t.field(QStringLiteral("Enletra"))), tg(&t.field(QStringLiteral("Tg"))),
-      campa(&t.field(QStringLiteral("Campa"))), csegur(&t.field(QStringLiteral("Csegur")))
+      campa(&t.field(QStringLiteral("Campa"))), csegur(&t.field(QStringLiteral("Csegur"))),
+      albaran(&t.field(QStringLiteral("Albaran")))
 {
     for (int i = 0; i < 7; ++i)
         actividades[i] = &t.field(QStringLiteral("Des%1").arg(i + 1));
@@ -75,7 +76,10 @@ void GrabadorRecibos::CamposRecibo::llena(const ReciboGenerado& r) const
     if (!r.concepto.isEmpty())
         ponTexto(*comunes.descripcion, r.concepto);
     ponTexto(*enLetra, r.enLetra);
-    tg->setValue(r.tg);
+    if (r.tg)
+        tg->setValue(*r.tg);
+    if (r.albaranes)
+        albaran->setValue(QStringLiteral("S"));
     if (r.ampa)
         campa->setValue(*r.ampa);
     if (r.seguro)

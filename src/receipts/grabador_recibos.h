@@ -54,7 +54,7 @@ private:
         void llena(const ReciboGenerado& r) const;
 
         Comunes comunes;
-        engine::Field *enLetra, *tg, *campa, *csegur;
+        engine::Field *enLetra, *tg, *campa, *csegur, *albaran;
         std::array<engine::Field*, 7> actividades; // Des1..Des7
     };
 

@@ -3,19 +3,26 @@
 #include "data/helpers_numeros.h"
 #include "data/letras.h"
 
+ReciboGenerado ReciboGenerado::de(const Numero& numero, const Cliente& cliente, double total)
+{
+    ReciboGenerado r;
+    r.serie = numero.serie;
+    r.numero = numero.numero;
+    r.fecha = numero.fecha;
+    r.cliente = cliente.codigo;
+    r.nombre = cliente.nombre;
+    r.formaPago = cliente.formaPago;
+    r.total = total;
+    r.enLetra = enLetras(total);
+    return r;
+}
+
 ReciboGenerado ReciboGenerado::compone(const AlumnoRecibo& alumno, const OpcionesRecibo& opciones, double numero)
 {
     const DetalleRecibo detalle = opciones.detalle;
-    ReciboGenerado r;
-    r.serie = alumno.serie();
-    r.numero = numero;
-    r.fecha = opciones.fecha;
-    r.cliente = alumno.codigo;
-    r.nombre = alumno.nombre;
-    r.formaPago = alumno.formaPago;
+    ReciboGenerado r = de({alumno.serie(), numero, opciones.fecha}, {alumno.codigo, alumno.nombre, alumno.formaPago},
+                          importe(alumno, opciones));
     r.concepto = opciones.concepto;
-    r.total = importe(alumno, opciones);
-    r.enLetra = enLetras(r.total);
     r.tg = static_cast<int>(detalle);
     if (cobraAmpa(detalle)) {
         r.ampa = alumno.ampaCobrada();
@@ -55,5 +62,6 @@ QString ReciboGenerado::enLetras(double importe)
 
 QString ReciboGenerado::textoPendiente() const
 {
-    return QStringLiteral("N/Recibo:") + QString::number(numero, 'f', 0) + QLatin1Char(' ') + concepto;
+    const QString texto = QStringLiteral("N/Recibo:") + QString::number(numero, 'f', 0);
+    return albaranes ? texto : texto + QLatin1Char(' ') + concepto;
 }

@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <memory>
+
 namespace {
 
 QString textoExcepcion(const QString& motivo)
@@ -108,17 +110,34 @@ void SendMail(const QString& nombreDestinatario, const QString& direccionDestina
         argumentos << QStringLiteral("--attach") << fichero;
     argumentos << direccionDestinatario;
 
-    QProcess proceso;
-    proceso.setProcessChannelMode(QProcess::ForwardedChannels);
-    proceso.start(QStringLiteral("xdg-email"), argumentos);
-    const bool arrancado = proceso.waitForStarted();
-    if (arrancado)
-        proceso.waitForFinished(-1);
-    const bool terminoBien = arrancado && proceso.exitStatus() == QProcess::NormalExit;
-    const int codigo = codigoCorreo(arrancado, terminoBien ? proceso.exitCode() : -1);
+    auto proceso = std::make_unique<QProcess>();
+    proceso->setProcessChannelMode(QProcess::ForwardedChannels);
+    proceso->start(QStringLiteral("xdg-email"), argumentos);
+    const bool arrancado = proceso->waitForStarted();
+    if (arrancado && !proceso->waitForFinished(static_cast<int>(esperaClienteCorreo().count()))) {
+        // Still running: the client took the message and its window is open. It is left open (a
+        // QProcess deleted while it runs would kill it) and freed when it ends.
+        QProcess* abierto = proceso.release();
+        QObject::connect(abierto, &QProcess::finished, abierto, &QObject::deleteLater);
+        return;
+    }
+    const bool terminoBien = arrancado && proceso->exitStatus() == QProcess::NormalExit;
+    const int codigo = codigoCorreo(arrancado, terminoBien ? proceso->exitCode() : -1);
     if (codigo != 0)
         fallaMapi(codigo);
 }
+
+namespace {
+std::chrono::milliseconds& espera()
+{
+    static std::chrono::milliseconds valor{std::chrono::seconds(20)};
+    return valor;
+}
+} // namespace
+
+std::chrono::milliseconds esperaClienteCorreo() { return espera(); }
+
+void ponEsperaClienteCorreo(std::chrono::milliseconds valor) { espera() = valor; }
 
 namespace dialogoCorreo {
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <stdexcept>
 
@@ -34,9 +35,16 @@ bool direccionSimple(const QString& direccion);
 // (xdg-email, started without a shell). An empty subject becomes "<Unspecified Subject>", an empty
 // body with a file "Please see the attached file.". xdg-email always shows the message in the
 // client's window before it goes, whatever `dialogo` says. Raises tMailFileException.
+// xdg-email may end as soon as the client has the message or only when its window closes: when it
+// is still running after esperaClienteCorreo(), the client is taken to have the message (its
+// window is open and the user sends from there), and it is left running.
 void SendMail(const QString& nombreDestinatario, const QString& direccionDestinatario,
               const QString& nombreRemitente, const QString& direccionRemitente,
               const QString& asunto, const QString& texto, const QString& fichero, bool dialogo);
+
+// How long SendMail waits for xdg-email to end (20 seconds unless set).
+std::chrono::milliseconds esperaClienteCorreo();
+void ponEsperaClienteCorreo(std::chrono::milliseconds espera);
 
 // The message a document's window hands to the e-mail dialog.
 struct MensajeCorreo {

@@ -6,6 +6,10 @@
 #include "backoffice/lineas_venta.h"
 #include "support/fallo_provocado.h"
 
+#include <QProcess>
+
+#include <array>
+
 namespace {
 
 TEST(BaseDelTipo, RateZeroIsTheExemptBaseAndOtherwiseTheFirstEqualRateWins) {
@@ -104,6 +108,21 @@ TEST_P(LineasDeVenta, TheStockFollowsTheQuantityAndTheArticleOfTheLine) {
     EXPECT_EQ(stockDe("C1"), 7);
     EXPECT_EQ(lineas(), QStringList{"1 | C1 | 5 | 21"});
     EXPECT_EQ(bases(), "0 | 12.5 | 0 | 0");
+}
+
+// The caller's copy of the old line is stale (the line was saved again since): the stored line's
+// quantity and amount are the ones that go back.
+TEST_P(LineasDeVenta, TheOldLineIsTheStoredOneNotTheCallersCopy) {
+    LineasVenta r = reglas();
+    const LineaVenta tres = linea(1, "L1", 3, 20, 4);
+    r.grabaLinea("A", numero, std::nullopt, tres);
+    r.grabaLinea("A", numero, tres, linea(1, "L1", 5, 20, 4));
+
+    r.grabaLinea("A", numero, tres, linea(1, "L1", 6, 20, 4));
+
+    EXPECT_EQ(stockDe("L1"), 4);
+    EXPECT_EQ(bases(), "0 | 0 | 0 | 120");
+    EXPECT_EQ(lineas(), QStringList{"1 | L1 | 6 | 4"});
 }
 
 TEST_P(LineasDeVenta, AnUnstockedArticleAndAVanishedReferenceLeaveTheStocksAlone) {
@@ -280,6 +299,28 @@ TEST_F(FacturasDirectas, TwoDesktopsProposedTheSameNumberEachGetOneOfTheirOwn) {
     numeros.removeDuplicates();
     EXPECT_EQ(numeros.size(), 100);
     EXPECT_EQ(contadorB(*otro), "101");
+}
+
+// Two desktops as two programs on the server, each storing 50 invoices with the proposed numbers.
+TEST_F(FacturasDirectas, TwoProcessesStoringFiftyInvoicesEachGetAHundredNumbers) {
+    if (!onServer())
+        GTEST_SKIP() << "desktops share a server on PostgreSQL";
+    contador(1);
+    std::array<QProcess, 2> escritorios;
+    for (QProcess& escritorio : escritorios)
+        escritorio.start(FACTURADOR, QStringList{"50"} + session.aliasParams(kAliasCurso));
+    QStringList dados;
+    for (QProcess& escritorio : escritorios) {
+        ASSERT_TRUE(escritorio.waitForFinished(120000));
+        EXPECT_EQ(escritorio.exitCode(), 0) << escritorio.readAllStandardError().toStdString();
+        dados += QString::fromUtf8(escritorio.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    }
+    EXPECT_EQ(dados.size(), 100);
+    QStringList numeros = columna("cabfdir.DB", "Factura");
+    EXPECT_EQ(numeros.size(), 100);
+    numeros.removeDuplicates();
+    EXPECT_EQ(numeros.size(), 100);
+    EXPECT_EQ(contadorB(curso()), "101");
 }
 
 TEST_F(FacturasDirectas, ANoteNumberProposedTwiceIsTakenAgainToo) {

@@ -58,6 +58,36 @@ TEST_F(DataModules, AnOlderCourseGainsNewFieldsAndKeepsItsRows) {
     EXPECT_EQ(t.field("Nombre").asString(), "ANA");
 }
 
+// Direct invoices kept their customer as a number in courses made before; the code is a text now.
+TEST_F(DataModules, AnOlderCoursesNumericInvoiceCustomerBecomesTheStudentsTextCode) {
+    engine::Database &course = session.database(kAliasCurso);
+    freeCourseModule();
+    const engine::TableDef ahora = catalogueEntry("cabfdir.DB")->def;
+    engine::TableDef antes = ahora;
+    antes.fields[antes.fieldIndex("Cliente")] = {"Cliente", engine::FieldKind::Number, 0};
+    course.dropTable("cabfdir.DB");
+    course.createTable(antes);
+    {
+        engine::Table t(course, "cabfdir.DB");
+        t.open();
+        add(t, {{"Serie", "B"}, {"Factura", 1}, {"Cliente", 101}, {"Nombre", "ANA"}});
+        add(t, {{"Serie", "B"}, {"Factura", 2}, {"Cliente", 7}, {"Nombre", "LUIS"}});
+    }
+
+    course.createOrUpgradeTable(ahora);
+
+    EXPECT_EQ(course.tableDef("cabfdir.DB").fields, ahora.fields);
+    engine::Table t(course, "cabfdir.DB");
+    t.setIndexName("CLIFEC");
+    t.open();
+    add(t, {{"Serie", "B"}, {"Factura", 3}, {"Cliente", "A101"}, {"Nombre", "EVA"}});
+    QStringList clientes;
+    for (t.first(); !t.eof(); t.next())
+        clientes << t.field("Cliente").asString() + " " + t.field("Factura").asString();
+    EXPECT_EQ(clientes, (QStringList{"101 1", "7 2", "A101 3"}));
+    createCourseModule();
+}
+
 TEST_F(DataModules, DatasetsAndFieldsAreFoundByNameAlsoAfterACourseChange) {
     ASSERT_NE(dm1(), nullptr);
     EXPECT_EQ(dm1()->datasetNames().size(), 57);

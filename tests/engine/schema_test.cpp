@@ -108,6 +108,62 @@ TEST_F(Schema, UpgradeWidensATextFieldSoALongerValueIsKeptWhole) {
     EXPECT_EQ(again->field("Curso").asString(), "QUINCE LETRAS 1");
 }
 
+// A number field that the catalogue now keeps as a text (a customer code "A101" fits no number):
+// a database made before holds it as a number column and gets its values as texts.
+TEST_F(Schema, UpgradeTurnsANumberFieldIntoATextKeepingValuesRowsAndIndexes) {
+    engine::TableDef antes;
+    antes.name = "facturas";
+    antes.fields = {{"Serie", FieldKind::Alpha, 1}, {"Factura", FieldKind::Number, 0},
+                    {"Cliente", FieldKind::Number, 0}, {"Nombre", FieldKind::Alpha, 20}};
+    antes.primaryKey = {"Serie", "Factura"};
+    engine::IndexDef porCliente;
+    porCliente.name = "CLIFEC";
+    porCliente.fields = {"Cliente", "Nombre"};
+    antes.indexes = {porCliente};
+    db().createTable(antes);
+    QHash<double, engine::RowId> filas;
+    {
+        auto table = openTable("facturas.DB");
+        appendRow(*table, {{"Serie", "A"}, {"Factura", 1}, {"Cliente", 101}, {"Nombre", "ANA"}});
+        appendRow(*table, {{"Serie", "A"}, {"Factura", 2}, {"Cliente", 2.5}, {"Nombre", "LUIS"}});
+        appendRow(*table, {{"Serie", "A"}, {"Factura", 3}, {"Nombre", "EVA"}});
+        for (table->first(); !table->eof(); table->next())
+            filas.insert(table->field("Factura").asFloat(), table->bookmark().id);
+    }
+    engine::TableDef ahora = antes;
+    ahora.fields[2] = {"Cliente", FieldKind::Alpha, 6};
+
+    db().createOrUpgradeTable(ahora);
+    db().createOrUpgradeTable(ahora); // a second run changes nothing
+
+    auto second = connect();
+    EXPECT_EQ(second->tableDef("facturas").fields[2].kind, FieldKind::Alpha);
+    EXPECT_EQ(second->tableDef("facturas").fields[2].size, 6);
+    auto table = openTable("facturas.DB");
+    QStringList leidas;
+    for (table->first(); !table->eof(); table->next()) {
+        leidas << table->field("Cliente").asString() + " " + table->field("Nombre").asString();
+        EXPECT_EQ(table->bookmark().id, filas.value(table->field("Factura").asFloat()));
+    }
+    EXPECT_EQ(leidas, (QStringList{"101 ANA", "2.5 LUIS", " EVA"}));
+    ASSERT_TRUE(table->findKey({"A", 1}));
+    table->edit();
+    table->field("Cliente").setValue("007");
+    table->post();
+    appendRow(*table, {{"Serie", "A"}, {"Factura", 4}, {"Cliente", "A101"}, {"Nombre", "ROSA"}});
+    EXPECT_THROW(appendRow(*table, {{"Serie", "A"}, {"Factura", 4}, {"Nombre", "OTRA"}}), DbError);
+    table->cancel();
+
+    engine::Table porCodigo(*second, "facturas.DB");
+    porCodigo.setIndexName("CLIFEC");
+    porCodigo.setRange({"007"}, {"A101"});
+    porCodigo.open();
+    QStringList rango;
+    for (porCodigo.first(); !porCodigo.eof(); porCodigo.next())
+        rango << porCodigo.field("Cliente").asString();
+    EXPECT_EQ(rango, (QStringList{"007", "2.5", "A101"}));
+}
+
 TEST_F(Schema, UpgradeAddsMissingFieldsAndIndexesKeepingTheRows) {
     createStudents();
     engine::TableDef wanted = studentsDef();

@@ -1,6 +1,7 @@
 #include "receipts/facturacion_albaranes.h"
 
 #include "facturacion_fixture.h"
+#include "engine/database.h"
 #include "receipts/recibo_generado.h"
 
 #include "support/qt_printers.h"
@@ -74,6 +75,57 @@ TEST_F(Facturacion, UnFalloEnElSegundoAlumnoConservaElPrimeroYSigue)
     EXPECT_EQ(notas(), (QStringList{"1 | A | 11 | F | 01/04/2024", "2 | A | 11 | F | 01/04/2024", "3 |  | 0 |  | ",
                                     "4 |  | 0 |  | ", "5 | B | 21 | F | 01/04/2024"}));
     EXPECT_EQ(recibos({"Serie", "Factura", "Cliente"}), (QStringList{"A | 11 | 00001", "B | 21 | 00004"}));
+    EXPECT_EQ(contadores(), "11 | 21");
+}
+
+TEST_F(Facturacion, UnReciboDeCeroNoSeGrabaYSusAlbaranesQuedanAbiertos)
+{
+    albaran(6, "00003", "EVA INACTIVA", kHasta, {{0, 8, 0, 21}});
+    OpcionesFacturacion soloEva = opciones(true);
+    soloEva.desde = soloEva.hastaAlumno = "00003";
+
+    const ResultadoFacturacion resultado = FacturacionAlbaranes(soloEva).ejecuta();
+
+    EXPECT_EQ(resultado.recibos, 0);
+    ASSERT_EQ(resultado.fallos.size(), 1);
+    EXPECT_TRUE(resultado.fallos[0].motivo.contains("0,00 euros")) << resultado.fallos[0].motivo.toStdString();
+    EXPECT_EQ(filas("CABALB.DB", {"Albaran", "Factura"}).value(5), "6 | 0");
+    EXPECT_EQ(recibos({"Cliente"}), QStringList{});
+    EXPECT_EQ(contadores(), "10 | 20");
+}
+
+TEST_F(Facturacion, ElReciboSoloLlevaLosCamposDeLosAlbaranes)
+{
+    FacturacionAlbaranes(opciones(true)).ejecuta();
+    EXPECT_EQ(recibos({"Tg", "Descripcion", "Diario"}).value(0), " |  | ");
+}
+
+// Another desktop invoices a note after this run read the open ones: it is not marked again.
+TEST_F(Facturacion, UnAlbaranFacturadoEnOtroEscritorioNoSeMarcaEnDosRecibos)
+{
+    auto otro = otroEscritorio();
+    FacturacionAlbaranes facturacion(opciones(true));
+    facturacion.alAvanzar = [&](const QString& codigo, const QString&) {
+        if (codigo != "00002")
+            return;
+        engine::TransactionGuard transaccion(*otro);
+        engine::Table notas(*otro, "CABALB.DB");
+        notas.open();
+        ASSERT_TRUE(notas.findKey({"A", 4}));
+        notas.edit();
+        notas.field("Serief").setValue("B");
+        notas.field("Factura").setValue(30);
+        notas.field("Marca").setValue("F");
+        notas.post();
+        transaccion.commit();
+    };
+
+    const ResultadoFacturacion resultado = facturacion.ejecuta();
+
+    EXPECT_TRUE(resultado.fallos.isEmpty());
+    EXPECT_EQ(notas().value(3), "4 | B | 30 | F | ");
+    EXPECT_EQ(recibos({"Serie", "Factura", "Cliente", "Total"}),
+              (QStringList{"A | 11 | 00001 | 15.5", "B | 21 | 00004 | 3"}));
     EXPECT_EQ(contadores(), "11 | 21");
 }
 

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 QString motivoDe(const std::function<void()>& envio)
@@ -95,6 +100,24 @@ TEST(SendMail, SinClienteDeCorreoNoEsPosible)
     CorreoFalso ninguno(0, false);
     EXPECT_EQ(motivoDe([] { SendMail({}, "a@b.es", {}, "o@a.es", "A", "T", {}, true); }),
               "MAPI triggered an error (Not supported)");
+}
+
+// A client whose window stays open keeps xdg-email running: the message is taken as handed over
+// after the wait, and the client is left open.
+TEST(SendMail, UnClienteQueSigueAbiertoNoDetieneElPrograma)
+{
+    CorreoFalso cliente(0, true, true);
+    const auto antes = esperaClienteCorreo();
+    ponEsperaClienteCorreo(std::chrono::milliseconds(500));
+    const auto restaura = qScopeGuard([antes] { ponEsperaClienteCorreo(antes); });
+
+    EXPECT_EQ(motivoDe([] { SendMail({}, "a@b.es", {}, "o@a.es", "A", "T", {}, true); }), "(enviado)");
+
+    const qint64 pid = cliente.pid();
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(::kill(static_cast<pid_t>(pid), 0), 0) << "the client was closed";
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    EXPECT_EQ(cliente.argumentos().value(2), "A");
 }
 
 TEST(MapiErrorText, TextosDeLosCodigos)

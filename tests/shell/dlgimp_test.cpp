@@ -2,6 +2,8 @@
 
 #include "shell/ui/dlgimp.h"
 
+#include "shell/ui/pagina_impresora.h"
+
 #include "data/ajustes_impresion.h"
 #include "ini_bytes.h"
 #include "support/gui_application.h"
@@ -13,9 +15,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -120,6 +126,48 @@ TEST_F(DlgImp, UnaMedidaNoValidaLoDejaAbiertoSinGuardar)
     d.cancelar()->click();
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(seccionIni(ini(), "Listados").value("Ancho"), "100");
+}
+
+// The page chosen in a printer's set-up is kept for that printer and the next set-up starts from it.
+TEST_F(DlgImp, LaPaginaDeLaConfiguracionDeUnaImpresoraSeGuarda)
+{
+    Tdlgimp d(impresoras);
+    d.show();
+    d.vimp1->setCurrentIndex(1);
+    d.configuraPagina = [](QPrinter& impresora) {
+        impresora.setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(5, 6, 7, 8),
+                                            QPageLayout::Millimeter));
+        return true;
+    };
+    d.bimp1->click();
+    d.close();
+    EXPECT_EQ(seccionIni(ini(), "Paginas").value("Tickets"), QStringLiteral("%1;148;210;1;5,6,7,8").arg(int(QPageSize::A5)));
+
+    Tdlgimp otra(impresoras);
+    otra.show();
+    std::optional<QPageLayout> recibida;
+    otra.configuraPagina = [&recibida](QPrinter& impresora) {
+        recibida = impresora.pageLayout();
+        return false;
+    };
+    otra.bimp1->click();
+    ASSERT_TRUE(recibida.has_value());
+    EXPECT_EQ(recibida->pageSize().id(), QPageSize::A5);
+    EXPECT_EQ(recibida->orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(recibida->margins(QPageLayout::Millimeter), QMarginsF(5, 6, 7, 8));
+    otra.close();
+    EXPECT_EQ(seccionIni(ini(), "Paginas").value("Tickets"), QStringLiteral("%1;148;210;1;5,6,7,8").arg(int(QPageSize::A5)));
+}
+
+TEST(PaginaImpresora, UnTextoQueNoEsUnaPaginaNoDaNinguna)
+{
+    for (const char* texto : {"", "basura", "0;210;297;0;1,2,3", "999;210;297;0;1,2,3,4", "0;a;297;0;1,2,3,4"})
+        EXPECT_FALSE(paginaImpresora::deTexto(texto).has_value()) << texto;
+    const QPageLayout propia(QPageSize(QSizeF(100, 150), QPageSize::Millimeter), QPageLayout::Portrait,
+                             QMarginsF(1, 2, 3, 4), QPageLayout::Millimeter);
+    const auto leida = paginaImpresora::deTexto(paginaImpresora::texto(propia));
+    ASSERT_TRUE(leida.has_value());
+    EXPECT_EQ(leida->pageSize().size(QPageSize::Millimeter), QSizeF(100, 150));
 }
 
 } // namespace

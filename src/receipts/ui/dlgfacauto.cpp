@@ -29,6 +29,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 engine::Table& tabla(const char* nombre) { return dm1()->dataset(QString::fromLatin1(nombre)); }
@@ -151,8 +153,20 @@ void Tdlgfacauto::ejecuta()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     std::vector<std::shared_ptr<const printing::RenderedDocument>> pruebas;
+    // The template is read with the first proof and lays out every proof of the run.
+    std::optional<printing::Informe> plantilla;
+    bool sinPlantilla = false;
     facturacion.alComponerPrueba = [&](const QString& serie, double numero) {
-        if (auto prueba = componePrueba(serie, numero))
+        if (!plantilla && !sinPlantilla) {
+            plantilla.emplace();
+            if (!cargaPrueba(*plantilla)) {
+                plantilla.reset();
+                sinPlantilla = true;
+            }
+        }
+        if (!plantilla)
+            return;
+        if (auto prueba = componePrueba(*plantilla, serie, numero))
             pruebas.push_back(std::move(prueba));
     };
     ResultadoFacturacion resultado;
@@ -169,26 +183,15 @@ void Tdlgfacauto::ejecuta()
         mensajeError(resultado.mensaje());
 }
 
-std::shared_ptr<const printing::RenderedDocument> Tdlgfacauto::componePrueba(const QString& serie, double numero)
+bool Tdlgfacauto::cargaPrueba(printing::Informe& informe)
 {
     const QString fichero =
         printing::ficheroPlantilla(tabla("params").field(QStringLiteral("PfacturaA")).asString());
-    if (fichero.isEmpty())
-        return nullptr;
-    printing::Informe informe;
-    if (!informe.carga(fichero))
-        return nullptr;
-    engine::Table& recibos = tabla("pena");
+    if (fichero.isEmpty() || !informe.carga(fichero))
+        return false;
     engine::Table& albaranes = tabla("alb1");
     engine::Table& lineas = tabla("lalb1");
-    recibos.refresh();
-    recibos.setIndexName(QStringLiteral("serfac"));
-    recibos.setRange({serie, numero}, {serie, numero});
-    const auto sinRango = qScopeGuard([&recibos] { recibos.cancelRange(); });
-    recibos.first();
-    albaranes.refresh();
-    lineas.refresh();
-    preparaImpresionRecibos(informe, recibos, tabla("alumnos"), {QStringLiteral("cabecera")}, false);
+    preparaImpresionRecibos(informe, tabla("pena"), tabla("alumnos"), {QStringLiteral("cabecera")}, false);
     // The foot with the receipt's total closes the receipt: it prints once its notes are done.
     const printing::BandHook anterior = informe.antesDeBanda;
     informe.antesDeBanda = [anterior, &albaranes, &lineas](printing::Band& banda) {
@@ -198,6 +201,20 @@ std::shared_ptr<const printing::RenderedDocument> Tdlgfacauto::componePrueba(con
         return anterior ? anterior(banda) : true;
     };
     informe.ponImpresora(ajustesimpresion().impresoraDocumentos);
+    return true;
+}
+
+std::shared_ptr<const printing::RenderedDocument> Tdlgfacauto::componePrueba(printing::Informe& informe,
+                                                                             const QString& serie, double numero)
+{
+    engine::Table& recibos = tabla("pena");
+    recibos.refresh();
+    recibos.setIndexName(QStringLiteral("serfac"));
+    recibos.setRange({serie, numero}, {serie, numero});
+    const auto sinRango = qScopeGuard([&recibos] { recibos.cancelRange(); });
+    recibos.first();
+    tabla("alb1").refresh();
+    tabla("lalb1").refresh();
     return informe.prepara();
 }
 

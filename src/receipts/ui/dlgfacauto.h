@@ -6,6 +6,10 @@
 #include <memory>
 #include <vector>
 
+namespace printing {
+class Informe;
+}
+
 class CodigoConNombre;
 class QCheckBox;
 class QDateEdit;
@@ -50,7 +54,10 @@ private:
     void limpiaMensajes();
     // The proof of the receipt just written (inside its transaction); nothing when the template
     // named by PfacturaA is missing or cannot be laid out.
-    std::shared_ptr<const printing::RenderedDocument> componePrueba(const QString& serie, double numero);
+    // The proofs' template of the parameters, ready to lay out receipts; false when there is none.
+    bool cargaPrueba(printing::Informe& informe);
+    std::shared_ptr<const printing::RenderedDocument> componePrueba(printing::Informe& informe, const QString& serie,
+                                                                    double numero);
     void muestraPruebas(const std::vector<std::shared_ptr<const printing::RenderedDocument>>& pruebas);
 
     CodigoConNombre* m_alumno1 = nullptr;

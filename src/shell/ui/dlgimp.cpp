@@ -5,6 +5,7 @@
 #include "data/ajustes_impresion.h"
 #include "framework/openers.h"
 #include "framework/window_registry.h"
+#include "shell/ui/pagina_impresora.h"
 #include "shell/papel_listados.h"
 
 #include <QCheckBox>
@@ -98,26 +99,42 @@ void Tdlgimp::showEvent(QShowEvent* event)
 void Tdlgimp::FormShow()
 {
     m_ini = std::make_unique<IniFile>(ficheroIniEscritorio());
-    for (auto [combo, clave] : {std::pair{vimp1, QStringLiteral("Facturas")}, std::pair{vimp2, QStringLiteral("Listados")}}) {
+    m_paginas.clear();
+    // Read as every print path reads them: a missing Visualizar is true, so closing keeps previews on.
+    const AjustesImpresion guardados = AjustesImpresion::lee(*m_ini);
+    for (auto [combo, impresora] : {std::pair{vimp1, guardados.impresoraDocumentos},
+                                    std::pair{vimp2, guardados.impresoraListados}}) {
         combo->clear();
         combo->addItems(m_impresoras);
         // A printer no longer installed shows no selection.
-        combo->setCurrentIndex(m_impresoras.indexOf(m_ini->readString(kImpresoras, clave)));
+        combo->setCurrentIndex(m_impresoras.indexOf(impresora));
     }
-    muestraPapel(PapelListados::lee(*m_ini));
-    // The other print paths take a missing Visualizar as true: shown so, closing keeps previews on.
-    vista->setChecked(m_ini->readBool(kImpresion, QStringLiteral("Visualizar"), true));
-    mborrador->setChecked(m_ini->readBool(kImpresion, QStringLiteral("Borrador"), false));
+    muestraPapel(PapelListados::deTipo(guardados.papel, {PapelListados::Personalizado, QString::number(guardados.ancho),
+                                                         QString::number(guardados.alto)}));
+    vista->setChecked(guardados.visualizar);
+    mborrador->setChecked(guardados.borrador);
+}
+
+bool Tdlgimp::preparaPagina(QPrinter& impresora)
+{
+    QPageSetupDialog dialogo(&impresora, this);
+    return dialogo.exec() == QDialog::Accepted;
 }
 
 void Tdlgimp::configura(QComboBox* impresora)
 {
-    if (impresora->currentText().isEmpty())
+    const QString nombre = impresora->currentText();
+    if (nombre.isEmpty())
         return;
     QPrinter printer;
-    printer.setPrinterName(impresora->currentText());
-    QPageSetupDialog dialogo(&printer, this);
-    dialogo.exec();
+    printer.setPrinterName(nombre);
+    // The set-up starts from the page chosen before for this printer, and what it chooses is kept.
+    if (const auto pagina = m_paginas.contains(nombre) ? std::optional(m_paginas.value(nombre))
+                                                       : paginaImpresora::lee(*m_ini, nombre))
+        printer.setPageLayout(*pagina);
+    const bool aceptada = configuraPagina ? configuraPagina(printer) : preparaPagina(printer);
+    if (aceptada)
+        m_paginas.insert(nombre, printer.pageLayout());
 }
 
 void Tdlgimp::muestraPapel(const PapelListados& papel)
@@ -159,6 +176,8 @@ bool Tdlgimp::FormCloseQuery(bool)
     papel.guarda(*m_ini, ajustes);
     m_ini->writeBool(kImpresion, QStringLiteral("Visualizar"), vista->isChecked());
     m_ini->writeBool(kImpresion, QStringLiteral("Borrador"), mborrador->isChecked());
+    for (auto pagina = m_paginas.cbegin(); pagina != m_paginas.cend(); ++pagina)
+        paginaImpresora::guarda(*m_ini, pagina.key(), pagina.value());
     ajustes.impresoraDocumentos = vimp1->currentText();
     ajustes.impresoraListados = vimp2->currentText();
     if (papel.papel != PapelListados::Personalizado)

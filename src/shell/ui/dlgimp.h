@@ -2,7 +2,11 @@
 
 #include "framework/record_dialog.h"
 
+#include <QHash>
+#include <QPageLayout>
 #include <QStringList>
+
+#include <functional>
 
 #include <memory>
 
@@ -10,6 +14,7 @@ class IniFile;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPrinter;
 struct PapelListados;
 
 // "Configurar Impresoras": the printer of the documents and of the listings, the listings' paper,
@@ -34,6 +39,8 @@ public:
     QCheckBox* mborrador = nullptr;
 
     void papellClick(int papel);
+    // Runs the page set-up on the printer, true when it was accepted (the system's dialog unless set).
+    std::function<bool(QPrinter&)> configuraPagina;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -42,11 +49,13 @@ protected:
 private:
     void FormShow();
     void configura(QComboBox* impresora);
+    bool preparaPagina(QPrinter& impresora);
     void muestraPapel(const PapelListados& papel);
     PapelListados papelElegido() const;
 
     QStringList m_impresoras;
     std::unique_ptr<IniFile> m_ini;
+    QHash<QString, QPageLayout> m_paginas; // chosen in this showing, written on close
 };
 
 // Registers "Tdlgimp" ("Configurar Impresoras") for the main window's command.

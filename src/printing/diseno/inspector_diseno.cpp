@@ -197,6 +197,7 @@ void InspectorDiseno::color(QFormLayout* f, const QString& etiqueta, const QStri
     capa->setContentsMargins(0, 0, 0, 0);
     auto* boton = new QPushButton;
     boton->setObjectName(nombre);
+    boton->setAutoDefault(false); // Enter in an editor of the modal designer must not press it
     connect(boton, &QPushButton::clicked, this, [this, leer, escribe, etiqueta] {
         const QColor elegido = QColorDialog::getColor(leer().isValid() ? leer() : QColor(Qt::white), this, etiqueta);
         if (elegido.isValid())
@@ -354,6 +355,7 @@ void InspectorDiseno::seccionComponentes(QVBoxLayout* capa)
               });
         auto* carga = new QPushButton(QStringLiteral("Guardar una imagen en el informe..."));
         carga->setObjectName(QStringLiteral("cargaImagen"));
+        carga->setAutoDefault(false);
         connect(carga, &QPushButton::clicked, this, [this] {
             const QString fichero = QFileDialog::getOpenFileName(this, QStringLiteral("Imagen"), QString(),
                                                                  QStringLiteral("Imágenes (*.png *.jpg *.jpeg *.bmp *.gif)"));
@@ -375,6 +377,7 @@ void InspectorDiseno::seccionComponentes(QVBoxLayout* capa)
         });
         auto* quita = new QPushButton(QStringLiteral("Quitar la imagen"));
         quita->setObjectName(QStringLiteral("quitaImagen"));
+        quita->setAutoDefault(false);
         connect(quita, &QPushButton::clicked, this, [this] {
             cambia([](Component& x) {
                 x.imageData.clear();

@@ -56,3 +56,6 @@ void freeSharedModules();
 // (optionally "dm1.alumnos.cuota"); nullptr when the module or name is unknown.
 engine::Table* resolveDataset(const QString& name);
 engine::Field* resolveField(const QString& path);
+// Every dataset name resolveDataset() knows, module by module in declaration order: the bare name,
+// or "module.name" where an earlier module has a dataset of that name.
+QStringList datasetNames();

@@ -105,7 +105,10 @@ void DisenadorPlantillas::creaAcciones()
     deshacer->setShortcut(QKeySequence::Undo);
     QAction* rehacer = m_documento.historial().createRedoAction(this, QStringLiteral("&Rehacer"));
     rehacer->setObjectName(QStringLiteral("rehacer"));
-    rehacer->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo});
+    QList<QKeySequence> teclasRehacer = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!teclasRehacer.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        teclasRehacer.prepend(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    rehacer->setShortcuts(teclasRehacer);
     addAction(deshacer);
     addAction(rehacer);
 

@@ -87,6 +87,7 @@ void InspectorDiseno::reconstruye()
         seccionBanda(capa);
     capa->addStretch();
     m_capa->addWidget(m_contenido);
+    m_contenido->show();
     refresca();
 }
 

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -28,6 +29,7 @@ namespace printing::diseno {
 
 namespace {
 const QString kExtension = QStringLiteral(".qr2");
+constexpr double kEscalaNormal = 4; // pixels per millimetre at 100 %
 }
 
 DisenadorPlantillas::DisenadorPlantillas(QWidget* parent) : QDialog(parent)
@@ -53,12 +55,14 @@ DisenadorPlantillas::DisenadorPlantillas(QWidget* parent) : QDialog(parent)
     auto* desplazaInspector = new QScrollArea;
     desplazaInspector->setWidget(m_inspector);
     desplazaInspector->setWidgetResizable(true);
-    desplazaInspector->setMinimumWidth(300);
+    desplazaInspector->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    desplazaInspector->setMinimumWidth(340);
     cuerpo->addWidget(creaCaja());
     cuerpo->addWidget(desplazaLienzo);
     cuerpo->addWidget(desplazaInspector);
     cuerpo->setStretchFactor(1, 1);
     cuerpo->setCollapsible(0, false);
+    cuerpo->setSizes({110, 800, 360});
     capa->addWidget(cuerpo, 1);
 
     connect(&m_documento.historial(), &QUndoStack::cleanChanged, this, &DisenadorPlantillas::actualizaTitulo);
@@ -194,7 +198,13 @@ void DisenadorPlantillas::creaMenus()
     herramientas->addActions({a("deshacer"), a("rehacer"), a("cortar"), a("copiar"), a("pegar"), a("eliminar")});
     herramientas->addSeparator();
     herramientas->addActions({a("vistaPrevia"), a("pagina"), a("consultas")});
-    herramientas->addSeparator();
+    static_cast<QVBoxLayout*>(layout())->addWidget(herramientas);
+
+    auto* alineacion = new QToolBar;
+    alineacion->setObjectName(QStringLiteral("barraAlineacion"));
+    for (QAction* accionAlinear : m_deVarios)
+        alineacion->addAction(accionAlinear);
+    alineacion->addSeparator();
     auto* rejilla = new QDoubleSpinBox;
     rejilla->setObjectName(QStringLiteral("rejilla"));
     rejilla->setRange(0.5, 20);
@@ -206,19 +216,24 @@ void DisenadorPlantillas::creaMenus()
         m_documento.ponRejilla(mm);
         m_lienzo->update();
     });
-    herramientas->addWidget(new QLabel(QStringLiteral(" Rejilla ")));
-    herramientas->addWidget(rejilla);
+    alineacion->addWidget(new QLabel(QStringLiteral(" Rejilla ")));
+    alineacion->addWidget(rejilla);
     auto* ajustar = new QCheckBox(QStringLiteral("Ajustar a la rejilla"));
     ajustar->setObjectName(QStringLiteral("ajustar"));
     ajustar->setChecked(m_documento.ajustar());
     connect(ajustar, &QCheckBox::toggled, this, [this](bool si) { m_documento.ponAjustar(si); });
-    herramientas->addWidget(ajustar);
-    static_cast<QVBoxLayout*>(layout())->addWidget(herramientas);
-
-    auto* alineacion = new QToolBar;
-    alineacion->setObjectName(QStringLiteral("barraAlineacion"));
-    for (QAction* accionAlinear : m_deVarios)
-        alineacion->addAction(accionAlinear);
+    alineacion->addWidget(ajustar);
+    alineacion->addSeparator();
+    auto* zoom = new QSpinBox;
+    zoom->setObjectName(QStringLiteral("zoom"));
+    zoom->setRange(50, 400);
+    zoom->setSingleStep(25);
+    zoom->setSuffix(QStringLiteral(" %"));
+    zoom->setValue(100);
+    connect(zoom, &QSpinBox::valueChanged, this,
+            [this](int porcentaje) { m_lienzo->ponEscala(kEscalaNormal * porcentaje / 100.0); });
+    alineacion->addWidget(new QLabel(QStringLiteral(" Zoom ")));
+    alineacion->addWidget(zoom);
     static_cast<QVBoxLayout*>(layout())->addWidget(alineacion);
 }
 

@@ -207,7 +207,7 @@ void InspectorDiseno::color(QFormLayout* f, const QString& etiqueta, const QStri
     capa->addWidget(boton, 1);
     if (puedeFaltar) {
         auto* quita = new QToolButton;
-        quita->setText(QStringLiteral("Ninguno"));
+        quita->setText(QStringLiteral("Quitar"));
         quita->setToolTip(QStringLiteral("Sin color"));
         connect(quita, &QToolButton::clicked, this, [escribe] { escribe(QColor()); });
         capa->addWidget(quita);
@@ -298,6 +298,8 @@ void InspectorDiseno::seccionComponentes(QVBoxLayout* capa)
     if (esComponenteDeTexto(tipo)) {
         auto* fuente = new QFontComboBox;
         fuente->setObjectName(QStringLiteral("fuente"));
+        fuente->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        fuente->setMinimumContentsLength(12);
         connect(fuente, &QFontComboBox::activated, this, [this, fuente] {
             const QString familia = fuente->currentFont().family();
             cambia([familia](Component& x) { x.style.family = familia; });

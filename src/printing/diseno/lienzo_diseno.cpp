@@ -218,6 +218,10 @@ void LienzoDiseno::dibujaBanda(QPainter& p, int indice)
         paintPage(lapiz, RenderedPage{itemsDeDiseno(banda, m_metricas, rutas().dirinformes)});
     }
     p.drawImage(area.topLeft(), dibujo);
+    // Where each component is, faintly, so that empty or small ones can be found.
+    p.setPen(QPen(QColor(0xb0, 0xb0, 0xd0), 1, Qt::DotLine));
+    for (int c = 0; c < static_cast<int>(banda.components.size()); ++c)
+        p.drawRect(rectComponente({indice, c}));
     p.setPen(QColor(0x90, 0x90, 0x90));
     p.drawLine(area.bottomLeft(), area.bottomRight());
 }

@@ -197,6 +197,17 @@ TEST_F(DisenadorVentana, SeleccionConMarcoCopiaPegaYBorraConTeclas)
     QTest::mouseRelease(lienzo, Qt::LeftButton, {},
                         esquina + QPoint(qRound(4 * lienzo->escala()), qRound(1 * lienzo->escala())));
     EXPECT_EQ(ventana.documento().componente({0, 0})->rect, QRectF(10, 2, 24, 6));
+
+    // Dragged into a band added under it, where it was dropped.
+    anadeBanda(ventana, BandKind::Summary);
+    const QPoint desde = lienzo->puntoDe(0, QPointF(12, 4));
+    const QPoint hasta = lienzo->puntoDe(1, QPointF(52, 3));
+    QTest::mousePress(lienzo, Qt::LeftButton, {}, desde);
+    QTest::mouseMove(lienzo, desde + QPoint(10, 10));
+    QTest::mouseRelease(lienzo, Qt::LeftButton, {}, hasta);
+    ASSERT_EQ(ventana.documento().plantilla().bands[1].components.size(), 1u);
+    EXPECT_EQ(ventana.documento().plantilla().bands[1].components[0].rect, QRectF(50, 1, 24, 6));
+    EXPECT_EQ(ventana.documento().plantilla().bands[0].components.size(), 1u);
 }
 
 TEST_F(DisenadorVentana, GuardarComoSoloAceptaNombresDeLaCarpetaDeInformes)

@@ -150,6 +150,26 @@ TEST(DocumentoDiseno, PegaEnOtraBandaEnElMismoSitio)
     EXPECT_EQ(documento.seleccion(), (std::vector<RefComponente>{{1, 0}}));
 }
 
+TEST(DocumentoDiseno, LlevarAOtraBandaSeDeshaceEnUnPaso)
+{
+    DocumentoDiseno documento;
+    documento.abre(plantillaInicial(), {});
+    documento.selecciona({{0, 2}, {0, 0}});
+    documento.llevaABanda(1, QPointF(2.2, -8));
+
+    const auto& detalle = documento.plantilla().bands[0].components;
+    const auto& pie = documento.plantilla().bands[1].components;
+    ASSERT_EQ(detalle.size(), 1u);
+    EXPECT_EQ(detalle[0].name, QStringLiteral("Campo1"));
+    ASSERT_EQ(pie.size(), 2u);
+    EXPECT_EQ(pie[0].name, QStringLiteral("Etiqueta2"));
+    EXPECT_EQ(pie[0].rect, QRectF(7, 22, 40, 8));
+    EXPECT_EQ(pie[1].rect, QRectF(12, 2, 30, 5));
+    EXPECT_EQ(documento.seleccion(), (std::vector<RefComponente>{{1, 0}, {1, 1}}));
+    documento.historial().undo();
+    EXPECT_EQ(documento.plantilla(), plantillaInicial());
+}
+
 TEST(DocumentoDiseno, LasBandasVanEnSuSitioConSuPropietario)
 {
     DocumentoDiseno documento;

@@ -415,6 +415,33 @@ void DocumentoDiseno::mueve(QPointF desplazamiento, bool conTeclas)
     }, conTeclas ? kFusionTeclas : -1);
 }
 
+void DocumentoDiseno::llevaABanda(int destino, QPointF desplazamiento)
+{
+    if (!banda(destino) || m_estado.seleccion.empty())
+        return;
+    edita(QStringLiteral("Mover a otra banda"), [&](EstadoDiseno& e) {
+        auto& bandas = e.plantilla.bands;
+        std::vector<RefComponente> refs = e.seleccion;
+        std::vector<Component> llevados;
+        for (RefComponente r : refs)
+            llevados.push_back(bandas[static_cast<size_t>(r.banda)].components[static_cast<size_t>(r.componente)]);
+        std::sort(refs.rbegin(), refs.rend());
+        for (RefComponente r : refs) {
+            auto& componentes = bandas[static_cast<size_t>(r.banda)].components;
+            componentes.erase(componentes.begin() + r.componente);
+        }
+        auto& componentes = bandas[static_cast<size_t>(destino)].components;
+        e.seleccion.clear();
+        for (Component& c : llevados) {
+            const QPointF sitio = ajusta(c.rect.topLeft() + desplazamiento);
+            c.rect.moveTopLeft(QPointF(qMax(0.0, sitio.x()), qMax(0.0, sitio.y())));
+            componentes.push_back(std::move(c));
+            e.seleccion.push_back({destino, static_cast<int>(componentes.size()) - 1});
+        }
+        e.banda = destino;
+    });
+}
+
 void DocumentoDiseno::redimensiona(QSizeF cambio)
 {
     edita(QStringLiteral("Cambiar tamaño"), [&](EstadoDiseno& e) {

@@ -78,6 +78,9 @@ public:
 
     RefComponente anadeComponente(int banda, ComponentKind tipo, QPointF posicion);
     void mueve(QPointF desplazamiento, bool conTeclas = false);
+    // Takes the selected components into another band, each moved by `desplazamiento` from where
+    // it was in its own band; they stay selected.
+    void llevaABanda(int destino, QPointF desplazamiento);
     void redimensiona(QSizeF cambio);
     void ponGeometria(RefComponente ref, QRectF rect);
     void alinea(Alineacion como);

@@ -232,6 +232,7 @@ void InspectorDiseno::editaOrigen()
     const Component* c = primero();
     if (!c)
         return;
+    const ComponentKind tipo = c->kind;
     std::optional<QString> origen;
     if (c->kind == ComponentKind::Expression) {
         origen = editaExpresion(c->source, m_documento.plantilla(), this);
@@ -241,6 +242,12 @@ void InspectorDiseno::editaOrigen()
     }
     if (origen)
         cambia([&](Component& componente) { componente.source = *origen; });
+    if (tipo == ComponentKind::Label || tipo == ComponentKind::Memo || tipo == ComponentKind::SystemData)
+        for (QLineEdit* edit : findChildren<QLineEdit*>(QStringLiteral("texto")))
+            if (edit->isVisibleTo(this)) {
+                edit->setFocus();
+                edit->selectAll();
+            }
 }
 
 void InspectorDiseno::seccionComponentes(QVBoxLayout* capa)

@@ -23,8 +23,8 @@ class InspectorDiseno : public QWidget {
 public:
     explicit InspectorDiseno(DocumentoDiseno& documento, QWidget* parent = nullptr);
 
-    // Opens the editor of the selected component's source: the field picker or the expression
-    // editor (what a double click on the component does).
+    // What a double click on a component does: the field picker or the expression editor for its
+    // source, or the cursor in its text.
     void editaOrigen();
 
 private:

@@ -338,10 +338,21 @@ void LienzoDiseno::mouseReleaseEvent(QMouseEvent* event)
     const QPoint movido = m_actual - m_inicio;
     const QPointF movidoMm = QPointF(movido) / m_escala;
     switch (modo) {
-    case Modo::Arrastra:
-        if (movido.manhattanLength() >= 2)
+    case Modo::Arrastra: {
+        if (movido.manhattanLength() < 2)
+            break;
+        // Dropped on another band: the components go into it, at the point they were dropped.
+        const int origen = bandaEn(m_inicio);
+        const int destino = bandaEn(m_actual);
+        if (origen >= 0 && destino >= 0 && destino != origen) {
+            const QPointF desde = QPointF(m_inicio - rectBanda(origen).topLeft()) / m_escala;
+            const QPointF hasta = QPointF(m_actual - rectBanda(destino).topLeft()) / m_escala;
+            m_documento.llevaABanda(destino, hasta - desde);
+        } else {
             m_documento.mueve(movidoMm);
+        }
         break;
+    }
     case Modo::Redimensiona:
         m_documento.ponGeometria(m_refAsa, rectRedimensionado(movidoMm));
         break;

@@ -130,7 +130,7 @@ TEST_F(DisenadorVentana, UnListadoHechoConRatonYTecladoSeGuardaImprimeYDeshace)
     ASSERT_TRUE(informe.carga(guardado.fileName()));
     const QString texto = printed(informe).all();
     qsizetype desde = 0;
-    for (const QString& esperado : {"LUGO", "ANA", "BEA", "CRUZ", "60,50"}) {
+    for (const QString& esperado : QStringList{"LUGO", "ANA", "BEA", "CRUZ", "60,50"}) {
         const qsizetype en = texto.indexOf(esperado, desde);
         ASSERT_GE(en, desde) << esperado.toStdString() << " no sigue en:\n" << texto.toStdString();
         desde = en + esperado.size();
@@ -234,6 +234,27 @@ TEST_F(DisenadorVentana, GuardarComoSoloAceptaNombresDeLaCarpetaDeInformes)
     EXPECT_EQ(ventana.documento().nombre(), QStringLiteral("mio.qr2"));
     EXPECT_EQ(tituloPlantilla(fichero(QStringLiteral("mio.qr2"))), QStringLiteral("Mio"));
     EXPECT_FALSE(QFile::exists(root.filePath("fuera")));
+}
+
+TEST_F(DisenadorVentana, UnoNuevoNoPisaEnSilencioAOtroDelMismoNombre)
+{
+    saveTemplate(build::report(QStringLiteral("Primero"), {}), fichero(QStringLiteral("Nuevo.QR2")));
+    DisenadorPlantillas ventana;
+    ventana.nueva(QStringLiteral("Nuevo.QR2"));
+    ventana.documento().cambiaPlantilla([](ReportTemplate& r) { r.title = QStringLiteral("Segundo"); }, "t");
+
+    user.service.queueAnswer(MessageButton::No);
+    user.service.queuePromptAnswer({true, QStringLiteral("segundo.qr2")});
+    ASSERT_TRUE(ventana.guarda());
+    EXPECT_EQ(user.textos(), QStringList{QStringLiteral("El informe Nuevo.QR2 ya existe. ¿ Desea reemplazarlo ?")});
+    EXPECT_EQ(tituloPlantilla(fichero(QStringLiteral("Nuevo.QR2"))), QStringLiteral("Primero"));
+    EXPECT_EQ(tituloPlantilla(fichero(QStringLiteral("segundo.qr2"))), QStringLiteral("Segundo"));
+
+    // Once saved under its name, saving again does not ask.
+    ventana.documento().cambiaPlantilla([](ReportTemplate& r) { r.title = QStringLiteral("Tercero"); }, "t");
+    ASSERT_TRUE(ventana.guarda());
+    EXPECT_EQ(user.textos().size(), 1);
+    EXPECT_EQ(tituloPlantilla(fichero(QStringLiteral("segundo.qr2"))), QStringLiteral("Tercero"));
 }
 
 TEST_F(DisenadorVentana, CerrarConCambiosPreguntaSiGuardar)

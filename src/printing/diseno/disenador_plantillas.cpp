@@ -268,11 +268,16 @@ void DisenadorPlantillas::ponAyuda(std::function<void()> ayuda)
     m_ayuda->setEnabled(static_cast<bool>(m_abreAyuda));
 }
 
-void DisenadorPlantillas::nueva(const QString& nombre) { abre(ReportTemplate{}, nombre); }
+void DisenadorPlantillas::nueva(const QString& nombre)
+{
+    abre(ReportTemplate{}, nombre);
+    m_nombreEsSuyo = false;
+}
 
 void DisenadorPlantillas::abre(ReportTemplate plantilla, const QString& nombre)
 {
     m_documento.abre(std::move(plantilla), nombre);
+    m_nombreEsSuyo = true;
     actualizaTitulo();
     actualizaAcciones();
 }
@@ -297,7 +302,14 @@ void DisenadorPlantillas::actualizaAcciones()
 
 bool DisenadorPlantillas::guarda()
 {
-    return m_documento.nombre().isEmpty() ? guardaComo() : guardaEn(m_documento.nombre());
+    const QString& nombre = m_documento.nombre();
+    if (nombre.isEmpty())
+        return guardaComo();
+    // A new template never goes silently over another one that has its name ("Nuevo.QR2").
+    if (!m_nombreEsSuyo && !ficheroPlantilla(nombre).isEmpty() &&
+        !pregunta(QStringLiteral("El informe %1 ya existe. ¿ Desea reemplazarlo ?").arg(nombre)))
+        return guardaComo();
+    return guardaEn(nombre);
 }
 
 bool DisenadorPlantillas::guardaComo()
@@ -337,6 +349,7 @@ bool DisenadorPlantillas::guardaEn(const QString& nombre)
     const QString guardado = QFileInfo(fichero).fileName();
     m_documento.ponNombre(guardado);
     m_documento.marcaGuardado();
+    m_nombreEsSuyo = true;
     actualizaTitulo();
     if (alGuardar)
         alGuardar(guardado);

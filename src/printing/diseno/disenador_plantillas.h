@@ -24,7 +24,8 @@ class DisenadorPlantillas : public QDialog {
 public:
     explicit DisenadorPlantillas(QWidget* parent = nullptr);
 
-    // An empty template saved as `nombre` (empty: asked for at the first save).
+    // An empty template saved as `nombre` (empty: asked for at the first save; a file of that
+    // name already there is replaced only when the user says so).
     void nueva(const QString& nombre);
     void abre(ReportTemplate plantilla, const QString& nombre);
 
@@ -68,6 +69,7 @@ private:
     std::vector<QAction*> m_deVarios;    // enabled when two or more are
     QAction* m_pegar = nullptr;
     QAction* m_borraBanda = nullptr;
+    bool m_nombreEsSuyo = false; // the template was loaded from, or saved to, the file of its name
 };
 
 } // namespace printing::diseno

@@ -216,6 +216,29 @@ void InspectorDiseno::color(QFormLayout* f, const QString& etiqueta, const QStri
     f->addRow(etiqueta, fila);
 }
 
+template <typename Campo>
+void InspectorDiseno::marcaDe(QFormLayout* f, const QString& etiqueta, const QString& nombre, Campo campo)
+{
+    marca(f, etiqueta, nombre, [this, campo] { return campo(*primero()); },
+          [this, campo](bool si) { cambia([&](Component& x) { campo(x) = si; }); });
+}
+
+template <typename Campo>
+void InspectorDiseno::numeroDe(QFormLayout* f, const QString& etiqueta, const QString& nombre, Campo campo,
+                               double minimo, double maximo)
+{
+    numero(f, etiqueta, nombre, [this, campo] { return campo(*primero()); },
+           [this, campo](double v) { cambia([&](Component& x) { campo(x) = v; }); }, minimo, maximo);
+}
+
+template <typename Campo>
+void InspectorDiseno::colorDe(QFormLayout* f, const QString& etiqueta, const QString& nombre, Campo campo,
+                              bool puedeFaltar)
+{
+    color(f, etiqueta, nombre, [this, campo] { return campo(*primero()); },
+          [this, campo](QColor k) { cambia([&](Component& x) { campo(x) = k; }); }, puedeFaltar);
+}
+
 void InspectorDiseno::seccionInforme(QVBoxLayout* capa)
 {
     auto* grupo = new QGroupBox(QStringLiteral("Informe"));
@@ -299,8 +322,7 @@ void InspectorDiseno::seccionComponentes(QVBoxLayout* capa)
            [this](double v) { cambia([v](Component& x) { x.rect.setWidth(v); }); });
     numero(f, QStringLiteral("Alto (mm)"), QStringLiteral("alto"), [this] { return primero()->rect.height(); },
            [this](double v) { cambia([v](Component& x) { x.rect.setHeight(v); }); });
-    marca(f, QStringLiteral("Visible"), QStringLiteral("visible"), [this] { return primero()->visible; },
-          [this](bool si) { cambia([si](Component& x) { x.visible = si; }); });
+    marcaDe(f, QStringLiteral("Visible"), QStringLiteral("visible"), [](auto& x) -> auto& { return x.visible; });
 
     if (esComponenteDeTexto(tipo)) {
         auto* fuente = new QFontComboBox;
@@ -316,42 +338,26 @@ void InspectorDiseno::seccionComponentes(QVBoxLayout* capa)
             fuente->setCurrentFont(QFont(primero()->style.family));
         });
         f->addRow(QStringLiteral("Fuente"), fuente);
-        numero(f, QStringLiteral("Tamaño (puntos)"), QStringLiteral("tamano"), [this] { return primero()->style.pointSize; },
-               [this](double v) { cambia([v](Component& x) { x.style.pointSize = v; }); }, 1, 200);
-        marca(f, QStringLiteral("Negrita"), QStringLiteral("negrita"), [this] { return primero()->style.bold; },
-              [this](bool si) { cambia([si](Component& x) { x.style.bold = si; }); });
-        marca(f, QStringLiteral("Cursiva"), QStringLiteral("cursiva"), [this] { return primero()->style.italic; },
-              [this](bool si) { cambia([si](Component& x) { x.style.italic = si; }); });
-        marca(f, QStringLiteral("Subrayado"), QStringLiteral("subrayado"), [this] { return primero()->style.underline; },
-              [this](bool si) { cambia([si](Component& x) { x.style.underline = si; }); });
+        numeroDe(f, QStringLiteral("Tamaño (puntos)"), QStringLiteral("tamano"), [](auto& x) -> auto& { return x.style.pointSize; }, 1, 200);
+        marcaDe(f, QStringLiteral("Negrita"), QStringLiteral("negrita"), [](auto& x) -> auto& { return x.style.bold; });
+        marcaDe(f, QStringLiteral("Cursiva"), QStringLiteral("cursiva"), [](auto& x) -> auto& { return x.style.italic; });
+        marcaDe(f, QStringLiteral("Subrayado"), QStringLiteral("subrayado"), [](auto& x) -> auto& { return x.style.underline; });
         opciones(f, QStringLiteral("Alineación"), QStringLiteral("alineacion"),
                  {QStringLiteral("Izquierda"), QStringLiteral("Centro"), QStringLiteral("Derecha")},
                  [this] { return static_cast<int>(primero()->style.align); },
                  [this](int i) { cambia([i](Component& x) { x.style.align = static_cast<HAlign>(i); }); });
-        marca(f, QStringLiteral("Ajustar líneas al ancho"), QStringLiteral("ajusteLinea"),
-              [this] { return primero()->style.wordWrap; },
-              [this](bool si) { cambia([si](Component& x) { x.style.wordWrap = si; }); });
-        marca(f, QStringLiteral("Crecer con el texto"), QStringLiteral("autoextensible"),
-              [this] { return primero()->autoStretch; }, [this](bool si) { cambia([si](Component& x) { x.autoStretch = si; }); });
-        color(f, QStringLiteral("Color del texto"), QStringLiteral("colorTexto"), [this] { return primero()->style.color; },
-              [this](QColor k) { cambia([k](Component& x) { x.style.color = k; }); }, false);
-        color(f, QStringLiteral("Fondo"), QStringLiteral("fondo"), [this] { return primero()->style.background; },
-              [this](QColor k) { cambia([k](Component& x) { x.style.background = k; }); }, true);
+        marcaDe(f, QStringLiteral("Ajustar líneas al ancho"), QStringLiteral("ajusteLinea"), [](auto& x) -> auto& { return x.style.wordWrap; });
+        marcaDe(f, QStringLiteral("Crecer con el texto"), QStringLiteral("autoextensible"), [](auto& x) -> auto& { return x.autoStretch; });
+        colorDe(f, QStringLiteral("Color del texto"), QStringLiteral("colorTexto"), [](auto& x) -> auto& { return x.style.color; }, false);
+        colorDe(f, QStringLiteral("Fondo"), QStringLiteral("fondo"), [](auto& x) -> auto& { return x.style.background; }, true);
     }
     if (esComponenteDeTexto(tipo) || tipo == ComponentKind::Image) {
-        marca(f, QStringLiteral("Marco izquierdo"), QStringLiteral("marcoIzquierdo"), [this] { return primero()->frame.left; },
-              [this](bool si) { cambia([si](Component& x) { x.frame.left = si; }); });
-        marca(f, QStringLiteral("Marco superior"), QStringLiteral("marcoSuperior"), [this] { return primero()->frame.top; },
-              [this](bool si) { cambia([si](Component& x) { x.frame.top = si; }); });
-        marca(f, QStringLiteral("Marco derecho"), QStringLiteral("marcoDerecho"), [this] { return primero()->frame.right; },
-              [this](bool si) { cambia([si](Component& x) { x.frame.right = si; }); });
-        marca(f, QStringLiteral("Marco inferior"), QStringLiteral("marcoInferior"), [this] { return primero()->frame.bottom; },
-              [this](bool si) { cambia([si](Component& x) { x.frame.bottom = si; }); });
-        numero(f, QStringLiteral("Grosor del marco (mm)"), QStringLiteral("grosorMarco"),
-               [this] { return primero()->frame.width; }, [this](double v) { cambia([v](Component& x) { x.frame.width = v; }); },
-               0, 10);
-        color(f, QStringLiteral("Color del marco"), QStringLiteral("colorMarco"), [this] { return primero()->frame.color; },
-              [this](QColor k) { cambia([k](Component& x) { x.frame.color = k; }); }, false);
+        marcaDe(f, QStringLiteral("Marco izquierdo"), QStringLiteral("marcoIzquierdo"), [](auto& x) -> auto& { return x.frame.left; });
+        marcaDe(f, QStringLiteral("Marco superior"), QStringLiteral("marcoSuperior"), [](auto& x) -> auto& { return x.frame.top; });
+        marcaDe(f, QStringLiteral("Marco derecho"), QStringLiteral("marcoDerecho"), [](auto& x) -> auto& { return x.frame.right; });
+        marcaDe(f, QStringLiteral("Marco inferior"), QStringLiteral("marcoInferior"), [](auto& x) -> auto& { return x.frame.bottom; });
+        numeroDe(f, QStringLiteral("Grosor del marco (mm)"), QStringLiteral("grosorMarco"), [](auto& x) -> auto& { return x.frame.width; }, 0, 10);
+        colorDe(f, QStringLiteral("Color del marco"), QStringLiteral("colorMarco"), [](auto& x) -> auto& { return x.frame.color; }, false);
     }
     if (tipo == ComponentKind::Image) {
         texto(f, QStringLiteral("Fichero de imagen"), QStringLiteral("ficheroImagen"),
@@ -407,14 +413,11 @@ void InspectorDiseno::seccionComponentes(QVBoxLayout* capa)
                  [this] { return static_cast<int>(primero()->shape); },
                  [this](int i) { cambia([i](Component& x) { x.shape = static_cast<ShapeKind>(i); }); });
     if (tipo == ComponentKind::Shape || tipo == ComponentKind::Line) {
-        numero(f, QStringLiteral("Grosor (mm)"), QStringLiteral("grosor"), [this] { return primero()->penWidth; },
-               [this](double v) { cambia([v](Component& x) { x.penWidth = v; }); }, 0, 10);
-        color(f, QStringLiteral("Color de la línea"), QStringLiteral("colorLinea"), [this] { return primero()->penColor; },
-              [this](QColor k) { cambia([k](Component& x) { x.penColor = k; }); }, false);
+        numeroDe(f, QStringLiteral("Grosor (mm)"), QStringLiteral("grosor"), [](auto& x) -> auto& { return x.penWidth; }, 0, 10);
+        colorDe(f, QStringLiteral("Color de la línea"), QStringLiteral("colorLinea"), [](auto& x) -> auto& { return x.penColor; }, false);
     }
     if (tipo == ComponentKind::Shape)
-        color(f, QStringLiteral("Relleno"), QStringLiteral("relleno"), [this] { return primero()->fillColor; },
-              [this](QColor k) { cambia([k](Component& x) { x.fillColor = k; }); }, true);
+        colorDe(f, QStringLiteral("Relleno"), QStringLiteral("relleno"), [](auto& x) -> auto& { return x.fillColor; }, true);
     capa->addWidget(grupo);
 }
 

@@ -52,7 +52,17 @@ private:
     void color(QFormLayout* f, const QString& etiqueta, const QString& nombre, std::function<QColor()> leer,
                std::function<void(QColor)> escribe, bool puedeFaltar);
 
-    // Shortcuts for a property of the selected components.
+    // The same for a property of the selected components, given as what it is in a component:
+    // [](auto& x) -> auto& { return x.style.bold; }.
+    template <typename Campo>
+    void marcaDe(QFormLayout* f, const QString& etiqueta, const QString& nombre, Campo campo);
+    template <typename Campo>
+    void numeroDe(QFormLayout* f, const QString& etiqueta, const QString& nombre, Campo campo, double minimo = 0,
+                  double maximo = 2000);
+    template <typename Campo>
+    void colorDe(QFormLayout* f, const QString& etiqueta, const QString& nombre, Campo campo, bool puedeFaltar);
+
+    // Shortcuts for a change of the selected components or of the current band.
     void cambia(const std::function<void(Component&)>& cambio);
     void cambiaBanda(const std::function<void(Band&)>& cambio);
 

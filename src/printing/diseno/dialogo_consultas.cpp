@@ -52,6 +52,8 @@ DialogoConsultas::DialogoConsultas(std::vector<QuerySpec> consultas, QWidget* pa
     m_parametros->setHorizontalHeaderLabels({QStringLiteral("Parámetro"), QStringLiteral("Expresión")});
     m_parametros->horizontalHeader()->setStretchLastSection(true);
     m_parametros->verticalHeader()->hide();
+    m_parametros->setMinimumHeight(m_parametros->horizontalHeader()->sizeHint().height() +
+                                   4 * m_parametros->verticalHeader()->defaultSectionSize());
     m_anadirParametro = boton(this, QStringLiteral("Añadir parámetro"), "anadirParametro");
     m_quitarParametro = boton(this, QStringLiteral("Quitar parámetro"), "quitarParametro");
 
@@ -262,7 +264,9 @@ void DialogoConsultas::muestraPrueba(const PruebaConsulta& prueba)
         return;
     }
     m_resultado->setStyleSheet(QString());
-    m_resultado->setText(QStringLiteral("%1 filas. Columnas: %2").arg(prueba.totalFilas).arg(prueba.columnas.join(QStringLiteral(", "))));
+    const QString filas = prueba.totalFilas == 1 ? QStringLiteral("1 fila")
+                                                 : QStringLiteral("%1 filas").arg(prueba.totalFilas);
+    m_resultado->setText(QStringLiteral("%1. Columnas: %2").arg(filas, prueba.columnas.join(QStringLiteral(", "))));
     m_filas->setColumnCount(static_cast<int>(prueba.columnas.size()));
     m_filas->setHorizontalHeaderLabels(prueba.columnas);
     m_filas->setRowCount(static_cast<int>(prueba.filas.size()));

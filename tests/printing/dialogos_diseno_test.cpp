@@ -33,7 +33,7 @@ using namespace printing::diseno;
 // Runs `abre`, which shows a dialog of class D modally, and `paso` on it; a dialog still open
 // afterwards is cancelled.
 template <typename D>
-void conDialogo(const std::function<void()>& abre, const std::function<void(D&)>& paso)
+void usaDialogo(const std::function<void()>& abre, const std::function<void(D&)>& paso)
 {
     std::unique_ptr<QTimer> driver;
     bool visto = false;
@@ -152,7 +152,7 @@ TEST_F(DialogosDiseno, PageValuesComeBackAsTheyWereWhenAcceptedUntouched)
 {
     ReportTemplate plantilla = plantillaDePagina();
     bool aceptado = false;
-    conDialogo<DialogoPagina>([&] { aceptado = editaPagina(plantilla, nullptr); },
+    usaDialogo<DialogoPagina>([&] { aceptado = editaPagina(plantilla, nullptr); },
                               [](DialogoPagina& d) {
                                   EXPECT_EQ(d.titulo()->text(), QStringLiteral("Etiquetas de alumnos"));
                                   EXPECT_EQ(d.papel()->currentText(), QStringLiteral("Personalizado"));
@@ -183,7 +183,7 @@ TEST_F(DialogosDiseno, PageValuesTypedAreTheTemplatesOnOkAndNothingOnCancel)
 
     ReportTemplate cancelada = plantillaDePagina();
     bool aceptado = true;
-    conDialogo<DialogoPagina>([&] { aceptado = editaPagina(cancelada, nullptr); }, [&](DialogoPagina& d) {
+    usaDialogo<DialogoPagina>([&] { aceptado = editaPagina(cancelada, nullptr); }, [&](DialogoPagina& d) {
         teclea(d);
         d.botones()->button(QDialogButtonBox::Cancel)->click();
     });
@@ -191,7 +191,7 @@ TEST_F(DialogosDiseno, PageValuesTypedAreTheTemplatesOnOkAndNothingOnCancel)
     EXPECT_EQ(cancelada, plantillaDePagina());
 
     ReportTemplate plantilla = plantillaDePagina();
-    conDialogo<DialogoPagina>([&] { aceptado = editaPagina(plantilla, nullptr); }, [&](DialogoPagina& d) {
+    usaDialogo<DialogoPagina>([&] { aceptado = editaPagina(plantilla, nullptr); }, [&](DialogoPagina& d) {
         teclea(d);
         aceptar(d.botones());
     });
@@ -214,7 +214,7 @@ TEST_F(DialogosDiseno, PageValuesTypedAreTheTemplatesOnOkAndNothingOnCancel)
 TEST_F(DialogosDiseno, ACustomPaperTypedIsKeptTurnedAsAsked)
 {
     ReportTemplate plantilla;
-    conDialogo<DialogoPagina>([&] { editaPagina(plantilla, nullptr); }, [](DialogoPagina& d) {
+    usaDialogo<DialogoPagina>([&] { editaPagina(plantilla, nullptr); }, [](DialogoPagina& d) {
         elige(d.papel(), QStringLiteral("Personalizado"));
         tecleaMedida(d.ancho(), QStringLiteral("100"));
         tecleaMedida(d.alto(), QStringLiteral("150"));
@@ -237,7 +237,7 @@ TEST_P(PaginaNoValida, IsToldAndChangesNothing)
 {
     ReportTemplate plantilla = plantillaDePagina();
     bool aceptado = true;
-    conDialogo<DialogoPagina>([&] { aceptado = editaPagina(plantilla, nullptr); }, [&](DialogoPagina& d) {
+    usaDialogo<DialogoPagina>([&] { aceptado = editaPagina(plantilla, nullptr); }, [&](DialogoPagina& d) {
         GetParam().teclea(d);
         aceptar(d.botones());
         EXPECT_TRUE(d.isVisible()); // still there, to be mended
@@ -268,7 +268,7 @@ TEST_F(DialogosDiseno, AQueryWithAParameterIsWrittenTestedAndKept)
 {
     std::vector<QuerySpec> consultas;
     bool aceptado = false;
-    conDialogo<DialogoConsultas>([&] { aceptado = editaConsultas(consultas, nullptr); }, [&](DialogoConsultas& d) {
+    usaDialogo<DialogoConsultas>([&] { aceptado = editaConsultas(consultas, nullptr); }, [&](DialogoConsultas& d) {
         EXPECT_FALSE(d.probar()->isEnabled());
         user.service.queuePromptAnswer({true, QStringLiteral("mayores")});
         d.anadir()->click();
@@ -311,13 +311,13 @@ TEST_F(DialogosDiseno, QueriesRenamedAndDeletedOnlyOnOk)
     };
 
     std::vector<QuerySpec> consultas = antes;
-    conDialogo<DialogoConsultas>([&] { EXPECT_FALSE(editaConsultas(consultas, nullptr)); }, [&](DialogoConsultas& d) {
+    usaDialogo<DialogoConsultas>([&] { EXPECT_FALSE(editaConsultas(consultas, nullptr)); }, [&](DialogoConsultas& d) {
         renombraYBorra(d);
         d.botones()->button(QDialogButtonBox::Cancel)->click();
     });
     EXPECT_EQ(consultas, antes);
 
-    conDialogo<DialogoConsultas>([&] { EXPECT_TRUE(editaConsultas(consultas, nullptr)); }, [&](DialogoConsultas& d) {
+    usaDialogo<DialogoConsultas>([&] { EXPECT_TRUE(editaConsultas(consultas, nullptr)); }, [&](DialogoConsultas& d) {
         renombraYBorra(d);
         aceptar(d.botones());
     });
@@ -334,27 +334,23 @@ struct NombreMalo {
 
 class NombreDeConsultaNoValido : public DialogosDiseno, public testing::WithParamInterface<NombreMalo> {};
 
-TEST_P(NombreDeConsultaNoValido, IsToldAndChangesNothing)
+TEST_P(NombreDeConsultaNoValido, IsToldOnAddingAndOnRenamingAndChangesNothing)
 {
-    std::vector<QuerySpec> consultas = {mayores()};
-    conDialogo<DialogoConsultas>([&] { editaConsultas(consultas, nullptr); }, [&](DialogoConsultas& d) {
-        for (QPushButton* boton : {d.anadir(), d.renombrar()}) {
-            user.service.queuePromptAnswer({true, QString::fromUtf8(GetParam().nombre)});
-            if (boton == d.renombrar()) {
-                // Renaming to its own name is no duplicate: rename the other query.
-                if (GetParam().caso == std::string("Repetido"))
-                    continue;
-            }
-            boton->click();
-            EXPECT_EQ(visibles(d.lista()), QStringList{QStringLiteral("mayores")});
-        }
+    const std::vector<QuerySpec> antes = {mayores(), {QStringLiteral("todos"), QStringLiteral("SELECT * FROM alumnos"), {}}};
+    const QString nombre = QString::fromUtf8(GetParam().nombre);
+    std::vector<QuerySpec> consultas = antes;
+    usaDialogo<DialogoConsultas>([&] { editaConsultas(consultas, nullptr); }, [&](DialogoConsultas& d) {
+        user.service.queuePromptAnswer({true, nombre});
+        d.anadir()->click();
+        eligeItem(d.lista(), QStringLiteral("todos"));
+        user.service.queuePromptAnswer({true, nombre});
+        d.renombrar()->click();
+        EXPECT_EQ(visibles(d.lista()), (QStringList{"mayores", "todos"}));
         aceptar(d.botones());
     });
-    EXPECT_EQ(consultas, std::vector<QuerySpec>{mayores()});
+    EXPECT_EQ(consultas, antes);
     const QString mensaje = QString::fromUtf8(GetParam().mensaje);
-    for (const QString& texto : user.textos())
-        EXPECT_EQ(texto, mensaje);
-    EXPECT_FALSE(user.textos().isEmpty());
+    EXPECT_EQ(user.textos(), (QStringList{mensaje, mensaje}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -383,7 +379,7 @@ TEST_P(ConsultaQueNoAbriria, IsRefusedOnOkWithItsReason)
     const std::vector<QuerySpec> antes = {mayores()};
     std::vector<QuerySpec> consultas = antes;
     bool aceptado = true;
-    conDialogo<DialogoConsultas>([&] { aceptado = editaConsultas(consultas, nullptr); }, [&](DialogoConsultas& d) {
+    usaDialogo<DialogoConsultas>([&] { aceptado = editaConsultas(consultas, nullptr); }, [&](DialogoConsultas& d) {
         const QuerySpec& mala = GetParam().consulta;
         d.sql()->setPlainText(mala.sql);
         d.parametros()->setRowCount(0);
@@ -445,7 +441,7 @@ TEST_P(PruebaDeSoloLectura, ADeleteTypedIntoAQueryIsRefusedAndTheRowsStay)
          onServer() ? engine::Backend::readOnlyRefusal() : QString()},
     };
     std::vector<QuerySpec> consultas = {{QStringLiteral("borra"), QString(), {}}};
-    conDialogo<DialogoConsultas>([&] { editaConsultas(consultas, nullptr); }, [&](DialogoConsultas& d) {
+    usaDialogo<DialogoConsultas>([&] { editaConsultas(consultas, nullptr); }, [&](DialogoConsultas& d) {
         for (const Caso& caso : casos) {
             d.sql()->setPlainText(caso.sql);
             d.probar()->click();
@@ -469,7 +465,7 @@ TEST_F(DialogosDiseno, TheDatasetPickerListsTheModulesDatasetsAndTheTemplatesQue
 {
     const ReportTemplate plantilla = conConsultas();
     std::optional<QString> elegido;
-    conDialogo<DialogoDatos>([&] { elegido = eligeDataset(plantilla, nullptr); }, [&](DialogoDatos& d) {
+    usaDialogo<DialogoDatos>([&] { elegido = eligeDataset(plantilla, nullptr); }, [&](DialogoDatos& d) {
         const QStringList todos = visibles(d.datasets());
         for (const char* nombre : {"alumnos", "lalb", "empresas", "mayores (consulta)"})
             EXPECT_TRUE(todos.contains(nombre)) << nombre;
@@ -485,7 +481,7 @@ TEST_F(DialogosDiseno, TheDatasetPickerListsTheModulesDatasetsAndTheTemplatesQue
     EXPECT_EQ(elegido, QStringLiteral("mayores"));
     EXPECT_EQ(user.textos(), QStringList{QStringLiteral("Elija un conjunto de datos.")});
 
-    conDialogo<DialogoDatos>([&] { elegido = eligeDataset(plantilla, nullptr); }, [&](DialogoDatos& d) {
+    usaDialogo<DialogoDatos>([&] { elegido = eligeDataset(plantilla, nullptr); }, [&](DialogoDatos& d) {
         eligeItem(d.datasets(), QStringLiteral("alumnos"));
         d.botones()->button(QDialogButtonBox::Cancel)->click();
     });
@@ -511,7 +507,7 @@ TEST_F(DialogosDiseno, TheFieldPickerListsTheFieldsOfModuleDatasetsAndOfQueries)
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.eleccion.toStdString());
         std::optional<QString> elegido;
-        conDialogo<DialogoDatos>([&] { elegido = eligeCampo(plantilla, caso.dataset, nullptr); }, [&](DialogoDatos& d) {
+        usaDialogo<DialogoDatos>([&] { elegido = eligeCampo(plantilla, caso.dataset, nullptr); }, [&](DialogoDatos& d) {
             if (caso.dataset.isEmpty())
                 eligeItem(d.datasets(), caso.eleccion);
             else
@@ -531,7 +527,7 @@ TEST_F(DialogosDiseno, TheFieldPickerListsTheFieldsOfModuleDatasetsAndOfQueries)
             EXPECT_EQ(*elegido, dataset + '.' + caso.campo);
     }
 
-    conDialogo<DialogoDatos>([&] { eligeCampo(plantilla, QStringLiteral("rota"), nullptr); }, [&](DialogoDatos& d) {
+    usaDialogo<DialogoDatos>([&] { eligeCampo(plantilla, QStringLiteral("rota"), nullptr); }, [&](DialogoDatos& d) {
         EXPECT_EQ(d.campos()->count(), 0);
         EXPECT_TRUE(d.aviso()->isVisibleTo(&d));
         EXPECT_FALSE(d.aviso()->text().isEmpty());
@@ -546,36 +542,35 @@ TEST_F(DialogosDiseno, TheFieldPickerListsTheFieldsOfModuleDatasetsAndOfQueries)
 TEST_F(DialogosDiseno, AnExpressionIsBuiltWithTheButtonsAndTheFieldPicker)
 {
     const ReportTemplate plantilla = conConsultas();
+    const auto escribe = [](DialogoExpresion& d) {
+        d.boton(QStringLiteral("UPPER"))->click(); // the cursor stays between its parentheses
+        std::unique_ptr<QTimer> selector;
+        bool elegido = false;
+        alAbrirseModal(selector, [&](QWidget* modal) {
+            auto* campos = qobject_cast<DialogoDatos*>(modal);
+            ASSERT_NE(campos, nullptr);
+            eligeItem(campos->datasets(), QStringLiteral("alumnos"));
+            eligeItem(campos->campos(), QStringLiteral("Nombre"));
+            aceptar(campos->botones());
+            elegido = true;
+        });
+        d.campo()->click();
+        EXPECT_TRUE(elegido);
+        d.texto()->moveCursor(QTextCursor::End);
+        d.boton(QStringLiteral("+"))->click();
+        QTest::keyClicks(d.texto(), QStringLiteral("'!'"));
+        d.boton(QStringLiteral("AND"))->click();
+        EXPECT_EQ(d.texto()->toPlainText(), QStringLiteral("UPPER(alumnos.Nombre)+'!' AND "));
+        d.comprobar()->click();
+        EXPECT_TRUE(d.estado()->text().startsWith(QStringLiteral("La expresión no es válida")));
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(d.texto(), Qt::Key_Backspace);
+        d.comprobar()->click();
+        EXPECT_EQ(d.estado()->text(), QStringLiteral("La expresión es correcta."));
+        aceptar(d.botones());
+    };
     std::optional<QString> resultado;
-    conDialogo<DialogoExpresion>([&] { resultado = editaExpresion(QString(), plantilla, nullptr); },
-                                 [&](DialogoExpresion& d) {
-                                     d.boton(QStringLiteral("UPPER"))->click();
-                                     std::unique_ptr<QTimer> selector;
-                                     bool elegido = false;
-                                     alAbrirseModal(selector, [&](QWidget* modal) {
-                                         auto* campos = qobject_cast<DialogoDatos*>(modal);
-                                         ASSERT_NE(campos, nullptr);
-                                         eligeItem(campos->datasets(), QStringLiteral("alumnos"));
-                                         eligeItem(campos->campos(), QStringLiteral("Nombre"));
-                                         aceptar(campos->botones());
-                                         elegido = true;
-                                     });
-                                     d.campo()->click();
-                                     EXPECT_TRUE(elegido);
-                                     d.texto()->moveCursor(QTextCursor::End);
-                                     d.boton(QStringLiteral("+"))->click();
-                                     QTest::keyClicks(d.texto(), QStringLiteral("'!'"));
-                                     d.boton(QStringLiteral("AND"))->click();
-                                     EXPECT_EQ(d.texto()->toPlainText(), QStringLiteral("UPPER(alumnos.Nombre)+'!' AND "));
-                                     d.comprobar()->click();
-                                     EXPECT_TRUE(d.estado()->text().startsWith(QStringLiteral("La expresión no es válida")));
-                                     QTest::keyClick(d.texto(), Qt::Key_Backspace);
-                                     for (int i = 0; i < 4; ++i)
-                                         QTest::keyClick(d.texto(), Qt::Key_Backspace);
-                                     d.comprobar()->click();
-                                     EXPECT_EQ(d.estado()->text(), QStringLiteral("La expresión es correcta."));
-                                     aceptar(d.botones());
-                                 });
+    usaDialogo<DialogoExpresion>([&] { resultado = editaExpresion(QString(), plantilla, nullptr); }, escribe);
     EXPECT_EQ(resultado, QStringLiteral("UPPER(alumnos.Nombre)+'!'"));
     EXPECT_TRUE(user.textos().isEmpty());
 }
@@ -594,7 +589,7 @@ TEST_P(ComprobacionDeExpresion, SaysWhetherItIsValidAndOkTakesOnlyAValidOne)
     const QString estado = QString::fromUtf8(GetParam().estado);
     const bool valida = estado == QStringLiteral("La expresión es correcta.");
     std::optional<QString> resultado;
-    conDialogo<DialogoExpresion>([&] { resultado = editaExpresion(texto, ReportTemplate{}, nullptr); },
+    usaDialogo<DialogoExpresion>([&] { resultado = editaExpresion(texto, ReportTemplate{}, nullptr); },
                                  [&](DialogoExpresion& d) {
                                      d.comprobar()->click();
                                      EXPECT_EQ(d.estado()->text(), estado);

@@ -67,7 +67,7 @@ DialogoExpresion::DialogoExpresion(const QString& expresion, const ReportTemplat
     int n = 0;
     for (const ExpressionFunction& f : expressionFunctions()) {
         QPushButton* b = botonInsertar(funciones, f.name);
-        b->setToolTip(f.aggregate ? QStringLiteral("Total de las filas de una banda") : QString());
+        b->setToolTip(f.aggregate.has_value() ? QStringLiteral("Total de las filas de una banda") : QString());
         const bool conArgumentos = f.arguments != 0;
         connect(b, &QPushButton::clicked, this, [this, f, conArgumentos] {
             inserta(f.name + QStringLiteral("()"), conArgumentos ? 1 : 0);

@@ -1,6 +1,7 @@
 #include "printing/diseno/dialogo_consultas.h"
 
 #include "core/message_service.h"
+#include "printing/diseno/botones_dialogo.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -67,9 +68,7 @@ DialogoConsultas::DialogoConsultas(std::vector<QuerySpec> consultas, QWidget* pa
     m_filas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_filas->verticalHeader()->hide();
 
-    m_botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_botones->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Aceptar"));
-    m_botones->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    m_botones = botonesAceptarCancelar(this);
 
     auto* izquierda = new QWidget(this);
     auto* columnaLista = new QVBoxLayout(izquierda);
@@ -127,8 +126,6 @@ DialogoConsultas::DialogoConsultas(std::vector<QuerySpec> consultas, QWidget* pa
             m_parametros->removeRow(m_parametros->currentRow());
     });
     connect(m_lista, &QListWidget::currentRowChanged, this, &DialogoConsultas::seleccionada);
-    connect(m_botones, &QDialogButtonBox::accepted, this, &DialogoConsultas::accept);
-    connect(m_botones, &QDialogButtonBox::rejected, this, &DialogoConsultas::reject);
 
     muestraLista(0);
 }

@@ -523,8 +523,9 @@ TEST_F(DialogosDiseno, TheFieldPickerListsTheFieldsOfModuleDatasetsAndOfQueries)
         const QString dataset = caso.dataset.isEmpty() ? caso.eleccion.section(' ', 0, 0) : caso.dataset;
         ASSERT_TRUE(elegido.has_value());
         EXPECT_TRUE(elegido->startsWith(dataset + '.')) << elegido->toStdString();
-        if (!caso.campo.isEmpty())
+        if (!caso.campo.isEmpty()) {
             EXPECT_EQ(*elegido, dataset + '.' + caso.campo);
+        }
     }
 
     usaDialogo<DialogoDatos>([&] { eligeCampo(plantilla, QStringLiteral("rota"), nullptr); }, [&](DialogoDatos& d) {

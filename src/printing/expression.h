@@ -69,12 +69,12 @@ private:
     std::unique_ptr<Data> m_data;
 };
 
-// A function an expression may call: its name, its arguments (-1: none or one, as COUNT), and
-// whether it totals the rows of a band.
+// A function an expression may call: its name, its arguments (-1 for COUNT: none or one), and
+// for a total of the rows of a band, which one.
 struct ExpressionFunction {
     QString name;
     int arguments = 0;
-    bool aggregate = false;
+    std::optional<AggregateFunction> aggregate;
 };
 // Every function of expressions, in the order the designer offers them.
 const std::vector<ExpressionFunction>& expressionFunctions();

@@ -13,9 +13,11 @@ namespace printing::diseno {
 
 namespace {
 
-// Whether expressions reach `nombre.campo` as a field of the dataset `nombre`.
+// Whether `nombre` is one word that expressions reach as the dataset of `nombre.campo`.
 bool esNombreDeDatos(const QString& nombre)
 {
+    if (nombre.contains(QLatin1Char('.')))
+        return false;
     std::optional<Expression> e = Expression::parse(nombre + QStringLiteral(".campo"));
     if (!e || e->fields().size() != 1)
         return false;

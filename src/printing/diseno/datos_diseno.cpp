@@ -2,6 +2,7 @@
 
 #include "data/modules.h"
 #include "engine/database.h"
+#include "engine/session.h"
 #include "engine/table.h"
 #include "printing/diseno/consultas_diseno.h"
 
@@ -9,10 +10,12 @@ namespace printing::diseno {
 
 QStringList datasetsDisponibles(const ReportTemplate& plantilla)
 {
-    QStringList nombres = datasetNames();
+    QStringList nombres;
     for (const QuerySpec& consulta : plantilla.queries)
         nombres << consulta.name;
-    return nombres;
+    QStringList modulos = datasetNames();
+    modulos.sort(Qt::CaseInsensitive);
+    return nombres + modulos;
 }
 
 CamposDataset camposDe(const ReportTemplate& plantilla, const QString& dataset)
@@ -37,7 +40,8 @@ CamposDataset camposDe(const ReportTemplate& plantilla, const QString& dataset)
     }
     // A dataset the module keeps closed has the fields of its table.
     try {
-        for (const engine::FieldDef& campo : tabla->database().tableDef(tabla->tableName()).fields)
+        engine::Database& base = engine::Session::require().database(tabla->alias());
+        for (const engine::FieldDef& campo : base.tableDef(tabla->tableName()).fields)
             campos.campos << campo.name;
     } catch (const engine::DbError& e) {
         campos.error = e.error().displayText();

@@ -7,8 +7,8 @@
 
 namespace printing::diseno {
 
-// The datasets a template may read, by the names it stores: the data modules' datasets, then the
-// template's own queries.
+// The datasets a template may read, by the names it stores: the template's own queries, then the
+// data modules' datasets in alphabetical order.
 QStringList datasetsDisponibles(const ReportTemplate& plantilla);
 
 // The fields of one of those datasets, or why they cannot be listed. A query of the template is

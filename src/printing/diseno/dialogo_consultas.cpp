@@ -1,6 +1,7 @@
 #include "printing/diseno/dialogo_consultas.h"
 
 #include "core/message_service.h"
+#include "printing/diseno/botones_dialogo.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -52,6 +53,8 @@ DialogoConsultas::DialogoConsultas(std::vector<QuerySpec> consultas, QWidget* pa
     m_parametros->setHorizontalHeaderLabels({QStringLiteral("Parámetro"), QStringLiteral("Expresión")});
     m_parametros->horizontalHeader()->setStretchLastSection(true);
     m_parametros->verticalHeader()->hide();
+    m_parametros->setMinimumHeight(m_parametros->horizontalHeader()->sizeHint().height() +
+                                   4 * m_parametros->verticalHeader()->defaultSectionSize());
     m_anadirParametro = boton(this, QStringLiteral("Añadir parámetro"), "anadirParametro");
     m_quitarParametro = boton(this, QStringLiteral("Quitar parámetro"), "quitarParametro");
 
@@ -65,9 +68,7 @@ DialogoConsultas::DialogoConsultas(std::vector<QuerySpec> consultas, QWidget* pa
     m_filas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_filas->verticalHeader()->hide();
 
-    m_botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_botones->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Aceptar"));
-    m_botones->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    m_botones = botonesAceptarCancelar(this);
 
     auto* izquierda = new QWidget(this);
     auto* columnaLista = new QVBoxLayout(izquierda);
@@ -125,8 +126,6 @@ DialogoConsultas::DialogoConsultas(std::vector<QuerySpec> consultas, QWidget* pa
             m_parametros->removeRow(m_parametros->currentRow());
     });
     connect(m_lista, &QListWidget::currentRowChanged, this, &DialogoConsultas::seleccionada);
-    connect(m_botones, &QDialogButtonBox::accepted, this, &DialogoConsultas::accept);
-    connect(m_botones, &QDialogButtonBox::rejected, this, &DialogoConsultas::reject);
 
     muestraLista(0);
 }
@@ -262,7 +261,9 @@ void DialogoConsultas::muestraPrueba(const PruebaConsulta& prueba)
         return;
     }
     m_resultado->setStyleSheet(QString());
-    m_resultado->setText(QStringLiteral("%1 filas. Columnas: %2").arg(prueba.totalFilas).arg(prueba.columnas.join(QStringLiteral(", "))));
+    const QString filas = prueba.totalFilas == 1 ? QStringLiteral("1 fila")
+                                                 : QStringLiteral("%1 filas").arg(prueba.totalFilas);
+    m_resultado->setText(QStringLiteral("%1. Columnas: %2").arg(filas, prueba.columnas.join(QStringLiteral(", "))));
     m_filas->setColumnCount(static_cast<int>(prueba.columnas.size()));
     m_filas->setHorizontalHeaderLabels(prueba.columnas);
     m_filas->setRowCount(static_cast<int>(prueba.filas.size()));

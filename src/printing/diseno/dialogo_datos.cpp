@@ -1,6 +1,7 @@
 #include "printing/diseno/dialogo_datos.h"
 
 #include "core/message_service.h"
+#include "printing/diseno/botones_dialogo.h"
 #include "printing/diseno/datos_diseno.h"
 
 #include <QDialogButtonBox>
@@ -52,9 +53,7 @@ DialogoDatos::DialogoDatos(Eleccion eleccion, const ReportTemplate& plantilla, c
     }
     m_filtro->setVisible(dataset.isEmpty());
 
-    m_botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_botones->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Aceptar"));
-    m_botones->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    m_botones = botonesAceptarCancelar(this);
 
     auto* columnaDatasets = new QVBoxLayout();
     columnaDatasets->addWidget(new QLabel(QStringLiteral("Conjuntos de datos"), this));
@@ -76,8 +75,6 @@ DialogoDatos::DialogoDatos(Eleccion eleccion, const ReportTemplate& plantilla, c
     connect(m_filtro, &QLineEdit::textChanged, this, &DialogoDatos::filtra);
     connect(m_datasets, &QListWidget::currentItemChanged, this, &DialogoDatos::datasetElegido);
     connect(campos ? m_campos : m_datasets, &QListWidget::itemDoubleClicked, this, &DialogoDatos::accept);
-    connect(m_botones, &QDialogButtonBox::accepted, this, &DialogoDatos::accept);
-    connect(m_botones, &QDialogButtonBox::rejected, this, &DialogoDatos::reject);
 
     if (!dataset.isEmpty())
         m_datasets->setCurrentRow(0);

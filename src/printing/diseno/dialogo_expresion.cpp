@@ -1,6 +1,7 @@
 #include "printing/diseno/dialogo_expresion.h"
 
 #include "core/message_service.h"
+#include "printing/diseno/botones_dialogo.h"
 #include "printing/diseno/dialogos_diseno.h"
 #include "printing/diseno/expresion_diseno.h"
 #include "printing/expression.h"
@@ -67,7 +68,7 @@ DialogoExpresion::DialogoExpresion(const QString& expresion, const ReportTemplat
     int n = 0;
     for (const ExpressionFunction& f : expressionFunctions()) {
         QPushButton* b = botonInsertar(funciones, f.name);
-        b->setToolTip(f.aggregate ? QStringLiteral("Total de las filas de una banda") : QString());
+        b->setToolTip(f.aggregate.has_value() ? QStringLiteral("Total de las filas de una banda") : QString());
         const bool conArgumentos = f.arguments != 0;
         connect(b, &QPushButton::clicked, this, [this, f, conArgumentos] {
             inserta(f.name + QStringLiteral("()"), conArgumentos ? 1 : 0);
@@ -88,9 +89,7 @@ DialogoExpresion::DialogoExpresion(const QString& expresion, const ReportTemplat
         ++n;
     }
 
-    m_botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_botones->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Aceptar"));
-    m_botones->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    m_botones = botonesAceptarCancelar(this);
 
     auto* lineaComprobar = new QHBoxLayout();
     lineaComprobar->addWidget(m_campo);
@@ -109,8 +108,6 @@ DialogoExpresion::DialogoExpresion(const QString& expresion, const ReportTemplat
     });
     connect(m_comprobar, &QPushButton::clicked, this, &DialogoExpresion::comprobarClick);
     connect(m_texto, &QPlainTextEdit::textChanged, m_estado, &QLabel::clear);
-    connect(m_botones, &QDialogButtonBox::accepted, this, &DialogoExpresion::accept);
-    connect(m_botones, &QDialogButtonBox::rejected, this, &DialogoExpresion::reject);
     m_texto->setFocus();
     m_texto->moveCursor(QTextCursor::End);
 }

@@ -1,6 +1,7 @@
 #include "printing/diseno/dialogo_pagina.h"
 
 #include "core/message_service.h"
+#include "printing/diseno/botones_dialogo.h"
 #include "printing/diseno/pagina_diseno.h"
 
 #include <QCheckBox>
@@ -101,11 +102,7 @@ DialogoPagina::DialogoPagina(const ReportTemplate& plantilla, const QStringList&
     general->addRow(QStringLiteral("Título"), m_titulo);
     general->addRow(QStringLiteral("Impresora"), m_impresora);
 
-    m_botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_botones->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Aceptar"));
-    m_botones->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
-    connect(m_botones, &QDialogButtonBox::accepted, this, &DialogoPagina::accept);
-    connect(m_botones, &QDialogButtonBox::rejected, this, &DialogoPagina::reject);
+    m_botones = botonesAceptarCancelar(this);
 
     auto* medidas = new QHBoxLayout();
     medidas->addWidget(papel);

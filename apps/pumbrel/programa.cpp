@@ -10,6 +10,7 @@
 #include "framework/qt_message_service.h"
 #include "framework/spanish_language.h"
 #include "framework/work_area.h"
+#include "printing/diseno/disenador_de_ventana.h"
 #include "printing/plantillas_por_defecto.h"
 #include "receipts/ui/dibujo_recibo.h"
 #include "receipts/ui/registro_cobros.h"
@@ -17,12 +18,14 @@
 #include "reports/ui/dlgmail.h"
 #include "reports/ui/fondo_greenbar.h"
 #include "shell/arranque.h"
+#include "shell/enlaces.h"
 #include "shell/ui/dlgimp.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/primer_inicio.h"
 #include "shell/ui/splash.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -66,6 +69,10 @@ int ejecutaPumbrel()
         registraDialogoImpresoras();
         KeyConventions::install();
         ventana = std::make_unique<Twndprincipal>();
+        registraDisenadorInformes([principal = QPointer<Twndprincipal>(ventana.get())] {
+            if (principal)
+                principal->ayudaClick(paginaGenerador(principal->dirAplicacion));
+        });
         createSharedModules();
     } catch (const std::exception& error) {
         splash.reset();

@@ -392,6 +392,20 @@ engine::Table* resolveDataset(const QString& name)
     return nullptr;
 }
 
+QStringList datasetNames()
+{
+    QStringList names;
+    for (DataModule* module : {static_cast<DataModule*>(g_dm1.get()), static_cast<DataModule*>(g_dm2.get()),
+                               static_cast<DataModule*>(g_dm3.get())}) {
+        if (!module)
+            continue;
+        for (const QString& name : module->datasetNames())
+            names << (resolveDataset(name) == module->findDataset(name) ? name
+                                                                         : module->name() + QLatin1Char('.') + name);
+    }
+    return names;
+}
+
 engine::Field* resolveField(const QString& path)
 {
     const int dot = path.lastIndexOf(QLatin1Char('.'));

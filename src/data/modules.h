@@ -63,3 +63,7 @@ engine::Field* resolveField(const QString& path);
 // calculated fields but no master link, not yet open: a window orders and ranges it without moving
 // the shared dataset or a browser over it. nullptr when the course module has no such dataset.
 std::unique_ptr<engine::Table> copiaDataset(const QString& name);
+
+// Every dataset name resolveDataset() knows, module by module in declaration order: the bare name,
+// or "module.name" where an earlier module has a dataset of that name.
+QStringList datasetNames();

@@ -338,20 +338,15 @@ private:
 
     std::unique_ptr<ExprNode> parseCall(const QString& name)
     {
-        static const QHash<QString, AggregateFunction> aggregates = {
-            {QStringLiteral("SUM"), AggregateFunction::Sum}, {QStringLiteral("COUNT"), AggregateFunction::Count},
-            {QStringLiteral("AVG"), AggregateFunction::Avg}, {QStringLiteral("MIN"), AggregateFunction::Min},
-            {QStringLiteral("MAX"), AggregateFunction::Max}};
-        static const QHash<QString, int> arities = {
-            {QStringLiteral("IF"), 3},    {QStringLiteral("UPPER"), 1}, {QStringLiteral("LOWER"), 1},
-            {QStringLiteral("TRIM"), 1},  {QStringLiteral("STR"), 1},   {QStringLiteral("COPY"), 3},
-            {QStringLiteral("INT"), 1},   {QStringLiteral("ROUND"), 2}, {QStringLiteral("FORMATNUMERIC"), 2},
-            {QStringLiteral("DATE"), 0},  {QStringLiteral("TIME"), 0}};
-        const bool isAggregate = aggregates.contains(name);
-        if (!isAggregate && !arities.contains(name)) {
+        const ExpressionFunction* function = nullptr;
+        for (const ExpressionFunction& f : expressionFunctions())
+            if (f.name == name)
+                function = &f;
+        if (!function) {
             fail(QStringLiteral("función o campo desconocido: %1").arg(name));
             return node(ExprNode::Kind::Constant);
         }
+        const bool isAggregate = function->aggregate.has_value();
         auto n = node(isAggregate ? ExprNode::Kind::Aggregate : ExprNode::Kind::Function, name);
         if (isSymbol("(")) {
             advance();
@@ -374,9 +369,9 @@ private:
             if (!countAll && n->args.size() != 1)
                 fail(QStringLiteral("%1 lleva un argumento").arg(name));
             n->index = static_cast<int>(m_data.aggregates.size());
-            m_data.aggregates.push_back({aggregates.value(name), n->args.empty() ? nullptr : n->args.front().get(), n->index});
-        } else if (static_cast<int>(n->args.size()) != arities.value(name)) {
-            fail(QStringLiteral("%1 lleva %2 argumentos").arg(name).arg(arities.value(name)));
+            m_data.aggregates.push_back({*function->aggregate, n->args.empty() ? nullptr : n->args.front().get(), n->index});
+        } else if (static_cast<int>(n->args.size()) != function->arguments) {
+            fail(QStringLiteral("%1 lleva %2 argumentos").arg(name).arg(function->arguments));
         }
         return n;
     }
@@ -506,6 +501,28 @@ Expression::Expression() : m_data(std::make_unique<Data>()) {}
 Expression::~Expression() = default;
 Expression::Expression(Expression&&) noexcept = default;
 Expression& Expression::operator=(Expression&&) noexcept = default;
+
+const std::vector<ExpressionFunction>& expressionFunctions()
+{
+    static const std::vector<ExpressionFunction> functions = {
+        {QStringLiteral("SUM"), 1, AggregateFunction::Sum},
+        {QStringLiteral("COUNT"), -1, AggregateFunction::Count},
+        {QStringLiteral("AVG"), 1, AggregateFunction::Avg},
+        {QStringLiteral("MIN"), 1, AggregateFunction::Min},
+        {QStringLiteral("MAX"), 1, AggregateFunction::Max},
+        {QStringLiteral("IF"), 3, {}},
+        {QStringLiteral("UPPER"), 1, {}},
+        {QStringLiteral("LOWER"), 1, {}},
+        {QStringLiteral("TRIM"), 1, {}},
+        {QStringLiteral("STR"), 1, {}},
+        {QStringLiteral("COPY"), 3, {}},
+        {QStringLiteral("INT"), 1, {}},
+        {QStringLiteral("ROUND"), 2, {}},
+        {QStringLiteral("FORMATNUMERIC"), 2, {}},
+        {QStringLiteral("DATE"), 0, {}},
+        {QStringLiteral("TIME"), 0, {}}};
+    return functions;
+}
 
 std::optional<Expression> Expression::parse(const QString& text, QString* error)
 {

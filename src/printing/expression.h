@@ -69,6 +69,16 @@ private:
     std::unique_ptr<Data> m_data;
 };
 
+// A function an expression may call: its name, its arguments (-1 for COUNT: none or one), and
+// for a total of the rows of a band, which one.
+struct ExpressionFunction {
+    QString name;
+    int arguments = 0;
+    std::optional<AggregateFunction> aggregate;
+};
+// Every function of expressions, in the order the designer offers them.
+const std::vector<ExpressionFunction>& expressionFunctions();
+
 // Values of expressions: the text a value is joined as ("12", "1,5", "31/12/2024"), and the
 // number it counts as.
 QString expressionText(const QVariant& value);

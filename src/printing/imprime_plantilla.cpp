@@ -136,4 +136,15 @@ bool exportaPlantillaPdf(const ImpresionPlantilla& peticion, const QString& fich
     return preparaInforme(peticion, informe) && informe.exportaPdf(ficheroPdf);
 }
 
+bool esNombrePlantilla(const QString& nombre) { return isBareFileName(nombre); }
+
+QString ficheroParaGuardar(const QString& nombreLeido)
+{
+    const QString nombre = nombreLeido.trimmed();
+    if (!isBareFileName(nombre))
+        return {};
+    const QString existente = ficheroPlantilla(nombre);
+    return existente.isEmpty() ? QDir(rutas().dirinformes).filePath(nombre) : existente;
+}
+
 } // namespace printing

@@ -64,4 +64,11 @@ PageSetup papelListados(PageSetup pagina);
 // folder or "..", and for a template that does not exist.
 QString ficheroPlantilla(const QString& nombre);
 
+// Whether a name is a bare file name, as templates are named.
+bool esNombrePlantilla(const QString& nombre);
+
+// Where a template of that bare name is saved: its file when it exists (matched without case), else
+// a new file of that name in "REPORT"; empty for a name with a folder or "..".
+QString ficheroParaGuardar(const QString& nombre);
+
 } // namespace printing

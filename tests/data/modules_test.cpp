@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,19 @@ TEST_F(DataModules, ACopyOfADatasetHasItsFieldsAndValuesButMovesAlone) {
     EXPECT_EQ(alumnos.field("Codigo").asString(), "00001");
     EXPECT_FALSE(alumnos.hasRange());
     EXPECT_EQ(copiaDataset("nohay"), nullptr);
+}
+
+TEST_F(DataModules, EveryDatasetNameListedIsFoundByThatNameAndOnlyThere) {
+    const QStringList names = datasetNames();
+    for (const char *expected : {"alumnos", "lalb", "empresas", "derechos"})
+        EXPECT_TRUE(names.contains(expected)) << expected;
+    EXPECT_EQ(names.size(), QSet<QString>(names.begin(), names.end()).size());
+    for (const QString &name : names)
+        EXPECT_NE(resolveDataset(name), nullptr) << name.toStdString();
+
+    freeCourseModule();
+    EXPECT_FALSE(datasetNames().contains("alumnos"));
+    EXPECT_TRUE(datasetNames().contains("empresas"));
 }
 
 TEST_F(DataModules, MovingAStudentMovesItsDetailsWithoutWindowCode) {

@@ -14,6 +14,7 @@
 #include "receipts/ui/dibujo_recibo.h"
 #include "receipts/ui/registro_cobros.h"
 #include "reports/ui/dlgmail.h"
+#include "reports/ui/registro_bibliotecas.h"
 #include "shell/arranque.h"
 #include "shell/ui/dlgimp.h"
 #include "shell/ui/main_window.h"
@@ -59,6 +60,7 @@ int ejecutaPumbrel()
         registraVentanasCobros();
         registraVentanasBackoffice();
         registraDialogoCorreo();
+        registraBibliotecasInformes();
         registraDialogoImpresoras();
         KeyConventions::install();
         ventana = std::make_unique<Twndprincipal>();

@@ -26,6 +26,7 @@ QVariant grupo() { return elige(sesion().gruposeleccionado, "Tbrwgrupos"); }
 QVariant proveedor() { return elige(sesion().proveedorseleccionado, "Tbrwprov"); }
 QVariant grupoGastos() { return elige(sesion().conceptoseleccionado, "Tbrwcongi"); }
 QVariant familia() { return elige(sesion().familiaseleccionada, "Tbrwfam"); }
+QVariant informe() { return elige(sesion().informeseleccionado, "Tbrwreport"); }
 
 QVariant articulo()
 {

@@ -8,7 +8,6 @@
 #include "printing/template_title.h"
 
 #include <QDir>
-#include <QSet>
 
 #include <stdexcept>
 
@@ -49,13 +48,11 @@ void procesaCarpeta(engine::Database& comun, const std::function<void()>& porFic
     engine::Table listados(comun, kTablaListados);
     listados.open();
     listados.deleteAll();
-    QSet<QString> escritos;
     for (const QString& archivo : archivos) {
         if (porFichero)
             porFichero();
-        if (archivo.size() > kLargoInforme || escritos.contains(archivo.toLower()))
+        if (archivo.size() > kLargoInforme)
             continue;
-        escritos.insert(archivo.toLower());
         listados.append();
         ponFila(listados, archivo, carpeta.filePath(archivo));
     }

@@ -23,7 +23,7 @@ void anotaInforme(engine::Database& comun, const QString& archivo);
 
 // Rebuilds the catalogue from the "*.qr2" files of "REPORT", in one transaction: every row is
 // deleted and one is written per file (by file name) with its title cut to the field. A file whose
-// name does not fit the field, or differs from one already written only in case, is left out.
+// name does not fit the field is left out.
 // `porFichero` runs before each file. Any failure rolls everything back, so the old rows stay,
 // and is thrown.
 void procesaCarpeta(engine::Database& comun, const std::function<void()>& porFichero = {});

@@ -106,6 +106,18 @@ TEST_F(Catalogo, AFailedRebuildKeepsTheOldRowsAndSaysSo)
     EXPECT_TRUE(textos().first().startsWith("No fue posible procesar la carpeta de informes")) << textos().first().toStdString();
 }
 
+TEST_F(Catalogo, ProcesarCarpetaKeepsNamesThatDifferInCaseAndLeavesOutNamesLongerThanTheField)
+{
+    plantilla("Recibo.qr2", "Recibo grande");
+    plantilla("recibo.qr2", "Recibo");
+    plantilla(QString(97, QLatin1Char('n')) + ".qr2", "Nombre largo");
+    Tbrwreport* ventana = abreCatalogo();
+    ASSERT_NE(ventana, nullptr);
+    ventana->bprocesar->trigger();
+    EXPECT_EQ(filas(), (std::map<QString, QString>{{"Recibo.qr2", "Recibo grande"}, {"recibo.qr2", "Recibo"}}));
+    EXPECT_EQ(textos(), QStringList{" Proceso finalizado "});
+}
+
 TEST_F(Catalogo, AnEmptyFolderEmptiesTheCatalogue)
 {
     fila("viejo.qr2", "Viejo");

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -58,10 +59,13 @@ void BibliotecaInformes::showEvent(QShowEvent* event)
     if (m_mostrada)
         return;
     m_mostrada = true;
-    // An MDI child of the main window shows maximised; a pick keeps the dialog it is shown in.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->showMaximized();
-    CreaListaFiles();
+    // Once the opener has placed and sized the window (listing the folder lets events run): an MDI
+    // child of the main window shows maximised; a pick keeps the dialog it is shown in.
+    QTimer::singleShot(0, this, [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->showMaximized();
+        CreaListaFiles();
+    });
 }
 
 void BibliotecaInformes::CreaListaFiles()

@@ -70,6 +70,7 @@ Tbrwreporflat::Tbrwreporflat(const OpcionesVentana& opciones, QWidget* parent)
     HeaderControl1->resizeSection(0, 340);
     HeaderControl1->resizeSection(1, 100);
     HeaderControl1->resizeSection(2, 240);
+    HeaderControl1->setFixedHeight(HeaderControl1->fontMetrics().height() + 10);
 
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));

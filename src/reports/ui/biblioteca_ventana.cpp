@@ -2,6 +2,7 @@
 
 #include "core/message_service.h"
 #include "data/globales.h"
+#include "framework/accion_barra.h"
 #include "framework/openers.h"
 #include "printing/disenador_informes.h"
 
@@ -30,12 +31,17 @@ BibliotecaInformes::BibliotecaInformes(const OpcionesVentana& opciones, informes
     tbopciones = new QToolBar(this);
     tbopciones->setObjectName(QStringLiteral("tbopciones"));
     tbopciones->setIconSize(QSize(20, 20));
-    nuevo = accion("nuevo", QStringLiteral("Crear un nuevo informe"), style()->standardIcon(QStyle::SP_FileIcon));
-    editar = accion("editar", QStringLiteral("Modificar informe"), style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    previa = accion("previa", QStringLiteral("Vista previa informe"), style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    borrar = accion("borrar", QStringLiteral("Eliminar informe"), style()->standardIcon(QStyle::SP_TrashIcon));
+    nuevo = accionBarra(tbopciones, "nuevo", QStringLiteral("Crear un nuevo informe"),
+                        style()->standardIcon(QStyle::SP_FileIcon));
+    editar = accionBarra(tbopciones, "editar", QStringLiteral("Modificar informe"),
+                         style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    previa = accionBarra(tbopciones, "previa", QStringLiteral("Vista previa informe"),
+                         style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    borrar = accionBarra(tbopciones, "borrar", QStringLiteral("Eliminar informe"),
+                         style()->standardIcon(QStyle::SP_TrashIcon));
     tbopciones->addSeparator();
-    salir = accion("salir", QStringLiteral("Salir"), style()->standardIcon(QStyle::SP_DialogCloseButton));
+    salir = accionBarra(tbopciones, "salir", QStringLiteral("Salir"),
+                        style()->standardIcon(QStyle::SP_DialogCloseButton));
     layout->addWidget(tbopciones);
     connect(nuevo, &QAction::triggered, this, &BibliotecaInformes::nuevoClick);
     connect(editar, &QAction::triggered, this, &BibliotecaInformes::editarClick);
@@ -43,14 +49,6 @@ BibliotecaInformes::BibliotecaInformes(const OpcionesVentana& opciones, informes
     connect(borrar, &QAction::triggered, this, &BibliotecaInformes::borrarClick);
     connect(salir, &QAction::triggered, this, &BibliotecaInformes::salirClick);
     resize(900, 600);
-}
-
-QAction* BibliotecaInformes::accion(const char* nombre, const QString& pista, const QIcon& icono)
-{
-    QAction* a = tbopciones->addAction(icono, pista);
-    a->setObjectName(QString::fromLatin1(nombre));
-    a->setToolTip(pista);
-    return a;
 }
 
 void BibliotecaInformes::showEvent(QShowEvent* event)

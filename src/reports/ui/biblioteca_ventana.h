@@ -52,7 +52,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QAction* accion(const char* nombre, const QString& pista, const QIcon& icono);
     void cierra(bool eleccionHecha);
 
     OpcionesVentana m_opciones;

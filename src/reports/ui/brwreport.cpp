@@ -5,6 +5,7 @@
 #include "data/helpers_dialogos.h"
 #include "data/modules.h"
 #include "engine/database.h"
+#include "framework/accion_barra.h"
 #include "framework/record_rules.h"
 #include "printing/disenador_informes.h"
 #include "printing/imprime_plantilla.h"
@@ -46,10 +47,13 @@ Tbrwreport::Tbrwreport(const OpcionesVentana& opciones, QWidget* parent) : Tbrws
                {QStringLiteral("Título"), QStringLiteral("title"), false, QStringLiteral("Titulo")}});
 
     tbopciones->addSeparator();
-    previa = accion("previa", QStringLiteral("Vista previa informe"), style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    bdef = accion("bdef", QStringLiteral("Pasar a informes definidos"), style()->standardIcon(QStyle::SP_ArrowRight));
+    previa = accionBarra(tbopciones, "previa", QStringLiteral("Vista previa informe"),
+                         style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    bdef = accionBarra(tbopciones, "bdef", QStringLiteral("Pasar a informes definidos"),
+                       style()->standardIcon(QStyle::SP_ArrowRight));
     bdef->setEnabled(false);
-    bprocesar = accion("bprocesar", QStringLiteral("Procesar carpeta informe"), style()->standardIcon(QStyle::SP_BrowserReload));
+    bprocesar = accionBarra(tbopciones, "bprocesar", QStringLiteral("Procesar carpeta informe"),
+                            style()->standardIcon(QStyle::SP_BrowserReload));
     connect(previa, &QAction::triggered, this, &Tbrwreport::previaClick);
     connect(bprocesar, &QAction::triggered, this, &Tbrwreport::bprocesarClick);
 
@@ -59,14 +63,6 @@ Tbrwreport::Tbrwreport(const OpcionesVentana& opciones, QWidget* parent) : Tbrws
 
     preparaApertura();
     seleccionaIndice(kIndiceTitulo);
-}
-
-QAction* Tbrwreport::accion(const char* nombre, const QString& pista, const QIcon& icono)
-{
-    QAction* a = tbopciones->addAction(icono, pista);
-    a->setObjectName(QString::fromLatin1(nombre));
-    a->setToolTip(pista);
-    return a;
 }
 
 void Tbrwreport::tituloPulsado(int columna)

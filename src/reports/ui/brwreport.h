@@ -32,7 +32,6 @@ protected:
     void guardaSeleccion() override;
 
 private:
-    QAction* accion(const char* nombre, const QString& pista, const QIcon& icono);
     // The current row's template name; empty on an empty table or for a name that is not a bare
     // file name.
     QString informeActual();

@@ -230,7 +230,7 @@ std::vector<std::pair<QString, std::pair<double, double>>> articulosTrasBorrar(C
 
 // The statements of the bare sides, with "?" marks.
 struct Sentencias {
-    QString lineas, articulo, escribe, borraLineas, borraNota;
+    QString cabecera, lineas, articulo, escribe, borraLineas, borraNota;
     QVector<engine::FieldKind> tiposLinea, tiposArticulo;
 };
 
@@ -240,6 +240,10 @@ Sentencias sentencias(Curso& c)
     const QString lincom = bench::tablaSql(QStringLiteral("lincom.db"));
     const QString deLaNota = QStringLiteral("%1 = ? AND %2 = ?%3").arg(c.columna("Proveedor"), c.columna("Albaran"), nombres);
     Sentencias s;
+    // The engine reads the header first: an invoiced note is refused.
+    s.cabecera = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                     .arg(c.columna("Factura"), bench::tablaSql(QStringLiteral("cabcom.db")), c.columna("Proveedor"),
+                          c.columna("Albaran"));
     s.lineas = QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %9")
                    .arg(c.columna("Ref"), c.columna("Cantidad"), c.columna("Precio"), c.columna("Dto"),
                         c.columna("Pcoste"), c.columna("Iva"), c.columna("Stockmedio"), lincom, deLaNota);
@@ -269,11 +273,16 @@ void ladoC(benchmark::State& state, Backend backend, int)
     bench::TrasIteracion tras = trasIteracion(c, false);
     if (backend == Backend::Sqlite) {
         bench::SqliteC con(bench::ficheroDe(c.db()));
-        bench::SentenciaC lineas(con.handle(), s.lineas), articulo(con.handle(), s.articulo),
+        bench::SentenciaC cabecera(con.handle(), s.cabecera), lineas(con.handle(), s.lineas), articulo(con.handle(), s.articulo),
             escribe(con.handle(), s.escribe), borraLineas(con.handle(), s.borraLineas),
             borraNota(con.handle(), s.borraNota);
         for (auto _ : state) {
             con.exec(QStringLiteral("BEGIN"));
+            cabecera.bind(0, nota[0]);
+            cabecera.bind(1, nota[1]);
+            while (cabecera.step())
+                bench::leeFila(cabecera, {engine::FieldKind::Alpha});
+            cabecera.reset();
             lineas.bind(0, nota[0]);
             lineas.bind(1, nota[1]);
             while (lineas.step())
@@ -302,6 +311,7 @@ void ladoC(benchmark::State& state, Backend backend, int)
         return;
     }
     bench::PostgresC con(bench::esquemaDe(c.db()));
+    con.prepare("cabecera", bench::numeradaPostgres(s.cabecera), 2);
     con.prepare("lineas", bench::numeradaPostgres(s.lineas), 2);
     con.prepare("articulo", bench::numeradaPostgres(s.articulo), 1);
     con.prepare("escribe", bench::numeradaPostgres(s.escribe), 3);
@@ -311,6 +321,8 @@ void ladoC(benchmark::State& state, Backend backend, int)
         con.exec(QStringLiteral("BEGIN"));
         con.bindCampo(0, engine::FieldKind::Number, nota[0]);
         con.bindCampo(1, engine::FieldKind::Alpha, nota[1]);
+        for (int i = 0, n = con.consulta("cabecera", 2); i < n; ++i)
+            con.leeFila(i, {engine::FieldKind::Alpha});
         for (int i = 0, n = con.consulta("lineas", 2); i < n; ++i)
             con.leeFila(i, s.tiposLinea);
         for (const auto& [ref, valores] : cifras) {
@@ -334,7 +346,8 @@ void ladoQt(benchmark::State& state, Backend backend, int)
     const Sentencias s = sentencias(c);
     bench::ConexionQt con = bench::ConexionQt::de(c.db());
     bench::TrasIteracion tras = trasIteracion(c, false);
-    QSqlQuery lineas(con.db()), articulo(con.db()), escribe(con.db()), borraLineas(con.db()), borraNota(con.db());
+    QSqlQuery cabecera(con.db()), lineas(con.db()), articulo(con.db()), escribe(con.db()), borraLineas(con.db()), borraNota(con.db());
+    cabecera.prepare(s.cabecera);
     lineas.prepare(s.lineas);
     articulo.prepare(s.articulo);
     escribe.prepare(s.escribe);
@@ -342,6 +355,12 @@ void ladoQt(benchmark::State& state, Backend backend, int)
     borraNota.prepare(s.borraNota);
     for (auto _ : state) {
         const bool hecho = con.enTransaccion(state, [&] {
+            cabecera.bindValue(0, kNotaBorrada.proveedor);
+            cabecera.bindValue(1, kNotaBorrada.albaran);
+            if (!cabecera.exec())
+                return cabecera.lastError().text();
+            while (cabecera.next())
+                bench::leeFilaQt(cabecera, {engine::FieldKind::Alpha});
             lineas.bindValue(0, kNotaBorrada.proveedor);
             lineas.bindValue(1, kNotaBorrada.albaran);
             if (!lineas.exec())

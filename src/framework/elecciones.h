@@ -19,6 +19,6 @@ QVariant proveedor();   // "Tbrwprov": the supplier's code (proveedorseleccionad
 QVariant grupoGastos(); // "Tbrwcongi": the expense group's code (conceptoseleccionado)
 QVariant familia();     // "Tbrwfam": the family's code (familiaseleccionada)
 QVariant articulo();    // "Tbrwart": the article's reference (articuloseleccionado)
-QVariant informe();     // "Tbrwreport": the template's bare file name (informeseleccionado)
+QVariant informe();     // "Tbrwreport": the template's file name (informeseleccionado)
 
 } // namespace eleccion

@@ -1,19 +1,17 @@
 // The students' delivery notes' window: deleting a note with its stock, an invoiced note kept,
 // printing without a template.
 
-#include "articulos_fixture.h"
-#include "backoffice/cabeceras_venta.h"
-#include "backoffice/lineas_venta.h"
 #include "backoffice/ui/brwalb.h"
+#include "facturas_fixture.h"
 
 #include <QAction>
 
 namespace {
 
-class AlbaranesVentana : public ArticulosFixture {
+class AlbaranesVentana : public FacturasFixture {
 protected:
     void SetUp() override {
-        ArticulosFixture::SetUp();
+        FacturasFixture::SetUp();
         nota("7", "ANA GARCIA", {});
         nota("00012", "LUIS PEREZ", {{"Factura", 30}, {"Serief", "A"}, {"Marca", "F"}});
         nota("00012", "LUIS PEREZ", {});
@@ -31,15 +29,6 @@ protected:
         ASSERT_TRUE(ventanas::abre("Tbrwalb"));
         w = abierta<Tbrwalb>();
         ASSERT_NE(w, nullptr);
-    }
-    void nota(const QString& cliente, const QString& nombre, const QList<std::pair<QString, QVariant>>& otros) {
-        CabeceraVenta c;
-        c.serie = "A";
-        c.fecha = QDate(2026, 3, 2);
-        c.cliente = cliente;
-        c.nombre = nombre;
-        c.otrosCampos = otros;
-        grabaCabeceraNueva(curso(), DocumentoVenta::Albaran, c);
     }
     static engine::Table& alb() { return dm1()->dataset("alb"); }
     Tbrwalb* w = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 
 // The articles' course (articulos_fixture.h) with the data root's folders, the print settings as
-// at start and the shipped templates in "REPORT", for direct invoices written to PDF.
+// at start and the shipped templates in "REPORT", for the sale documents (delivery notes, direct
+// invoices written to PDF).
 
 #include "articulos_fixture.h"
 #include "backoffice/cabeceras_venta.h"
@@ -19,6 +20,18 @@ protected:
         printing::instalaPlantillasPorDefecto();
     }
 
+    // A student's delivery note of series "A", dated 2 March 2026, with the number proposed.
+    double nota(const QString& cliente, const QString& nombre, const QList<std::pair<QString, QVariant>>& otros = {}) {
+        CabeceraVenta c;
+        c.serie = "A";
+        c.fecha = QDate(2026, 3, 2);
+        c.cliente = cliente;
+        c.nombre = nombre;
+        c.otrosCampos = otros;
+        const double numero = grabaCabeceraNueva(curso(), DocumentoVenta::Albaran, c);
+        dm1()->dataset("alb").refresh();
+        return numero;
+    }
     // A direct invoice with the number typed.
     void factura(const QString& serie, double numero, const QString& cliente, const QString& nombre) {
         CabeceraVenta c;

@@ -2,9 +2,9 @@
 
 #include "backoffice/albaranes_compra.h"
 #include "backoffice/ui/dlgcom1.h"
+#include "backoffice/ui/lineas_documento.h"
 #include "core/message_service.h"
 #include "data/globales.h"
-#include "data/helpers_dialogos.h"
 #include "data/modules.h"
 #include "framework/code_lookup.h"
 #include "framework/data_grid.h"
@@ -106,32 +106,11 @@ Tdlgcom::Tdlgcom(QWidget* parent) : TWndDatos(parent)
     gridlineas = rejillaLineasCompra(this);
     gridlineas->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridlineas->installEventFilter(this);
-    connect(gridlineas, &DataGrid::insertRequested, this, [this] {
-        if (mas->isEnabled())
-            masClick();
-    });
-    connect(gridlineas, &DataGrid::deleteRequested, this, [this] {
-        if (menos->isEnabled())
-            menosClick();
-    });
-    connect(gridlineas, &DataGrid::openRequested, this, [this] {
-        if (editar->isEnabled())
-            editarClick();
-    });
-
-    const auto boton = [&](const char* nombre, const QString& pista, QStyle::StandardPixmap icono,
-                           void (Tdlgcom::*orden)()) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setToolTip(pista);
-        b->setIcon(style()->standardIcon(icono));
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QToolButton::clicked, this, orden);
-        return b;
-    };
-    mas = boton("mas", QStringLiteral("Añadir línea"), QStyle::SP_FileIcon, &Tdlgcom::masClick);
-    menos = boton("menos", QStringLiteral("Borrar línea"), QStyle::SP_TrashIcon, &Tdlgcom::menosClick);
-    editar = boton("editar", QStringLiteral("Editar línea"), QStyle::SP_FileDialogDetailedView, &Tdlgcom::editarClick);
+    const BotonesLineas botones = botonesLineas(this, gridlineas, [this] { masClick(); }, [this] { menosClick(); },
+                                                [this] { editarClick(); });
+    mas = botones.mas;
+    menos = botones.menos;
+    editar = botones.editar;
     navegador = new DbNavigator([] { return &lineas(); }, this);
     navegador->setObjectName(QStringLiteral("navegador"));
 
@@ -141,13 +120,7 @@ Tdlgcom::Tdlgcom(QWidget* parent) : TWndDatos(parent)
     campos->addRow(QStringLiteral("Fecha"), controlRow({mfecha, mstock, mpedidos}));
     body()->addLayout(campos);
     body()->addWidget(gridlineas, 1);
-    auto* botones = new QHBoxLayout();
-    for (QToolButton* b : {mas, menos, editar})
-        botones->addWidget(b);
-    botones->addSpacing(8);
-    botones->addWidget(navegador);
-    botones->addStretch(1);
-    body()->addLayout(botones);
+    body()->addLayout(filaBotonesLineas(botones, navegador));
     body()->addWidget(panelTotales());
     setMinimumSize(720, 520);
 }
@@ -255,16 +228,7 @@ void Tdlgcom::masClick()
     if (!preparaLineas())
         return;
     protegido([this] {
-        engine::Table& l = lineas();
-        double ultima = 0;
-        if (!l.isEmpty()) {
-            l.last();
-            ultima = l.field(QStringLiteral("Numlin")).asFloat();
-        }
-        l.append();
-        l.field(QStringLiteral("Numlin")).setValue(ultima + 1);
-        l.field(QStringLiteral("Cantidad")).setValue(0);
-        l.field(QStringLiteral("Iva")).setValue(notas().field(QStringLiteral("Iva1")).value());
+        anadeLineaNueva(lineas(), notas().field(QStringLiteral("Iva1")).value());
         abrirficha<Tdlgcom1>(clave());
     });
     releeTrasLinea();
@@ -292,12 +256,8 @@ void Tdlgcom::menosClick()
     if (!preparaLineas())
         return;
     protegido([this] {
-        engine::Table& l = lineas();
-        ajustafinal(l);
-        if (l.isEmpty() || !confirmaborrado())
-            return;
-        const double numlin = l.field(QStringLiteral("Numlin")).asFloat();
-        AlbaranesCompra(l.database()).borraLinea(clave(), numlin);
+        if (const std::optional<double> numlin = lineaConfirmadaParaBorrar(lineas()))
+            AlbaranesCompra(lineas().database()).borraLinea(clave(), *numlin);
     });
     releeTrasLinea();
 }

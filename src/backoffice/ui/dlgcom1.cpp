@@ -1,6 +1,7 @@
 #include "backoffice/ui/dlgcom1.h"
 
 #include "backoffice/ui/dlgpvp.h"
+#include "backoffice/ui/lineas_documento.h"
 #include "core/message_service.h"
 #include "data/globales.h"
 #include "data/modules.h"
@@ -78,14 +79,7 @@ Tdlgcom1::Tdlgcom1(const ClaveAlbaranCompra& nota, QWidget* parent) : TWndDatos(
 
 double Tdlgcom1::numero(const char* campo) const { return table()->field(QLatin1String(campo)).asFloat(); }
 
-void Tdlgcom1::pon(const char* campo, const QVariant& valor)
-{
-    try {
-        table()->field(QLatin1String(campo)).setValue(valor);
-    } catch (const engine::DbError& error) {
-        mensajeError(error.error().displayText());
-    }
-}
+void Tdlgcom1::pon(const char* campo, const QVariant& valor) { ponCampoLinea(*table(), QLatin1String(campo), valor); }
 
 LineaCompra Tdlgcom1::lineaTecleada() const
 {
@@ -115,11 +109,7 @@ void Tdlgcom1::showEvent(QShowEvent* event)
 
 void Tdlgcom1::brefClick()
 {
-    const QVariant elegido = eleccion::articulo();
-    if (!elegido.isNull()) {
-        pon("Ref", elegido);
-        pon("Concepto", sesion().nombrearticuloseleccionado);
-    }
+    eligeArticuloDeLinea(*table());
     ref->setFocus(Qt::OtherFocusReason);
 }
 

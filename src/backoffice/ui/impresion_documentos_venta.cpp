@@ -35,18 +35,15 @@ QString textoCorreoFactura(double numero, const QString& nombreEmpresa)
            numeroSinDecimales(numero) + QStringLiteral("\r\n\r\nReciban un cordial saludo\r\n") + nombreEmpresa;
 }
 
-QString exportaFacturaPdf(engine::Table& facturas, engine::Cursor& lineas, const QString& serie, double numero,
-                          const QString& plantilla, const QString& carpetaExportar)
+bool imprimeFacturaDirecta(engine::Table& facturas, engine::Cursor& lineas, const QString& serie, double numero,
+                           const QString& plantilla, const ImprimeDocumento& imprime)
 {
-    if (!QDir().mkpath(carpetaExportar))
-        return {};
-    const QString fichero = QDir(carpetaExportar).filePath(numeroSinDecimales(numero) + QStringLiteral(".pdf"));
     const QString indice = facturas.indexName();
     facturas.setIndexName(QString());
     facturas.setRange({serie, numero}, {serie, numero});
     bool hecho = false;
     try {
-        hecho = printing::exportaPlantillaPdf(peticionDocumentoVenta(plantilla, lineas), fichero);
+        hecho = imprime(peticionDocumentoVenta(plantilla, lineas));
     } catch (...) {
         facturas.cancelRange();
         facturas.setIndexName(indice);
@@ -54,6 +51,19 @@ QString exportaFacturaPdf(engine::Table& facturas, engine::Cursor& lineas, const
     }
     facturas.cancelRange();
     facturas.setIndexName(indice);
-    facturas.findKey({serie, numero});
+    facturas.locate({QStringLiteral("Serie"), QStringLiteral("Factura")}, {serie, numero});
+    return hecho;
+}
+
+QString exportaFacturaPdf(engine::Table& facturas, engine::Cursor& lineas, const QString& serie, double numero,
+                          const QString& plantilla, const QString& carpetaExportar)
+{
+    if (!QDir().mkpath(carpetaExportar))
+        return {};
+    const QString fichero = QDir(carpetaExportar).filePath(numeroSinDecimales(numero) + QStringLiteral(".pdf"));
+    const bool hecho = imprimeFacturaDirecta(facturas, lineas, serie, numero, plantilla,
+                                             [&fichero](const printing::ImpresionPlantilla& peticion) {
+                                                 return printing::exportaPlantillaPdf(peticion, fichero);
+                                             });
     return hecho ? fichero : QString();
 }

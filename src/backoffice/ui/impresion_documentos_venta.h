@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class IniFile;
 
 namespace engine {
@@ -26,9 +28,20 @@ QString plantillaFacturaCorreo(const IniFile& ini);
 QString asuntoCorreoFactura(double numero);
 QString textoCorreoFactura(double numero, const QString& nombreEmpresa);
 
+// Where a document's template goes: printing::imprimePlantilla (preview or printer as the print
+// settings say) unless told otherwise.
+using ImprimeDocumento = std::function<bool(const printing::ImpresionPlantilla&)>;
+
+// Prints the direct invoice (series, number) of `facturas` (the module's dcli, whose lines follow
+// it) through `plantilla` with `imprime`. The table is ranged to the one invoice while it is laid
+// out, then left without range on the index it had, standing on that invoice. True when printed.
+bool imprimeFacturaDirecta(engine::Table& facturas, engine::Cursor& lineas, const QString& serie, double numero,
+                           const QString& plantilla, const ImprimeDocumento& imprime);
+
 // Writes the direct invoice (series, number) of `facturas` (the module's dcli, whose lines follow
 // it) to `carpetaExportar`/<number>.pdf (the series is not part of the name: a later export of
 // the same number replaces it), making the folder when missing. The table is ranged to the one
-// invoice while it is laid out, then left without range on its primary index, on that invoice. The path written, empty when it could not be.
+// invoice while it is laid out, as imprimeFacturaDirecta. The path written, empty when it could
+// not be.
 QString exportaFacturaPdf(engine::Table& facturas, engine::Cursor& lineas, const QString& serie, double numero,
                           const QString& plantilla, const QString& carpetaExportar);

@@ -1,11 +1,26 @@
 #include "backoffice/ui/ventana_documentos_venta.h"
 
+#include "backoffice/cabeceras_venta.h"
+
 #include "core/message_service.h"
 #include "data/modules.h"
 #include "engine/errors.h"
 #include "framework/data_grid.h"
+#include "framework/record_rules.h"
+
+#include <QDate>
 
 #include <QHeaderView>
+
+QString datasetCabecera(DocumentoVenta clase)
+{
+    return clase == DocumentoVenta::Albaran ? QStringLiteral("alb") : QStringLiteral("dcli");
+}
+
+QString datasetLineas(DocumentoVenta clase)
+{
+    return clase == DocumentoVenta::Albaran ? QStringLiteral("lalb") : QStringLiteral("ldcli");
+}
 
 DataGrid* rejillaLineasVenta(QWidget* padre, const QString& fuente, bool conCantidad)
 {
@@ -52,4 +67,58 @@ void avisoDocumento(const QString& texto)
 {
     MessageService::instance().show(
         MessageRequest{texto, QStringLiteral("Aviso"), MessageIcon::Warning, MessageButton::Ok, MessageButton::Ok});
+}
+
+namespace {
+
+ClaveDocumento trasDialogo(engine::Table& cabecera, DocumentoVenta clase, const std::function<void()>& abreDialogo)
+{
+    abreDialogo();
+    if (cabecera.isEditing())
+        cabecera.cancel();
+    if (cabecera.isEmpty())
+        return {};
+    return {cabecera.field(QStringLiteral("Serie")).asString(),
+            cabecera.field(LineasVenta(cabecera.database(), clase).campoNumero()).asFloat()};
+}
+
+} // namespace
+
+ClaveDocumento nuevoDocumento(engine::Table& cabecera, DocumentoVenta clase, const QString& serie,
+                              const std::function<void()>& abreDialogo)
+{
+    engine::Table& params = dm1()->dataset(QStringLiteral("params"));
+    const double propuesto = numeroPropuesto(cabecera.database(), clase, serie);
+    cabecera.append();
+    cabecera.field(QStringLiteral("Serie")).setValue(serie);
+    cabecera.field(LineasVenta(cabecera.database(), clase).campoNumero()).setValue(propuesto);
+    cabecera.field(QStringLiteral("Fecha")).setValue(QDate::currentDate());
+    for (int i = 0; i <= 3; ++i)
+        cabecera.field(QStringLiteral("Base%1").arg(i)).setValue(0.0);
+    const char* const tipos[] = {"IVAN", "IVAR", "IVAS"};
+    for (int i = 0; i < 3; ++i) {
+        cabecera.field(QStringLiteral("Iva%1").arg(i + 1)).setValue(params.field(QLatin1String(tipos[i])).value());
+        cabecera.field(QStringLiteral("Re%1").arg(i + 1)).setValue(params.field(QStringLiteral("Re%1").arg(i + 1)).value());
+    }
+    return trasDialogo(cabecera, clase, abreDialogo);
+}
+
+ClaveDocumento editaDocumento(engine::Table& cabecera, DocumentoVenta clase, const std::function<void()>& abreDialogo)
+{
+    ajustafinal(cabecera);
+    if (cabecera.isEmpty())
+        return {};
+    cabecera.edit();
+    return trasDialogo(cabecera, clase, abreDialogo);
+}
+
+void releeDocumentos(DocumentoVenta clase, const ClaveDocumento& documento)
+{
+    engine::Table& cabecera = dm1()->dataset(datasetCabecera(clase));
+    dm1()->dataset(QStringLiteral("art")).refresh();
+    cabecera.refresh();
+    dm1()->dataset(datasetLineas(clase)).refresh();
+    if (documento.numero != 0)
+        cabecera.locate({QStringLiteral("Serie"), LineasVenta(cabecera.database(), clase).campoNumero()},
+                        {documento.serie, documento.numero});
 }

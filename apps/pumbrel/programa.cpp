@@ -17,6 +17,7 @@
 #include "reports/ui/dlginformes.h"
 #include "reports/ui/dlgmail.h"
 #include "reports/ui/fondo_greenbar.h"
+#include "reports/ui/registro_bibliotecas.h"
 #include "shell/arranque.h"
 #include "shell/enlaces.h"
 #include "shell/ui/dlgimp.h"
@@ -66,6 +67,7 @@ int ejecutaPumbrel()
         registraVentanasBackoffice();
         registraDialogoCorreo();
         registraListadosPredefinidos();
+        registraBibliotecasInformes();
         registraDialogoImpresoras();
         KeyConventions::install();
         ventana = std::make_unique<Twndprincipal>();

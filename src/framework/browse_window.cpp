@@ -6,6 +6,7 @@
 #include "data/helpers_dialogos.h"
 #include "framework/record_rules.h"
 #include "framework/margin_menu.h"
+#include "framework/openers.h"
 #include "framework/window_settings.h"
 
 #include <QAction>
@@ -263,21 +264,7 @@ void Twndbrowers::haceBorrar()
     m_table->deleteRecord();
 }
 
-void Twndbrowers::cierraVentana()
-{
-    if (auto* host = qobject_cast<QDialog*>(window()); host && static_cast<QWidget*>(host) != this) {
-        if (m_picked)
-            host->accept();
-        else
-            host->reject();
-        return;
-    }
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->close();
-        return;
-    }
-    close();
-}
+void Twndbrowers::cierraVentana() { cierraVentanaDe(this, m_picked); }
 
 void Twndbrowers::guardaAjustes()
 {

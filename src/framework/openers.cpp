@@ -71,3 +71,15 @@ void muestraEnArea(QWidget* w)
 }
 
 } // namespace openers_detail
+
+void cierraVentanaDe(QWidget* w, bool eleccionHecha)
+{
+    if (auto* host = qobject_cast<QDialog*>(w->window()); host && static_cast<QWidget*>(host) != w) {
+        if (eleccionHecha)
+            host->accept();
+        else
+            host->reject();
+        return;
+    }
+    openers_detail::cierra(w);
+}

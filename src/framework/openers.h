@@ -43,6 +43,10 @@ void muestraEnArea(QWidget* w);
 
 } // namespace openers_detail
 
+// Closes a window as its "Salir" does: the dialog it was shown in to pick (accepted when a row was
+// picked), its MDI sub-window, or the window itself.
+void cierraVentanaDe(QWidget* w, bool eleccionHecha);
+
 // Opens a window of the class once: an open one comes to the front (restored when minimised);
 // to pick, the open one is closed first and a new one is shown modally until the pick is made.
 template <typename W>

@@ -9,13 +9,13 @@
 
 namespace printing {
 
-namespace {
-
 bool isBareFileName(const QString& name)
 {
     return !name.trimmed().isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
            !name.contains(QLatin1Char(':')) && !name.contains(QLatin1String(".."));
 }
+
+namespace {
 
 bool quiereVistaPrevia(SalidaInforme salida)
 {

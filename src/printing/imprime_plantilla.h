@@ -60,6 +60,9 @@ bool exportaInformePdf(Informe& informe, const ImpresionPlantilla& peticion, con
 // orientation stay.
 PageSetup papelListados(PageSetup pagina);
 
+// Whether a template name is a bare file name: not empty, without a folder, a drive or "..".
+bool isBareFileName(const QString& name);
+
 // The file of a bare template name in "REPORT" (matched without case); empty for a name with a
 // folder or "..", and for a template that does not exist.
 QString ficheroPlantilla(const QString& nombre);

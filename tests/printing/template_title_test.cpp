@@ -1,5 +1,6 @@
 #include "printing/template_file.h"
 #include "printing/template_title.h"
+#include "support/flujo_disenador.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 #include "template_builders.h"
@@ -8,34 +9,7 @@
 
 namespace {
 
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
-
-// A stored component stream of the original designer: a report whose root component has a few
-// properties of several kinds before (or without) its report title.
-QByteArray designerStream(const QByteArray& titleProperty)
-{
-    auto shortString = [](const QByteArray& s) { return char(s.size()) + s; };
-    QByteArray stream = "TPF0" + shortString("TQuickRep") + shortString("QuickRep1");
-    stream += shortString("Left") + bytes({3, 0x10, 0x00});                                 // 16-bit integer
-    stream += shortString("Font.Style") + bytes({11}) + shortString("fsBold") + bytes({0}); // set
-    stream += shortString("Page.Values") + bytes({1, 5}) + QByteArray(10, '\0') + bytes({0}); // list of one extended
-    stream += titleProperty;
-    stream += bytes({0});                                                           // end of properties
-    stream += shortString("TQRBand") + shortString("Detalle") + bytes({0, 0});      // a child without properties
-    stream += bytes({0});                                                           // end of children
-    return stream;
-}
-
-QByteArray reportTitleProperty(const QByteArray& ansiTitle)
-{
-    return char(11) + QByteArray("ReportTitle") + char(6) + char(ansiTitle.size()) + ansiTitle;
-}
+using namespace flujo_disenador;
 
 struct TitleCase {
     const char* what;

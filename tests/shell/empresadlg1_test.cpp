@@ -1,12 +1,17 @@
-// " Parametros empresa ": the course's parameters row, the listings' paper and the logo.
+// " Parametros empresa ": the course's parameters row, the listings' paper, the logo and the
+// templates picked from the template catalogue.
 
 #include "data/ajustes_impresion.h"
+#include "data/globales.h"
 #include "data/modules.h"
 #include "engine/database.h"
 #include "engine/table.h"
 #include "framework/data_grid.h"
 #include "framework/db_edit.h"
 #include "framework/db_image.h"
+#include "framework/window_registry.h"
+#include "reports/ui/brwreport.h"
+#include "reports/ui/registro_bibliotecas.h"
 #include "shell/arranque.h"
 #include "shell/ini_bytes.h"
 #include "shell/ui/dlgbancb.h"
@@ -345,17 +350,18 @@ TEST_F(ParametrosEmpresa, TheIbanButtonOfABankGivesTheDigitsOnlyForACorrectAccou
     EXPECT_EQ(columna("bancosb.DB", "Entidad"), QStringList());
 }
 
-TEST_F(ParametrosEmpresa, TheTemplateButtonsWaitForTheReportLibrary) {
+const std::pair<const char *, const char *> kBotonesPlantilla[] = {
+    {"Precibo", "Recibo"},
+    {"Palmacen", "Carne"},
+    {"Precibo1", "Recibo diario"},
+    {"Palbaran", "Albarán"},
+    {"PfacturaA", "Factura - Albaranes"},
+    {"PfacturaB", "Contrato"},
+};
+
+TEST_F(ParametrosEmpresa, TheTemplateButtonsAreDisabledWithoutTheTemplateCatalogue) {
     auto dialog = abre();
-    const std::pair<const char *, const char *> botones[] = {
-        {"Precibo", "Recibo"},
-        {"Palmacen", "Carne"},
-        {"Precibo1", "Recibo diario"},
-        {"Palbaran", "Albarán"},
-        {"PfacturaA", "Factura - Albaranes"},
-        {"PfacturaB", "Contrato"},
-    };
-    for (const auto &[campo, titulo] : botones) {
+    for (const auto &[campo, titulo] : kBotonesPlantilla) {
         SCOPED_TRACE(campo);
         QPushButton *boton = dialog->plantillas.value(campo);
         ASSERT_NE(boton, nullptr);
@@ -363,6 +369,69 @@ TEST_F(ParametrosEmpresa, TheTemplateButtonsWaitForTheReportLibrary) {
         EXPECT_FALSE(boton->isEnabled());
         EXPECT_NE(dialog->edit(campo), nullptr);
     }
+}
+
+// Each template button picks from the template catalogue and writes the name picked into its field.
+class PlantillasEmpresa : public ParametrosEmpresa {
+protected:
+    void SetUp() override {
+        ParametrosEmpresa::SetUp();
+        registraBibliotecasInformes();
+    }
+    void TearDown() override {
+        driver.reset();
+        ventanas::olvidaTodas();
+        sesion() = EstadoSesion{};
+        ParametrosEmpresa::TearDown();
+    }
+
+    // Presses the button; in the catalogue the user goes to `informe` and presses Enter (empty:
+    // leaves with Esc).
+    void eligeConBoton(Tempresadlg1 &dialog, const QString &campo, const QString &informe) {
+        bool visto = false;
+        alAbrirseModal(driver, [&](QWidget *modal) {
+            auto *catalogo = modal->findChild<Tbrwreport *>();
+            ASSERT_NE(catalogo, nullptr);
+            visto = true;
+            catalogo->DBGrid1->setFocus();
+            if (informe.isEmpty()) {
+                QTest::keyClick(catalogo->DBGrid1, Qt::Key_Escape);
+                return;
+            }
+            ASSERT_TRUE(catalogo->table()->locate("Informe", informe));
+            QTest::keyClick(catalogo->DBGrid1, Qt::Key_Return);
+        });
+        QTest::mouseClick(dialog.plantillas.value(campo), Qt::LeftButton);
+        EXPECT_TRUE(visto);
+    }
+
+    std::unique_ptr<QTimer> driver;
+};
+
+TEST_F(PlantillasEmpresa, ThePickedTemplateGoesIntoTheButtonsField) {
+    engine::Table &listados = dm1()->dataset("listados");
+    add(listados, {{"Informe", "recibo.qr2"}, {"Titulo", "Recibo mensual"}});
+    for (const auto &[campo, titulo] : kBotonesPlantilla)
+        add(listados, {{"Informe", QStringLiteral("%1.qr2").arg(QString::fromLatin1(campo).toLower())}, {"Titulo", titulo}});
+    auto dialog = abre();
+    pulsaEntrada(*dialog, 2);
+
+    eligeConBoton(*dialog, "Precibo", "recibo.qr2");
+    EXPECT_EQ(dm1()->dataset("params").field("Precibo").asString(), "recibo.qr2");
+    EXPECT_EQ(dialog->edit("Precibo")->text(), "recibo.qr2");
+
+    for (const auto &[campo, titulo] : kBotonesPlantilla) {
+        SCOPED_TRACE(campo);
+        ASSERT_TRUE(dialog->plantillas.value(campo)->isEnabled());
+        const QString nombre = QStringLiteral("%1.qr2").arg(QString::fromLatin1(campo).toLower());
+        eligeConBoton(*dialog, campo, nombre);
+        EXPECT_EQ(dm1()->dataset("params").field(campo).asString(), nombre);
+    }
+
+    // Leaving the catalogue without a pick keeps the field, whatever an earlier pick left behind.
+    sesion().informeseleccionado = "viejo.qr2";
+    eligeConBoton(*dialog, "Precibo", QString());
+    EXPECT_EQ(dm1()->dataset("params").field("Precibo").asString(), "precibo.qr2");
 }
 
 QByteArray imagen(const char *formato) {

@@ -53,8 +53,8 @@ public:
     QPushButton *editarbanco = nullptr;
     QPushButton *borrarbanco = nullptr;
     // The templates' buttons by field (Precibo, Palmacen, Precibo1, Palbaran, PfacturaA,
-    // PfacturaB). They pick from the report library, which this version does not have yet, so
-    // they are disabled.
+    // PfacturaB): each picks a template from the catalogue "Tbrwreport" (disabled when it is not
+    // registered) and writes its file name into the field.
     QMap<QString, QPushButton *> plantillas;
 
     // A data-aware edit of the dialog by field name; nullptr when there is none.
@@ -69,6 +69,7 @@ private:
     void FormShow();
     void JvTreeView1Click(QTreeWidgetItem *item);
     void papellClick(int papel);
+    void eligePlantilla(const QString &campo);
     void Cargaimagen1Click();
     void Eliminarimagen1Click();
     void nuevobancoClick();

@@ -3,6 +3,8 @@
 #include "data/modules.h"
 #include "framework/db_edit.h"
 #include "framework/db_image.h"
+#include "framework/elecciones.h"
+#include "framework/window_registry.h"
 #include "shell/ui/empresadlg1.h"
 
 #include <QAction>
@@ -19,6 +21,8 @@
 namespace {
 
 const QString kSinDecimales = QStringLiteral("0");
+// The template catalogue, which the template buttons pick from.
+const QString kCatalogoInformes = QStringLiteral("Tbrwreport");
 const QString kDosDecimales = QStringLiteral("0.00");
 
 QLineEdit *medidaPapel(const QString &nombre, QWidget *parent) {
@@ -89,6 +93,12 @@ QWidget *Tempresadlg1::paginaContadores() {
     return pagina;
 }
 
+void Tempresadlg1::eligePlantilla(const QString &campo) {
+    const QVariant elegida = eleccion::informe();
+    if (!elegida.isNull())
+        m_params.field(campo).setValue(elegida.toString());
+}
+
 QWidget *Tempresadlg1::paginaPlantillas() {
     auto *pagina = new QWidget(this);
 
@@ -106,7 +116,8 @@ QWidget *Tempresadlg1::paginaPlantillas() {
         auto *boton = new QPushButton(titulo, pagina);
         boton->setObjectName(QStringLiteral("b") + QString::fromLatin1(campo));
         boton->setAutoDefault(false);
-        boton->setEnabled(false);
+        boton->setEnabled(ventanas::seleccionRegistrada(kCatalogoInformes));
+        connect(boton, &QPushButton::clicked, this, [this, campo = QString::fromLatin1(campo)] { eligePlantilla(campo); });
         plantillas.insert(QString::fromLatin1(campo), boton);
         nombres->addWidget(boton, fila, 0);
         nombres->addWidget(nuevoEdit(QString::fromLatin1(campo)), fila, 1);

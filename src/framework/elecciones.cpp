@@ -28,6 +28,8 @@ QVariant grupoGastos() { return elige(sesion().conceptoseleccionado, "Tbrwcongi"
 QVariant familia() { return elige(sesion().familiaseleccionada, "Tbrwfam"); }
 QVariant informe() { return elige(sesion().informeseleccionado, "Tbrwreport"); }
 
+QVariant informeDeBiblioteca() { return elige(sesion().informeseleccionado, "Tbrwrepor"); }
+
 QVariant articulo()
 {
     sesion().nombrearticuloseleccionado.clear();

@@ -20,5 +20,6 @@ QVariant grupoGastos(); // "Tbrwcongi": the expense group's code (conceptoselecc
 QVariant familia();     // "Tbrwfam": the family's code (familiaseleccionada)
 QVariant articulo();    // "Tbrwart": the article's reference (articuloseleccionado)
 QVariant informe();     // "Tbrwreport": the template's file name (informeseleccionado)
+QVariant informeDeBiblioteca(); // "Tbrwrepor": the same, from the folder's library
 
 } // namespace eleccion

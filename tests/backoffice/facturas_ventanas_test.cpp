@@ -8,6 +8,8 @@
 #include "backoffice/ui/dlgprnsel.h"
 #include "framework/data_grid.h"
 #include "framework/db_edit.h"
+#include "framework/window_registry.h"
+#include "data/globales.h"
 #include "facturas_fixture.h"
 #include "printing/pdf_reader.h"
 #include "reports/envio_correo.h"
@@ -265,3 +267,14 @@ TEST_F(FacturasVentana, TheInvoiceDialogPrintsItsInvoiceThroughTheTemplateChosen
 }
 
 } // namespace
+
+TEST_F(FacturasVentana, ATemplateOfTheSelectionIsPickedFromTheFolderLibrary) {
+    ventanas::registraSeleccion(QStringLiteral("Tbrwrepor"), [] { sesion().informeseleccionado = "otra.qr2"; });
+    Tdlgprnsel d;
+    ASSERT_TRUE(d.tf3->isEnabled());
+    d.tf3->click();
+    EXPECT_EQ(d.f3->text(), "otra.qr2");
+    d.selOtra->setChecked(true);
+    EXPECT_EQ(d.plantilla(), "otra.qr2");
+    ventanas::olvidaTodas();
+}

@@ -23,7 +23,7 @@ Tdlgprnsel::Tdlgprnsel(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Selección plantillas"));
     const IniFile ini(ficheroIniEscritorio());
-    const bool hayBiblioteca = ventanas::seleccionRegistrada(QStringLiteral("Tbrwreport"));
+    const bool hayBiblioteca = ventanas::seleccionRegistrada(QStringLiteral("Tbrwrepor"));
     auto* rejilla = new QGridLayout();
     const struct {
         QLineEdit** edit;
@@ -72,7 +72,7 @@ Tdlgprnsel::Tdlgprnsel(QWidget* parent) : QDialog(parent)
 
 void Tdlgprnsel::eligeEn(QLineEdit* edit)
 {
-    const QVariant elegido = eleccion::informe();
+    const QVariant elegido = eleccion::informeDeBiblioteca();
     if (!elegido.isNull())
         edit->setText(elegido.toString());
 }

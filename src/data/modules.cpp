@@ -233,7 +233,9 @@ QHash<QString, engine::CalcFieldsEvent>& calcRules()
 // cursor of its own over the same table); the lookups read the module's datasets.
 void addDerivedFields(engine::Table& table, const QString& name, const DataModule& module)
 {
-    for (const LookupSpec& lookup : courseLookups()) {
+    static const QVector<LookupSpec> lookups = courseLookups();
+    static const QHash<QString, QStringList> calculated = courseCalculatedFields();
+    for (const LookupSpec& lookup : lookups) {
         if (!lookup.datasets.contains(name, Qt::CaseInsensitive))
             continue;
         const DatasetSpec* source = findSpec(QString::fromLatin1(lookup.lookupDataset));
@@ -244,7 +246,6 @@ void addDerivedFields(engine::Table& table, const QString& name, const DataModul
                              QString::fromLatin1(lookup.lookupKey), result);
     }
 
-    const QHash<QString, QStringList> calculated = courseCalculatedFields();
     const auto fields = calculated.constFind(name.toLower());
     if (fields == calculated.constEnd())
         return;

@@ -109,8 +109,7 @@ void Tdlgimp::FormShow()
         // A printer no longer installed shows no selection.
         combo->setCurrentIndex(m_impresoras.indexOf(impresora));
     }
-    muestraPapel(PapelListados::deTipo(guardados.papel, {PapelListados::Personalizado, QString::number(guardados.ancho),
-                                                         QString::number(guardados.alto)}));
+    muestraPapel(PapelListados::lee(*m_ini)); // as written, read back as it is saved
     vista->setChecked(guardados.visualizar);
     mborrador->setChecked(guardados.borrador);
 }

@@ -154,10 +154,10 @@ public:
     // Moves `articulos` to the article of a reference; false when there is none.
     bool articulo(const QString& ref)
     {
-        return !ref.isEmpty() && soloClave(articulos, {ref});
+        return !ref.isEmpty() && articulos.rangeToKey({ref});
     }
     // Moves `precios` to the supplier's price row of an article; false when there is none.
-    bool precioDe(const QString& ref, double proveedor) { return soloClave(precios, {ref, proveedor}); }
+    bool precioDe(const QString& ref, double proveedor) { return precios.rangeToKey({ref, proveedor}); }
     // Every supplier's price row in `precios`.
     void todosLosPrecios()
     {
@@ -249,15 +249,6 @@ public:
     }
 
     engine::Table articulos, precios, lineas, cabeceras;
-
-private:
-    static bool soloClave(engine::Table& tabla, const QVariantList& clave)
-    {
-        tabla.setRange(clave, clave); // before opening, the first view read
-        if (!tabla.isOpen())
-            tabla.open();
-        return !tabla.isEmpty();
-    }
 };
 
 // The stored line a save replaces: none for a new line.

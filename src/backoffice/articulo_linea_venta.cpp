@@ -9,12 +9,17 @@ namespace {
 const QString kArticulos = QStringLiteral("ARTICULO.DB");
 
 // Moves `articulos` to the article of the reference, or else of the bar code; false when none.
+// Either way the table is ranged to the one key before it opens, so that no other article is read.
 bool buscaArticulo(engine::Table& articulos, const QString& texto)
 {
     if (texto.isEmpty())
         return false;
-    articulos.open();
-    return articulos.findKey({texto}) || articulos.locate(QStringLiteral("Barras"), texto);
+    if (articulos.rangeToKey({texto}))
+        return true;
+    articulos.close();
+    articulos.setIndexName(QStringLiteral("IBARRAS"));
+    // The index compares as its collation does; the bar code itself must be the one typed.
+    return articulos.rangeToKey({texto}) && articulos.locate(QStringLiteral("Barras"), texto);
 }
 
 } // namespace
@@ -41,9 +46,10 @@ bool stockInsuficiente(engine::Database& curso, const QString& ref, double canti
 {
     if (cantidad <= 0)
         return false;
+    if (ref.trimmed().isEmpty())
+        return false;
     engine::Table articulos(curso, kArticulos);
-    articulos.open();
-    if (ref.trimmed().isEmpty() || !articulos.findKey({ref.trimmed()}) ||
+    if (!articulos.rangeToKey({ref.trimmed()}) ||
         articulos.field(QStringLiteral("Cstock")).asString() != QLatin1String("S"))
         return false;
     const double devuelto = refAnterior.trimmed() == ref.trimmed() ? cantidadAnterior : 0;

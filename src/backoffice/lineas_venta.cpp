@@ -20,21 +20,11 @@ double importeDe(const LineaVenta& l)
     throw engine::DbError(engine::ErrorCode::General, mensaje);
 }
 
-// Moves `tabla` to the rows of a key, ranged before it is opened so that it reads no other row;
-// false when there is none.
-bool soloClave(engine::Table& tabla, const QVariantList& clave)
-{
-    tabla.setRange(clave, clave);
-    if (!tabla.isOpen())
-        tabla.open();
-    return !tabla.isEmpty();
-}
-
 // Inside the caller's transaction: `cantidad` more in the stock of a stocked article; a reference
 // no article has any longer is passed over.
 void sumaStock(engine::Table& articulos, const QString& ref, double cantidad)
 {
-    if (ref.isEmpty() || cantidad == 0 || !soloClave(articulos, {ref}))
+    if (ref.isEmpty() || cantidad == 0 || !articulos.rangeToKey({ref}))
         return;
     if (articulos.field(QStringLiteral("Cstock")).asString() != QLatin1String("S"))
         return;
@@ -117,10 +107,10 @@ struct Tablas {
         : cabecera(curso, documento.tablaCabecera()), lineas(curso, documento.tablaLineas()),
           articulos(curso, kArticulos)
     {
-        if (!soloClave(cabecera, {serie, numero}))
+        if (!cabecera.rangeToKey({serie, numero}))
             falla(QStringLiteral("El documento %1 %2 no existe").arg(serie).arg(numero));
         lineas.setIndexName(QStringLiteral("ialbaran"));
-        soloClave(lineas, {serie, numero});
+        lineas.rangeToKey({serie, numero});
     }
     bool vaALinea(double numlin) { return lineas.locate(QStringLiteral("Numlin"), numlin); }
 };

@@ -565,6 +565,14 @@ void Table::setRange(const QVariantList& low, const QVariantList& high)
     notify(DataEvent::DataChanged);
 }
 
+bool Table::rangeToKey(const QVariantList& key)
+{
+    setRange(key, key);
+    if (!active())
+        open();
+    return !isEmpty();
+}
+
 void Table::cancelRange()
 {
     m_pendingRange.reset();

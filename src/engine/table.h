@@ -86,6 +86,9 @@ public:
     void setRange(const QVariantList& low, const QVariantList& high);
     void cancelRange();
     bool hasRange() const { return m_range.has_value(); }
+    // The rows of one key of the current order alone, opening the table when closed: ranged before
+    // the opening, a closed table reads no other row. False when the key has none.
+    bool rangeToKey(const QVariantList& key);
 
     void append();
     void insert();

@@ -10,9 +10,12 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+
+#include <utility>
 
 bool salidaQueComprueba(QEvent* focusOut)
 {
@@ -37,9 +40,9 @@ CodeLookup::CodeLookup(QLineEdit* edit, Options options) : QObject(edit), m_edit
     edit->installEventFilter(this);
 }
 
-QToolButton* CodeLookup::searchButton(QWidget* parent)
+QToolButton* CodeLookup::searchButton(QWidget* parent, const QString& objectName, const QString& hint)
 {
-    QToolButton* button = searchToolButton(parent, QString(), QStringLiteral("Buscar"));
+    QToolButton* button = searchToolButton(parent, objectName, hint);
     connect(button, &QToolButton::clicked, this, &CodeLookup::openPicker);
     return button;
 }
@@ -58,9 +61,34 @@ void CodeLookup::openPicker()
     if (!m_options.pick || !m_edit)
         return;
     const QVariant code = m_options.pick();
-    if (!code.isNull() && !(m_options.numeric && engine::variantToDouble(code) == 0))
+    const bool picked = !code.isNull() && !(m_options.numeric && engine::variantToDouble(code) == 0);
+    if (picked)
         setCode(code);
+    if (!m_edit)
+        return;
     m_edit->setFocus();
+    if (!picked || !m_options.checksPick)
+        return;
+    // What the check runs may move the focus away: that leaving checks nothing again.
+    m_checkingPick = true;
+    const bool known = check();
+    m_checkingPick = false;
+    if (known && m_edit && m_edit->hasFocus())
+        m_pickChecked = m_edit->text();
+}
+
+bool CodeLookup::isEmptyCode(const QString& text) const
+{
+    if (text.isEmpty())
+        return true;
+    if (!m_options.numeric)
+        return false;
+    // Only a number is 0: a text that is none is a code to look up.
+    bool number = false;
+    double value = text.toDouble(&number);
+    if (!number)
+        value = QLocale(QLocale::Spanish, QLocale::Spain).toDouble(text, &number);
+    return number && value == 0;
 }
 
 bool CodeLookup::check()
@@ -68,9 +96,12 @@ bool CodeLookup::check()
     if (!m_edit || !m_options.entity)
         return true;
     const QString text = m_edit->text().trimmed();
-    const bool empty = text.isEmpty() || (m_options.numeric && engine::variantToDouble(text) == 0);
-    if (empty && !m_refusesEmpty)
+    const bool empty = isEmptyCode(text);
+    if (empty && !m_refusesEmpty) {
+        if (m_options.empty)
+            m_options.empty();
         return true;
+    }
     bool found = false;
     try {
         found = !empty && m_options.entity->locate(m_options.codeField, text);
@@ -112,9 +143,20 @@ bool codeEditEvent(QLineEdit* edit, QEvent* event, const std::function<bool()>& 
     return false;
 }
 
+// Leaving the edit: checked, unless a pick checks or has just checked the code it holds.
+bool CodeLookup::leave()
+{
+    if (m_checkingPick)
+        return true;
+    const std::optional<QString> picked = std::exchange(m_pickChecked, std::nullopt);
+    if (picked && m_edit && *picked == m_edit->text())
+        return true;
+    return check();
+}
+
 bool CodeLookup::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_edit)
         return false;
-    return codeEditEvent(m_edit, event, [this] { return check(); }, [this] { openPicker(); });
+    return codeEditEvent(m_edit, event, [this] { return leave(); }, [this] { openPicker(); });
 }

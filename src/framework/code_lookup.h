@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 class QToolButton;
@@ -32,17 +33,23 @@ public:
         engine::Table* entity = nullptr; // the entity's dataset, searched with Locate
         QString entityName;              // "Profesor" -> "Profesor no válido"
         QString codeField = QStringLiteral("codigo");
-        bool numeric = false;            // 0 counts as empty
+        bool numeric = false;            // 0 ("0", "000") counts as empty
         // Opens the picker (clearing the selection variable first) and gives the picked code, or
         // a null value when nothing was picked.
         std::function<QVariant()> pick;
         // Called when leaving finds a code, with the entity's dataset standing on its row.
         std::function<void()> found;
+        // Called when leaving finds the code empty and empty is allowed.
+        std::function<void()> empty;
+        // A code picked is checked at once, as leaving would; leaving the edit afterwards with that
+        // same code checks it no more, so that `found` runs once for the pick.
+        bool checksPick = false;
     };
 
     CodeLookup(QLineEdit* edit, Options options);
     // A small search button beside the edit that opens the picker.
-    QToolButton* searchButton(QWidget* parent);
+    QToolButton* searchButton(QWidget* parent, const QString& objectName = {},
+                              const QString& hint = QStringLiteral("Buscar"));
 
     void openPicker();
     // The check done on leaving; true when the code is known, or empty and empty is allowed.
@@ -58,9 +65,13 @@ protected:
 
 private:
     void setCode(const QVariant& code);
+    bool isEmptyCode(const QString& text) const;
+    bool leave();
 
     QPointer<QLineEdit> m_edit;
     Options m_options;
     QString m_message;
     bool m_refusesEmpty = false;
+    bool m_checkingPick = false;
+    std::optional<QString> m_pickChecked; // the code a pick checked, until the edit is left
 };

@@ -78,7 +78,7 @@ public:
         bool marcado = false;
         for (const double albaran : albaranes) {
             // Another desktop may have invoiced it since it was read.
-            if (!vaA(m_albaran, albaran) || !sigueAbierto())
+            if (!m_albaran.rangeToKey({kSerieAlbaranes, albaran}) || !sigueAbierto())
                 continue;
             total += importeDe(albaran);
             m_albaran.edit();
@@ -97,14 +97,6 @@ public:
     void cancela() { m_albaran.cancel(); }
 
 private:
-    static bool vaA(engine::Table& tabla, double albaran)
-    {
-        tabla.setRange({kSerieAlbaranes, albaran}, {kSerieAlbaranes, albaran});
-        if (!tabla.isOpen())
-            tabla.open();
-        return !tabla.isEmpty();
-    }
-
     bool sigueAbierto()
     {
         return m_albaran.field(QStringLiteral("Serief")).asString().isEmpty() &&
@@ -114,7 +106,7 @@ private:
     // The sum of the amounts of the note's lines, without VAT.
     double importeDe(double albaran)
     {
-        vaA(m_lineas, albaran);
+        m_lineas.rangeToKey({kSerieAlbaranes, albaran});
         double importe = 0;
         for (m_lineas.first(); !m_lineas.eof(); m_lineas.next()) {
             DatosLinea linea;

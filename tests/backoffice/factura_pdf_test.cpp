@@ -34,6 +34,43 @@ TEST_F(FacturaPdf, InvoiceTwelveGoesToExportarAsTwelveDotPdfWithItsNumberAndCust
     EXPECT_FALSE(dcli().hasRange());
 }
 
+TEST_F(FacturaPdf, SeveralInvoicesAreLaidOutEachAloneAndTheTableIsLeftOnItsIndexOnTheLast) {
+    factura("A", 13, "00012", "LUIS PEREZ");
+    factura("B", 4, "7", "ANA GARCIA");
+    dcli().refresh();
+    dcli().setIndexName("CLIFEC");
+    struct Vista {
+        QString factura;
+        int filas;
+    };
+    const auto actual = [] {
+        return dcli().field("Serie").asString() + "-" + QString::number(dcli().field("Factura").asFloat());
+    };
+    QList<Vista> vistas;
+    int antes = 0;
+    const int impresas = imprimeFacturasDirectas(
+        dcli(), ldcli(), {{"A", 13}, {"A", 99}, {"B", 4}, {"A", 12}}, "factura_b.qr2",
+        [&](const printing::ImpresionPlantilla& peticion) {
+            EXPECT_EQ(peticion.plantilla, "factura_b.qr2");
+            vistas << Vista{actual(), dcli().recordCount()};
+            return true;
+        },
+        [&] { ++antes; });
+
+    EXPECT_EQ(impresas, 3);
+    EXPECT_EQ(antes, 3); // A-99 is not there: passed over
+    ASSERT_EQ(vistas.size(), 3);
+    EXPECT_EQ(vistas[0].factura, "A-13");
+    EXPECT_EQ(vistas[1].factura, "B-4");
+    EXPECT_EQ(vistas[2].factura, "A-12");
+    for (const Vista& v : std::as_const(vistas))
+        EXPECT_EQ(v.filas, 1) << v.factura.toStdString();
+    EXPECT_FALSE(dcli().hasRange());
+    EXPECT_EQ(dcli().indexName(), "CLIFEC");
+    EXPECT_EQ(dcli().recordCount(), 3);
+    EXPECT_EQ(actual(), "A-12");
+}
+
 TEST_F(FacturaPdf, TheFooterWithTheTotalsFollowsTheLastLineOnly) {
     LineasVenta lineas(curso(), DocumentoVenta::FacturaDirecta);
     for (int n = 2; n <= 70; ++n) {

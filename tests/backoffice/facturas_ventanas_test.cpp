@@ -15,6 +15,7 @@
 #include "reports/envio_correo.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -208,6 +210,30 @@ TEST_F(FacturasVentana, TheCustomerFilterShowsHisInvoicesAndTodosTheSeriesAAgain
     EXPECT_EQ(w->nomcliente->text(), "TODOS LOS CLIENTES");
     EXPECT_TRUE(w->series->isEnabled());
     EXPECT_EQ(filas(dcli(), {"Serie", "Factura"}), QStringList{"A | 5"});
+}
+
+TEST_F(FacturasVentana, AStudentPickedShowsHisInvoicesOnceAsATypedCodeDoes) {
+    ventanas::registraSeleccion("Tbrwalum", [] { sesion().alumnoseleccionado = "00012"; });
+    int vistas = 0;
+    const QMetaObject::Connection cuenta = QObject::connect(w->DBGrid1->model(), &QAbstractItemModel::modelReset, [&] { ++vistas; });
+
+    tecleaYSale(w->codcliente, "00012");
+    const int vistasTecleando = vistas;
+    ASSERT_GT(vistasTecleando, 0);
+    w->btodas->click();
+
+    vistas = 0;
+    w->codcliente->setFocus();
+    QTest::keyClick(w->codcliente, Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_EQ(w->codcliente->text(), "00012");
+    EXPECT_EQ(w->nomcliente->text(), "LUIS PEREZ");
+    EXPECT_EQ(filas(dcli(), {"Serie", "Factura"}), (QStringList{"B | 11", "B | 12"}));
+    EXPECT_EQ(QApplication::focusWidget(), w->DBGrid1);
+    // The pick filters once, as typing does, not again as the focus leaves the code for the grid.
+    EXPECT_LT(vistas, 2 * vistasTecleando);
+    EXPECT_TRUE(user.textos().isEmpty());
+    QObject::disconnect(cuenta);
 }
 
 TEST_F(FacturasVentana, TheInvoicesMarkedPrintEachAloneWithTheTemplateChosen) {

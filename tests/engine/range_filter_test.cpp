@@ -43,6 +43,21 @@ TEST_F(RangeAndFilter, ARangeAskedBeforeOpeningHoldsFromTheFirstRow) {
     EXPECT_EQ(otroOrden.recordCount(), 12);
 }
 
+TEST_F(RangeAndFilter, RangeToKeyShowsTheRowsOfOneKeyOpeningTheTableWhenClosed) {
+    engine::Table cerrada(db(), "alumnos.db");
+    cerrada.setIndexName("ICURSO");
+    EXPECT_TRUE(cerrada.rangeToKey({"2A", "Carlos"}));
+    EXPECT_TRUE(cerrada.isOpen());
+    expectView(cerrada, {"Carlos"});
+
+    EXPECT_TRUE(cerrada.rangeToKey({"2A"})); // a partial key: every row it leads
+    EXPECT_EQ(cerrada.field("Nombre").asString(), "Beatriz");
+    EXPECT_EQ(cerrada.recordCount(), 4);
+
+    EXPECT_FALSE(cerrada.rangeToKey({"9Z"}));
+    expectView(cerrada, {});
+}
+
 TEST_F(RangeAndFilter, RangeHoldsExactlyTheKeysBetweenBothEnds) {
     struct Case {
         QString order;

@@ -253,6 +253,52 @@ TEST_F(RecordDialogs, ACodeEditChecksItsCodeUnlessLeftForCancelar) {
     dialog.reject();
 }
 
+TEST_F(RecordDialogs, ACodePickedIsCheckedOnceEvenWhenWhatItFindsMovesTheFocus) {
+    engine::Table& prof = dm1()->dataset("prof");
+    add(prof, {{"CODIGO", 3}, {"NOMBRE", "MARTA"}});
+    TWndDatos dialog;
+    auto* code = new QLineEdit(&dialog);
+    auto* other = new QLineEdit(&dialog);
+    dialog.body()->addWidget(code);
+    dialog.body()->addWidget(other);
+    QStringList hallados;
+    bool vaAOtro = true;
+    CodeLookup::Options options;
+    options.entity = &prof;
+    options.entityName = "Profesor";
+    options.codeField = "CODIGO";
+    options.numeric = true;
+    options.pick = [] { return QVariant(3); };
+    options.found = [&] {
+        hallados << prof.field("NOMBRE").asString();
+        if (vaAOtro)
+            other->setFocus(); // as a filter showing what was found does
+    };
+    options.checksPick = true;
+    CodeLookup lookup(code, std::move(options));
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+    code->setFocus();
+    QTest::keyClick(code, Qt::Key_F2);
+    EXPECT_EQ(code->text(), "3");
+    EXPECT_EQ(hallados, QStringList{"MARTA"});
+    EXPECT_EQ(QApplication::focusWidget(), other);
+
+    vaAOtro = false;
+    lookup.openPicker(); // the focus stays on the code: leaving it with that code checks nothing again
+    EXPECT_EQ(QApplication::focusWidget(), code);
+    other->setFocus();
+    EXPECT_EQ(hallados, (QStringList{"MARTA", "MARTA"}));
+
+    code->setFocus();
+    other->setFocus(); // a later leaving is a check as any
+    EXPECT_EQ(hallados, (QStringList{"MARTA", "MARTA", "MARTA"}));
+    EXPECT_TRUE(user.service.messages().empty());
+    dialog.reject();
+}
+
 TEST_F(RecordDialogs, WindowPlacementAndGridLayoutAreKeptPerWindow) {
     const GridLayout designed = {{"CODIGO", "Código", 60, true, {}}, {"NOMBRE", "Nombre", 200, true, {}},
                                  {"CIF", "CIF", 80, true, {}}};

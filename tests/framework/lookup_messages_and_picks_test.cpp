@@ -30,6 +30,8 @@ TEST_F(LookupOptions, TheMessageAndWhetherAnEmptyCodePasses) {
     const Caso casos[] = {
         {"grupo desconocido", true, "9", "Grupo no válida"},
         {"grupo 0", true, "0", ""},
+        {"grupo 000", true, "000", ""},
+        {"grupo no numérico", true, "X", "Grupo no válida"}, // not a number, so not 0 either
         {"grupo conocido", true, "4", ""},
         {"precio vacío", false, "", "Precio no válido"},
         {"precio desconocido", false, "P7", "Precio no válido"},

@@ -347,12 +347,7 @@ void Tbrwfclidir::imprimiralbClick()
     if (!plantilla)
         return;
     ejecuta([&] {
-        for (const auto& [serie, numero] : std::as_const(facturas)) {
-            if (!dcli().locate({QStringLiteral("Serie"), QStringLiteral("Factura")}, {serie, numero}))
-                continue;
-            buscaCliente();
-            imprimeFacturaDirecta(dcli(), ldcli(), serie, numero, *plantilla, imprimeInforme);
-        }
+        imprimeFacturasDirectas(dcli(), ldcli(), facturas, *plantilla, imprimeInforme, [] { buscaCliente(); });
     });
     vuelveAFactura({actual.first, actual.second});
 }

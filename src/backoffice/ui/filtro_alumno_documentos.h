@@ -5,15 +5,16 @@
 
 #include <functional>
 
+class CodeLookup;
 class QLineEdit;
 class QToolButton;
 class QWidget;
 
 // The filter on one student's documents above a browser of sale documents: the code typed in
 // `codigo` ("0", as it starts, or empty: every student), picked in the student browser with its
-// button or F2, the student's name shown in `nombre`. Leaving the code with an unknown one says
-// `inexistente` and keeps the focus there; the button takes no focus, so that pressing it is no
-// leaving.
+// button or F2 (applied at once), the student's name shown in `nombre`. Leaving the code with an
+// unknown one says `inexistente` and keeps the focus there; the button takes no focus, so that
+// pressing it is no leaving.
 class FiltroAlumnoDocumentos : public QObject {
     Q_OBJECT
 public:
@@ -33,16 +34,12 @@ public:
 
     // The code typed applied; false (after saying so) for an unknown one.
     bool sale();
-    // A student picked: applied; without a pick the focus comes back to the code.
+    // A student picked: applied; the focus comes back to the code.
     void eligeAlumno();
     // Back to "0" and every student's name, as the window starts.
     void limpia();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    CodeLookup* m_busqueda = nullptr;
     QString m_todosLos;
-    QString m_inexistente;
-    Acciones m_acciones;
 };

@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <optional>
+
 printing::ImpresionPlantilla peticionDocumentoVenta(const QString& plantilla, engine::Cursor& lineas)
 {
     printing::ImpresionPlantilla peticion;
@@ -35,24 +37,42 @@ QString textoCorreoFactura(double numero, const QString& nombreEmpresa)
            numeroSinDecimales(numero) + QStringLiteral("\r\n\r\nReciban un cordial saludo\r\n") + nombreEmpresa;
 }
 
+int imprimeFacturasDirectas(engine::Table& facturas, engine::Cursor& lineas, const QList<ClaveFactura>& claves,
+                            const QString& plantilla, const ImprimeDocumento& imprime,
+                            const std::function<void()>& antesDeCada)
+{
+    const QString indice = facturas.indexName();
+    const auto restaura = [&] {
+        facturas.cancelRange();
+        facturas.setIndexName(indice);
+    };
+    facturas.setIndexName(QString());
+    int impresas = 0;
+    std::optional<ClaveFactura> ultima;
+    try {
+        for (const ClaveFactura& clave : claves) {
+            if (!facturas.rangeToKey({clave.first, clave.second}))
+                continue;
+            if (antesDeCada)
+                antesDeCada();
+            if (imprime(peticionDocumentoVenta(plantilla, lineas)))
+                ++impresas;
+            ultima = clave;
+        }
+    } catch (...) {
+        restaura();
+        throw;
+    }
+    restaura();
+    if (ultima)
+        facturas.locate({QStringLiteral("Serie"), QStringLiteral("Factura")}, {ultima->first, ultima->second});
+    return impresas;
+}
+
 bool imprimeFacturaDirecta(engine::Table& facturas, engine::Cursor& lineas, const QString& serie, double numero,
                            const QString& plantilla, const ImprimeDocumento& imprime)
 {
-    const QString indice = facturas.indexName();
-    facturas.setIndexName(QString());
-    facturas.setRange({serie, numero}, {serie, numero});
-    bool hecho = false;
-    try {
-        hecho = imprime(peticionDocumentoVenta(plantilla, lineas));
-    } catch (...) {
-        facturas.cancelRange();
-        facturas.setIndexName(indice);
-        throw;
-    }
-    facturas.cancelRange();
-    facturas.setIndexName(indice);
-    facturas.locate({QStringLiteral("Serie"), QStringLiteral("Factura")}, {serie, numero});
-    return hecho;
+    return imprimeFacturasDirectas(facturas, lineas, {{serie, numero}}, plantilla, imprime) == 1;
 }
 
 QString exportaFacturaPdf(engine::Table& facturas, engine::Cursor& lineas, const QString& serie, double numero,

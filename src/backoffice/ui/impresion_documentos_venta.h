@@ -2,6 +2,7 @@
 
 #include "printing/imprime_plantilla.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -32,9 +33,19 @@ QString textoCorreoFactura(double numero, const QString& nombreEmpresa);
 // settings say) unless told otherwise.
 using ImprimeDocumento = std::function<bool(const printing::ImpresionPlantilla&)>;
 
-// Prints the direct invoice (series, number) of `facturas` (the module's dcli, whose lines follow
-// it) through `plantilla` with `imprime`. The table is ranged to the one invoice while it is laid
-// out, then left without range on the index it had, standing on that invoice. True when printed.
+// A direct invoice: series and number.
+using ClaveFactura = std::pair<QString, double>;
+
+// Prints the direct invoices `claves` of `facturas` (the module's dcli, whose lines follow it) one
+// after another through `plantilla` with `imprime`, the table ranged to each invoice alone while
+// it is laid out (`antesDeCada` runs then, before it prints; an invoice no longer there is passed
+// over). Once the last is done the table is left without range on the index it had, standing on
+// the last invoice laid out. How many were printed.
+int imprimeFacturasDirectas(engine::Table& facturas, engine::Cursor& lineas, const QList<ClaveFactura>& claves,
+                            const QString& plantilla, const ImprimeDocumento& imprime,
+                            const std::function<void()>& antesDeCada = {});
+
+// One invoice (series, number) as imprimeFacturasDirectas prints it. True when printed.
 bool imprimeFacturaDirecta(engine::Table& facturas, engine::Cursor& lineas, const QString& serie, double numero,
                            const QString& plantilla, const ImprimeDocumento& imprime);
 

@@ -528,6 +528,16 @@ TEST_F(DialogosDiseno, TheFieldPickerListsTheFieldsOfModuleDatasetsAndOfQueries)
         }
     }
 
+    // Narrowing the datasets down keeps the field chosen in the one still shown.
+    std::optional<QString> elegido;
+    usaDialogo<DialogoDatos>([&] { elegido = eligeCampo(plantilla, QString(), nullptr); }, [&](DialogoDatos& d) {
+        eligeItem(d.datasets(), QStringLiteral("mayores (consulta)"));
+        eligeItem(d.campos(), QStringLiteral("Nombre"));
+        QTest::keyClicks(d.filtro(), QStringLiteral("MAYO"));
+        aceptar(d.botones());
+    });
+    EXPECT_EQ(elegido, QStringLiteral("mayores.Nombre"));
+
     usaDialogo<DialogoDatos>([&] { eligeCampo(plantilla, QStringLiteral("rota"), nullptr); }, [&](DialogoDatos& d) {
         EXPECT_EQ(d.campos()->count(), 0);
         EXPECT_TRUE(d.aviso()->isVisibleTo(&d));

@@ -370,6 +370,23 @@ TEST_F(DisenadorVentana, LasListasDeBandasDelInspectorSiguenAUnaBandaRenombrada)
     EXPECT_EQ(editor<QComboBox>(ventana, "bandaPropietario")->currentText(), QStringLiteral("Poblacion"));
 }
 
+TEST_F(DisenadorVentana, ElLienzoMuestraCadaCambioYSuDeshacer)
+{
+    DisenadorPlantillas ventana;
+    ventana.documento().abre(build::report(QStringLiteral("Lienzo"),
+                                           {build::band(BandKind::Title, "Titulo1", 12,
+                                                        {build::label("ANTES", QRectF(2, 2, 60, 8))})}),
+                             QString());
+    ventana.lienzo()->resize(ventana.lienzo()->sizeHint());
+    const auto dibujo = [&] { return ventana.lienzo()->grab().toImage(); };
+    ventana.documento().selecciona({{0, 0}});
+    const QImage seleccionado = dibujo();
+    ventana.documento().cambiaComponentes([](Component& c) { c.text = QStringLiteral("DESPUES"); }, "t");
+    EXPECT_NE(dibujo(), seleccionado);
+    ordena(ventana, QStringLiteral("deshacer"));
+    EXPECT_EQ(dibujo(), seleccionado);
+}
+
 // The designer operations of the template windows.
 class OperacionesDisenador : public DisenadorVentana {
 protected:

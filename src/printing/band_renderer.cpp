@@ -4,7 +4,6 @@
 #include "printing/report_data.h"
 #include "printing/text_metrics.h"
 
-#include <QDir>
 
 #include <cmath>
 
@@ -56,8 +55,8 @@ QVariant ReportScope::aggregateValue(const AggregateCall& call)
 }
 
 BandRenderer::BandRenderer(ReportData& data, TextMetrics& metrics, QString imageFolder, QString title)
-    : m_data(data), m_metrics(metrics), m_scope(data), m_imageFolder(std::move(imageFolder)), m_title(std::move(title)),
-      m_now(QDateTime::currentDateTime())
+    : m_data(data), m_metrics(metrics), m_scope(data), m_title(std::move(title)),
+      m_now(QDateTime::currentDateTime()), m_imageFiles(std::move(imageFolder))
 {
 }
 
@@ -114,21 +113,12 @@ void BandRenderer::renderText(const PreparedComponent& pc, BandOutput& out)
     out.items.emplace_back(std::move(item));
 }
 
-QImage BandRenderer::imageFile(const QString& file)
-{
-    const QString path = QDir(m_imageFolder).absoluteFilePath(file);
-    auto it = m_imageFiles.constFind(path);
-    if (it == m_imageFiles.constEnd())
-        it = m_imageFiles.insert(path, QImage(path));
-    return *it;
-}
-
 void BandRenderer::renderImage(const PreparedComponent& pc, BandOutput& out)
 {
     const Component& c = *pc.component;
     QImage image;
     if (!c.imageFile.isEmpty())
-        image = imageFile(c.imageFile);
+        image = m_imageFiles.image(c.imageFile);
     else if (pc.fieldSlot >= 0)
         image = QImage::fromData(m_data.value(pc.fieldSlot).toByteArray());
     else

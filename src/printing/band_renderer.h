@@ -1,10 +1,10 @@
 #pragma once
 
+#include "printing/image_files.h"
 #include "printing/prepared_band.h"
 #include "printing/rendered_document.h"
 
 #include <QDateTime>
-#include <QHash>
 
 namespace printing {
 
@@ -50,15 +50,13 @@ private:
     QString textOf(const PreparedComponent& c);
     void renderText(const PreparedComponent& c, BandOutput& out);
     void renderImage(const PreparedComponent& c, BandOutput& out);
-    QImage imageFile(const QString& file);
 
     ReportData& m_data;
     TextMetrics& m_metrics;
     ReportScope m_scope;
-    QString m_imageFolder;
     QString m_title;
     QDateTime m_now;
-    QHash<QString, QImage> m_imageFiles;
+    ImageFiles m_imageFiles;
 };
 
 } // namespace printing

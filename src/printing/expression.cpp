@@ -85,6 +85,7 @@ struct Token {
     Kind kind = Kind::End;
     QString text;
     double number = 0;
+    qsizetype start = 0;
 };
 
 class Parser {
@@ -114,6 +115,7 @@ private:
         while (m_pos < m_text.size() && m_text[m_pos].isSpace())
             ++m_pos;
         m_token = Token();
+        m_token.start = m_pos;
         if (m_pos >= m_text.size())
             return;
         const QChar c = m_text[m_pos];
@@ -316,6 +318,7 @@ private:
         if (isWord("FALSE"))
             return constant(false);
         QStringList parts{m_token.text};
+        const qsizetype start = m_token.start;
         advance();
         while (m_error.isEmpty() && isSymbol(".")) {
             advance();
@@ -330,7 +333,7 @@ private:
             auto n = node(ExprNode::Kind::Field);
             n->index = static_cast<int>(m_data.fields.size());
             const QString field = parts.takeLast();
-            m_data.fields.push_back({parts.join(QLatin1Char('.')), field, -1});
+            m_data.fields.push_back({parts.join(QLatin1Char('.')), field, -1, start});
             return n;
         }
         return parseCall(parts.first().toUpper());
@@ -551,6 +554,24 @@ std::vector<FieldReference*> Expression::fields()
 }
 
 const std::vector<AggregateCall>& Expression::aggregates() const { return m_data->aggregates; }
+
+QString renameDatasets(const QString& text, const std::vector<std::pair<QString, QString>>& renames)
+{
+    std::optional<Expression> expression = Expression::parse(text);
+    if (!expression)
+        return text;
+    QString renamed = text;
+    std::vector<FieldReference*> fields = expression->fields();
+    // From the last, so that the positions of the earlier ones still hold.
+    for (auto field = fields.rbegin(); field != fields.rend(); ++field)
+        for (const auto& [from, to] : renames)
+            if ((*field)->dataset.compare(from, Qt::CaseInsensitive) == 0 &&
+                text.mid((*field)->position, from.size()).compare(from, Qt::CaseInsensitive) == 0) {
+                renamed.replace((*field)->position, from.size(), to);
+                break;
+            }
+    return renamed;
+}
 
 QStringList Expression::datasetsOf(const AggregateCall& call) const
 {

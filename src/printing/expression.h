@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Expressions of report components and group bands:
@@ -27,6 +28,7 @@ struct FieldReference {
     QString dataset;
     QString field;
     int slot = -1;
+    qsizetype position = -1; // where it starts in the expression's text
 };
 
 // An aggregate call of an expression; `id` numbers the calls of one expression from 0.
@@ -78,6 +80,11 @@ struct ExpressionFunction {
 };
 // Every function of expressions, in the order the designer offers them.
 const std::vector<ExpressionFunction>& expressionFunctions();
+
+// The text of an expression whose fields of the dataset `first` of each pair (compared without
+// case) read the dataset `second` instead, every pair at once; the text as it was when it is not
+// an expression.
+QString renameDatasets(const QString& text, const std::vector<std::pair<QString, QString>>& renames);
 
 // Values of expressions: the text a value is joined as ("12", "1,5", "31/12/2024"), and the
 // number it counts as.

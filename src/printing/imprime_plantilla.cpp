@@ -9,10 +9,10 @@
 
 namespace printing {
 
-bool isBareFileName(const QString& name)
+bool esNombrePlantilla(const QString& nombre)
 {
-    return !name.trimmed().isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           !name.contains(QLatin1Char(':')) && !name.contains(QLatin1String(".."));
+    return !nombre.trimmed().isEmpty() && !nombre.contains(QLatin1Char('/')) && !nombre.contains(QLatin1Char('\\')) &&
+           !nombre.contains(QLatin1Char(':')) && !nombre.contains(QLatin1String(".."));
 }
 
 namespace {
@@ -97,7 +97,7 @@ QString ficheroPlantilla(const QString& nombreLeido)
 {
     // Names read from fixed-width fields may carry trailing spaces, which file names never do.
     const QString nombre = nombreLeido.trimmed();
-    if (!isBareFileName(nombre))
+    if (!esNombrePlantilla(nombre))
         return {};
     const QDir carpeta(rutas().dirinformes);
     if (QFileInfo(carpeta.filePath(nombre)).isFile())
@@ -136,12 +136,10 @@ bool exportaPlantillaPdf(const ImpresionPlantilla& peticion, const QString& fich
     return preparaInforme(peticion, informe) && informe.exportaPdf(ficheroPdf);
 }
 
-bool esNombrePlantilla(const QString& nombre) { return isBareFileName(nombre); }
-
 QString ficheroParaGuardar(const QString& nombreLeido)
 {
     const QString nombre = nombreLeido.trimmed();
-    if (!isBareFileName(nombre))
+    if (!esNombrePlantilla(nombre))
         return {};
     const QString existente = ficheroPlantilla(nombre);
     return existente.isEmpty() ? QDir(rutas().dirinformes).filePath(nombre) : existente;

@@ -60,15 +60,13 @@ bool exportaInformePdf(Informe& informe, const ImpresionPlantilla& peticion, con
 // orientation stay.
 PageSetup papelListados(PageSetup pagina);
 
-// Whether a template name is a bare file name: not empty, without a folder, a drive or "..".
-bool isBareFileName(const QString& name);
+// Whether a name is a bare file name, as templates are named: not empty, without a folder, a drive
+// or "..".
+bool esNombrePlantilla(const QString& nombre);
 
 // The file of a bare template name in "REPORT" (matched without case); empty for a name with a
 // folder or "..", and for a template that does not exist.
 QString ficheroPlantilla(const QString& nombre);
-
-// Whether a name is a bare file name, as templates are named.
-bool esNombrePlantilla(const QString& nombre);
 
 // Where a template of that bare name is saved: its file when it exists (matched without case), else
 // a new file of that name in "REPORT"; empty for a name with a folder or "..".

@@ -4,8 +4,6 @@
 #include "printing/report_data.h"
 #include "printing/text_metrics.h"
 
-#include <QRegularExpression>
-
 #include <deque>
 
 namespace printing {
@@ -93,20 +91,10 @@ private:
         return std::move(*expression);
     }
 
-    // Templates are text anyone can edit: their queries may only read.
-    static bool isReadOnly(const QString& sql)
-    {
-        static const QRegularExpression reading(QStringLiteral("^\\s*(SELECT|WITH)\\b"),
-                                                QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression writing(QStringLiteral("\\b(INSERT|UPDATE|DELETE|DROP|ALTER|CREATE|ATTACH|PRAGMA)\\b"),
-                                                QRegularExpression::CaseInsensitiveOption);
-        return reading.match(sql).hasMatch() && !writing.match(sql).hasMatch();
-    }
-
     void openQueries()
     {
         for (QuerySpec& spec : m_report.queries) {
-            if (!isReadOnly(spec.sql))
+            if (!spec.isReadOnly())
                 throw LayoutError(QStringLiteral("la consulta %1 no es una consulta de lectura").arg(spec.name));
             m_data.addQuery(spec);
             PreparedQuery query{spec.name, {}, {}};

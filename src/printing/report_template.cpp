@@ -1,5 +1,7 @@
 #include "printing/report_template.h"
 
+#include <QRegularExpression>
+
 namespace printing {
 
 QSizeF PageSetup::portraitSize() const
@@ -54,6 +56,15 @@ QuerySpec* ReportTemplate::findQuery(const QString& name)
         if (query.name.compare(name, Qt::CaseInsensitive) == 0)
             return &query;
     return nullptr;
+}
+
+bool QuerySpec::isReadOnly() const
+{
+    static const QRegularExpression reading(QStringLiteral("^\\s*(SELECT|WITH)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression writing(QStringLiteral("\\b(INSERT|UPDATE|DELETE|DROP|ALTER|CREATE|ATTACH|PRAGMA)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return reading.match(sql).hasMatch() && !writing.match(sql).hasMatch();
 }
 
 } // namespace printing

@@ -142,6 +142,10 @@ struct QuerySpec {
     QString sql;
     std::vector<QueryParameter> parameters;
 
+    // Templates are text anyone can edit: their queries may only read (one SELECT or WITH that
+    // names no statement that writes).
+    bool isReadOnly() const;
+
     bool operator==(const QuerySpec&) const = default;
 };
 

@@ -26,7 +26,7 @@ void ponFila(engine::Table& listados, const QString& archivo, const QString& fic
 
 void anotaInforme(engine::Database& comun, const QString& archivo)
 {
-    if (!printing::isBareFileName(archivo) || archivo.size() > kLargoInforme)
+    if (!printing::esNombrePlantilla(archivo) || archivo.size() > kLargoInforme)
         throw std::invalid_argument("nombre de informe no válido");
     engine::TransactionGuard transaccion(comun);
     engine::Table listados(comun, kTablaListados);

@@ -2,7 +2,6 @@
 // template's queries with their read-only test run, the dataset and field pickers and the
 // expression editor.
 
-#include "engine/backend.h"
 #include "engine/table.h"
 #include "printing/diseno/dialogo_consultas.h"
 #include "printing/diseno/dialogo_datos.h"
@@ -411,7 +410,13 @@ INSTANTIATE_TEST_SUITE_P(
                            "El parámetro A está repetido en la consulta mayores."},
         ConsultaIncompleta{"ExpresionNoValida",
                            {"", "SELECT * FROM alumnos WHERE Codigo = :a", {{"a", "UPPER(", {}}}},
-                           "Parámetro a de la consulta mayores: La expresión no es válida: expresión incompleta."}),
+                           "Parámetro a de la consulta mayores: La expresión no es válida: expresión incompleta."},
+        ConsultaIncompleta{"QueEscribe",
+                           {"", "UPDATE alumnos SET Nombre = 'X'", {}},
+                           "La consulta mayores solo puede leer datos: debe empezar por SELECT o WITH y no modificar nada."},
+        ConsultaIncompleta{"QueLeeYBorra",
+                           {"", "WITH x AS (SELECT 1) DELETE FROM alumnos", {}},
+                           "La consulta mayores solo puede leer datos: debe empezar por SELECT o WITH y no modificar nada."}),
     [](const testing::TestParamInfo<ConsultaIncompleta>& info) { return std::string(info.param.caso); });
 
 // The test run only reads, on either backend: a statement that would delete is refused and every
@@ -429,26 +434,21 @@ protected:
 
 TEST_P(PruebaDeSoloLectura, ADeleteTypedIntoAQueryIsRefusedAndTheRowsStay)
 {
-    struct Caso {
-        QString sql;
-        QString mensaje; // the error shown begins so; empty: whatever the database says
+    // Refused before they run, as printing refuses them.
+    const QStringList casos = {
+        QStringLiteral("DELETE FROM alumnos"),
+        QStringLiteral("WITH x AS (SELECT 1) DELETE FROM alumnos"),
+        QStringLiteral("WITH borrados AS (DELETE FROM alumnos RETURNING Codigo) SELECT Codigo FROM borrados"),
     };
-    const std::vector<Caso> casos = {
-        {QStringLiteral("DELETE FROM alumnos"), QStringLiteral("La consulta no devuelve filas")},
-        {QStringLiteral("WITH x AS (SELECT 1) DELETE FROM alumnos"), engine::Backend::readOnlyRefusal()},
-        // SQLite has no such statement; the server runs it in a transaction that only reads.
-        {QStringLiteral("WITH borrados AS (DELETE FROM alumnos RETURNING Codigo) SELECT Codigo FROM borrados"),
-         onServer() ? engine::Backend::readOnlyRefusal() : QString()},
-    };
+    const QString rechazo = QStringLiteral("La consulta borra solo puede leer datos");
     std::vector<QuerySpec> consultas = {{QStringLiteral("borra"), QString(), {}}};
     usaDialogo<DialogoConsultas>([&] { editaConsultas(consultas, nullptr); }, [&](DialogoConsultas& d) {
-        for (const Caso& caso : casos) {
-            d.sql()->setPlainText(caso.sql);
+        for (const QString& sql : casos) {
+            d.sql()->setPlainText(sql);
             d.probar()->click();
-            EXPECT_TRUE(d.resultado()->text().startsWith(caso.mensaje)) << d.resultado()->text().toStdString();
-            EXPECT_FALSE(d.resultado()->text().isEmpty()) << caso.sql.toStdString();
+            EXPECT_TRUE(d.resultado()->text().startsWith(rechazo)) << d.resultado()->text().toStdString();
             EXPECT_EQ(d.filas()->columnCount(), 0);
-            EXPECT_EQ(columna("alumnos.db", "Codigo"), (QStringList{"001", "002", "003"})) << caso.sql.toStdString();
+            EXPECT_EQ(columna("alumnos.db", "Codigo"), (QStringList{"001", "002", "003"})) << sql.toStdString();
         }
         // The connection writes again afterwards.
         add(dm1()->dataset("alumnos"), {{"Codigo", "004"}, {"Nombre", "DAVID"}});
@@ -527,6 +527,16 @@ TEST_F(DialogosDiseno, TheFieldPickerListsTheFieldsOfModuleDatasetsAndOfQueries)
             EXPECT_EQ(*elegido, dataset + '.' + caso.campo);
         }
     }
+
+    // Narrowing the datasets down keeps the field chosen in the one still shown.
+    std::optional<QString> elegido;
+    usaDialogo<DialogoDatos>([&] { elegido = eligeCampo(plantilla, QString(), nullptr); }, [&](DialogoDatos& d) {
+        eligeItem(d.datasets(), QStringLiteral("mayores (consulta)"));
+        eligeItem(d.campos(), QStringLiteral("Nombre"));
+        QTest::keyClicks(d.filtro(), QStringLiteral("MAYO"));
+        aceptar(d.botones());
+    });
+    EXPECT_EQ(elegido, QStringLiteral("mayores.Nombre"));
 
     usaDialogo<DialogoDatos>([&] { eligeCampo(plantilla, QStringLiteral("rota"), nullptr); }, [&](DialogoDatos& d) {
         EXPECT_EQ(d.campos()->count(), 0);

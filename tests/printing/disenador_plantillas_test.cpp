@@ -13,7 +13,10 @@
 #include "support/qt_printers.h"
 #include "template_builders.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 
 namespace {
 
@@ -228,7 +231,7 @@ TEST_F(DisenadorVentana, GuardarComoSoloAceptaNombresDeLaCarpetaDeInformes)
     user.service.queuePromptAnswer({true, QStringLiteral("mio")});
     EXPECT_TRUE(ventana.guarda());
 
-    EXPECT_EQ(user.textos(), (QStringList{QStringLiteral("Escriba solo el nombre del informe, sin carpeta: \"../fuera\" no vale."),
+    EXPECT_EQ(user.textos(), (QStringList{QStringLiteral("Escriba solo el nombre del informe, sin carpeta: \"../fuera.qr2\" no vale."),
                                           QStringLiteral("El informe OTRO.QR2 ya existe. ¿ Desea reemplazarlo ?")}));
     EXPECT_EQ(guardados, QStringList{QStringLiteral("mio.qr2")});
     EXPECT_EQ(ventana.documento().nombre(), QStringLiteral("mio.qr2"));
@@ -287,6 +290,101 @@ TEST_F(DisenadorVentana, LaAyudaAbreLaPaginaDelGenerador)
     ventana.ponAyuda([&] { ++abiertas; });
     ayuda->trigger();
     EXPECT_EQ(abiertas, 1);
+}
+
+TEST_F(DisenadorVentana, RenombrarUnaConsultaLlevaSuNombreNuevoAQuienLaLeeYSeDeshaceEnUnPaso)
+{
+    ReportTemplate plantilla = build::report(
+        QStringLiteral("Mayores"),
+        {build::band(BandKind::GroupHeader, "Grupo", 6, {}),
+         build::band(BandKind::Detail, "Detalle1", 6,
+                     {build::field("Mayores.Nombre", QRectF(0, 0, 40, 5)),
+                      build::expression("UPPER(mayores.Nombre) + ' ' + alumnos.Nombre + 'mayores.Nombre'",
+                                        QRectF(40, 0, 40, 5))},
+                     "mayores")});
+    plantilla.bands[0].expression = QStringLiteral("mayores.Codigo");
+    plantilla.queries = {
+        {QStringLiteral("mayores"), QStringLiteral("SELECT Codigo, Nombre FROM alumnos WHERE Codigo >= :desde"),
+         {{QStringLiteral("desde"), QStringLiteral("alumnos.Codigo"), {}}}},
+        {QStringLiteral("siguientes"), QStringLiteral("SELECT Codigo FROM alumnos WHERE Codigo > :desde"),
+         {{QStringLiteral("desde"), QStringLiteral("mayores.Codigo"), {}}}},
+    };
+    DisenadorPlantillas ventana;
+    ventana.documento().abre(plantilla, QString());
+
+    std::unique_ptr<QTimer> driver;
+    alAbrirseModal(driver, [&](QWidget* modal) {
+        auto* dialogo = qobject_cast<QDialog*>(modal);
+        ASSERT_NE(dialogo, nullptr);
+        auto* lista = dialogo->findChild<QListWidget*>(QStringLiteral("consultas"));
+        ASSERT_NE(lista, nullptr);
+        lista->setCurrentRow(0);
+        user.service.queuePromptAnswer({true, QStringLiteral("desde_dos")});
+        QPushButton* renombrar = dialogo->findChild<QPushButton*>(QStringLiteral("renombrar"));
+        ASSERT_NE(renombrar, nullptr);
+        renombrar->click();
+        dialogo->accept();
+    });
+    ordena(ventana, QStringLiteral("consultas"));
+
+    const ReportTemplate& ahora = ventana.documento().plantilla();
+    ASSERT_EQ(ahora.queries.size(), 2u);
+    EXPECT_EQ(ahora.queries[0].name, QStringLiteral("desde_dos"));
+    EXPECT_EQ(ahora.queries[0].parameters[0].expression, QStringLiteral("alumnos.Codigo"));
+    EXPECT_EQ(ahora.queries[1].parameters[0].expression, QStringLiteral("desde_dos.Codigo"));
+    EXPECT_EQ(ahora.bands[0].expression, QStringLiteral("desde_dos.Codigo"));
+    EXPECT_EQ(ahora.bands[1].dataset, QStringLiteral("desde_dos"));
+    EXPECT_EQ(ahora.bands[1].components[0].source, QStringLiteral("desde_dos.Nombre"));
+    // Texts within quotes and other datasets stay.
+    EXPECT_EQ(ahora.bands[1].components[1].source,
+              QStringLiteral("UPPER(desde_dos.Nombre) + ' ' + alumnos.Nombre + 'mayores.Nombre'"));
+
+    ordena(ventana, QStringLiteral("deshacer"));
+    EXPECT_EQ(ventana.documento().plantilla(), plantilla);
+}
+
+TEST_F(DisenadorVentana, LasListasDeBandasDelInspectorSiguenAUnaBandaRenombrada)
+{
+    DisenadorPlantillas ventana;
+    ventana.documento().abre(
+        build::report(QStringLiteral("Totales"),
+                      {build::band(BandKind::GroupHeader, "Grupo", 6, {}),
+                       build::band(BandKind::Detail, "Detalle1", 6, {}, "alumnos"),
+                       build::band(BandKind::GroupFooter, "Pie", 6,
+                                   {build::expression("SUM(alumnos.Anti)", QRectF(0, 0, 30, 5))}, {}, "Grupo")}),
+        QString());
+    ventana.documento().selecciona({{2, 0}});
+    const auto textos = [](QComboBox* combo) {
+        QStringList t;
+        for (int i = 0; i < combo->count(); ++i)
+            t << combo->itemText(i);
+        return t;
+    };
+    ASSERT_TRUE(textos(editor<QComboBox>(ventana, "bandaTotales")).contains(QStringLiteral("Grupo")));
+
+    QString error;
+    ASSERT_TRUE(ventana.documento().renombraBanda(0, QStringLiteral("Poblacion"), &error));
+    const QStringList totales = textos(editor<QComboBox>(ventana, "bandaTotales"));
+    EXPECT_TRUE(totales.contains(QStringLiteral("Poblacion"))) << totales.join(',').toStdString();
+    EXPECT_FALSE(totales.contains(QStringLiteral("Grupo")));
+    EXPECT_EQ(editor<QComboBox>(ventana, "bandaPropietario")->currentText(), QStringLiteral("Poblacion"));
+}
+
+TEST_F(DisenadorVentana, ElLienzoMuestraCadaCambioYSuDeshacer)
+{
+    DisenadorPlantillas ventana;
+    ventana.documento().abre(build::report(QStringLiteral("Lienzo"),
+                                           {build::band(BandKind::Title, "Titulo1", 12,
+                                                        {build::label("ANTES", QRectF(2, 2, 60, 8))})}),
+                             QString());
+    ventana.lienzo()->resize(ventana.lienzo()->sizeHint());
+    const auto dibujo = [&] { return ventana.lienzo()->grab().toImage(); };
+    ventana.documento().selecciona({{0, 0}});
+    const QImage seleccionado = dibujo();
+    ventana.documento().cambiaComponentes([](Component& c) { c.text = QStringLiteral("DESPUES"); }, "t");
+    EXPECT_NE(dibujo(), seleccionado);
+    ordena(ventana, QStringLiteral("deshacer"));
+    EXPECT_EQ(dibujo(), seleccionado);
 }
 
 // The designer operations of the template windows.

@@ -33,6 +33,21 @@ bool esNombreDeParametro(const QString& nombre)
 
 } // namespace
 
+ListaConsultas::ListaConsultas(std::vector<QuerySpec> consultas) : m_consultas(std::move(consultas))
+{
+    for (const QuerySpec& consulta : m_consultas)
+        m_nombresDados.push_back(consulta.name);
+}
+
+std::vector<std::pair<QString, QString>> ListaConsultas::renombres() const
+{
+    std::vector<std::pair<QString, QString>> cambios;
+    for (size_t i = 0; i < m_consultas.size(); ++i)
+        if (!m_nombresDados[i].isEmpty() && m_nombresDados[i] != m_consultas[i].name)
+            cambios.emplace_back(m_nombresDados[i], m_consultas[i].name);
+    return cambios;
+}
+
 QString ListaConsultas::compruebaNombre(const QString& nombre, std::optional<size_t> excepto) const
 {
     if (nombre.isEmpty())
@@ -54,6 +69,7 @@ QString ListaConsultas::anade(const QString& nombre)
     if (QString error = compruebaNombre(limpio, std::nullopt); !error.isEmpty())
         return error;
     m_consultas.push_back({limpio, {}, {}});
+    m_nombresDados.emplace_back();
     return {};
 }
 
@@ -68,8 +84,10 @@ QString ListaConsultas::renombra(size_t indice, const QString& nombre)
 
 void ListaConsultas::borra(size_t indice)
 {
-    if (indice < m_consultas.size())
-        m_consultas.erase(m_consultas.begin() + static_cast<std::ptrdiff_t>(indice));
+    if (indice >= m_consultas.size())
+        return;
+    m_consultas.erase(m_consultas.begin() + static_cast<std::ptrdiff_t>(indice));
+    m_nombresDados.erase(m_nombresDados.begin() + static_cast<std::ptrdiff_t>(indice));
 }
 
 std::optional<ListaConsultas::Fallo> ListaConsultas::compruebaTodas() const
@@ -84,6 +102,9 @@ QString compruebaConsulta(const QuerySpec& consulta)
 {
     if (consulta.sql.trimmed().isEmpty())
         return QStringLiteral("La consulta %1 no tiene texto SQL.").arg(consulta.name);
+    if (!consulta.isReadOnly())
+        return QStringLiteral("La consulta %1 solo puede leer datos: debe empezar por SELECT o WITH y no modificar nada.")
+            .arg(consulta.name);
     QStringList vistos;
     for (const QueryParameter& p : consulta.parameters) {
         if (p.name.isEmpty())
@@ -127,8 +148,7 @@ PruebaConsulta pruebaConsulta(const QuerySpec& consulta, int maxFilas)
     try {
         datos.openQuery(consulta.name, valores);
         engine::Cursor* filas = datos.cursor(consulta.name);
-        for (int i = 0; i < filas->fieldCount(); ++i)
-            prueba.columnas << filas->field(i).name();
+        prueba.columnas = filas->fieldNames();
         prueba.totalFilas = filas->recordCount();
         for (filas->first(); !filas->eof() && static_cast<int>(prueba.filas.size()) < maxFilas; filas->next()) {
             QStringList textos;

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace printing::diseno {
@@ -16,9 +17,11 @@ namespace printing::diseno {
 // when done, else why nothing changed.
 class ListaConsultas {
 public:
-    explicit ListaConsultas(std::vector<QuerySpec> consultas) : m_consultas(std::move(consultas)) {}
+    explicit ListaConsultas(std::vector<QuerySpec> consultas);
 
     const std::vector<QuerySpec>& consultas() const { return m_consultas; }
+    // The queries given that are kept under another name: (name given, name now).
+    std::vector<std::pair<QString, QString>> renombres() const;
 
     QString anade(const QString& nombre);
     QString renombra(size_t indice, const QString& nombre);
@@ -42,6 +45,7 @@ private:
     QString compruebaNombre(const QString& nombre, std::optional<size_t> excepto) const;
 
     std::vector<QuerySpec> m_consultas;
+    std::vector<QString> m_nombresDados; // of each query, the name it was given with; "" for new ones
 };
 
 // Why a query's parameters or text would not let it open ("" when they would).

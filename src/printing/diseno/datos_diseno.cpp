@@ -34,8 +34,7 @@ CamposDataset camposDe(const ReportTemplate& plantilla, const QString& dataset)
         return campos;
     }
     if (tabla->active()) {
-        for (int i = 0; i < tabla->fieldCount(); ++i)
-            campos.campos << tabla->field(i).name();
+        campos.campos = tabla->fieldNames();
         return campos;
     }
     // A dataset the module keeps closed has the fields of its table.

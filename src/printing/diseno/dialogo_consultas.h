@@ -26,6 +26,8 @@ public:
 
     // The queries as they stand, with what is being typed.
     std::vector<QuerySpec> consultas();
+    // The queries given that now have another name: (name given, name now).
+    std::vector<std::pair<QString, QString>> renombres() const { return m_consultas.renombres(); }
 
     QListWidget* lista() const { return m_lista; }
     QPushButton* anadir() const { return m_anadir; }

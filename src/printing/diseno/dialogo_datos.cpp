@@ -103,12 +103,18 @@ void DialogoDatos::datasetElegido()
 {
     if (m_eleccion != Eleccion::Campo)
         return;
+    const QString dataset = datasetActual();
+    if (dataset == m_datasetMostrado)
+        return;
+    m_datasetMostrado = dataset;
     m_campos->clear();
     m_aviso->hide();
-    const QString dataset = datasetActual();
     if (dataset.isEmpty())
         return;
-    const CamposDataset campos = camposDe(m_plantilla, dataset);
+    const QString clave = dataset.toLower();
+    if (!m_camposDe.contains(clave))
+        m_camposDe.insert(clave, camposDe(m_plantilla, dataset));
+    const CamposDataset& campos = m_camposDe[clave];
     m_campos->addItems(campos.campos);
     if (!campos.error.isEmpty()) {
         m_aviso->setText(campos.error);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "printing/diseno/datos_diseno.h"
 #include "printing/report_template.h"
 
 #include <QDialog>
+#include <QHash>
 
 #include <optional>
 
@@ -46,6 +48,10 @@ private:
     QListWidget* m_campos;
     QLabel* m_aviso;
     QDialogButtonBox* m_botones;
+    // The fields of each dataset once listed (a query's are found by running it), by its name
+    // without case; and the dataset whose fields are shown.
+    QHash<QString, CamposDataset> m_camposDe;
+    QString m_datasetMostrado;
 };
 
 } // namespace printing::diseno

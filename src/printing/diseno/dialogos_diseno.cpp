@@ -18,12 +18,14 @@ bool editaPagina(ReportTemplate& plantilla, QWidget* padre)
     return true;
 }
 
-bool editaConsultas(std::vector<QuerySpec>& consultas, QWidget* padre)
+bool editaConsultas(std::vector<QuerySpec>& consultas, QWidget* padre, std::vector<std::pair<QString, QString>>* renombres)
 {
     DialogoConsultas dialogo(consultas, padre);
     if (dialogo.exec() != QDialog::Accepted)
         return false;
     consultas = dialogo.consultas();
+    if (renombres)
+        *renombres = dialogo.renombres();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -19,7 +20,9 @@ bool editaPagina(ReportTemplate& plantilla, QWidget* padre);
 
 // The template's queries: add, rename, delete, their SQL text and parameters (name, expression).
 // "Probar" runs a query read-only on the course database and lists its columns and first rows.
-bool editaConsultas(std::vector<QuerySpec>& consultas, QWidget* padre);
+// `renombres`, when given, gets the queries renamed: (name before, name after).
+bool editaConsultas(std::vector<QuerySpec>& consultas, QWidget* padre,
+                    std::vector<std::pair<QString, QString>>* renombres = nullptr);
 
 // A dataset: the data modules' datasets and the template's queries. Nothing when cancelled.
 std::optional<QString> eligeDataset(const ReportTemplate& plantilla, QWidget* padre);

@@ -320,10 +320,6 @@ bool DisenadorPlantillas::guardaComo()
     if (!respuesta.accepted)
         return false;
     QString nombre = respuesta.text.trimmed();
-    if (!esNombrePlantilla(nombre)) {
-        mensajeError(QStringLiteral("Escriba solo el nombre del informe, sin carpeta: \"%1\" no vale.").arg(nombre));
-        return false;
-    }
     if (QFileInfo(nombre).suffix().isEmpty())
         nombre += kExtension;
     const QString existente = ficheroPlantilla(nombre);
@@ -428,8 +424,9 @@ void DisenadorPlantillas::configuraPagina()
 void DisenadorPlantillas::editaConsultas()
 {
     std::vector<QuerySpec> consultas = m_documento.plantilla().queries;
-    if (diseno::editaConsultas(consultas, this))
-        m_documento.cambiaPlantilla([&](ReportTemplate& r) { r.queries = consultas; }, QStringLiteral("Consultas"));
+    std::vector<std::pair<QString, QString>> renombres;
+    if (diseno::editaConsultas(consultas, this, &renombres))
+        m_documento.cambiaConsultas(std::move(consultas), renombres);
 }
 
 } // namespace printing::diseno

@@ -1,5 +1,7 @@
 #include "printing/diseno/documento_diseno.h"
 
+#include "printing/expression.h"
+
 #include <QUndoCommand>
 
 #include <algorithm>
@@ -526,6 +528,45 @@ void DocumentoDiseno::cambiaPlantilla(const std::function<void(ReportTemplate&)>
         std::vector<Band> bandas = e.plantilla.bands;
         cambio(e.plantilla);
         e.plantilla.bands = std::move(bandas);
+    });
+}
+
+void DocumentoDiseno::cambiaConsultas(std::vector<QuerySpec> consultas,
+                                      const std::vector<std::pair<QString, QString>>& renombres)
+{
+    const auto renombraDataset = [&](QString& dataset) {
+        for (const auto& [antes, despues] : renombres)
+            if (mismoNombre(dataset, antes)) {
+                dataset = despues;
+                return;
+            }
+    };
+    // "dataset.field", whatever the field is called.
+    const auto renombraCampo = [&](QString& fuente) {
+        const qsizetype punto = fuente.lastIndexOf(QLatin1Char('.'));
+        if (punto <= 0)
+            return;
+        QString dataset = fuente.left(punto).trimmed();
+        renombraDataset(dataset);
+        fuente = dataset + fuente.mid(punto);
+    };
+    edita(QStringLiteral("Consultas"), [&](EstadoDiseno& e) {
+        e.plantilla.queries = std::move(consultas);
+        if (renombres.empty())
+            return;
+        for (QuerySpec& consulta : e.plantilla.queries)
+            for (QueryParameter& parametro : consulta.parameters)
+                parametro.expression = renameDatasets(parametro.expression, renombres);
+        for (Band& banda : e.plantilla.bands) {
+            renombraDataset(banda.dataset);
+            banda.expression = renameDatasets(banda.expression, renombres);
+            for (Component& c : banda.components) {
+                if (c.kind == ComponentKind::Expression)
+                    c.source = renameDatasets(c.source, renombres);
+                else
+                    renombraCampo(c.source);
+            }
+        }
     });
 }
 

@@ -10,6 +10,7 @@
 
 #include <compare>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // The template being designed: its model, what is selected, and every edit as an undoable step
@@ -87,6 +88,9 @@ public:
     void cambiaComponentes(const std::function<void(Component&)>& cambio, const QString& texto);
     bool renombraComponente(RefComponente ref, const QString& nombre, QString* error);
     void cambiaPlantilla(const std::function<void(ReportTemplate&)>& cambio, const QString& texto);
+    // The template's queries become `consultas`; bands, components and parameters that read a
+    // query renamed ((name before, name after) in `renombres`) follow the new name, in one step.
+    void cambiaConsultas(std::vector<QuerySpec> consultas, const std::vector<std::pair<QString, QString>>& renombres);
 
     void copia();
     bool puedePegar() const { return !m_portapapeles.empty(); }

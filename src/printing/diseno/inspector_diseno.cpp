@@ -61,6 +61,9 @@ QString InspectorDiseno::claveSeleccion() const
                      .arg(r.banda)
                      .arg(r.componente)
                      .arg(static_cast<int>(m_documento.componente(r)->kind));
+    // The band lists offered ("Banda que suma", "Depende de") are made with the names of the bands.
+    for (const Band& b : m_documento.plantilla().bands)
+        clave += QLatin1Char('/') + b.name;
     return clave;
 }
 

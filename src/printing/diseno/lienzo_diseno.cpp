@@ -31,7 +31,8 @@ QString rotuloBanda(const Band& banda)
 
 } // namespace
 
-LienzoDiseno::LienzoDiseno(DocumentoDiseno& documento, QWidget* parent) : QWidget(parent), m_documento(documento)
+LienzoDiseno::LienzoDiseno(DocumentoDiseno& documento, QWidget* parent)
+    : QWidget(parent), m_documento(documento), m_imagenes(rutas().dirinformes)
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -40,6 +41,7 @@ LienzoDiseno::LienzoDiseno(DocumentoDiseno& documento, QWidget* parent) : QWidge
     fondo.setColor(QPalette::Window, QColor(0xc8, 0xc8, 0xc8));
     setPalette(fondo);
     connect(&m_documento, &DocumentoDiseno::cambiado, this, [this] {
+        m_itemsBanda.clear();
         actualizaTamano();
         update();
     });
@@ -50,6 +52,7 @@ LienzoDiseno::LienzoDiseno(DocumentoDiseno& documento, QWidget* parent) : QWidge
 void LienzoDiseno::ponEscala(double pixelesPorMm)
 {
     m_escala = qBound(1.0, pixelesPorMm, 20.0);
+    m_itemsBanda.clear();
     actualizaTamano();
     update();
 }
@@ -215,7 +218,7 @@ void LienzoDiseno::dibujaBanda(QPainter& p, int indice)
         QPainter lapiz(&dibujo);
         lapiz.setRenderHint(QPainter::Antialiasing);
         lapiz.setRenderHint(QPainter::TextAntialiasing);
-        paintPage(lapiz, RenderedPage{itemsDeDiseno(banda, m_metricas, rutas().dirinformes)});
+        paintPage(lapiz, RenderedPage{itemsBanda(indice)});
     }
     p.drawImage(area.topLeft(), dibujo);
     // Where each component is, faintly, so that empty or small ones can be found.
@@ -224,6 +227,17 @@ void LienzoDiseno::dibujaBanda(QPainter& p, int indice)
         p.drawRect(rectComponente({indice, c}));
     p.setPen(QColor(0x90, 0x90, 0x90));
     p.drawLine(area.bottomLeft(), area.bottomRight());
+}
+
+const std::vector<PageItem>& LienzoDiseno::itemsBanda(int indice)
+{
+    const size_t i = static_cast<size_t>(indice);
+    if (m_itemsBanda.size() <= i)
+        m_itemsBanda.resize(m_documento.plantilla().bands.size());
+    std::optional<std::vector<PageItem>>& items = m_itemsBanda[i];
+    if (!items)
+        items = itemsDeDiseno(m_documento.plantilla().bands[i], m_metricas, m_imagenes);
+    return *items;
 }
 
 void LienzoDiseno::paintEvent(QPaintEvent*)

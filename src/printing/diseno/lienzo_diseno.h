@@ -1,11 +1,14 @@
 #pragma once
 
 #include "printing/diseno/documento_diseno.h"
+#include "printing/image_files.h"
+#include "printing/rendered_document.h"
 #include "printing/text_metrics.h"
 
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 namespace printing::diseno {
 
@@ -57,10 +60,15 @@ private:
     QRectF rectRedimensionado(QPointF desplazamientoMm) const;
     double anchoUtil() const;
     void dibujaBanda(QPainter& p, int banda);
+    const std::vector<PageItem>& itemsBanda(int banda);
     void actualizaTamano();
 
     DocumentoDiseno& m_documento;
     TextMetrics m_metricas;
+    ImageFiles m_imagenes;
+    // What each band draws, made when it is first painted; dropped when the template or the zoom
+    // changes.
+    std::vector<std::optional<std::vector<PageItem>>> m_itemsBanda;
     double m_escala = 4;
     std::optional<ComponentKind> m_herramienta;
 

@@ -1,8 +1,7 @@
 #include "printing/diseno/vista_diseno.h"
 
+#include "printing/image_files.h"
 #include "printing/text_metrics.h"
-
-#include <QDir>
 
 namespace printing::diseno {
 
@@ -37,10 +36,10 @@ TextItem texto(const Component& c, const QString& contenido, TextMetrics& metric
     return item;
 }
 
-QImage imagenDe(const Component& c, const QString& carpeta)
+QImage imagenDe(const Component& c, ImageFiles& imagenes)
 {
     if (!c.imageFile.isEmpty())
-        return QImage(QDir(carpeta).absoluteFilePath(c.imageFile));
+        return imagenes.image(c.imageFile);
     if (!c.imageData.isEmpty())
         return QImage::fromData(c.imageData);
     return {};
@@ -48,7 +47,7 @@ QImage imagenDe(const Component& c, const QString& carpeta)
 
 } // namespace
 
-std::vector<PageItem> itemsDeDiseno(const Band& banda, TextMetrics& metricas, const QString& carpetaImagenes)
+std::vector<PageItem> itemsDeDiseno(const Band& banda, TextMetrics& metricas, ImageFiles& imagenes)
 {
     std::vector<PageItem> items;
     for (const Component& c : banda.components) {
@@ -60,7 +59,7 @@ std::vector<PageItem> itemsDeDiseno(const Band& banda, TextMetrics& metricas, co
             items.emplace_back(ShapeItem{c.rect, c.shape, c.penWidth, c.penColor, c.fillColor});
             break;
         case ComponentKind::Image: {
-            const QImage imagen = imagenDe(c, carpetaImagenes);
+            const QImage imagen = imagenDe(c, imagenes);
             if (!imagen.isNull()) {
                 items.emplace_back(ImageItem{c.rect, imagen, c.fit});
                 break;

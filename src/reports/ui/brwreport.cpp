@@ -81,7 +81,7 @@ QString Tbrwreport::informeActual()
     if (listados.isEmpty())
         return {};
     const QString nombre = listados.field(QStringLiteral("Informe")).asString().trimmed();
-    return printing::isBareFileName(nombre) ? nombre : QString();
+    return printing::esNombrePlantilla(nombre) ? nombre : QString();
 }
 
 void Tbrwreport::anota(const QString& guardado)

@@ -113,16 +113,7 @@ Tbrwalb::Tbrwalb(const OpcionesVentana& opciones, QWidget* parent) : VentanaReji
     alumno->addWidget(new QLabel(QStringLiteral("Alumno"), this));
     alumno->addLayout(controlRow({codcli, bcli, btodas, nomcli}, nomcli));
     alumno->addWidget(tipo);
-    auto* rejillas = new QSplitter(Qt::Vertical, this);
-    rejillas->addWidget(DBGrid1);
-    rejillas->addWidget(DBGrid2);
-    rejillas->setStretchFactor(0, 2);
-    rejillas->setStretchFactor(1, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addLayout(alumno);
-    layout->addWidget(barra);
-    layout->addWidget(rejillas, 1);
+    distribuyeVentanaDocumentos(this, alumno, barra, DBGrid1, DBGrid2);
 }
 
 Tbrwalb::~Tbrwalb() { cierraUnaVez(); }

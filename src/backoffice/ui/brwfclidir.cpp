@@ -123,16 +123,7 @@ Tbrwfclidir::Tbrwfclidir(const OpcionesVentana& opciones, QWidget* parent) : Ven
     cliente->addWidget(new QLabel(QStringLiteral("Cliente"), this));
     cliente->addLayout(controlRow({codcliente, bcliente, btodas, nomcliente}, nomcliente));
     cliente->addWidget(series);
-    auto* rejillas = new QSplitter(Qt::Vertical, this);
-    rejillas->addWidget(DBGrid1);
-    rejillas->addWidget(DBGrid2);
-    rejillas->setStretchFactor(0, 2);
-    rejillas->setStretchFactor(1, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addLayout(cliente);
-    layout->addWidget(barra);
-    layout->addWidget(rejillas, 1);
+    distribuyeVentanaDocumentos(this, cliente, barra, DBGrid1, DBGrid2);
 }
 
 Tbrwfclidir::~Tbrwfclidir() { cierraUnaVez(); }

@@ -11,6 +11,8 @@
 #include <QDate>
 
 #include <QHeaderView>
+#include <QSplitter>
+#include <QVBoxLayout>
 
 QString datasetCabecera(DocumentoVenta clase)
 {
@@ -121,4 +123,19 @@ void releeDocumentos(DocumentoVenta clase, const ClaveDocumento& documento)
     if (documento.numero != 0)
         cabecera.locate({QStringLiteral("Serie"), LineasVenta(cabecera.database(), clase).campoNumero()},
                         {documento.serie, documento.numero});
+}
+
+void distribuyeVentanaDocumentos(QWidget* ventana, QLayout* filtro, QWidget* barra, QWidget* documentos,
+                                 QWidget* lineas)
+{
+    auto* rejillas = new QSplitter(Qt::Vertical, ventana);
+    rejillas->addWidget(documentos);
+    rejillas->addWidget(lineas);
+    rejillas->setStretchFactor(0, 2);
+    rejillas->setStretchFactor(1, 1);
+    auto* layout = new QVBoxLayout(ventana);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addLayout(filtro);
+    layout->addWidget(barra);
+    layout->addWidget(rejillas, 1);
 }

@@ -9,6 +9,8 @@
 class DataGrid;
 class QWidget;
 
+class QLayout;
+
 namespace engine {
 class Table;
 }
@@ -23,6 +25,11 @@ QString datasetLineas(DocumentoVenta clase);
 // The read-only grid of the current document's lines (the module's data source `fuente`): Ref,
 // Concepto, Cantidad when asked, Precio, Dto and "Importe".
 DataGrid* rejillaLineasVenta(QWidget* padre, const QString& fuente, bool conCantidad);
+
+// The layout of a sale documents' window: its filter row, then the toolbar, then the documents
+// over their lines.
+void distribuyeVentanaDocumentos(QWidget* ventana, QLayout* filtro, QWidget* barra, QWidget* documentos,
+                                 QWidget* lineas);
 
 // Deletes the current document of `cabecera` with its lines in one transaction (a failure rolls
 // it all back and says nothing), then reads the articles, the lines and the documents again.

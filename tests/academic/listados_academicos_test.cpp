@@ -2,6 +2,7 @@
 // listings and read back with pdftotext.
 
 #include "academic/ui/listados_academicos.h"
+#include "data/calc_rules.h"
 #include "engine/table.h"
 #include "printing/formularios_listado.h"
 #include "support/listado_en_pdf.h"
@@ -17,6 +18,7 @@ class ListadosAcademicos : public VentanasFixture {
 protected:
     void SetUp() override {
         VentanasFixture::SetUp();
+        registerCalcRules();
         registraListadosAcademicos();
         engine::Table& params = dm1()->dataset("params");
         params.edit();
@@ -126,10 +128,15 @@ TEST_F(ListadosAcademicos, TheBankListingSkipsWhoPaysCash) {
     EXPECT_FALSE(unoPorBanco.contains("ANA") || unoPorBanco.contains("BEA")) << unoPorBanco.toStdString();
 }
 
-TEST_F(ListadosAcademicos, TheActivitiesListingNamesEachStudentsPeriodicity) {
-    alumno("00001", "ANA", "E", 2);
+TEST_F(ListadosAcademicos, TheActivitiesListingShowsActivitiesFeeAndEachStudentsPeriodicity) {
+    add(dm1()->dataset("prea"), {{"Codigo", "P1"}, {"Pe2", 30}});
+    add(dm1()->dataset("acti"), {{"Codigo", "A"}, {"Nombre", "INGLÉS"}, {"Precio", "P1"}});
+    add(dm1()->dataset("alumnos"),
+        {{"Codigo", "00001"}, {"Nombre", "ANA"}, {"Eb", "E"}, {"Pc", 2}, {"Diario", "M"}, {"Acti1", "A"}});
     alumno("00002", "BEA", "E", 6);
     const QString texto = imprime("sociosacti").texto.all();
+    EXPECT_TRUE(texto.contains("INGLÉS")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("30,00")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("Bi mensual")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("Semanal")) << texto.toStdString();
     EXPECT_GT(texto.indexOf("Semanal"), texto.indexOf("Bi mensual"));

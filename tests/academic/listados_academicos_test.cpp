@@ -3,10 +3,7 @@
 
 #include "academic/ui/listados_academicos.h"
 #include "data/calc_rules.h"
-#include "engine/table.h"
-#include "printing/formularios_listado.h"
 #include "support/listado_en_pdf.h"
-#include "support/ventanas_fixture.h"
 
 #include <QRegularExpression>
 
@@ -14,20 +11,12 @@
 
 namespace {
 
-class ListadosAcademicos : public VentanasFixture {
+class ListadosAcademicos : public ListadosFixture {
 protected:
     void SetUp() override {
-        VentanasFixture::SetUp();
+        ListadosFixture::SetUp();
         registerCalcRules();
         registraListadosAcademicos();
-        engine::Table& params = dm1()->dataset("params");
-        params.edit();
-        params.field("NOMBRE").setValue("ACADEMIA SOL");
-        params.post();
-    }
-    void TearDown() override {
-        printing::formulariosListado::olvidaTodos();
-        VentanasFixture::TearDown();
     }
 
     static void alumno(const QString& codigo, const QString& nombre, const QString& eb = "E", int pc = 1) {
@@ -82,9 +71,9 @@ TEST_F(ListadosAcademicos, EveryFormPrintsItsTitleForTheOrderWithTheCompanyAndIt
         ASSERT_EQ(listado.texto.pageCount(), 1);
         const QString texto = listado.texto.all();
         const QStringList lineas = texto.split('\n');
-        EXPECT_TRUE(std::any_of(lineas.begin(), lineas.end(),
-                                [&](const QString& l) { return l.trimmed() == QString::fromUtf8(caso.titulo); }))
-            << texto.toStdString();
+        EXPECT_TRUE(std::any_of(lineas.begin(), lineas.end(), [&](const QString& l) {
+            return l.trimmed() == QString::fromUtf8(caso.titulo);
+        })) << texto.toStdString();
         EXPECT_TRUE(texto.contains("ACADEMIA SOL")) << texto.toStdString();
         EXPECT_TRUE(texto.contains("Página: 1")) << texto.toStdString();
         EXPECT_TRUE(texto.contains("Fecha: ")) << texto.toStdString();
@@ -101,8 +90,10 @@ TEST_F(ListadosAcademicos, AlphabeticOrderGroupsByTheUnaccentedInitialAndNumeric
 
     const QString alfabetico = imprime("sociosg").texto.all();
     EXPECT_EQ(letras(alfabetico), (QStringList{"A", "B"})) << alfabetico.toStdString();
-    const qsizetype a = alfabetico.indexOf(QRegularExpression("^\\s*A\\s*$", QRegularExpression::MultilineOption));
-    const qsizetype b = alfabetico.indexOf(QRegularExpression("^\\s*B\\s*$", QRegularExpression::MultilineOption));
+    const qsizetype a =
+        alfabetico.indexOf(QRegularExpression("^\\s*A\\s*$", QRegularExpression::MultilineOption));
+    const qsizetype b =
+        alfabetico.indexOf(QRegularExpression("^\\s*B\\s*$", QRegularExpression::MultilineOption));
     for (const char* nombre : {"ALBA", "Álvaro", "ANA"}) {
         const qsizetype donde = alfabetico.indexOf(QString::fromUtf8(nombre));
         EXPECT_GT(donde, a) << nombre;
@@ -120,7 +111,8 @@ TEST_F(ListadosAcademicos, TheBankListingSkipsWhoPaysCash) {
     alumno("00002", "BEA", "E");
     const QString todosEnEfectivo = imprime("sociosdb").texto.all();
     EXPECT_TRUE(todosEnEfectivo.contains("Entidad bancaria")) << todosEnEfectivo.toStdString();
-    EXPECT_FALSE(todosEnEfectivo.contains("ANA") || todosEnEfectivo.contains("BEA")) << todosEnEfectivo.toStdString();
+    EXPECT_FALSE(todosEnEfectivo.contains("ANA") || todosEnEfectivo.contains("BEA"))
+        << todosEnEfectivo.toStdString();
 
     alumno("00003", "CARLOS", "B");
     const QString unoPorBanco = imprime("sociosdb").texto.all();

@@ -2,34 +2,27 @@
 // read back with pdftotext.
 
 #include "backoffice/ui/listado_proveedores.h"
-#include "engine/table.h"
-#include "printing/formularios_listado.h"
 #include "support/listado_en_pdf.h"
-#include "support/ventanas_fixture.h"
 
 #include <QRegularExpression>
 
 namespace {
 
-class ListadoProveedores : public VentanasFixture {
+class ListadoProveedores : public ListadosFixture {
 protected:
     void SetUp() override {
-        VentanasFixture::SetUp();
+        ListadosFixture::SetUp();
         registraListadoProveedores();
-        engine::Table& params = dm1()->dataset("params");
-        params.edit();
-        params.field("NOMBRE").setValue("ACADEMIA SOL");
-        params.post();
-    }
-    void TearDown() override {
-        printing::formulariosListado::olvidaTodos();
-        VentanasFixture::TearDown();
     }
 };
 
 TEST_F(ListadoProveedores, ByNameItGroupsByInitialAndByCodeItPrintsNoLetters) {
-    add(dm1()->dataset("pro"), {{"CODIGO", 1}, {"NOMBRE", "PAPELERÍA ÑANDÚ"}, {"Razonsocial", "ÑANDÚ SL"},
-                                {"Poblacion", "SORIA"}, {"Cif", "B12345678"}, {"TELEFONO", "975000000"}});
+    add(dm1()->dataset("pro"), {{"CODIGO", 1},
+                                {"NOMBRE", "PAPELERÍA ÑANDÚ"},
+                                {"Razonsocial", "ÑANDÚ SL"},
+                                {"Poblacion", "SORIA"},
+                                {"Cif", "B12345678"},
+                                {"TELEFONO", "975000000"}});
     add(dm1()->dataset("pro"), {{"CODIGO", 2}, {"NOMBRE", "ÉXITO LIBROS"}});
 
     const QString pdf = root.filePath("proveedores.pdf");
@@ -37,8 +30,8 @@ TEST_F(ListadoProveedores, ByNameItGroupsByInitialAndByCodeItPrintsNoLetters) {
     EXPECT_TRUE(alfabetico.imprimible);
     EXPECT_EQ(alfabetico.camposDesconocidos, QStringList{});
     const QString texto = alfabetico.texto.all();
-    for (const char* esperado : {"ACADEMIA SOL", "Informe de proveedores - Alfabético", "Página: 1", "Razón social",
-                                 "ÑANDÚ SL", "SORIA", "B12345678", "975000000"})
+    for (const char* esperado : {"ACADEMIA SOL", "Informe de proveedores - Alfabético", "Página: 1",
+                                 "Razón social", "ÑANDÚ SL", "SORIA", "B12345678", "975000000"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
     EXPECT_TRUE(texto.contains(QRegularExpression("^\\s*E\\s*$", QRegularExpression::MultilineOption)))
         << texto.toStdString();

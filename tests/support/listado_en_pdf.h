@@ -4,8 +4,11 @@
 // written into a PDF file instead of previewed or printed and read back with poppler's tools.
 
 #include "../printing/pdf_reader.h"
+#include "engine/table.h"
+#include "printing/formularios_listado.h"
 #include "printing/informe.h"
 #include "reports/ui/dlgreport.h"
+#include "support/ventanas_fixture.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -36,3 +39,20 @@ inline ListadoEnPdf imprimeListadoEnPdf(const QString& accion, bool numerico, co
         resultado.texto = readPdfText(pdf);
     return resultado;
 }
+
+// A course whose company is "ACADEMIA SOL"; the listing forms the test registers are forgotten at
+// the end.
+class ListadosFixture : public VentanasFixture {
+protected:
+    void SetUp() override {
+        VentanasFixture::SetUp();
+        engine::Table& params = dm1()->dataset("params");
+        params.edit();
+        params.field("NOMBRE").setValue("ACADEMIA SOL");
+        params.post();
+    }
+    void TearDown() override {
+        printing::formulariosListado::olvidaTodos();
+        VentanasFixture::TearDown();
+    }
+};

@@ -1,6 +1,8 @@
 #include "programa.h"
 
+#include "academic/ui/listados_academicos.h"
 #include "academic/ui/registro_academico.h"
+#include "backoffice/ui/listado_proveedores.h"
 #include "backoffice/ui/registro_backoffice.h"
 #include "core/message_service.h"
 #include "data/calc_rules.h"
@@ -67,6 +69,8 @@ int ejecutaPumbrel()
         registraVentanasBackoffice();
         registraDialogoCorreo();
         registraListadosPredefinidos();
+        registraListadosAcademicos();
+        registraListadoProveedores();
         registraBibliotecasInformes();
         registraDialogoImpresoras();
         KeyConventions::install();

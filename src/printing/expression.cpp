@@ -30,6 +30,16 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Values.
 
+// The letter a name is filed under: its first letter upper-cased without accents ("Álvaro" under
+// "A"), but "Ñ" is a letter of its own.
+QString inicial(const QString& texto)
+{
+    const QString primera = texto.left(1).toUpper();
+    if (primera == QStringLiteral("Ñ"))
+        return primera;
+    return primera.normalized(QString::NormalizationForm_D).left(1);
+}
+
 bool isNumeric(const QVariant& v)
 {
     switch (v.typeId()) {
@@ -469,6 +479,8 @@ private:
             return expressionText(a).toLower();
         if (f == QLatin1String("TRIM"))
             return expressionText(a).trimmed();
+        if (f == QLatin1String("INICIAL"))
+            return inicial(expressionText(a));
         if (f == QLatin1String("STR"))
             return expressionText(a);
         if (f == QLatin1String("INT"))
@@ -517,6 +529,7 @@ const std::vector<ExpressionFunction>& expressionFunctions()
         {QStringLiteral("UPPER"), 1, {}},
         {QStringLiteral("LOWER"), 1, {}},
         {QStringLiteral("TRIM"), 1, {}},
+        {QStringLiteral("INICIAL"), 1, {}},
         {QStringLiteral("STR"), 1, {}},
         {QStringLiteral("COPY"), 3, {}},
         {QStringLiteral("INT"), 1, {}},

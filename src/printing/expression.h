@@ -14,7 +14,8 @@
 //   constants     12, 3.5, 'texto', "texto", TRUE, FALSE
 //   operators     + - * /, = <> < > <= >=, AND OR NOT, parentheses; + joins texts
 //   functions     IF(c, a, b), UPPER, LOWER, TRIM, STR, COPY(s, desde, n), INT, ROUND(x, d),
-//                 FORMATNUMERIC('#,0.00', x), DATE, TIME
+//                 FORMATNUMERIC('#,0.00', x), DATE, TIME, INICIAL(s) (first letter upper-cased
+//                 without accents, "Ñ" kept: the letter a name is filed under)
 //   aggregates    SUM(x), COUNT(), COUNT(x), AVG(x), MIN(x), MAX(x): over the rows of a band
 // Function names are not case-sensitive.
 namespace printing {

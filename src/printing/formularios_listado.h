@@ -20,6 +20,8 @@ struct ListadoAImprimir {
     QString titulo;
     // The listings' printer and paper (read again at the print) and the preview of the settings.
     ImpresionPlantilla peticion;
+    // How a form that lays out a report sends it out (tests write it into a file).
+    std::function<bool(Informe&, const ImpresionPlantilla&)> imprimeInforme = printing::imprimeInforme;
 };
 
 // True when the listing was shown or sent to the printer.

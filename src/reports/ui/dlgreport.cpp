@@ -219,6 +219,7 @@ void Tdlgreport::imprimirClick()
     listado.peticion.salida = printing::SalidaInforme::SegunAjustes;
     listado.peticion.impresora = printing::ImpresoraInforme::Listados;
     listado.peticion.papel = printing::PapelInforme::Listados;
+    listado.imprimeInforme = imprimeInforme;
     printing::formulariosListado::imprime(m_parametros.formulario, listado);
     accept();
 }

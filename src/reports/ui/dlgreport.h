@@ -1,9 +1,11 @@
 #pragma once
 
+#include "printing/imprime_plantilla.h"
 #include "reports/acciones_listados.h"
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -45,6 +47,10 @@ public:
     void ultimoClick();
     void imprimirClick();
     void exportarClick();
+
+    // How the listing form sends its report out (printing::imprimeInforme unless told otherwise).
+    std::function<bool(printing::Informe&, const printing::ImpresionPlantilla&)> imprimeInforme =
+        printing::imprimeInforme;
 
     const ParametrosListado& parametros() const { return m_parametros; }
     // The dialog's own cursor (ranged by the last print or export).

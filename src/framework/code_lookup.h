@@ -50,6 +50,8 @@ public:
 
     // The whole message for an unknown code, when it is not "<entity> no válido".
     void setMessage(const QString& message) { m_message = message; }
+    // The title of that message's box, when it is not "Error".
+    void setCaption(const QString& caption) { m_caption = caption; }
     // An empty code (0 for numeric codes) is refused too, as an unknown one.
     void setRefusesEmpty(bool refuses) { m_refusesEmpty = refuses; }
 
@@ -62,5 +64,6 @@ private:
     QPointer<QLineEdit> m_edit;
     Options m_options;
     QString m_message;
+    QString m_caption = QStringLiteral("Error");
     bool m_refusesEmpty = false;
 };

@@ -80,6 +80,17 @@ TEST_F(Attendance, OpensOnTodaysRowsThenFollowsTheDatePicked) {
     EXPECT_TRUE(codigos().isEmpty());
 }
 
+TEST_F(Attendance, TwoDigitYearsRunFrom1950) {
+    add(presencias(), {{"Fecha", QDate(1950, 3, 5)}, {"Codigo", "A1"}});
+    add(presencias(), {{"Fecha", QDate(2049, 3, 5)}, {"Codigo", "B2"}});
+    const std::pair<const char*, QStringList> casos[] = {
+        {"5/3/50", {"A1"}}, {"05/03/49", {"B2"}}, {"5/3/1949", {}}, {"05/03/1950", {"A1"}}};
+    for (const auto& [tecleado, rejilla] : casos) {
+        w->mfecha->setText(QString::fromLatin1(tecleado));
+        EXPECT_EQ(codigos(), rejilla) << tecleado;
+    }
+}
+
 TEST_F(Attendance, NewTakesTheDayShownAndTheSameStudentMayComeTwice) {
     w->mfecha->setText(texto(kAyer));
     ASSERT_TRUE(anota("A1"));

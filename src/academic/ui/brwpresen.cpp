@@ -4,7 +4,6 @@
 #include "academic/ui/dlgpresen.h"
 #include "data/helpers_dialogos.h"
 #include "data/modules.h"
-#include "engine/values.h"
 #include "framework/db_date_edit.h"
 #include "framework/openers.h"
 #include "framework/record_rules.h"
@@ -71,7 +70,7 @@ Tbrwpresen::~Tbrwpresen() { cierraUnaVez(); }
 void Tbrwpresen::mfechaChange()
 {
     // Typing passes through texts that are no date yet; the list follows only whole dates.
-    const QDate dia = engine::variantToDate(mfecha->text().trimmed());
+    const QDate dia = DbDateEdit::dateOfText(mfecha->text());
     if (!dia.isValid() || dia == m_dia)
         return;
     m_dia = dia;

@@ -3,6 +3,7 @@
 
 #include "academic/ui/brwpresen.h"
 #include "academic/ui/dlgpresen.h"
+#include "academic/ui/registro_academico.h"
 #include "academic_fixture.h"
 #include "framework/db_date_edit.h"
 #include "framework/db_edit.h"
@@ -28,7 +29,7 @@ protected:
         add(presencias(), {{"Fecha", kHoy}, {"Codigo", "A1"}});
         add(presencias(), {{"Fecha", kAyer}, {"Codigo", "B2"}});
         add(presencias(), {{"Fecha", kHoy}, {"Codigo", "B2"}});
-        ventanas::registra("Tbrwpresen", [] { abrirventana<Tbrwpresen>(); });
+        registraVentanasAcademicas();
         ventanas::abre("Tbrwpresen");
         w = openers_detail::abierta<Tbrwpresen>();
         ASSERT_NE(w, nullptr);

@@ -109,7 +109,8 @@ bool CodeLookup::check()
         found = false;
     }
     if (!found) {
-        mensajeError(m_message.isEmpty() ? m_options.entityName + QStringLiteral(" no válido") : m_message);
+        mensajeError(m_message.isEmpty() ? m_options.entityName + QStringLiteral(" no válido") : m_message,
+                     m_caption);
         return false;
     }
     const QString stored = m_options.entity->field(m_options.codeField).asString();

@@ -57,6 +57,8 @@ public:
 
     // The whole message for an unknown code, when it is not "<entity> no válido".
     void setMessage(const QString& message) { m_message = message; }
+    // The title of that message's box, when it is not "Error".
+    void setCaption(const QString& caption) { m_caption = caption; }
     // An empty code (0 for numeric codes) is refused too, as an unknown one.
     void setRefusesEmpty(bool refuses) { m_refusesEmpty = refuses; }
 
@@ -71,6 +73,7 @@ private:
     QPointer<QLineEdit> m_edit;
     Options m_options;
     QString m_message;
+    QString m_caption = QStringLiteral("Error");
     bool m_refusesEmpty = false;
     bool m_checkingPick = false;
     std::optional<QString> m_pickChecked; // the code a pick checked, until the edit is left

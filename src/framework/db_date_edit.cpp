@@ -8,6 +8,7 @@
 #include <QAction>
 #include <algorithm>
 #include <QCalendarWidget>
+#include <QRegularExpression>
 #include <QStyle>
 
 DbDateEdit::DbDateEdit(engine::DataSource *source, const QString &fieldName, QWidget *parent)
@@ -45,6 +46,16 @@ std::optional<QDate> DbDateEdit::typedDate(const QString &caption, bool emptyAll
         return std::nullopt;
     }
     return date;
+}
+
+QDate DbDateEdit::dateOfText(const QString &text) {
+    const QString typed = text.trimmed();
+    static const QRegularExpression dosCifras(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2})$"));
+    const QRegularExpressionMatch partes = dosCifras.match(typed);
+    if (!partes.hasMatch())
+        return engine::variantToDate(typed);
+    const int anyo = partes.captured(3).toInt();
+    return QDate(anyo < 50 ? 2000 + anyo : 1900 + anyo, partes.captured(2).toInt(), partes.captured(1).toInt());
 }
 
 std::optional<std::pair<QDate, QDate>> DbDateEdit::typedRange(DbDateEdit *from, DbDateEdit *to, bool emptyAllowed) {

@@ -23,6 +23,9 @@ public:
     // and `emptyAllowed`; otherwise, when it is no date, the user is told why, the focus goes back
     // to it and nothing is given.
     std::optional<QDate> typedDate(const QString &caption, bool emptyAllowed);
+    // The date a picker's text holds, as typed: dd/MM/yyyy, or a two-digit year read from 1950 to
+    // 2049 ("5/3/49" is 2049); a null date when the text is none (or not yet whole).
+    static QDate dateOfText(const QString &text);
     // The two ends of a range as "Desde fecha" and "Hasta fecha", read as typedDate reads them.
     static std::optional<std::pair<QDate, QDate>> typedRange(DbDateEdit *from, DbDateEdit *to, bool emptyAllowed);
 

@@ -87,7 +87,7 @@ TEST_F(Picks, APickerStartsOnTheNameIndexOrOnTheCodeIndexWhenAsked) {
 TEST_F(Picks, TheRegisteredWindowsOpenByClassName) {
     registraVentanasAcademicas();
     sesion().opcionactual = "Control horario";
-    for (const char* clase : {"Tbrwprof", "Tbrwacti", "Tbrwprec", "Tbrwhorasprof"}) {
+    for (const char* clase : {"Tbrwprof", "Tbrwacti", "Tbrwprec", "Tbrwhorasprof", "Tbrwpresen"}) {
         SCOPED_TRACE(clase);
         ASSERT_TRUE(ventanas::abre(QString::fromLatin1(clase)));
         QMdiSubWindow* abierta = area->activeSubWindow();

@@ -5,6 +5,7 @@
 #include "academic/ui/brwgrupos.h"
 #include "academic/ui/brwhorasprof.h"
 #include "academic/ui/brwprec.h"
+#include "academic/ui/brwpresen.h"
 #include "academic/ui/brwprof.h"
 #include "framework/openers.h"
 #include "framework/window_registry.h"
@@ -17,4 +18,5 @@ void registraVentanasAcademicas()
     registraBrowse<Tbrwprec>(QStringLiteral("Tbrwprec"));
     registraBrowse<Tbrwgrupos>(QStringLiteral("Tbrwgrupos"));
     ventanas::registra(QStringLiteral("Tbrwhorasprof"), [] { abrirventanamodal<Tbrwhorasprof>(false); });
+    ventanas::registra(QStringLiteral("Tbrwpresen"), [] { abrirventana<Tbrwpresen>(); });
 }

@@ -6,9 +6,7 @@ namespace presencia {
 
 void muestraDia(engine::Table& pres, const QDate& dia)
 {
-    pres.setIndexName(QString());
     pres.setRange({dia}, {dia});
-    pres.first();
 }
 
 void anotaDia(engine::Table& pres, const QDate& dia)

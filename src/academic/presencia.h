@@ -10,7 +10,7 @@ class Table;
 // entered twice on one day; nothing refuses it).
 namespace presencia {
 
-// Shows the rows of `dia` only, in the register's own order, standing on the first.
+// Shows the rows of `dia` only, standing on the first; the register must be on its primary order.
 void muestraDia(engine::Table& pres, const QDate& dia);
 // Appends a row for `dia` (the day the window shows, not necessarily today), left in insert mode.
 void anotaDia(engine::Table& pres, const QDate& dia);

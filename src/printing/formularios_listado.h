@@ -18,6 +18,8 @@ namespace printing {
 struct ListadoAImprimir {
     engine::Cursor* datos = nullptr; // the rows to list, ranged and on the first one
     QString titulo;
+    // On the name order (letter groups, alphabetic title); else on the code order.
+    bool alfabetico = false;
     // The listings' printer and paper (read again at the print) and the preview of the settings.
     ImpresionPlantilla peticion;
     // How a form that lays out a report sends it out (tests write it into a file).

@@ -1,18 +1,8 @@
 #include "printing/listado_compilado.h"
 
-#include "engine/table.h"
+#include "engine/cursor.h"
 
 namespace printing {
-
-namespace {
-
-bool ordenAlfabetico(const engine::Cursor* datos)
-{
-    const auto* tabla = dynamic_cast<const engine::Table*>(datos);
-    return tabla && !tabla->indexName().isEmpty();
-}
-
-} // namespace
 
 bool imprimeListadoCompilado(const ListadoCompilado& forma, const ListadoAImprimir& listado)
 {
@@ -22,7 +12,7 @@ bool imprimeListadoCompilado(const ListadoCompilado& forma, const ListadoAImprim
     if (!informe.cargaRecurso(forma.recurso))
         return false;
     informe.enlazaDatos(QStringLiteral("listado"), listado.datos);
-    const bool alfabetico = ordenAlfabetico(listado.datos);
+    const bool alfabetico = listado.alfabetico;
     informe.ponTexto(QStringLiteral("titulo"), alfabetico ? forma.tituloAlfabetico : forma.tituloNumerico);
     if (Band* grupo = informe.banda(QStringLiteral("grupo")))
         grupo->visible = alfabetico;

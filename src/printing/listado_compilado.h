@@ -7,9 +7,9 @@
 #include <functional>
 
 // A listing form the program carries among its resources, printed over the rows the range dialog
-// hands it (bound as the dataset "listado"). Its title and its letter groups follow the rows'
-// order: on a named index (alphabetic) the band "grupo" prints and the title is the alphabetic
-// one; on the primary index (numeric) there are no groups.
+// hands it (bound as the dataset "listado"). Its title and its letter groups follow the order the
+// dialog chose: by name the band "grupo" prints and the title is the alphabetic one; by code there
+// are no groups.
 namespace printing {
 
 struct ListadoCompilado {

@@ -81,15 +81,27 @@ TEST_F(Attendance, OpensOnTodaysRowsThenFollowsTheDatePicked) {
     EXPECT_TRUE(codigos().isEmpty());
 }
 
-TEST_F(Attendance, TwoDigitYearsRunFrom1950) {
+TEST_F(Attendance, TwoDigitYearsRunFrom1950WhenTheTypingEnds) {
     add(presencias(), {{"Fecha", QDate(1950, 3, 5)}, {"Codigo", "A1"}});
     add(presencias(), {{"Fecha", QDate(2049, 3, 5)}, {"Codigo", "B2"}});
     const std::pair<const char*, QStringList> casos[] = {
         {"5/3/50", {"A1"}}, {"05/03/49", {"B2"}}, {"5/3/1949", {}}, {"05/03/1950", {"A1"}}};
     for (const auto& [tecleado, rejilla] : casos) {
         w->mfecha->setText(QString::fromLatin1(tecleado));
+        emit w->mfecha->editingFinished();
         EXPECT_EQ(codigos(), rejilla) << tecleado;
     }
+}
+
+TEST_F(Attendance, TypingAFourDigitYearDoesNotStopOnItsFirstTwoDigits) {
+    add(presencias(), {{"Fecha", QDate(2020, 12, 17)}, {"Codigo", "A1"}});
+    w->mfecha->setText(texto(kAyer));
+    ASSERT_EQ(codigos(), QStringList{"B2"});
+    // "17/12/20" is on the way to "17/12/2026": the list waits for the whole year.
+    w->mfecha->setText("17/12/20");
+    EXPECT_EQ(codigos(), QStringList{"B2"});
+    emit w->mfecha->editingFinished();
+    EXPECT_EQ(codigos(), QStringList{"A1"});
 }
 
 TEST_F(Attendance, NewTakesTheDayShownAndTheSameStudentMayComeTwice) {

@@ -4,6 +4,7 @@
 #include "academic/ui/dlgpresen.h"
 #include "data/helpers_dialogos.h"
 #include "data/modules.h"
+#include "engine/values.h"
 #include "framework/db_date_edit.h"
 #include "framework/openers.h"
 #include "framework/record_rules.h"
@@ -52,6 +53,7 @@ Tbrwpresen::Tbrwpresen(const OpcionesVentana& opciones, QWidget* parent) : Venta
     connect(DBGrid1, &DataGrid::insertRequested, this, &Tbrwpresen::nuevoClick);
     connect(DBGrid1, &DataGrid::deleteRequested, this, &Tbrwpresen::borrarClick);
     connect(mfecha, &QLineEdit::textChanged, this, &Tbrwpresen::mfechaChange);
+    connect(mfecha, &QLineEdit::editingFinished, this, &Tbrwpresen::mfechaAcabada);
     connect(mfecha, &QLineEdit::returnPressed, this, [this] { DBGrid1->setFocus(Qt::TabFocusReason); });
 
     auto* layout = new QVBoxLayout(this);
@@ -61,6 +63,7 @@ Tbrwpresen::Tbrwpresen(const OpcionesVentana& opciones, QWidget* parent) : Venta
     layout->addWidget(DBGrid1, 1);
     resize(480, 400);
     configuraRejilla(dm1()->dataSource(QStringLiteral("dspres")), columnas());
+    ejecuta([] { presencias().setIndexName(QString()); });
 
     mfecha->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
 }
@@ -69,8 +72,16 @@ Tbrwpresen::~Tbrwpresen() { cierraUnaVez(); }
 
 void Tbrwpresen::mfechaChange()
 {
-    // Typing passes through texts that are no date yet; the list follows only whole dates.
-    const QDate dia = DbDateEdit::dateOfText(mfecha->text());
+    // Typing passes through texts that are no date yet ("17/12/20" on the way to "17/12/2026"):
+    // the list follows only dates with their whole year while typing; a two-digit year is read
+    // when the typing ends.
+    muestraDia(engine::variantToDate(mfecha->text().trimmed()));
+}
+
+void Tbrwpresen::mfechaAcabada() { muestraDia(DbDateEdit::dateOfText(mfecha->text())); }
+
+void Tbrwpresen::muestraDia(const QDate& dia)
+{
     if (!dia.isValid() || dia == m_dia)
         return;
     m_dia = dia;

@@ -24,6 +24,7 @@ public:
     // The day whose rows show.
     QDate dia() const { return m_dia; }
     void mfechaChange();
+    void mfechaAcabada();
     void nuevoClick();
     void editarClick();
     void borrarClick();
@@ -33,5 +34,6 @@ protected:
     void alCerrar() override;
 
 private:
+    void muestraDia(const QDate& dia);
     QDate m_dia;
 };

@@ -216,6 +216,7 @@ void Tdlgreport::imprimirClick()
     printing::ListadoAImprimir listado;
     listado.datos = m_tabla.get();
     listado.titulo = m_parametros.titulo;
+    listado.alfabetico = alfabetico();
     listado.peticion.salida = printing::SalidaInforme::SegunAjustes;
     listado.peticion.impresora = printing::ImpresoraInforme::Listados;
     listado.peticion.papel = printing::PapelInforme::Listados;

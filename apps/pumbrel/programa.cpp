@@ -17,6 +17,7 @@
 #include "receipts/ui/dibujo_recibo.h"
 #include "receipts/ui/registro_cobros.h"
 #include "reports/ui/dlginformes.h"
+#include "reports/ui/combinarworddlg.h"
 #include "reports/ui/dlgmail.h"
 #include "reports/ui/fondo_greenbar.h"
 #include "reports/ui/registro_bibliotecas.h"
@@ -68,6 +69,7 @@ int ejecutaPumbrel()
         registraVentanasCobros();
         registraVentanasBackoffice();
         registraDialogoCorreo();
+        registraCombinarCorrespondencia();
         registraListadosPredefinidos();
         registraListadosAcademicos();
         registraListadoProveedores();

@@ -1,0 +1,195 @@
+#include "reports/arbol_xml.h"
+#include "reports/mail_merge.h"
+#include "reports/paquete_zip.h"
+#include "reports/trozos_valor.h"
+
+#include <functional>
+
+using arbolxml::Documento;
+using arbolxml::Nodo;
+using arbolxml::cualificado;
+using arbolxml::elemento;
+
+namespace {
+
+const QString kEspacioOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+const QString kEspacioText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+const QString kEspacioStyle = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
+const QString kEspacioFo = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0");
+const QString kEspacioTable = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+const QString kEspacioDraw = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:drawing:1.0");
+const QString kContenido = QStringLiteral("content.xml");
+const QString kEstiloSalto = QStringLiteral("PumbrelSaltoPagina");
+
+struct Prefijos {
+    explicit Prefijos(Documento& contenido)
+        : office(contenido.prefijo(kEspacioOffice, QStringLiteral("office"))),
+          text(contenido.prefijo(kEspacioText, QStringLiteral("text"))),
+          style(declarado(contenido, kEspacioStyle, QStringLiteral("style"))),
+          fo(declarado(contenido, kEspacioFo, QStringLiteral("fo"))),
+          table(contenido.prefijo(kEspacioTable, QStringLiteral("table"))),
+          draw(contenido.prefijo(kEspacioDraw, QStringLiteral("draw")))
+    {
+    }
+    QString O(const char* local) const { return cualificado(office, QLatin1String(local)); }
+    QString T(const char* local) const { return cualificado(text, QLatin1String(local)); }
+    QString S(const char* local) const { return cualificado(style, QLatin1String(local)); }
+
+    // The prefix of a namespace the page-break style needs, declared on the root when missing.
+    static QString declarado(Documento& contenido, const QString& espacio, const QString& porDefecto)
+    {
+        Nodo& raiz = contenido.elementoRaiz();
+        const QString prefijo = contenido.prefijo(espacio, porDefecto);
+        if (!raiz.tieneAtributo(QStringLiteral("xmlns:") + prefijo) && !prefijo.isEmpty())
+            raiz.fijaAtributo(QStringLiteral("xmlns:") + prefijo, espacio);
+        return prefijo;
+    }
+
+    QString office, text, style, fo, table, draw;
+};
+
+// Declarations the text body holds once, at its start, whatever the number of copies.
+bool esDeclaracion(const Prefijos& p, const Nodo& n)
+{
+    const QStringList nombres = {p.T("variable-decls"), p.T("sequence-decls"), p.T("user-field-decls"),
+                                 p.T("dde-connection-decls"), p.T("alphabetical-index-auto-mark-file"),
+                                 p.O("forms"), cualificado(p.table, QStringLiteral("calculation-settings")),
+                                 cualificado(p.table, QStringLiteral("content-validations")),
+                                 cualificado(p.table, QStringLiteral("label-ranges"))};
+    return n.tipo == Nodo::Tipo::Elemento && nombres.contains(n.nombre);
+}
+
+// The value as text with the format's own line breaks, tabs and kept spaces (text:s).
+void ponValor(const Prefijos& p, Nodo& padre, size_t posicion, const QString& valor)
+{
+    std::vector<std::unique_ptr<Nodo>> nodos;
+    for (const TrozoValor& trozo : trozosValor(valor)) {
+        if (trozo.tipo == TrozoValor::Tipo::Salto) {
+            nodos.push_back(elemento(p.T("line-break")));
+            continue;
+        }
+        if (trozo.tipo == TrozoValor::Tipo::Tabulador) {
+            nodos.push_back(elemento(p.T("tab")));
+            continue;
+        }
+        QString texto;
+        for (qsizetype i = 0; i < trozo.texto.size(); ++i) {
+            texto += trozo.texto[i];
+            if (trozo.texto[i] != u' ')
+                continue;
+            qsizetype mas = 0;
+            while (i + 1 < trozo.texto.size() && trozo.texto[i + 1] == u' ') {
+                ++mas;
+                ++i;
+            }
+            if (mas > 0) {
+                nodos.push_back(arbolxml::texto(texto));
+                texto.clear();
+                auto espacios = elemento(p.T("s"));
+                espacios->fijaAtributo(p.T("c"), QString::number(mas));
+                nodos.push_back(std::move(espacios));
+            }
+        }
+        if (!texto.isEmpty())
+            nodos.push_back(arbolxml::texto(texto));
+    }
+    for (auto& nodo : nodos)
+        padre.inserta(posicion++, std::move(nodo));
+}
+
+void rellena(const Prefijos& p, Nodo& raiz, const DatosCombinacion& datos, size_t registro)
+{
+    for (Nodo* campo : raiz.descendientes(p.T("database-display"))) {
+        Nodo* padre = campo->padre;
+        const QString valor = datos.valor(registro, campo->atributo(p.T("column-name")));
+        ponValor(p, *padre, padre->posicion(campo), valor);
+        padre->quita(campo);
+    }
+    for (Nodo* numero : raiz.descendientes(p.T("database-row-number"))) {
+        Nodo* padre = numero->padre;
+        ponValor(p, *padre, padre->posicion(numero), QString::number(registro + 1));
+        padre->quita(numero);
+    }
+    // Choosing the next row belongs to the data source: here every copy has its own row.
+    for (const char* control : {"database-next", "database-row-select"})
+        for (Nodo* n : raiz.descendientes(p.T(control)))
+            n->padre->quita(n);
+}
+
+// Names a document must hold once (bookmarks, notes, frames, tables, lists' ids) take the copy's
+// number in every copy after the first, and so do the references to them.
+void renombra(const Prefijos& p, Nodo& raiz, size_t copia)
+{
+    if (copia == 0)
+        return;
+    const QString sufijo = QStringLiteral("_%1").arg(copia + 1);
+    const QStringList siempre = {QStringLiteral("xml:id"), p.T("continue-list"), p.T("ref-name"),
+                                 cualificado(p.draw, QStringLiteral("name")),
+                                 cualificado(p.table, QStringLiteral("name"))};
+    const QStringList conNombre = {p.T("bookmark"), p.T("bookmark-start"), p.T("bookmark-end"),
+                                   p.T("reference-mark"), p.T("reference-mark-start"), p.T("reference-mark-end"),
+                                   p.T("section")};
+    const std::function<void(Nodo&)> recorre = [&](Nodo& n) {
+        if (n.tipo == Nodo::Tipo::Elemento) {
+            for (auto& [nombre, valor] : n.atributos)
+                if (siempre.contains(nombre) || (nombre == p.T("name") && conNombre.contains(n.nombre)) ||
+                    (nombre == p.T("id") && n.nombre == p.T("note")))
+                    valor += sufijo;
+        }
+        for (const auto& h : n.hijos)
+            recorre(*h);
+    };
+    recorre(raiz);
+}
+
+void anadeEstiloSalto(const Prefijos& p, Nodo& raizContenido)
+{
+    Nodo* automaticos = raizContenido.hijo(p.O("automatic-styles"));
+    if (!automaticos) {
+        Nodo* cuerpo = raizContenido.hijo(p.O("body"));
+        automaticos = raizContenido.inserta(raizContenido.posicion(cuerpo), elemento(p.O("automatic-styles")));
+    }
+    Nodo* estilo = automaticos->anade(elemento(p.S("style")));
+    estilo->fijaAtributo(p.S("name"), kEstiloSalto);
+    estilo->fijaAtributo(p.S("family"), QStringLiteral("paragraph"));
+    Nodo* propiedades = estilo->anade(elemento(p.S("paragraph-properties")));
+    propiedades->fijaAtributo(cualificado(p.fo, QStringLiteral("break-before")), QStringLiteral("page"));
+}
+
+} // namespace
+
+void combinaOdt(PaqueteZip& paquete, const DatosCombinacion& datos)
+{
+    Documento contenido = arbolxml::lee(paquete.datos(kContenido));
+    const Prefijos p(contenido);
+    Nodo& raiz = contenido.elementoRaiz();
+    Nodo* cuerpo = raiz.hijo(p.O("body"));
+    Nodo* texto = cuerpo ? cuerpo->hijo(p.O("text")) : nullptr;
+    if (!texto)
+        throw arbolxml::ErrorXml(QStringLiteral("content.xml no es un documento de texto"));
+    anadeEstiloSalto(p, raiz);
+
+    std::vector<std::unique_ptr<Nodo>> declaraciones;
+    std::vector<std::unique_ptr<Nodo>> contenidoCopia;
+    for (auto& nodo : texto->hijos)
+        (esDeclaracion(p, *nodo) ? declaraciones : contenidoCopia).push_back(std::move(nodo));
+    texto->hijos.clear();
+    for (auto& nodo : declaraciones)
+        texto->anade(std::move(nodo));
+
+    for (size_t copia = 0; copia < datos.registros.size(); ++copia) {
+        if (copia > 0) {
+            Nodo* salto = texto->anade(elemento(p.T("p")));
+            salto->fijaAtributo(p.T("style-name"), kEstiloSalto);
+        }
+        Nodo grupo;
+        grupo.tipo = Nodo::Tipo::Raiz;
+        for (const auto& nodo : contenidoCopia)
+            grupo.anade(nodo->copia());
+        renombra(p, grupo, copia);
+        rellena(p, grupo, datos, copia);
+        for (auto& nodo : grupo.hijos)
+            texto->anade(std::move(nodo));
+    }
+    paquete.pon(kContenido, arbolxml::escribe(contenido));
+}

@@ -34,12 +34,17 @@ engine::ErrorAction cliPostError(engine::Table& table, const engine::DbError& er
     return engine::ErrorAction::Abort;
 }
 
+QString mensajeRegistroBloqueado(const engine::Table& table)
+{
+    return QStringLiteral("Error en la tabla ") + nombreTablaError(table) +
+           QStringLiteral("\nRegistro está bloqueado por otro usuario");
+}
+
 engine::ErrorAction cliEditError(engine::Table& table, const engine::DbError& error)
 {
     if (!error.is(engine::ErrorCode::RecordLocked))
         return engine::ErrorAction::Fail;
-    stopBox(QStringLiteral("Error en la tabla ") + nombreTablaError(table) +
-            QStringLiteral("\nRegistro está bloqueado por otro usuario"));
+    stopBox(mensajeRegistroBloqueado(table));
     return engine::ErrorAction::Abort;
 }
 

@@ -8,6 +8,10 @@
 // NAME in the messages: the table's file name before its first dot, in capitals.
 QString nombreTablaError(const engine::Table& table);
 
+// What the office is told of a row another user is editing: "Error en la tabla NAME" /
+// "Registro está bloqueado por otro usuario".
+QString mensajeRegistroBloqueado(const engine::Table& table);
+
 // 9729 on post: "Error en la tabla NAME" / "Código ya existe", then a silent abort.
 engine::ErrorAction cliPostError(engine::Table& table, const engine::DbError& error);
 // 10241 on edit or delete (and on the post of purchase invoices): "Error en la tabla NAME" /

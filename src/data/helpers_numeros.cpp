@@ -2,6 +2,7 @@
 
 #include "data/helpers_texto.h"
 
+#include <QLocale>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -84,6 +85,18 @@ double redondea(double x, int n) {
     double result = 0;
     std::from_chars(text.data(), text.data() + text.size(), result);
     return result;
+}
+
+std::optional<double> numeroTecleado(const QString &texto) {
+    QString plano = texto.trimmed();
+    plano.replace(QLatin1Char(','), QLatin1Char('.'));
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double valor = c.toDouble(plano, &ok);
+    if (!ok || !std::isfinite(valor))
+        return std::nullopt;
+    return valor;
 }
 
 int modulo97(const QString &digitos) {

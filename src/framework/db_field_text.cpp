@@ -1,26 +1,17 @@
 #include "framework/db_field_text.h"
 
+#include "data/helpers_numeros.h"
 #include "framework/display_format.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QLocale>
 #include <QTime>
-
-#include <cmath>
 
 namespace {
 
 std::optional<QVariant> number(const QString &text) {
-    QString plain = text;
-    plain.replace(QLatin1Char(','), QLatin1Char('.'));
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double value = c.toDouble(plain, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    const std::optional<double> value = numeroTecleado(text);
+    return value ? std::optional<QVariant>(*value) : std::nullopt;
 }
 
 std::optional<QVariant> wholeNumber(const QString &text) {

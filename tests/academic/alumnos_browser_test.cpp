@@ -84,7 +84,7 @@ TEST_F(StudentBrowser, EachPrintAndCopyCommandShowsAPictureOfWhatItDoes) {
     QList<QImage> vistas;
     for (QStyle::StandardPixmap engano : {QStyle::SP_DialogSaveButton, QStyle::SP_DriveFDIcon, QStyle::SP_FileDialogInfoView})
         vistas << imagen(w->style()->standardIcon(engano)); // a floppy says "save", an "i" says "information"
-    for (QAction* orden : {w->copiar, w->irecibo, w->imprimirCarnet, w->prnc}) {
+    for (QAction* orden : {w->copiar, w->irecibo, w->imprimirCarnet, w->prevision, w->prnc}) {
         const QImage propia = imagen(orden->icon());
         EXPECT_FALSE(propia.isNull()) << orden->text().toStdString();
         EXPECT_FALSE(vistas.contains(propia)) << orden->text().toStdString();

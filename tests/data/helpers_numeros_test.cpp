@@ -50,6 +50,13 @@ TEST(Redondea, LeavesInfinityAndNotANumberAlone) {
     EXPECT_TRUE(std::isnan(redondea(NAN, 2)));
 }
 
+TEST(NumeroTecleado, ReadsADecimalCommaOrPointAndNothingElse) {
+    for (const auto &[texto, valor] : {std::pair{"12,555", 12.555}, {" 20 ", 20.0}, {"-3,5", -3.5}, {"0.25", 0.25}})
+        EXPECT_EQ(numeroTecleado(QString::fromUtf8(texto)), valor) << texto;
+    for (const char *texto : {"", "  ", "abc", "12,5,3", "1.234,5", "12 €", "1e999", "inf", "nan"})
+        EXPECT_EQ(numeroTecleado(QString::fromUtf8(texto)), std::nullopt) << texto;
+}
+
 struct ModuloCase {
     const char *digits;
     int expected;

@@ -3,6 +3,7 @@
 #include "academic/alumno_nuevo.h"
 #include "academic/totales_cargos.h"
 #include "academic/ui/dlgalum1.h"
+#include "academic/ui/dlgprevision.h"
 #include "academic/ui/impresion_alumno.h"
 #include "academic/ui/panel_contacto_alumno.h"
 #include "academic/ui/tira_letras.h"
@@ -86,6 +87,7 @@ Tbrwalum::Tbrwalum(const OpcionesVentana& opciones, QWidget* parent) : Tbrwstd(o
     irecibo->setEnabled(ventanas::registrada(kFichaRecibo));
     imprimirCarnet =
         accion("imprimir", QStringLiteral("Imprimir carnet del alumno"), iconoPropio(QStringLiteral("carnet")));
+    prevision = accion("prevision", QStringLiteral("Previsión ingresos "), iconoPropio(QStringLiteral("prevision")));
     prnc = accion("prnc", QStringLiteral("Imprimir contrato"), iconoPropio(QStringLiteral("contrato")));
     filtro = accion("filtro", QStringLiteral("Filtrar registro según criterios"),
                     QIcon::fromTheme(QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogStart)));
@@ -95,6 +97,7 @@ Tbrwalum::Tbrwalum(const OpcionesVentana& opciones, QWidget* parent) : Tbrwstd(o
     connect(copiar, &QAction::triggered, this, &Tbrwalum::copiarClick);
     connect(irecibo, &QAction::triggered, this, &Tbrwalum::ireciboClick);
     connect(imprimirCarnet, &QAction::triggered, this, &Tbrwalum::imprimirClick);
+    connect(prevision, &QAction::triggered, this, &Tbrwalum::previsionClick);
     connect(prnc, &QAction::triggered, this, &Tbrwalum::prncClick);
     connect(filtro, &QAction::triggered, this, &Tbrwalum::filtroClick);
     connect(bsumcuotas, &QAction::triggered, this, &Tbrwalum::bsumcuotasClick);
@@ -204,6 +207,8 @@ void Tbrwalum::imprimirClick()
 {
     imprimir([this] { imprimeCarnet(); });
 }
+
+void Tbrwalum::previsionClick() { abrirficha<Tdlgprevision>(); }
 
 void Tbrwalum::prncClick()
 {

@@ -31,6 +31,7 @@ public:
     QAction* copiar = nullptr;
     QAction* irecibo = nullptr;
     QAction* imprimirCarnet = nullptr;
+    QAction* prevision = nullptr;
     QAction* filtro = nullptr;
     QAction* prnc = nullptr;
     QAction* bsumcuotas = nullptr;
@@ -38,6 +39,7 @@ public:
     void copiarClick();
     void ireciboClick();
     void imprimirClick();
+    void previsionClick();
     void prncClick();
     void confClick() { personaliza(); }
     void filtroClick();

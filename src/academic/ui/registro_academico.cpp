@@ -7,6 +7,9 @@
 #include "academic/ui/brwprec.h"
 #include "academic/ui/brwpresen.h"
 #include "academic/ui/brwprof.h"
+#include "academic/ui/dlgcambiocuota.h"
+#include "data/derechos.h"
+#include "data/globales.h"
 #include "framework/openers.h"
 #include "framework/window_registry.h"
 
@@ -19,4 +22,9 @@ void registraVentanasAcademicas()
     registraBrowse<Tbrwgrupos>(QStringLiteral("Tbrwgrupos"));
     ventanas::registra(QStringLiteral("Tbrwhorasprof"), [] { abrirventanamodal<Tbrwhorasprof>(false); });
     ventanas::registra(QStringLiteral("Tbrwpresen"), [] { abrirventana<Tbrwpresen>(); });
+    // It rewrites every active student: only for who may edit them.
+    ventanas::registra(QStringLiteral("Tdlgcambiocuota"), [] {
+        if (tienederecho(sesion().usuarioactual, Tbrwalum::tituloOpcion(), QStringLiteral("F")))
+            abrirficha<Tdlgcambiocuota>();
+    });
 }

@@ -84,13 +84,6 @@ protected:
         return *conversor;
     }
 
-    // Types into an edit in place of what it holds, without leaving it.
-    static void teclea(QLineEdit* edit, const QString& texto) {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, texto);
-    }
-
     std::unique_ptr<Tfeuro> conversor;
 };
 
@@ -101,26 +94,26 @@ TEST_F(VentanaConversor, EachAmountTypedShowsTheOtherAndTheChange) {
     EXPECT_EQ(ventana.p->text(), "166");
     EXPECT_EQ(ventana.e->text(), "1"); // the edit written back did not write this one again
 
-    teclea(ventana.p, "1000");
+    tecleaYSale(ventana.p, "1000");
     EXPECT_EQ(ventana.e->text(), "6,01");
-    EXPECT_EQ(ventana.p->text(), "1000");
+    EXPECT_EQ(ventana.p->text(), "1.000"); // once left, in its format
 
-    teclea(ventana.e, "10");
+    tecleaYSale(ventana.e, "10");
     EXPECT_EQ(ventana.p->text(), "1.664");
-    teclea(ventana.p1, "2000");
-    teclea(ventana.e1, "0");
+    tecleaYSale(ventana.p1, "2000");
+    tecleaYSale(ventana.e1, "0");
     EXPECT_EQ(ventana.e2->text(), "2,02");
-    teclea(ventana.e1, "5");
+    tecleaYSale(ventana.e1, "5");
     EXPECT_EQ(ventana.e2->text(), "7,02");
 }
 
 TEST_F(VentanaConversor, TheChangeFollowsAnAmountTypedAfterWhatWasDelivered) {
     Tfeuro& ventana = muestra();
-    teclea(ventana.e1, "20");
+    tecleaYSale(ventana.e1, "20");
     EXPECT_EQ(ventana.e2->text(), "20,00");
-    teclea(ventana.e, "12,5");
+    tecleaYSale(ventana.e, "12,5");
     EXPECT_EQ(ventana.e2->text(), "7,50");
-    teclea(ventana.p, "1000");
+    tecleaYSale(ventana.p, "1000");
     EXPECT_EQ(ventana.e2->text(), "13,99");
 }
 

@@ -208,14 +208,18 @@ bool KeyConventions::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress || g_moving)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget != QApplication::focusWidget())
+    if (!widget)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-
-    if (key->key() == Qt::Key_F1 && m_f1) {
+    // A window where no control has the focus gets its keys itself, as a dialog showing only a
+    // text does; F1 answers there too.
+    if (key->key() == Qt::Key_F1 && m_f1 &&
+        (widget == QApplication::focusWidget() || (widget->isWindow() && !widget->focusWidget()))) {
         m_f1();
         return true;
     }
+    if (widget != QApplication::focusWidget())
+        return false;
     if ((key->modifiers() & Qt::KeypadModifier) && (key->key() == Qt::Key_Period || key->key() == Qt::Key_Comma) &&
         key->text() != QLatin1String(",")) {
         QKeyEvent comma(QEvent::KeyPress, Qt::Key_Comma, key->modifiers(), QStringLiteral(","));

@@ -16,7 +16,8 @@ class QWidget;
 // - Esc in an edit closes the active window through its own close path;
 // - F4, or Alt and Down, on a date field opens its calendar;
 // - the keypad decimal key types a comma;
-// - F1 opens the peseta-euro converter, when one is registered;
+// - F1 opens the peseta-euro converter, when one is registered, in any window, modal dialogs
+//   included, also where no control has the focus;
 // - memos keep every key, and Qt's own dialogs (files, printing, colours, messages, prompts)
 //   keep their own Enter, Esc and arrows: Enter in a file name accepts it.
 class KeyConventions : public QObject {

@@ -8,6 +8,7 @@
 #include "engine/session.h"
 #include "support/course_fixture.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -152,6 +153,18 @@ TEST_F(DataModules, EveryDatasetNameListedIsFoundByThatNameAndOnlyThere) {
     freeCourseModule();
     EXPECT_FALSE(datasetNames().contains("alumnos"));
     EXPECT_TRUE(datasetNames().contains("empresas"));
+}
+
+TEST_F(DataModules, ANewCourseOpensItsMessageLogEmptyAndNumbersItsRows) {
+    ASSERT_TRUE(session.database(kAliasCurso).hasTable("sms.db"));
+    engine::Table &sms = dm1()->dataset("sms");
+    EXPECT_TRUE(sms.isOpen());
+    EXPECT_TRUE(sms.isEmpty());
+
+    add(sms, {{"Fecha", QDate(2014, 10, 1)}, {"De", "ACADEMIA"}, {"A", "600111222"}, {"Texto", "Mañana no hay clase"}});
+    add(sms, {{"Fecha", QDate(2014, 10, 2)}, {"A", "600333444"}, {"Entregado", "S"}});
+    EXPECT_EQ(filas("sms.db", {"Auto", "A", "Texto", "Entregado"}),
+              QStringList({"1 | 600111222 | Mañana no hay clase | ", "2 | 600333444 |  | S"}));
 }
 
 TEST_F(DataModules, MovingAStudentMovesItsDetailsWithoutWindowCode) {

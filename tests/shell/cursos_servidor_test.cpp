@@ -91,6 +91,7 @@ TEST_F(CoursesOnServer, ACourseIsASchemaOfTheServerFromCreationToDeletion) {
     template_.open();
     add(template_, {{"Recibo", 500}});
 
+    add(dm1()->dataset("sms"), {{"A", "600111222"}, {"Texto", "del curso 2014"}});
     creaCursoNuevo("A15");
     const QString courseSchema = schema + "a15";
     ASSERT_TRUE(schemaExists(shared(), courseSchema));
@@ -112,6 +113,8 @@ TEST_F(CoursesOnServer, ACourseIsASchemaOfTheServerFromCreationToDeletion) {
     engine::Table params_(course, "PARAMS.DB");
     params_.open();
     EXPECT_EQ(params_.field("Recibo").asInteger(), 500);
+    EXPECT_TRUE(dm1()->dataset("sms").isOpen()); // the new course's message log, empty
+    EXPECT_TRUE(dm1()->dataset("sms").isEmpty());
 
     // Another desktop has the course open: the deletion is refused and nothing goes.
     engine::Table& empresas = dm2()->dataset("empresas");

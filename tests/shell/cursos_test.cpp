@@ -123,6 +123,7 @@ TEST_F(Courses, FijarStoresTheWorkingCourse) {
 }
 
 TEST_F(Courses, SelectingActivatesAndRecreatesTheCourseModule) {
+    add(dm1()->dataset("sms"), {{"A", "600111222"}, {"Texto", "del curso 2014"}});
     Tbrwemp selector;
     createThroughDialog(selector, "2015", "OTRO");
     ASSERT_TRUE(dm2()->dataset("empresas").locate("CODIGO", "2015"));
@@ -134,6 +135,8 @@ TEST_F(Courses, SelectingActivatesAndRecreatesTheCourseModule) {
     EXPECT_NE(dm1(), before);
     EXPECT_EQ(session.aliasParams(kAliasCurso).value(0), "PATH=" + rutas().carpetaCurso("2015"));
     EXPECT_EQ(empresaDeTrabajo(), "2015");
+    EXPECT_TRUE(dm1()->dataset("sms").isOpen()); // the new course's message log, empty
+    EXPECT_TRUE(dm1()->dataset("sms").isEmpty());
 }
 
 TEST_F(Courses, ADamagedCourseSaysWhyLeavesTheSelectorOpenAndIsNotMadeAnew) {

@@ -7,7 +7,10 @@
 #include "shell/ui/empresadlg1.h"
 #include "ventana_principal_fixture.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <QMdiArea>
 
@@ -233,6 +236,32 @@ TEST_F(VentanaPrincipal, F1OpensThePesetaConverter) {
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     EXPECT_EQ(abiertas.value(0).clase, "Tfeuro");
+}
+
+// F1 reaches the converter from a modal dialog too, as the desktop delivers the key: to the
+// field that has the focus, or to the dialog itself when none has it.
+TEST_F(VentanaPrincipal, F1InsideAModalDialogOpensThePesetaConverter) {
+    registraFalsas({"Tfeuro"});
+    abreVentana();
+    for (const bool conCampo : {true, false}) {
+        abiertas.clear();
+        QDialog dialogo(ventana.get());
+        auto* layout = new QVBoxLayout(&dialogo);
+        layout->addWidget(new QLabel("Espere", &dialogo));
+        if (conCampo)
+            layout->addWidget(new QLineEdit(&dialogo));
+        QWidget* foco = nullptr;
+        alAbrirModal([&](QWidget* modal) {
+            modal->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(modal));
+            foco = QApplication::focusWidget();
+            QTest::keyClick(modal->windowHandle(), Qt::Key_F1);
+            static_cast<QDialog*>(modal)->reject();
+        });
+        dialogo.exec();
+        EXPECT_EQ(foco != nullptr, conCampo);
+        EXPECT_EQ(abiertas, QList<Apertura>({{"Tfeuro", "anterior"}})) << (conCampo ? "con campo" : "sin foco");
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "receipts/ui/dlgreci.h"
 #include "receipts/ui/dlgrecialuacti.h"
 #include "receipts/ui/dlgrecicli.h"
+#include "receipts/ui/feuro.h"
 #include "receipts/ui/prnrecibodlg1.h"
 #include "receipts/ui/remesadlga.h"
 
@@ -36,6 +37,7 @@ void registraVentanasCobros()
     ventanas::registra(QStringLiteral("Tbrwremesaa"), [] { abrirventanamodal<Tbrwremesaa>(false); });
     ventanas::registra(QStringLiteral("Tdlgdevol1"), [] { abrirficha<Tdlgdevol1>(); });
     ventanas::registra(QStringLiteral("Tdlgfacauto"), [] { abrirficha<Tdlgfacauto>(); });
+    ventanas::registra(QStringLiteral("Tfeuro"), &Tfeuro::abre);
     // Each course that opens (the one the program starts with included) settles first what an
     // interrupted remittance left. Connected once, however often the windows are registered.
     static const QMetaObject::Connection alAbrirCurso = QObject::connect(

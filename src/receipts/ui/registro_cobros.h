@@ -10,5 +10,6 @@
 // open by their codes "recialu" and "recialuacti", and the deletion of a range of receipts
 // "Tdlgborrarrecibos"; the upkeep of remittances "Tbrwremesaa" ("Mantenimiento de remesas a
 // alumnos") the bank returns "Tdlgdevol1" ("Devolución de remesas"), and the invoicing of the students'
-// delivery notes "Tdlgfacauto" ("Facturar albaranes alumnos").
+// delivery notes "Tdlgfacauto" ("Facturar albaranes alumnos"), and the peseta-euro converter "Tfeuro"
+// that F1 opens.
 void registraVentanasCobros();

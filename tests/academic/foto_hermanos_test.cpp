@@ -97,20 +97,7 @@ protected:
     static QSize tamanoEnDisco(const QString& ruta) { return QImageReader(ruta).size(); }
     QString fotoGuardada(const QString& nombre) const { return QDir(rutas().dirfotos).filePath(nombre); }
 
-    std::unique_ptr<Tdlgalum1> ficha(const QString& codigo) {
-        if (codigo.isEmpty()) {
-            alumnos().append();
-            alumnos().field("Pc").setValue(1);
-        } else {
-            EXPECT_TRUE(alumnos().locate("Codigo", codigo));
-            alumnos().edit();
-        }
-        auto dialogo = std::make_unique<Tdlgalum1>();
-        dialogo->show();
-        dialogo->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialogo.get()));
-        return dialogo;
-    }
+    std::unique_ptr<Tdlgalum1> ficha(const QString& codigo) { return fichaAlumno(codigo); }
 
     // "Cargar desde fichero" choosing `fichero` without a dialog; the messages it gave, and
     // whether it asked for a file at all.
@@ -308,15 +295,7 @@ protected:
 
     engine::Table& alumnos() { return dm1()->dataset("alumnos"); }
 
-    std::unique_ptr<Tdlgalum1> ficha(const QString& codigo) {
-        EXPECT_TRUE(alumnos().locate("Codigo", codigo));
-        alumnos().edit();
-        auto dialogo = std::make_unique<Tdlgalum1>();
-        dialogo->show();
-        dialogo->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialogo.get()));
-        return dialogo;
-    }
+    std::unique_ptr<Tdlgalum1> ficha(const QString& codigo) { return fichaAlumno(codigo); }
 
     // Types a code into the sibling edit and leaves it; the messages this gave.
     QStringList teclea(Tdlghermanos& dialogo, const QString& codigo) {

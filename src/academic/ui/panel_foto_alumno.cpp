@@ -8,6 +8,7 @@
 #include "engine/errors.h"
 #include "framework/caja_imagen.h"
 #include "framework/db_edit.h"
+#include "framework/form_rows.h"
 
 #include <QDir>
 #include <QEvent>
@@ -69,16 +70,10 @@ PanelFotoAlumno::PanelFotoAlumno(QWidget* parent) : QGroupBox(QStringLiteral(" F
     foto1->setFixedSize(168, 183);
     connect(foto1, &CajaImagen::pulsada, this, [this] { m_destino = foto1; });
 
-    const auto boton = [this](const char* nombre, const QString& hint, QStyle::StandardPixmap icono) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setToolTip(hint);
-        b->setIcon(style()->standardIcon(icono));
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
-    babrir = boton("babrir", QStringLiteral("Cargar desde fichero"), QStyle::SP_DialogOpenButton);
-    bborrar = boton("bborrar", QStringLiteral("Borrar imagen"), QStyle::SP_DialogDiscardButton);
+    babrir = botonSinFoco(this, QStringLiteral("babrir"), QStringLiteral("Cargar desde fichero"),
+                          QStyle::SP_DialogOpenButton);
+    bborrar = botonSinFoco(this, QStringLiteral("bborrar"), QStringLiteral("Borrar imagen"),
+                           QStyle::SP_DialogDiscardButton);
     connect(babrir, &QToolButton::clicked, this, &PanelFotoAlumno::Cargaimagen1Click);
     connect(bborrar, &QToolButton::clicked, this, &PanelFotoAlumno::Eliminarimagen1Click);
 

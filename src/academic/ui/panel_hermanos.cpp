@@ -5,6 +5,7 @@
 #include "data/modules.h"
 #include "framework/data_grid.h"
 #include "framework/db_navigator.h"
+#include "framework/form_rows.h"
 #include "framework/openers.h"
 #include "framework/record_rules.h"
 #include "framework/table_model.h"
@@ -35,11 +36,7 @@ PanelHermanos::PanelHermanos(QWidget* parent) : QGroupBox(QStringLiteral(" Herma
 
     const auto boton = [this](const char* nombre, const QString& hint, QStyle::StandardPixmap icono,
                               void (PanelHermanos::*accion)()) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setToolTip(hint);
-        b->setIcon(style()->standardIcon(icono));
-        b->setFocusPolicy(Qt::NoFocus);
+        QToolButton* b = botonSinFoco(this, QString::fromLatin1(nombre), hint, icono);
         connect(b, &QToolButton::clicked, this, accion);
         return b;
     };

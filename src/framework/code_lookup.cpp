@@ -113,6 +113,12 @@ bool CodeLookup::check()
                      m_caption);
         return false;
     }
+    if (m_options.refusal) {
+        if (const QString why = m_options.refusal(); !why.isEmpty()) {
+            mensajeError(why, m_caption);
+            return false;
+        }
+    }
     const QString stored = m_options.entity->field(m_options.codeField).asString();
     if (stored != m_edit->text())
         setCode(stored);

@@ -44,6 +44,9 @@ public:
         // A code picked is checked at once, as leaving would; leaving the edit afterwards with that
         // same code checks it no more, so that `found` runs once for the pick.
         bool checksPick = false;
+        // Called when leaving finds a code, with the entity's dataset standing on its row, before
+        // `found`: a message refuses the code as an unknown one is refused (said, focus kept).
+        std::function<QString()> refusal;
     };
 
     CodeLookup(QLineEdit* edit, Options options);

@@ -18,14 +18,19 @@ QHBoxLayout* controlRow(std::initializer_list<QWidget*> widgets, QWidget* stretc
     return row;
 }
 
-QToolButton* searchToolButton(QWidget* parent, const QString& objectName, const QString& hint)
+QToolButton* botonSinFoco(QWidget* parent, const QString& objectName, const QString& hint, QStyle::StandardPixmap icon)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
-    button->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    button->setIcon(parent->style()->standardIcon(icon));
     button->setToolTip(hint);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
+}
+
+QToolButton* searchToolButton(QWidget* parent, const QString& objectName, const QString& hint)
+{
+    return botonSinFoco(parent, objectName, hint, QStyle::SP_FileDialogContentsView);
 }
 
 QDateEdit* fechaConCalendario(QWidget* padre, const char* nombre)

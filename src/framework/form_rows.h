@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStyle>
 
 #include <initializer_list>
 
@@ -14,6 +15,10 @@ class QWidget;
 // Controls side by side on one row of a form; `stretched` (one of them, or none) takes the spare
 // width.
 QHBoxLayout* controlRow(std::initializer_list<QWidget*> widgets, QWidget* stretched = nullptr);
+
+// A small button of a panel's own with a picture of the style and a hint, that never takes the
+// focus (the edit being typed in keeps it).
+QToolButton* botonSinFoco(QWidget* parent, const QString& objectName, const QString& hint, QStyle::StandardPixmap icon);
 
 // The small search button beside a code edit: a magnifier that never takes the focus, so that
 // leaving the edit for it checks nothing.

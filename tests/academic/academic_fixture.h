@@ -3,6 +3,7 @@
 // A course with the academic windows' rights granted to user 1, an MDI area on screen for the
 // windows to open in, and helpers to act in the modal windows they open.
 
+#include "academic/ui/dlgalum1.h"
 #include "data/globales.h"
 #include "framework/data_grid.h"
 #include "framework/openers.h"
@@ -76,6 +77,26 @@ protected:
         area.reset();
         ventanas::olvidaTodas();
         CourseFixture::TearDown();
+    }
+
+    // The student dialog, shown and active, over a new student given `nuevos` (as the browser
+    // gives its defaults) or over the stored student `codigo`.
+    std::unique_ptr<Tdlgalum1> fichaAlumno(const QString& codigo,
+                                           const std::vector<std::pair<QString, QVariant>>& nuevos = {{"Pc", 1}}) {
+        engine::Table& alumnos = dm1()->dataset("alumnos");
+        if (codigo.isEmpty()) {
+            alumnos.append();
+            for (const auto& [campo, valor] : nuevos)
+                alumnos.field(campo).setValue(valor);
+        } else {
+            EXPECT_TRUE(alumnos.locate("Codigo", codigo));
+            alumnos.edit();
+        }
+        auto dialogo = std::make_unique<Tdlgalum1>();
+        dialogo->show();
+        dialogo->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialogo.get()));
+        return dialogo;
     }
 
     // The texts of one column of a grid, top to bottom, as shown.

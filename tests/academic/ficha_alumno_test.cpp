@@ -36,19 +36,7 @@ protected:
 
     // The dialog over a new student (with the defaults the browser gives) or the student `codigo`.
     std::unique_ptr<Tdlgalum1> ficha(const QString& codigo = {}) {
-        if (codigo.isEmpty()) {
-            alumnos().append();
-            alumnos().field("Pc").setValue(1);
-            alumnos().field("Eb").setValue("B");
-        } else {
-            EXPECT_TRUE(alumnos().locate("Codigo", codigo));
-            alumnos().edit();
-        }
-        auto dialogo = std::make_unique<Tdlgalum1>();
-        dialogo->show();
-        dialogo->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialogo.get()));
-        return dialogo;
+        return fichaAlumno(codigo, {{"Pc", 1}, {"Eb", "B"}});
     }
 
     // Types into an edit and leaves it (Tab); the messages this gave.

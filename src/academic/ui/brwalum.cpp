@@ -3,6 +3,7 @@
 #include "academic/alumno_nuevo.h"
 #include "academic/totales_cargos.h"
 #include "academic/ui/dlgalum1.h"
+#include "academic/ui/dlgfotoalu.h"
 #include "academic/ui/dlgprevision.h"
 #include "academic/ui/impresion_alumno.h"
 #include "academic/ui/panel_contacto_alumno.h"
@@ -101,6 +102,9 @@ Tbrwalum::Tbrwalum(const OpcionesVentana& opciones, QWidget* parent) : Tbrwstd(o
     connect(prnc, &QAction::triggered, this, &Tbrwalum::prncClick);
     connect(filtro, &QAction::triggered, this, &Tbrwalum::filtroClick);
     connect(bsumcuotas, &QAction::triggered, this, &Tbrwalum::bsumcuotasClick);
+    vfoto = accion("vfoto", QStringLiteral("Ver fotografia alumno"),
+                   QIcon::fromTheme(QStringLiteral("image-x-generic"), style()->standardIcon(QStyle::SP_DesktopIcon)));
+    connect(vfoto, &QAction::triggered, this, &Tbrwalum::vfotoClick);
 
     TabSet1 = new TiraLetras(this, kIndiceNombre, Alfabeto::ConChYLl);
     layout()->addWidget(TabSet1);
@@ -275,4 +279,12 @@ void Tbrwalum::bsumcuotasClick()
         ajustafinal(alumnos);
         calculaTotalesCargos(alumnos);
     });
+}
+
+void Tbrwalum::vfotoClick()
+{
+    engine::Table& alumnos = *table();
+    if (alumnos.isEmpty() || alumnos.field(QStringLiteral("Photo")).asString().trimmed().isEmpty())
+        return;
+    abrirficha<Tdlgfotoalu>();
 }

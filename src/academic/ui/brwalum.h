@@ -35,6 +35,7 @@ public:
     QAction* filtro = nullptr;
     QAction* prnc = nullptr;
     QAction* bsumcuotas = nullptr;
+    QAction* vfoto = nullptr;
 
     void copiarClick();
     void ireciboClick();
@@ -44,6 +45,8 @@ public:
     void confClick() { personaliza(); }
     void filtroClick();
     void bsumcuotasClick();
+    // The photo viewer over the current student, when it has a photo.
+    void vfotoClick();
 
     // The lines of the filter in force (none: every student).
     const QVector<CriterioFiltro>& criteriosFiltro() const { return m_filtro.criterios(); }

@@ -3,6 +3,8 @@
 #include "academic/matricula_grupos.h"
 #include "academic/periodicidades.h"
 #include "academic/ui/dlglincon.h"
+#include "academic/ui/panel_foto_alumno.h"
+#include "academic/ui/panel_hermanos.h"
 #include "core/message_service.h"
 #include "data/derechos.h"
 #include "data/globales.h"
@@ -120,7 +122,14 @@ Tdlgalum1::Tdlgalum1(QWidget* parent) : FichaCodigoTecleado(QStringLiteral("alum
     (new QVBoxLayout(p5))->addWidget(gridPendientes);
     pc1->addTab(p5, QStringLiteral(" Cobros Pendientes "));
     pc1->addTab(paginaActividades(), QStringLiteral(" Actividades y grupos "));
-    body()->addWidget(pc1, 1);
+    fotografia = new PanelFotoAlumno(this);
+    auto* centro = new QHBoxLayout();
+    centro->addWidget(pc1, 1);
+    auto* derecha = new QVBoxLayout();
+    derecha->addWidget(fotografia);
+    derecha->addStretch(1);
+    centro->addLayout(derecha);
+    body()->addLayout(centro, 1);
     connect(pc1, &QTabWidget::currentChanged, this, [this] {
         if (pc1->currentWidget() == p1)
             vnombrepadres->setFocus(Qt::TabFocusReason);
@@ -176,6 +185,8 @@ void Tdlgalum1::FormShow()
     recuerdaGrupos();
     muestraSistema();
     actualizaBotonesOtros();
+    hermanos->setAlumnoGuardado(!nuevo());
+    fotografia->muestra();
 }
 
 void Tdlgalum1::recuerdaGrupos()

@@ -15,6 +15,8 @@ class DbCheckBox;
 class DbEdit;
 class DbMemo;
 class DbRadioGroup;
+class PanelFotoAlumno;
+class PanelHermanos;
 class QGroupBox;
 class QHBoxLayout;
 class QTabWidget;
@@ -40,6 +42,8 @@ public:
     QWidget* p4 = nullptr;
     QWidget* p5 = nullptr;
     QWidget* p7 = nullptr;
+    PanelFotoAlumno* fotografia = nullptr;
+    PanelHermanos* hermanos = nullptr;
 
     // Administrative page.
     DbEdit* vnombrepadres = nullptr;

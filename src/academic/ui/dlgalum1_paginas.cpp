@@ -4,6 +4,7 @@
 #include "academic/ui/dlgalum1.h"
 #include "data/helpers_texto.h"
 
+#include "academic/ui/panel_hermanos.h"
 #include "academic/ui/selecciones.h"
 #include "data/modules.h"
 #include "framework/code_lookup.h"
@@ -295,6 +296,8 @@ QWidget* Tdlgalum1::paginaContratoYBanco()
     auto* layout = new QVBoxLayout(columna);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grupo(QStringLiteral(" Contrato "), columna, contrato.layout()));
+    hermanos = new PanelHermanos(columna);
+    layout->addWidget(hermanos);
     layout->addWidget(grupo(QStringLiteral(" Datos bancarios alumno "), columna, banco.layout()));
     layout->addLayout(filaRemesa);
     layout->addStretch(1);

@@ -1,11 +1,11 @@
 #include "academic/ui/impresion_alumno.h"
 
+#include "academic/foto_alumno.h"
 #include "data/rutas.h"
 #include "engine/table.h"
 #include "printing/informe.h"
 #include "printing/plantillas_por_defecto.h"
 
-#include <QDir>
 #include <QLocale>
 
 namespace {
@@ -38,8 +38,7 @@ void preparaFichaAlumno(printing::Informe& informe, engine::Table& alumnos)
             return true;
         if (foto) {
             const QString fichero = alumnos.field(QStringLiteral("Photo")).asString().trimmed();
-            destino->ponImagen(QStringLiteral("foto"),
-                               fichero.isEmpty() ? QString() : QDir(rutas().dirfotos).filePath(fichero));
+            destino->ponImagen(QStringLiteral("foto"), foto_alumno::rutaEnCarpeta(rutas().dirfotos, fichero));
         }
         const QString sistema = alumnos.field(QStringLiteral("Hms")).asString();
         const bool mensual = sistema == QLatin1String("M");

@@ -17,7 +17,7 @@ QString plantillaFichaAlumno(engine::Table& params, const QString& parametro);
 
 // Once the template is loaded: when it has a band named "detalle", each printing of that band
 // loads the student's photo into the picture "foto" (the photo folder + Photo; the picture the
-// row holds when Photo is empty) and writes the hours line: "hm" "Horas Mensuales: " + Horas
+// row holds when Photo is empty or is not a bare file name of that folder) and writes the hours line: "hm" "Horas Mensuales: " + Horas
 // for monthly hours (Hms "M"), "hs" "Horas: " + Horas1 for hourly ones (Hms "H"), the other one
 // empty. Components the template lacks are left alone.
 void preparaFichaAlumno(printing::Informe& informe, engine::Table& alumnos);

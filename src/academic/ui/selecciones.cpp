@@ -1,6 +1,7 @@
 #include "academic/ui/selecciones.h"
 
 #include "academic/ui/brwacti.h"
+#include "academic/ui/brwhermanos.h"
 #include "academic/ui/brwprec.h"
 #include "academic/ui/brwprof.h"
 #include "data/globales.h"
@@ -45,3 +46,10 @@ QVariant eligeActividad()
     return !sesion().actividadseleccionada.isEmpty() ? codigoActual("acti", "Codigo") : QVariant();
 }
 
+
+QVariant eligeHermano()
+{
+    sesion().alumnoseleccionado.clear();
+    abrirbrowse<Tbrwhermanos>(true);
+    return !sesion().alumnoseleccionado.isEmpty() ? codigoActual("calu", "Codigo") : QVariant();
+}

@@ -11,3 +11,4 @@ QVariant eligePrecio();   // Tbrwprec, precioseleccionado
 QVariant eligeGrupo();
 bool hayEleccionGrupo();
 QVariant eligeActividad(); // Tbrwacti, actividadseleccionada
+QVariant eligeHermano();   // Tbrwhermanos, alumnoseleccionado

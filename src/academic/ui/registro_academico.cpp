@@ -7,6 +7,7 @@
 #include "academic/ui/brwprec.h"
 #include "academic/ui/brwpresen.h"
 #include "academic/ui/brwprof.h"
+#include "academic/ui/brwxnotas.h"
 #include "framework/openers.h"
 #include "framework/window_registry.h"
 
@@ -17,6 +18,7 @@ void registraVentanasAcademicas()
     registraBrowse<Tbrwacti>(QStringLiteral("Tbrwacti"));
     registraBrowse<Tbrwprec>(QStringLiteral("Tbrwprec"));
     registraBrowse<Tbrwgrupos>(QStringLiteral("Tbrwgrupos"));
+    registraBrowse<Tbrwxnotas>(QStringLiteral("Tbrwxnotas"));
     ventanas::registra(QStringLiteral("Tbrwhorasprof"), [] { abrirventanamodal<Tbrwhorasprof>(false); });
     ventanas::registra(QStringLiteral("Tbrwpresen"), [] { abrirventana<Tbrwpresen>(); });
 }

@@ -18,7 +18,11 @@
 #include "printing/plantillas_por_defecto.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -193,6 +197,70 @@ TEST_F(Marks, WithoutTheRightEThereIsNoMonthAskedAndNothingPrinted) {
     EXPECT_FALSE(hecha.plantillaPedida);
     EXPECT_FALSE(QFile::exists(pdf()));
     EXPECT_EQ(mensajesDesde(antes), QStringList{" Acceso denegado "});
+}
+
+TEST_F(Marks, TheSheetShowsTheStudentsPhotoFromThePhotoFolderOnly) {
+    QDir().mkpath(rutas().dirfotos);
+    QImage foto(200, 100, QImage::Format_RGB32);
+    foto.fill(Qt::red);
+    ASSERT_TRUE(QImageWriter(QDir(rutas().dirfotos).filePath("a1.png")).write(foto));
+    ASSERT_TRUE(QImageWriter(root.filePath("fuera.png")).write(foto));
+    engine::Table& alumnos = dm1()->dataset("alumnos");
+    for (const auto& [codigo, photo] : {std::pair{"A1", "a1.png"}, std::pair{"B2", "../fuera.png"}}) {
+        ASSERT_TRUE(alumnos.locate("Codigo", codigo));
+        alumnos.edit();
+        alumnos.field("Photo").setValue(photo);
+        alumnos.post();
+    }
+    hoja(1, "A1", 4);
+    hoja(1, "B2", 4);
+    Tbrwxnotas* w = abre();
+    ASSERT_TRUE(w->table()->locate("Codigo", 1));
+    struct Caso {
+        const char* alumno;
+        bool conFoto;
+    };
+    for (const Caso& caso : {Caso{"A1", true}, Caso{"B2", false}}) {
+        const qsizetype antes = user.service.messages().size();
+        bool vista = false;
+        cuandoAbra<Tdlggruposx>([&](Tdlggruposx& grupo) {
+            ASSERT_TRUE(dm1()->dataset("lgru").locate("Alumno", caso.alumno));
+            cuandoAbra<Tdlgnotas>([&](Tdlgnotas& hoja) {
+                vista = !hoja.foto1->pixmap().isNull();
+                hoja.cancelar()->click();
+            });
+            grupo.editarClick();
+            grupo.cancelar()->click();
+        });
+        w->editarClick();
+        EXPECT_EQ(vista, caso.conFoto) << caso.alumno;
+        EXPECT_EQ(mensajesDesde(antes), caso.conFoto ? QStringList{} : QStringList{" Error cargando imagen "});
+    }
+}
+
+TEST_F(Marks, TheTickPicturesAreOursUnlessTheOfficePutItsOwn) {
+    instalaDibujosNotas();
+    for (const bool marcada : {true, false}) {
+        QImageReader lector(ficheroMarca(marcada));
+        EXPECT_EQ(lector.format(), "bmp");
+        const QImage dibujo = lector.read();
+        ASSERT_FALSE(dibujo.isNull());
+        int oscuros = 0;
+        for (int y = dibujo.height() * 3 / 10; y < dibujo.height() * 7 / 10; ++y)
+            for (int x = dibujo.width() * 3 / 10; x < dibujo.width() * 7 / 10; ++x)
+                oscuros += qGray(dibujo.pixel(x, y)) < 128;
+        EXPECT_EQ(oscuros > 0, marcada);
+        EXPECT_LT(qGray(dibujo.pixel(2, dibujo.height() / 2)), 128); // the box's side
+    }
+    QFile propio(ficheroMarca(true));
+    ASSERT_TRUE(propio.open(QIODevice::WriteOnly));
+    propio.write("propio");
+    propio.close();
+    instalaDibujosNotas();
+    ASSERT_TRUE(propio.open(QIODevice::ReadOnly));
+    EXPECT_EQ(propio.readAll(), "propio");
+    EXPECT_TRUE(ficheroMarca(true).endsWith("/bmp/check1.bmp"));
+    EXPECT_TRUE(ficheroMarca(false).endsWith("/bmp/check2.bmp"));
 }
 
 // Dark pixels of a page inside a rectangle given in millimetres.

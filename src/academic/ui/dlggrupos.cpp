@@ -6,6 +6,7 @@
 #include "core/message_service.h"
 #include "data/helpers_dialogos.h"
 #include "data/modules.h"
+#include "framework/boton_herramienta.h"
 #include "framework/code_lookup.h"
 #include "framework/data_grid.h"
 #include "framework/db_edit.h"
@@ -95,19 +96,11 @@ QWidget* Tdlggrupos::paginaAlumnos()
     connect(DBGrid1, &DataGrid::insertRequested, this, &Tdlggrupos::nuevoClick);
     connect(DBGrid1, &DataGrid::deleteRequested, this, &Tdlggrupos::borrarClick);
 
-    const auto boton = [&](const char* nombre, const QString& hint, QStyle::StandardPixmap icono,
-                           void (Tdlggrupos::*orden)()) {
-        auto* b = new QToolButton(pagina);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setToolTip(hint);
-        b->setIcon(style()->standardIcon(icono));
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QToolButton::clicked, this, orden);
-        return b;
-    };
-    nuevo = boton("nuevo", QStringLiteral("añadir"), QStyle::SP_FileIcon, &Tdlggrupos::nuevoClick);
-    editar = boton("editar", QStringLiteral("editar"), QStyle::SP_FileDialogDetailedView, &Tdlggrupos::editarClick);
-    borrar = boton("borrar", QStringLiteral("borrar"), QStyle::SP_TrashIcon, &Tdlggrupos::borrarClick);
+    const BotonesLista botones =
+        botonesLista(pagina, this, &Tdlggrupos::nuevoClick, &Tdlggrupos::editarClick, &Tdlggrupos::borrarClick);
+    nuevo = botones.nuevo;
+    editar = botones.editar;
+    borrar = botones.borrar;
     navegador = new DbNavigator([] { return &miembros(); }, pagina);
     navegador->setObjectName(QStringLiteral("navegador"));
 

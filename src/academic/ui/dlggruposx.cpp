@@ -4,6 +4,7 @@
 #include "academic/ui/dlgnotas.h"
 #include "data/helpers_dialogos.h"
 #include "data/modules.h"
+#include "framework/boton_herramienta.h"
 #include "framework/data_grid.h"
 #include "framework/db_edit.h"
 #include "framework/db_navigator.h"
@@ -92,19 +93,11 @@ QWidget* Tdlggruposx::paginaAlumnos()
     connect(DBGrid2, &DataGrid::insertRequested, this, &Tdlggruposx::nuevoClick);
     connect(DBGrid2, &DataGrid::deleteRequested, this, &Tdlggruposx::borrarClick);
 
-    const auto boton = [&](const char* nombre, const QString& hint, QStyle::StandardPixmap icono,
-                           void (Tdlggruposx::*orden)()) {
-        auto* b = new QToolButton(pagina);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setToolTip(hint);
-        b->setIcon(style()->standardIcon(icono));
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QToolButton::clicked, this, orden);
-        return b;
-    };
-    nuevo = boton("nuevo", QStringLiteral("añadir"), QStyle::SP_FileIcon, &Tdlggruposx::nuevoClick);
-    editar = boton("editar", QStringLiteral("editar"), QStyle::SP_FileDialogDetailedView, &Tdlggruposx::editarClick);
-    borrar = boton("borrar", QStringLiteral("borrar"), QStyle::SP_TrashIcon, &Tdlggruposx::borrarClick);
+    const BotonesLista botones =
+        botonesLista(pagina, this, &Tdlggruposx::nuevoClick, &Tdlggruposx::editarClick, &Tdlggruposx::borrarClick);
+    nuevo = botones.nuevo;
+    editar = botones.editar;
+    borrar = botones.borrar;
     navegador1 = new DbNavigator([] { return &miembros(); }, pagina);
     navegador1->setObjectName(QStringLiteral("navegador1"));
     navegador2 = new DbNavigator([] { return &hojas(); }, pagina);

@@ -15,7 +15,6 @@
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>

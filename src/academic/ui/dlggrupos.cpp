@@ -30,6 +30,24 @@ engine::Table& miembros() { return dm1()->dataset(QStringLiteral("lgrupos")); }
 
 } // namespace
 
+QTabWidget* disponeGrupo(TWndDatos& ficha, const std::array<DbEdit*, 3>& codigoNombreHorario, QLayout* profesor,
+                         QWidget* alumnos)
+{
+    auto* campos = new QFormLayout();
+    campos->addRow(QStringLiteral("Codigo"), codigoNombreHorario[0]);
+    campos->addRow(QStringLiteral("Nombre / Libro"), codigoNombreHorario[1]);
+    campos->addRow(QStringLiteral("Horario"), codigoNombreHorario[2]);
+    campos->addRow(QStringLiteral("Profesor"), profesor);
+    ficha.body()->addLayout(campos);
+
+    auto* pc = new QTabWidget(&ficha);
+    pc->setObjectName(QStringLiteral("pc"));
+    pc->tabBar()->setFocusPolicy(Qt::NoFocus);
+    pc->addTab(alumnos, QStringLiteral(" Alumnos "));
+    ficha.body()->addWidget(pc, 1);
+    return pc;
+}
+
 Tdlggrupos::Tdlggrupos(QWidget* parent) : TWndDatos(parent)
 {
     setWindowTitle(QStringLiteral("Grupos"));
@@ -58,18 +76,7 @@ Tdlggrupos::Tdlggrupos(QWidget* parent) : TWndDatos(parent)
     profesor->addWidget(vprof);
     profesor->addWidget(bprof);
     profesor->addWidget(vnomprof, 1);
-    auto* campos = new QFormLayout();
-    campos->addRow(QStringLiteral("Codigo"), vcodigo);
-    campos->addRow(QStringLiteral("Nombre / Libro"), vnombre);
-    campos->addRow(QStringLiteral("Horario"), vhorario);
-    campos->addRow(QStringLiteral("Profesor"), profesor);
-    body()->addLayout(campos);
-
-    pc = new QTabWidget(this);
-    pc->setObjectName(QStringLiteral("pc"));
-    pc->tabBar()->setFocusPolicy(Qt::NoFocus);
-    pc->addTab(paginaAlumnos(), QStringLiteral(" Alumnos "));
-    body()->addWidget(pc, 1);
+    pc = disponeGrupo(*this, {vcodigo, vnombre, vhorario}, profesor, paginaAlumnos());
     setMinimumSize(500, 440);
 }
 

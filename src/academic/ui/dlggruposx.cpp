@@ -1,6 +1,7 @@
 #include "academic/ui/dlggruposx.h"
 
 #include "academic/notas.h"
+#include "academic/ui/dlggrupos.h"
 #include "academic/ui/dlgnotas.h"
 #include "data/helpers_dialogos.h"
 #include "data/modules.h"
@@ -12,7 +13,6 @@
 #include "framework/record_rules.h"
 
 #include <QDate>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QStyle>
@@ -61,18 +61,7 @@ Tdlggruposx::Tdlggruposx(QWidget* parent) : TWndDatos(parent)
     auto* profesor = new QHBoxLayout();
     profesor->addWidget(vprof);
     profesor->addWidget(vnomprof, 1);
-    auto* campos = new QFormLayout();
-    campos->addRow(QStringLiteral("Codigo"), vcodigo);
-    campos->addRow(QStringLiteral("Nombre / Libro"), vnombre);
-    campos->addRow(QStringLiteral("Horario"), vhorario);
-    campos->addRow(QStringLiteral("Profesor"), profesor);
-    body()->addLayout(campos);
-
-    pc = new QTabWidget(this);
-    pc->setObjectName(QStringLiteral("pc"));
-    pc->tabBar()->setFocusPolicy(Qt::NoFocus);
-    pc->addTab(paginaAlumnos(), QStringLiteral(" Alumnos "));
-    body()->addWidget(pc, 1);
+    pc = disponeGrupo(*this, {vcodigo, vnombre, vhorario}, profesor, paginaAlumnos());
     setMinimumSize(620, 460);
 }
 

@@ -1,5 +1,6 @@
 #include "programa.h"
 
+#include "academic/ui/impresion_notas.h"
 #include "academic/ui/listados_academicos.h"
 #include "academic/ui/registro_academico.h"
 #include "backoffice/ui/listado_proveedores.h"
@@ -63,6 +64,7 @@ int ejecutaPumbrel()
         printing::instalaPlantillasPorDefecto();
         instalaDibujosRecibo();
         instalaFondoListados();
+        instalaDibujosNotas();
         arranque.cargaAjustesImpresion();
         registerCalcRules();
         registraVentanasAcademicas();

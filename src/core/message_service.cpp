@@ -71,3 +71,15 @@ PromptAnswer pideTexto(const QString &caption, const QString &label, const QStri
 PromptAnswer pideClave(const QString &caption, const QString &label) {
     return MessageService::instance().prompt({caption, label, QString(), true});
 }
+
+std::optional<int> pideEntero(const QString &caption, const QString &label, int minimo, int maximo) {
+    PromptRequest request{caption, label, QString::number(minimo), false};
+    request.minimo = minimo;
+    request.maximo = maximo;
+    const PromptAnswer answer = MessageService::instance().prompt(request);
+    bool ok = false;
+    const int value = answer.text.trimmed().toInt(&ok);
+    if (!answer.accepted || !ok || value < minimo || value > maximo)
+        return std::nullopt;
+    return value;
+}

@@ -3,6 +3,8 @@
 #include <QFlags>
 #include <QString>
 
+#include <optional>
+
 // Every message box and text prompt of the programs goes through the current MessageService, so business
 // code never depends on widgets and tests can script the user's answers.
 
@@ -38,6 +40,9 @@ struct PromptRequest {
     QString label;
     QString initialText;
     bool password = false; // hide what is typed
+    // When maximo > minimo, a whole number from minimo to maximo is asked instead of a text.
+    int minimo = 0;
+    int maximo = 0;
 
     bool operator==(const PromptRequest &) const = default;
 };
@@ -84,3 +89,6 @@ bool pregunta(const QString &text, const QString &caption = QStringLiteral("Aten
               MessageButton defaultButton = MessageButton::Yes);
 PromptAnswer pideTexto(const QString &caption, const QString &label, const QString &initialText = {});
 PromptAnswer pideClave(const QString &caption, const QString &label);
+// A whole number from minimo to maximo; nothing when the box was cancelled or what came back is
+// not such a number.
+std::optional<int> pideEntero(const QString &caption, const QString &label, int minimo, int maximo);

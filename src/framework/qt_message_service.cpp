@@ -70,6 +70,14 @@ PromptAnswer QtMessageService::prompt(const PromptRequest &request) {
     dialog.setTextEchoMode(request.password ? QLineEdit::Password : QLineEdit::Normal);
     dialog.setOkButtonText(QStringLiteral("Aceptar"));
     dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+    const bool entero = request.maximo > request.minimo;
+    if (entero) {
+        dialog.setInputMode(QInputDialog::IntInput);
+        dialog.setIntRange(request.minimo, request.maximo);
+        dialog.setIntValue(request.initialText.toInt());
+    }
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    return {accepted, accepted ? dialog.textValue() : QString()};
+    if (!accepted)
+        return {false, QString()};
+    return {true, entero ? QString::number(dialog.intValue()) : dialog.textValue()};
 }

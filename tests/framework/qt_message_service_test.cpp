@@ -67,4 +67,24 @@ TEST_F(QtMessageServiceTest, PasswordPromptHidesTheTextAndReturnsIt) {
     EXPECT_EQ(echo, QLineEdit::Password);
 }
 
+TEST_F(QtMessageServiceTest, WholeNumberPromptKeepsToItsRange) {
+    QInputDialog::InputMode modo = QInputDialog::TextInput;
+    std::pair<int, int> limites;
+    whenShown<QInputDialog>([&](QInputDialog *dialog) {
+        modo = dialog->inputMode();
+        limites = {dialog->intMinimum(), dialog->intMaximum()};
+        dialog->setIntValue(40);
+        dialog->accept();
+    });
+
+    PromptRequest request{"Notas del mes", "Mes", "1", false};
+    request.minimo = 1;
+    request.maximo = 12;
+    const PromptAnswer answer = service.prompt(request);
+
+    EXPECT_EQ(modo, QInputDialog::IntInput);
+    EXPECT_EQ(limites, std::make_pair(1, 12));
+    EXPECT_EQ(answer, (PromptAnswer{true, "12"}));
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/message_service.h"
 #include "data/helpers_dialogos.h"
 #include "data/modules.h"
+#include "framework/boton_herramienta.h"
 #include "framework/code_lookup.h"
 #include "framework/data_grid.h"
 #include "framework/db_edit.h"
@@ -28,6 +29,24 @@ const QString kFuente = QStringLiteral("dsgrupos");
 engine::Table& miembros() { return dm1()->dataset(QStringLiteral("lgrupos")); }
 
 } // namespace
+
+QTabWidget* disponeGrupo(TWndDatos& ficha, const std::array<DbEdit*, 3>& codigoNombreHorario, QLayout* profesor,
+                         QWidget* alumnos)
+{
+    auto* campos = new QFormLayout();
+    campos->addRow(QStringLiteral("Codigo"), codigoNombreHorario[0]);
+    campos->addRow(QStringLiteral("Nombre / Libro"), codigoNombreHorario[1]);
+    campos->addRow(QStringLiteral("Horario"), codigoNombreHorario[2]);
+    campos->addRow(QStringLiteral("Profesor"), profesor);
+    ficha.body()->addLayout(campos);
+
+    auto* pc = new QTabWidget(&ficha);
+    pc->setObjectName(QStringLiteral("pc"));
+    pc->tabBar()->setFocusPolicy(Qt::NoFocus);
+    pc->addTab(alumnos, QStringLiteral(" Alumnos "));
+    ficha.body()->addWidget(pc, 1);
+    return pc;
+}
 
 Tdlggrupos::Tdlggrupos(QWidget* parent) : TWndDatos(parent)
 {
@@ -57,18 +76,7 @@ Tdlggrupos::Tdlggrupos(QWidget* parent) : TWndDatos(parent)
     profesor->addWidget(vprof);
     profesor->addWidget(bprof);
     profesor->addWidget(vnomprof, 1);
-    auto* campos = new QFormLayout();
-    campos->addRow(QStringLiteral("Codigo"), vcodigo);
-    campos->addRow(QStringLiteral("Nombre / Libro"), vnombre);
-    campos->addRow(QStringLiteral("Horario"), vhorario);
-    campos->addRow(QStringLiteral("Profesor"), profesor);
-    body()->addLayout(campos);
-
-    pc = new QTabWidget(this);
-    pc->setObjectName(QStringLiteral("pc"));
-    pc->tabBar()->setFocusPolicy(Qt::NoFocus);
-    pc->addTab(paginaAlumnos(), QStringLiteral(" Alumnos "));
-    body()->addWidget(pc, 1);
+    pc = disponeGrupo(*this, {vcodigo, vnombre, vhorario}, profesor, paginaAlumnos());
     setMinimumSize(500, 440);
 }
 
@@ -95,19 +103,11 @@ QWidget* Tdlggrupos::paginaAlumnos()
     connect(DBGrid1, &DataGrid::insertRequested, this, &Tdlggrupos::nuevoClick);
     connect(DBGrid1, &DataGrid::deleteRequested, this, &Tdlggrupos::borrarClick);
 
-    const auto boton = [&](const char* nombre, const QString& hint, QStyle::StandardPixmap icono,
-                           void (Tdlggrupos::*orden)()) {
-        auto* b = new QToolButton(pagina);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setToolTip(hint);
-        b->setIcon(style()->standardIcon(icono));
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QToolButton::clicked, this, orden);
-        return b;
-    };
-    nuevo = boton("nuevo", QStringLiteral("añadir"), QStyle::SP_FileIcon, &Tdlggrupos::nuevoClick);
-    editar = boton("editar", QStringLiteral("editar"), QStyle::SP_FileDialogDetailedView, &Tdlggrupos::editarClick);
-    borrar = boton("borrar", QStringLiteral("borrar"), QStyle::SP_TrashIcon, &Tdlggrupos::borrarClick);
+    const BotonesLista botones =
+        botonesLista(pagina, this, &Tdlggrupos::nuevoClick, &Tdlggrupos::editarClick, &Tdlggrupos::borrarClick);
+    nuevo = botones.nuevo;
+    editar = botones.editar;
+    borrar = botones.borrar;
     navegador = new DbNavigator([] { return &miembros(); }, pagina);
     navegador->setObjectName(QStringLiteral("navegador"));
 

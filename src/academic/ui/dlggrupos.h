@@ -2,12 +2,20 @@
 
 #include "framework/record_dialog.h"
 
+#include <array>
+
 class CodeLookup;
 class DataGrid;
 class DbEdit;
 class DbNavigator;
+class QLayout;
 class QTabWidget;
 class QToolButton;
+
+// A group's number, name, timetable and teacher over its page " Alumnos " (`alumnos`), as the
+// group dialogs lay them out in `ficha`; the pages' tab widget.
+QTabWidget* disponeGrupo(TWndDatos& ficha, const std::array<DbEdit*, 3>& codigoNombreHorario, QLayout* profesor,
+                         QWidget* alumnos);
 
 // A group: number, name, timetable and teacher (0 for none; a teacher named must exist,
 // "Profesor no válido"), with its members on the page " Alumnos ", added, edited and deleted

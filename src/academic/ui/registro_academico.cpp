@@ -7,6 +7,7 @@
 #include "academic/ui/brwprec.h"
 #include "academic/ui/brwpresen.h"
 #include "academic/ui/brwprof.h"
+#include "academic/ui/brwxnotas.h"
 #include "academic/ui/dlgcambiocuota.h"
 #include "data/derechos.h"
 #include "data/globales.h"
@@ -20,6 +21,7 @@ void registraVentanasAcademicas()
     registraBrowse<Tbrwacti>(QStringLiteral("Tbrwacti"));
     registraBrowse<Tbrwprec>(QStringLiteral("Tbrwprec"));
     registraBrowse<Tbrwgrupos>(QStringLiteral("Tbrwgrupos"));
+    registraBrowse<Tbrwxnotas>(QStringLiteral("Tbrwxnotas"));
     ventanas::registra(QStringLiteral("Tbrwhorasprof"), [] { abrirventanamodal<Tbrwhorasprof>(false); });
     ventanas::registra(QStringLiteral("Tbrwpresen"), [] { abrirventana<Tbrwpresen>(); });
     // It rewrites every active student: only for who may edit them.

@@ -5,6 +5,7 @@
 #include "data/helpers_dialogos.h"
 #include "data/modules.h"
 #include "data/rutas.h"
+#include "framework/eleccion_plantilla.h"
 #include "framework/elecciones.h"
 #include "framework/margin_menu.h"
 #include "framework/openers.h"

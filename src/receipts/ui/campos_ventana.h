@@ -13,6 +13,3 @@ class QWidget;
 // never takes the focus.
 QLineEdit* lineaTexto(QWidget* padre, const char* nombre, int maximo = 0, bool soloLectura = false);
 
-// The report template the user chooses in the open dialog, from the folder and with the name
-// proposed; empty when none was chosen.
-QString eligePlantillaInforme(QWidget* parent, const QString& carpeta, const QString& propuesto);

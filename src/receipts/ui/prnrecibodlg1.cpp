@@ -2,6 +2,7 @@
 
 #include "data/modules.h"
 #include "data/rutas.h"
+#include "framework/eleccion_plantilla.h"
 #include "framework/record_rules.h"
 #include "receipts/ui/campos_ventana.h"
 #include "receipts/ui/impresion_recibos.h"

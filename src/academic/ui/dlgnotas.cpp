@@ -128,9 +128,15 @@ Tdlgnotas::Tdlgnotas(QWidget* parent) : TWndDatos(parent)
     vdias->setMaximumWidth(60);
     vfec = edit("vfec", "Fec");
     vfec->setLengthLimit(20);
-    auto* filasAusencias = new QFormLayout(ausencias);
-    filasAusencias->addRow(QStringLiteral("Nº de días / mes"), vdias);
-    filasAusencias->addRow(QStringLiteral("Fechas"), vfec);
+    // The dates are free text of up to 20 characters: they take the group's whole width.
+    auto* filasAusencias = new QVBoxLayout(ausencias);
+    auto* dias = new QHBoxLayout();
+    dias->addWidget(new QLabel(QStringLiteral("Nº de días / mes"), ausencias));
+    dias->addWidget(vdias);
+    filasAusencias->addLayout(dias);
+    filasAusencias->addWidget(new QLabel(QStringLiteral("Fechas"), ausencias));
+    filasAusencias->addWidget(vfec);
+    filasAusencias->addStretch(1);
     rejillaMarcas->addWidget(ausencias, 1, 4);
 
     vtxt = new DbMemo(fuente, QStringLiteral("Txt"), this);

@@ -7,6 +7,7 @@
 #include "engine/postgres_backend.h"
 #include "support/course_fixture.h"
 #include "support/fallo_provocado.h"
+#include "shell/indice_danado.h"
 
 #include <QFile>
 #include <QProcess>
@@ -173,7 +174,6 @@ TEST_F(Regeneracion, PropertiesOfATable)
 }
 
 // An index page of the course file overwritten: the verification finds it and the rebuild mends it.
-// (A page whose header is garbage too stops SQLite's check itself: result 2.)
 TEST_F(Regeneracion, AnOverwrittenIndexPageIsFoundAndMended)
 {
     if (enServidor())
@@ -183,26 +183,7 @@ TEST_F(Regeneracion, AnOverwrittenIndexPageIsFoundAndMended)
     for (int i = 1; i <= 40; ++i)
         add(alumnos, {{"Codigo", QString::number(i)}, {"Nombre", QStringLiteral("Alumno %1").arg(i)}});
     alumnos.close();
-    QSqlQuery q = curso().run("SELECT rootpage FROM sqlite_schema WHERE type = 'index' AND tbl_name = 'alumnos' "
-                              "AND name NOT LIKE 'sqlite_%' ORDER BY name LIMIT 1");
-    ASSERT_TRUE(q.next());
-    const qint64 pagina = q.value(0).toLongLong();
-    q.finish();
-    QSqlQuery tam = curso().run("PRAGMA page_size");
-    ASSERT_TRUE(tam.next());
-    const qint64 tamano = tam.value(0).toLongLong();
-    tam.finish();
-    curso().run("PRAGMA wal_checkpoint(TRUNCATE)").finish();
-    freeCourseModule();
-    session.closeDatabase(kAliasCurso);
-    QFile fichero(root.filePath("db2014/datos.sqlite"));
-    ASSERT_TRUE(fichero.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(fichero.seek((pagina - 1) * tamano));
-    // An empty leaf page of an index by its header, garbage after it: the index lost its entries.
-    QByteArray basura(tamano, '\x55');
-    basura.replace(0, 8, QByteArray("\x0a\0\0\0\0\0\0\0", 8));
-    fichero.write(basura);
-    fichero.close();
+    danaIndice(session, root.filePath("db2014/datos.sqlite"), "alumnos");
 
     RegeneracionTablas regeneracion(carpetaCurso());
     const Verificacion dañada = regeneracion.verifica("alumnos.db");

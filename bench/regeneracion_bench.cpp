@@ -82,7 +82,10 @@ void motor(benchmark::State& state)
     }
 }
 
-void capi(benchmark::State& state)
+// A bare side: the table made by the engine in a folder of its own, then the plain SQL run over
+// its file through the connection `abre` makes (SQLite's C API or Qt's bare driver).
+template <typename Abre>
+void ladoSql(benchmark::State& state, const Abre& abre)
 {
     QTemporaryDir carpeta;
     QStringList sql;
@@ -92,26 +95,22 @@ void capi(benchmark::State& state)
         sql = sentenciasSql(*db);
         fichero = bench::ficheroDe(*db);
     }
-    bench::SqliteC c(fichero);
+    auto conexion = abre(fichero);
     for (auto _ : state)
         for (const QString& s : sql)
-            c.exec(s);
+            conexion->exec(s);
+}
+
+void capi(benchmark::State& state)
+{
+    ladoSql(state, [](const QString& fichero) { return std::make_unique<bench::SqliteC>(fichero); });
 }
 
 void qt(benchmark::State& state)
 {
-    QTemporaryDir carpeta;
-    QStringList sql;
-    QString fichero;
-    {
-        auto db = baseConFilas(carpeta.path());
-        sql = sentenciasSql(*db);
-        fichero = bench::ficheroDe(*db);
-    }
-    bench::ConexionQt c = bench::ConexionQt::sqlite(fichero);
-    for (auto _ : state)
-        for (const QString& s : sql)
-            c.exec(s);
+    ladoSql(state, [](const QString& fichero) {
+        return std::make_unique<bench::ConexionQt>(bench::ConexionQt::sqlite(fichero));
+    });
 }
 
 } // namespace

@@ -115,8 +115,9 @@ public:
     virtual Error translate(const QSqlError& error, const QString& sql) const = 0;
 
     // Checks a table and its indexes (Database::checkTable); a failure the damage causes is reported
-    // as an unfinished check, any other failure thrown.
-    virtual TableCheck checkTable(Database& db, const TableDef& def) const = 0;
+    // as an unfinished check, any other failure thrown. `structureOnly`: the pages' structure without
+    // matching each index entry to its row, for a table whose indexes were just built from its rows.
+    virtual TableCheck checkTable(Database& db, const TableDef& def, bool structureOnly = false) const = 0;
     // `insert` (an INSERT ... SELECT) skipping the rows whose key a row already holds.
     virtual QString ignoringDuplicates(const QString& insert) const = 0;
     virtual QString reindexSql(const QString& quotedTable) const = 0;

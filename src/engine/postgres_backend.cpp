@@ -627,7 +627,7 @@ QSet<QString> namesOf(Database& db, const QString& sql, const QString& table)
 
 } // namespace
 
-TableCheck PostgresBackend::checkTable(Database& db, const TableDef& def) const
+TableCheck PostgresBackend::checkTable(Database& db, const TableDef& def, bool) const
 {
     // What the catalogue says the table has, against what the schema holds.
     TableCheck check;

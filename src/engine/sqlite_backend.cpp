@@ -237,13 +237,15 @@ std::unique_ptr<RowStatement> SqliteBackend::prepareRowStatement(Database& db, c
 
 namespace engine {
 
-TableCheck SqliteBackend::checkTable(Database& db, const TableDef& def) const
+TableCheck SqliteBackend::checkTable(Database& db, const TableDef& def, bool structureOnly) const
 {
     TableCheck check;
     QSqlQuery q(db.connection());
     q.setForwardOnly(true);
     // The table's b-tree and those of its indexes only: the rest of the file is not this table's.
-    const QString sql = QStringLiteral("PRAGMA integrity_check(%1)").arg(quoteName(tableKey(def.name)));
+    const QString sql = QStringLiteral("PRAGMA %1(%2)")
+                            .arg(structureOnly ? QStringLiteral("quick_check") : QStringLiteral("integrity_check"),
+                                 quoteName(tableKey(def.name)));
     bool finished = q.exec(sql);
     while (finished && q.next()) {
         const QString line = q.value(0).toString();

@@ -23,7 +23,7 @@ public:
     std::unique_ptr<RecordLocks> makeLocks(Database& db, const SessionIdentity& identity) const override;
     // Through SQLite's own C API on the connection's handle (sqlite_row_statement.h).
     std::unique_ptr<RowStatement> prepareRowStatement(Database& db, const QString& sql) const override;
-    TableCheck checkTable(Database& db, const TableDef& def) const override;
+    TableCheck checkTable(Database& db, const TableDef& def, bool structureOnly = false) const override;
     QString ignoringDuplicates(const QString& insert) const override;
     QString reindexSql(const QString& quotedTable) const override { return QStringLiteral("REINDEX %1").arg(quotedTable); }
     // Numbers and dates stored as texts of another shape: SQLite keeps whatever a column is given.

@@ -87,8 +87,12 @@ RebuildCounts Database::rebuildTable(const TableDef& def, const RebuildTables& w
 
         run(QStringLiteral("DROP TABLE %1").arg(table));
         run(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columnsSql(def)));
-        createPrimaryIndex(def);
-        createIndexes(def);
+        // The keys before the rows, to turn the duplicates away; the other indexes after them, each
+        // built in one pass over the rows put back.
+        TableDef keys = def;
+        keys.indexes.removeIf([](const IndexDef& index) { return !index.unique; });
+        createPrimaryIndex(keys);
+        createIndexes(keys);
         advance(40);
 
         // The fields both definitions have come back; a value a field cannot hold makes its row a
@@ -111,6 +115,7 @@ RebuildCounts Database::rebuildTable(const TableDef& def, const RebuildTables& w
                                                    sources.join(QStringLiteral(", ")), backup, problem,
                                                    quoteName(kRowIdCopy))));
         m_backend->afterRowsRestored(*this, table);
+        createIndexes(def);
         advance(70);
 
         counts.problems = appendWorkRows(work.backup, work.problems, problem);
@@ -130,8 +135,9 @@ RebuildCounts Database::rebuildTable(const TableDef& def, const RebuildTables& w
             {tableKey(def.name)});
         storeDefinition(def);
         run(m_backend->reindexSql(table));
-        // Checked again before it commits: a table still damaged keeps its old state.
-        if (const TableCheck check = m_backend->checkTable(*this, def); check.outcome != TableCheck::Outcome::Sound)
+        // Checked again before it commits: a table still damaged keeps its old state. Its indexes
+        // were just built from its rows, so the pages' structure is what is left to check.
+        if (const TableCheck check = m_backend->checkTable(*this, def, true); check.outcome != TableCheck::Outcome::Sound)
             throw DbError(ErrorCode::General, QStringLiteral("La tabla %1 sigue teniendo errores después de reconstruirla: %2")
                                                   .arg(def.name, check.problems.join(QStringLiteral("; "))));
         guard.commit();

@@ -3,6 +3,7 @@
 #include "core/message_service.h"
 #include "data/rutas.h"
 #include "engine/errors.h"
+#include "framework/wait_box.h"
 #include "framework/window_registry.h"
 #include "shell/regeneracion_tablas.h"
 #include "shell/ui/errorbrw.h"
@@ -29,12 +30,6 @@ const QStringList kEtiquetasPropiedades = {
     QStringLiteral("Validaciones:"),  QStringLiteral("Referencias:"),    QStringLiteral("Versión Estructura:"),
     QStringLiteral("Aux Passwords:"), QStringLiteral("Código Página:"),  QStringLiteral("Long. Bloque:"),
     QStringLiteral("Nivel Tabla:")};
-
-class CursorEspera {
-public:
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
-};
 
 QProgressBar* barra(QWidget* padre, const QString& nombre)
 {

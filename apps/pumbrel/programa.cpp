@@ -25,6 +25,7 @@
 #include "shell/arranque.h"
 #include "shell/enlaces.h"
 #include "shell/ui/dlgimp.h"
+#include "shell/ui/dlgregen.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/primer_inicio.h"
 #include "shell/ui/splash.h"
@@ -77,6 +78,7 @@ int ejecutaPumbrel()
         registraListadoProveedores();
         registraBibliotecasInformes();
         registraDialogoImpresoras();
+        registraVerificacionTablas();
         KeyConventions::install();
         ventana = std::make_unique<Twndprincipal>();
         registraDisenadorInformes([principal = QPointer<Twndprincipal>(ventana.get())] {

@@ -76,3 +76,9 @@ QStringList listasubdirectorios(const QString &carpeta) {
     names.removeIf([](const QString &name) { return name.contains(u'.'); });
     return names;
 }
+
+QString rutaComparable(const QString &carpeta) {
+    const QFileInfo info(carpeta);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}

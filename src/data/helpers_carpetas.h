@@ -16,3 +16,7 @@ QStringList listaficheros(const QString &mascara);
 
 // Names of the subfolders of a folder (given with its trailing slash) that have no dot in their name.
 QStringList listasubdirectorios(const QString &carpeta);
+
+// A folder's path in a form two spellings of the same folder share: its canonical path when it
+// exists, else its clean absolute path.
+QString rutaComparable(const QString &carpeta);

@@ -3,6 +3,7 @@
 #include "engine/collation.h"
 #include "engine/errors.h"
 #include "engine/schema.h"
+#include "engine/table_repair.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -112,6 +113,29 @@ public:
     // office can act on (a busy or full disk, a damaged file, a lost server...) get their text
     // (failures.h) naming place(), with the database's own text as the detail.
     virtual Error translate(const QSqlError& error, const QString& sql) const = 0;
+
+    // Checks a table and its indexes (Database::checkTable); a failure the damage causes is reported
+    // as an unfinished check, any other failure thrown. `structureOnly`: the pages' structure without
+    // matching each index entry to its row, for a table whose indexes were just built from its rows.
+    virtual TableCheck checkTable(Database& db, const TableDef& def, bool structureOnly = false) const = 0;
+    // `insert` (an INSERT ... SELECT) skipping the rows whose key a row already holds.
+    virtual QString ignoringDuplicates(const QString& insert) const = 0;
+    virtual QString reindexSql(const QString& quotedTable) const = 0;
+    // A condition true for the rows whose `column` holds a value the field's kind cannot, "" where
+    // the column's type already refuses them.
+    virtual QString unfitValueCondition(const QString& column, const FieldDef& field) const
+    {
+        Q_UNUSED(column);
+        Q_UNUSED(field);
+        return {};
+    }
+    // After rows came back with their row ids: new rows get ids above them.
+    virtual void afterRowsRestored(Database& db, const QString& quotedTable) const
+    {
+        Q_UNUSED(db);
+        Q_UNUSED(quotedTable);
+    }
+    virtual StorageProperties storageProperties(Database& db) const = 0;
 
     // A query giving the names of the tables the database holds, system tables included.
     virtual QString tablesSql() const = 0;

@@ -3,6 +3,7 @@
 #include "engine/backend.h"
 #include "engine/record_locks.h"
 #include "engine/schema.h"
+#include "engine/table_repair.h"
 
 #include <QHash>
 #include <QSet>
@@ -59,6 +60,14 @@ public:
     // connections the second waits, then finds the work done. True when the schema changed.
     bool ensureTables(const QString& set, const QVector<TableDef>& tables);
     void emptyTable(const QString& name);
+    // Checks a table and its indexes for damage (table_repair.cpp).
+    TableCheck checkTable(const QString& name);
+    // Makes a table again under `def` in one transaction, keeping its rows and their row ids: the
+    // rows go to work.backup, the table is made again with its indexes, and the rows come back;
+    // those whose key another row already took go to work.keyViolations, those whose values a
+    // field cannot hold to work.problems. Nothing changes when it fails.
+    RebuildCounts rebuildTable(const TableDef& def, const RebuildTables& work, const RebuildProgress& progress = {});
+    StorageProperties storageProperties();
     // The highest value a table's numeric key (or autoincrement field) has ever had, deleted rows
     // included; 0 when none.
     double highestKeyEver(const QString& table, const QString& field) const;
@@ -135,6 +144,9 @@ private:
     // `converted` defines, each value written as its text.
     void convertToText(const TableDef& existing, const TableDef& converted, const QStringList& fields);
     void createTriggers(const TableDef& def);
+    // Inside rebuildTable's transaction: the rows of `from` that match `condition` appended to
+    // `to`, made with from's columns when missing, given the ones it lacks otherwise.
+    qint64 appendWorkRows(const QString& from, const QString& to, const QString& condition);
     void storeDefinition(const TableDef& def);
     void upgradeTable(const TableDef& existing, const TableDef& wanted);
     QString indexSqlName(const TableDef& def, const IndexDef& index) const;

@@ -611,3 +611,96 @@ void PostgresBackend::watchChanges(Database& db, std::function<void()> onChange)
 }
 
 } // namespace engine
+
+namespace engine {
+
+namespace {
+
+QSet<QString> namesOf(Database& db, const QString& sql, const QString& table)
+{
+    QSet<QString> names;
+    QSqlQuery q = db.run(sql, {table});
+    while (q.next())
+        names.insert(q.value(0).toString());
+    return names;
+}
+
+} // namespace
+
+TableCheck PostgresBackend::checkTable(Database& db, const TableDef& def, bool) const
+{
+    // What the catalogue says the table has, against what the schema holds.
+    TableCheck check;
+    const QString table = tableKey(def.name);
+    const QSet<QString> columns = namesOf(
+        db, QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
+                           "AND table_name = ?"),
+        table);
+    if (columns.isEmpty()) {
+        check.outcome = TableCheck::Outcome::Faults;
+        check.problems << QStringLiteral("Falta la tabla %1").arg(def.name);
+        return check;
+    }
+    for (const FieldDef& field : def.fields)
+        if (!columns.contains(field.name.toLower()))
+            check.problems << QStringLiteral("Falta el campo %1").arg(field.name);
+    const QSet<QString> indexes = namesOf(
+        db, QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND tablename = ?"),
+        table);
+    QStringList wanted;
+    if (!def.primaryKey.isEmpty())
+        wanted << table + QStringLiteral("__primario");
+    for (const IndexDef& index : def.indexes)
+        wanted << table + QStringLiteral("__") + index.name.toLower();
+    for (const QString& index : wanted)
+        if (!indexes.contains(index))
+            check.problems << QStringLiteral("Falta el índice %1").arg(index);
+
+    // The indexes' own pages, where the server has the checking extension.
+    QSqlQuery amcheck = db.run(QStringLiteral("SELECT 1 FROM pg_extension WHERE extname = 'amcheck'"));
+    const bool canCheckPages = amcheck.next();
+    amcheck.finish();
+    if (canCheckPages) {
+        const QSet<QString> btrees = namesOf(
+            db, QStringLiteral("SELECT c.relname FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
+                               "JOIN pg_am a ON a.oid = c.relam WHERE a.amname = 'btree' "
+                               "AND i.indrelid = to_regclass(quote_ident(current_schema()) || '.' || quote_ident(?))"),
+            table);
+        for (const QString& index : btrees) {
+            try {
+                db.run(QStringLiteral("SELECT bt_index_check(to_regclass(quote_ident(current_schema()) || '.' || "
+                                      "quote_ident(?)))"),
+                       {index})
+                    .finish();
+            } catch (const DbError& e) {
+                check.problems << QStringLiteral("Índice %1: %2").arg(index, e.error().displayText());
+            }
+        }
+    }
+    check.outcome = check.problems.isEmpty() ? TableCheck::Outcome::Sound : TableCheck::Outcome::Faults;
+    return check;
+}
+
+void PostgresBackend::afterRowsRestored(Database& db, const QString& quotedTable) const
+{
+    db.run(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, '_fila'), COALESCE((SELECT MAX(_fila) FROM %1), 0) + 1, "
+                          "false)")
+               .arg(quotedTable),
+           {quotedTable})
+        .finish();
+}
+
+StorageProperties PostgresBackend::storageProperties(Database& db) const
+{
+    // The server keeps no counter of schema changes: the structure version stays 0.
+    QSqlQuery q = db.run(QStringLiteral("SELECT current_setting('server_encoding'), current_setting('block_size')"));
+    StorageProperties properties;
+    if (q.next()) {
+        properties.encoding = q.value(0).toString();
+        properties.pageSize = q.value(1).toInt();
+    }
+    q.finish();
+    return properties;
+}
+
+} // namespace engine

@@ -55,6 +55,14 @@ public:
     std::optional<qint64> dataVersion(Database& db) const override;
     std::unique_ptr<RecordLocks> makeLocks(Database& db, const SessionIdentity& identity) const override;
     void watchChanges(Database& db, std::function<void()> onChange) const override;
+    TableCheck checkTable(Database& db, const TableDef& def, bool structureOnly = false) const override;
+    QString ignoringDuplicates(const QString& insert) const override { return insert + QStringLiteral(" ON CONFLICT DO NOTHING"); }
+    QString reindexSql(const QString& quotedTable) const override
+    {
+        return QStringLiteral("REINDEX TABLE %1").arg(quotedTable);
+    }
+    void afterRowsRestored(Database& db, const QString& quotedTable) const override;
+    StorageProperties storageProperties(Database& db) const override;
     QString tablesSql() const override
     {
         return QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema()");

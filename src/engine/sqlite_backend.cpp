@@ -234,3 +234,63 @@ std::unique_ptr<RowStatement> SqliteBackend::prepareRowStatement(Database& db, c
 }
 
 } // namespace engine
+
+namespace engine {
+
+TableCheck SqliteBackend::checkTable(Database& db, const TableDef& def, bool structureOnly) const
+{
+    TableCheck check;
+    QSqlQuery q(db.connection());
+    q.setForwardOnly(true);
+    // The table's b-tree and those of its indexes only: the rest of the file is not this table's.
+    const QString sql = QStringLiteral("PRAGMA %1(%2)")
+                            .arg(structureOnly ? QStringLiteral("quick_check") : QStringLiteral("integrity_check"),
+                                 quoteName(tableKey(def.name)));
+    bool finished = q.exec(sql);
+    while (finished && q.next()) {
+        const QString line = q.value(0).toString();
+        if (line != QLatin1String("ok"))
+            check.problems << line;
+    }
+    if (finished && q.lastError().isValid())
+        finished = false;
+    if (!finished) {
+        if (sqliteFailure(q.lastError()) != Failure::Damaged)
+            throw DbError(translate(q.lastError(), sql));
+        check.outcome = TableCheck::Outcome::Unfinished;
+        check.problems << q.lastError().databaseText();
+        return check;
+    }
+    check.outcome = check.problems.isEmpty() ? TableCheck::Outcome::Sound : TableCheck::Outcome::Faults;
+    return check;
+}
+
+QString SqliteBackend::ignoringDuplicates(const QString& insert) const
+{
+    QString sql = insert;
+    return sql.replace(0, 6, QStringLiteral("INSERT OR IGNORE"));
+}
+
+QString SqliteBackend::unfitValueCondition(const QString& column, const FieldDef& field) const
+{
+    if (!isNumericKind(field.kind) && field.kind != FieldKind::Logical)
+        return {};
+    return QStringLiteral("typeof(%1) NOT IN ('integer', 'real', 'null')").arg(column);
+}
+
+StorageProperties SqliteBackend::storageProperties(Database& db) const
+{
+    const auto pragma = [&db](const char* name) {
+        QSqlQuery q = db.run(QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
+        const QVariant value = q.next() ? q.value(0) : QVariant();
+        q.finish();
+        return value;
+    };
+    StorageProperties properties;
+    properties.structureVersion = pragma("schema_version").toLongLong();
+    properties.encoding = pragma("encoding").toString();
+    properties.pageSize = pragma("page_size").toInt();
+    return properties;
+}
+
+} // namespace engine

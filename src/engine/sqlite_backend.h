@@ -23,6 +23,12 @@ public:
     std::unique_ptr<RecordLocks> makeLocks(Database& db, const SessionIdentity& identity) const override;
     // Through SQLite's own C API on the connection's handle (sqlite_row_statement.h).
     std::unique_ptr<RowStatement> prepareRowStatement(Database& db, const QString& sql) const override;
+    TableCheck checkTable(Database& db, const TableDef& def, bool structureOnly = false) const override;
+    QString ignoringDuplicates(const QString& insert) const override;
+    QString reindexSql(const QString& quotedTable) const override { return QStringLiteral("REINDEX %1").arg(quotedTable); }
+    // Numbers and dates stored as texts of another shape: SQLite keeps whatever a column is given.
+    QString unfitValueCondition(const QString& column, const FieldDef& field) const override;
+    StorageProperties storageProperties(Database& db) const override;
     QString tablesSql() const override { return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"); }
     // The write lock of the whole file: a change waits for the running write transaction (up to
     // the busy timeout) before it starts, and holds every table once it does.

@@ -48,3 +48,7 @@ bool conAviso(const QString& texto, QWidget* parent, const std::function<void()>
     }
     return true;
 }
+
+CursorEspera::CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+CursorEspera::~CursorEspera() { QApplication::restoreOverrideCursor(); }

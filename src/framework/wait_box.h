@@ -21,3 +21,12 @@ private:
 // Runs `trabajo` while the wait box shows `texto`; an engine error closes the box and is shown.
 // False when it failed.
 bool conAviso(const QString& texto, QWidget* parent, const std::function<void()>& trabajo);
+
+// The hourglass for the life of the object, whatever way the work ends.
+class CursorEspera {
+public:
+    CursorEspera();
+    ~CursorEspera();
+    CursorEspera(const CursorEspera&) = delete;
+    CursorEspera& operator=(const CursorEspera&) = delete;
+};

@@ -1,6 +1,7 @@
 #include "shell/copiar_tablas.h"
 
 #include "data/data_module.h"
+#include "data/helpers_carpetas.h"
 #include "data/rutas.h"
 #include "engine/database.h"
 #include "engine/session.h"
@@ -12,12 +13,6 @@
 #include <memory>
 
 namespace {
-
-QString rutaComparable(const QString &carpeta) {
-    const QFileInfo info(carpeta);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
 
 // The session's open database on that folder (the working course), or nullptr.
 engine::Database *baseAbierta(const QString &carpeta) {

@@ -11,6 +11,7 @@
 #include "data/modules.h"
 #include "engine/errors.h"
 #include "framework/openers.h"
+#include "framework/wait_box.h"
 #include "framework/window_registry.h"
 #include "shell/calculo_iban.h"
 #include "shell/comandos.h"
@@ -35,12 +36,6 @@ namespace {
 const QString kVerificacion = QStringLiteral("Tdlgregen");
 // The command that starts the backup tool.
 const QString kDivivi = QStringLiteral("diviviClick");
-
-class CursorEspera {
-public:
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 

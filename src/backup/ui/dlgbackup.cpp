@@ -1,0 +1,545 @@
+#include "backup/ui/dlgbackup.h"
+
+#include "backup/lista_archivo.h"
+#include "backup/ui/lista_zip.h"
+#include "core/message_service.h"
+#include "core/secreto_protegido.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString comentarioPorDefecto = QStringLiteral("DIVIVI DE SEGURIDAD");
+// The log that AddLogLine writes keeps this many lines before the new one.
+constexpr int lineasAntesDeLaNueva = 200;
+
+// The sub-pages change only through the medium selectors and the menu: clicks and keys on their
+// tabs are swallowed (pcbChanging).
+class BloqueaPestanas : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *evento) override {
+        switch (evento->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+QTabWidget *paginasFijas(const char *nombre, QWidget *parent) {
+    auto *pestanas = new QTabWidget(parent);
+    pestanas->setObjectName(QString::fromLatin1(nombre));
+    pestanas->tabBar()->setFocusPolicy(Qt::NoFocus);
+    pestanas->tabBar()->installEventFilter(new BloqueaPestanas(pestanas));
+    return pestanas;
+}
+
+QButtonGroup *grupoRadio(const char *nombre, const QStringList &opciones, int columnas, QGroupBox *caja) {
+    auto *grupo = new QButtonGroup(caja);
+    grupo->setObjectName(QString::fromLatin1(nombre));
+    auto *rejilla = new QGridLayout(caja);
+    for (int i = 0; i < opciones.size(); ++i) {
+        auto *boton = new QRadioButton(opciones.at(i), caja);
+        boton->setObjectName(QString::fromLatin1(nombre) + QString::number(i));
+        grupo->addButton(boton, i);
+        rejilla->addWidget(boton, i / columnas, i % columnas);
+    }
+    grupo->button(0)->setChecked(true);
+    return grupo;
+}
+
+QLineEdit *edit(const char *nombre, QWidget *parent, bool oculto = false) {
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(nombre));
+    e->setMaxLength(255);
+    if (oculto)
+        e->setEchoMode(QLineEdit::Password);
+    return e;
+}
+
+QComboBox *listaAutentificacion(const char *nombre, QWidget *parent) {
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(nombre));
+    combo->addItems(AjustesCopia::nombresAutentificacion());
+    return combo;
+}
+
+QProgressBar *gauge(const QString &nombre, QWidget *parent) {
+    auto *barra = new QProgressBar(parent);
+    barra->setObjectName(nombre);
+    barra->setRange(0, 100);
+    barra->setValue(0);
+    return barra;
+}
+
+QPlainTextEdit *registro(const char *nombre, QWidget *parent) {
+    auto *memo = new QPlainTextEdit(parent);
+    memo->setObjectName(QString::fromLatin1(nombre));
+    memo->setReadOnly(true);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    return memo;
+}
+
+QPushButton *boton(const char *nombre, const QString &texto, QWidget *parent) {
+    auto *b = new QPushButton(texto, parent);
+    b->setObjectName(QString::fromLatin1(nombre));
+    return b;
+}
+
+int lineas(const QPlainTextEdit *memo) { return memo->document()->isEmpty() ? 0 : memo->document()->blockCount(); }
+
+} // namespace
+
+Tdlgbackup::Tdlgbackup(CarpetasCopia carpetas, QDate hoy, QWidget *parent)
+    : QMainWindow(parent), m_carpetas(std::move(carpetas)), m_nombreSesion(nombreArchivoSesion(hoy)) {
+    setObjectName(QStringLiteral("dlgbackup"));
+    setWindowTitle(QStringLiteral("Tovik Divivi. Utilidad de divivi de seguridad"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    m_pc = new QTabWidget(this);
+    m_pc->setObjectName(QStringLiteral("pc"));
+    auto *p1 = new QWidget;
+    auto *p2 = new QWidget;
+    auto *p3 = new QWidget;
+    p1->setObjectName(QStringLiteral("p1"));
+    p2->setObjectName(QStringLiteral("p2"));
+    p3->setObjectName(QStringLiteral("p3"));
+    m_pc->addTab(p1, QStringLiteral(" Copia de seguridad "));
+    m_pc->addTab(p2, QStringLiteral(" Restaurar "));
+    m_pc->addTab(p3, QStringLiteral(" Configuración e mail - ftp "));
+    setCentralWidget(m_pc);
+
+    creaPaginaCopia(p1);
+    creaPaginaRestaurar(p2);
+    creaPaginaConfiguracion(p3);
+    creaMenu();
+
+    for (const PaginaCopia &p : m_paginas) {
+        p.archivo->setText(m_nombreSesion);
+        p.origen->setText(QDir::toNativeSeparators(m_carpetas.origen));
+        p.comentario->setText(comentarioPorDefecto);
+    }
+    m_pcb->setCurrentIndex(0);
+    SizeHeaders();
+}
+
+void Tdlgbackup::creaPaginaCopia(QWidget *p1) {
+    auto *caja = new QGroupBox(QStringLiteral(" Medio a utilizar "), p1);
+    m_medio = grupoRadio("medio", {"Disquete", "E-mail", "Ftp", "Otro medio", "CDRW"}, 5, caja);
+    connect(m_medio, &QButtonGroup::idClicked, this, &Tdlgbackup::medioClick);
+
+    m_pcb = paginasFijas("pcb", p1);
+    const char *titulos[] = {" Disquete ", "e mail ", " ftp ", " Otro medio ", " Cdrw "};
+    std::array<QWidget *, 5> sub{};
+    for (int i = 0; i < 5; ++i) {
+        sub[i] = new QWidget;
+        sub[i]->setObjectName(QStringLiteral("pb%1").arg(i + 1));
+        m_pcb->addTab(sub[i], QString::fromUtf8(titulos[i]));
+    }
+
+    // floppy
+    auto *disquete = new QWidget;
+    auto *formatear = new QCheckBox(QStringLiteral("Formatear disquete"), disquete);
+    formatear->setObjectName(QStringLiteral("formateardisco"));
+    formatear->setChecked(true);
+    auto *resultado = new QLabel(disquete);
+    resultado->setObjectName(QStringLiteral("Label45"));
+    auto *columnaDisquete = new QVBoxLayout(disquete);
+    columnaDisquete->addWidget(formatear);
+    columnaDisquete->addWidget(resultado);
+    columnaDisquete->addStretch();
+    m_paginas[Disquete] = PaginaCopia::crea(sub[0], {"origen", "archivo", "comentario", "clave", "seleccion", "directorio", "fileslist3"}, disquete);
+
+    // e-mail
+    auto *servidor = new QGroupBox(QStringLiteral(" configuración servidor  "));
+    auto *fs = new QFormLayout(servidor);
+    m_hostedit = edit("hostedit", servidor);
+    m_portedit = edit("portedit", servidor);
+    m_fromedit = edit("fromedit", servidor);
+    m_toedit = edit("toedit", servidor);
+    m_subjectEdit = edit("SubjectEdit", servidor);
+    m_usernameedit = edit("usernameedit", servidor);
+    m_passwordedit = edit("passwordedit", servidor, true);
+    m_authComboBox = listaAutentificacion("AuthComboBox", servidor);
+    fs->addRow(QStringLiteral("Servidor"), m_hostedit);
+    fs->addRow(QStringLiteral("Puerto"), m_portedit);
+    fs->addRow(QStringLiteral("De"), m_fromedit);
+    fs->addRow(QStringLiteral("para"), m_toedit);
+    fs->addRow(QStringLiteral("Asunto"), m_subjectEdit);
+    fs->addRow(QStringLiteral("Usuario"), m_usernameedit);
+    fs->addRow(QStringLiteral("Contraseña"), m_passwordedit);
+    fs->addRow(QStringLiteral("Autentificación"), m_authComboBox);
+    m_paginas[Email] = PaginaCopia::crea(sub[1], {"origenemail", "archivoemail", "comentarioemail", "claveemail", "seleccionemail", "directorio1", "fileslist4"}, servidor);
+
+    // FTP
+    auto *servidorFtp = new QGroupBox(QStringLiteral(" configuración servidor "));
+    auto *ff = new QFormLayout(servidorFtp);
+    m_host = edit("host", servidorFtp);
+    m_usuario = edit("usuario", servidorFtp);
+    m_fdirectorio = edit("fdirectorio", servidorFtp);
+    m_fpassword = edit("fpassword", servidorFtp, true);
+    m_ftpport = edit("ftpport", servidorFtp);
+    auto *ficheros = new QComboBox(servidorFtp);
+    ficheros->setObjectName(QStringLiteral("Ficheros"));
+    ff->addRow(QStringLiteral("Servidor ftp"), m_host);
+    ff->addRow(QStringLiteral("Usuario"), m_usuario);
+    ff->addRow(QStringLiteral("Directorio remoto"), m_fdirectorio);
+    ff->addRow(QStringLiteral("Contraseña"), m_fpassword);
+    ff->addRow(QStringLiteral("Puerto"), m_ftpport);
+    ff->addRow(ficheros);
+    m_paginas[Ftp] = PaginaCopia::crea(sub[2], {"origenftp", "archivoftp", "comentarioftp", "claveftp", "seleccionftp", "directorio2", "fileslist5"}, servidorFtp);
+
+    // other medium
+    auto *destino = new QGroupBox(QStringLiteral(" Destino "));
+    auto *editcible = edit("editcible", destino);
+    auto *fd = new QFormLayout(destino);
+    fd->addRow(creaListaCarpetas(QStringLiteral("directorio4"), editcible, destino));
+    fd->addRow(QStringLiteral("Carpeta destino"), editcible);
+    m_paginas[OtroMedio] = PaginaCopia::crea(sub[3], {"origenmedio", "archivomedio", "comentariomedio", "clavemedio", "seleccionom", "directorio3", "fileslist6"}, destino);
+
+    m_memo1 = registro("Memo1", p1);
+    auto *copiar = boton("copiar", QStringLiteral("Empezar"), p1);
+    auto *cerrar = boton("cerrar", QStringLiteral("Cerrar"), p1);
+    connect(copiar, &QPushButton::clicked, this, [this] { emit empezarCopia(medio()); });
+    connect(cerrar, &QPushButton::clicked, this, &QWidget::close);
+
+    m_progressBar1 = gauge(QStringLiteral("ProgressBar1"), p1);
+    m_barra = gauge(QStringLiteral("barra"), p1);
+    m_label4 = new QLabel(p1);
+    m_label4->setObjectName(QStringLiteral("Label4"));
+    QFont grande = m_label4->font();
+    grande.setPointSizeF(grande.pointSizeF() * 1.6);
+    m_label4->setFont(grande);
+    m_label4->hide();
+    m_gauges[2] = gauge(QStringLiteral("Gauge3"), p1);
+    m_gauges[3] = gauge(QStringLiteral("Gauge4"), p1);
+
+    auto *botones = new QHBoxLayout;
+    botones->addWidget(copiar);
+    botones->addWidget(cerrar);
+    auto *barras = new QFormLayout;
+    barras->addRow(QStringLiteral("Transferencia"), m_progressBar1);
+    barras->addRow(QStringLiteral("Compresión"), m_barra);
+    auto *abajo = new QFormLayout;
+    abajo->addRow(QString(), m_gauges[2]);
+    abajo->addRow(QStringLiteral("Total:"), m_gauges[3]);
+
+    auto *columna = new QVBoxLayout(p1);
+    columna->addWidget(caja);
+    columna->addWidget(m_pcb, 3);
+    columna->addWidget(m_memo1, 1);
+    columna->addWidget(m_label4);
+    columna->addLayout(barras);
+    columna->addLayout(botones);
+    columna->addLayout(abajo);
+}
+
+void Tdlgbackup::creaPaginaRestaurar(QWidget *p2) {
+    auto *caja = new QGroupBox(QStringLiteral(" Medio a utilizar "), p2);
+    m_medior = grupoRadio("medior", {"Disquete", "Ftp", "Otro medio"}, 3, caja);
+    connect(m_medior, &QButtonGroup::idClicked, this, &Tdlgbackup::mediorClick);
+
+    m_pcr = paginasFijas("pcr", p2);
+    struct Sub {
+        const char *nombre, *titulo, *destino, *lista;
+        const QStringList &cabeceras;
+    };
+    const Sub subs[] = {{"pr1", " Disquete ", "destinordisco", "FilesList", lista_archivo::cabecerasRestaurar()},
+                        {"pr3", " ftp ", "destinorftp", "fileslist1", lista_archivo::cabecerasRestaurar()},
+                        {"pr4", " Otro medio ", "restauraren", "fileslist7", lista_archivo::cabecerasCopia()}};
+    for (int i = 0; i < 3; ++i) {
+        auto *pagina = new QWidget;
+        pagina->setObjectName(QString::fromLatin1(subs[i].nombre));
+        auto *destino = edit(subs[i].destino, pagina);
+        destino->setText(QDir::toNativeSeparators(m_carpetas.origen));
+        m_listasRestaurar[i] = new ListaZip(subs[i].cabeceras, QString::fromLatin1(subs[i].lista), pagina);
+        auto *columna = new QFormLayout(pagina);
+        columna->addRow(QStringLiteral("Restaurar en"), destino);
+        columna->addRow(m_listasRestaurar[i]);
+        m_pcr->addTab(pagina, QString::fromUtf8(subs[i].titulo));
+    }
+
+    m_memo2 = registro("Memo2", p2);
+    auto *restaurar = boton("brestaurar", QStringLiteral("Empezar"), p2);
+    auto *cerrar = boton("Button2", QStringLiteral("Cerrar"), p2);
+    connect(restaurar, &QPushButton::clicked, this, [this] { emit empezarRestaurar(medioRestaurar()); });
+    connect(cerrar, &QPushButton::clicked, this, &QWidget::close);
+    m_gauges[0] = gauge(QStringLiteral("Gauge1"), p2);
+    m_gauges[1] = gauge(QStringLiteral("Gauge2"), p2);
+    m_archivoActual = new QLabel(p2);
+    m_archivoActual->setObjectName(QStringLiteral("CurrentFileLabel"));
+
+    auto *botones = new QHBoxLayout;
+    botones->addWidget(restaurar);
+    botones->addWidget(cerrar);
+    auto *abajo = new QFormLayout;
+    abajo->addRow(m_archivoActual, m_gauges[0]);
+    abajo->addRow(QStringLiteral("Total:"), m_gauges[1]);
+    auto *columna = new QVBoxLayout(p2);
+    columna->addWidget(caja);
+    columna->addWidget(m_pcr, 3);
+    columna->addWidget(m_memo2, 1);
+    columna->addLayout(botones);
+    columna->addLayout(abajo);
+}
+
+void Tdlgbackup::creaPaginaConfiguracion(QWidget *p3) {
+    auto *correo = new QGroupBox(QStringLiteral("e mail "), p3);
+    auto *fc = new QFormLayout(correo);
+    m_confhost = edit("confhost", correo);
+    m_confpuerto = edit("confpuerto", correo);
+    m_confde = edit("confde", correo);
+    m_confpara = edit("confpara", correo);
+    m_confasunto = edit("confasunto", correo);
+    m_confusuario = edit("confusuario", correo);
+    m_confclave = edit("confclave", correo, true);
+    m_confauto = listaAutentificacion("confauto", correo);
+    fc->addRow(QStringLiteral("Host"), m_confhost);
+    fc->addRow(QStringLiteral("Puerto"), m_confpuerto);
+    fc->addRow(QStringLiteral("De"), m_confde);
+    fc->addRow(QStringLiteral("para"), m_confpara);
+    fc->addRow(QStringLiteral("Asunto"), m_confasunto);
+    fc->addRow(QStringLiteral("Usuario"), m_confusuario);
+    fc->addRow(QStringLiteral("Clave"), m_confclave);
+    fc->addRow(QStringLiteral("Autentificación"), m_confauto);
+
+    auto *ftp = new QGroupBox(QStringLiteral(" ftp "), p3);
+    auto *ff = new QFormLayout(ftp);
+    m_confhftp = edit("confhftp", ftp);
+    m_confusuaftp = edit("confusuaftp", ftp);
+    m_confdftp = edit("confdftp", ftp);
+    m_confpftp = edit("confpftp", ftp, true);
+    m_confpuertoftp = edit("confpuertoftp", ftp);
+    ff->addRow(QStringLiteral("Host"), m_confhftp);
+    ff->addRow(QStringLiteral("Usuario"), m_confusuaftp);
+    ff->addRow(QStringLiteral("Directorio remoto."), m_confdftp);
+    ff->addRow(QStringLiteral("Clave"), m_confpftp);
+    ff->addRow(QStringLiteral("Puerto"), m_confpuertoftp);
+
+    auto *guardar = boton("bgc", QStringLiteral("Guardar"), p3);
+    connect(guardar, &QPushButton::clicked, this, &Tdlgbackup::bgcClick);
+    auto *columna = new QVBoxLayout(p3);
+    auto *grupos = new QHBoxLayout;
+    grupos->addWidget(correo);
+    grupos->addWidget(ftp);
+    columna->addLayout(grupos);
+    columna->addWidget(guardar, 0, Qt::AlignRight);
+    columna->addStretch();
+}
+
+void Tdlgbackup::creaMenu() {
+    menuBar()->setObjectName(QStringLiteral("RxMainMenu1"));
+    QMenu *copia = menuBar()->addMenu(QStringLiteral("Divivi de seguridad"));
+    const QStringList medios = {"Disquete", "e mail", "Ftp", "Otro medio", "Cdrw"};
+    for (int i = 0; i < medios.size(); ++i)
+        copia->addAction(medios.at(i), this, [this, i] {
+            m_pc->setCurrentIndex(0);
+            m_medio->button(i)->setChecked(true);
+            medioClick(i);
+        });
+    copia->addSeparator();
+    copia->addAction(QStringLiteral("Finalizar"), this, &QWidget::close);
+
+    QMenu *restaurar = menuBar()->addMenu(QStringLiteral("Restaurar"));
+    const QStringList mediosr = {"Disquete", "Ftp", "Otro medio"};
+    for (int i = 0; i < mediosr.size(); ++i)
+        restaurar->addAction(mediosr.at(i), this, [this, i] {
+            m_pc->setCurrentIndex(1);
+            m_medior->button(i)->setChecked(true);
+            mediorClick(i);
+        });
+
+    QMenu *ayuda = menuBar()->addMenu(QStringLiteral("Ayuda"));
+    ayuda->addAction(QStringLiteral("Configurar e mail/ftp"), this, [this] { m_pc->setCurrentIndex(2); });
+    ayuda->addSeparator();
+    ayuda->addAction(QStringLiteral("Ayuda Tovik Divivi"));
+}
+
+Tdlgbackup::Medio Tdlgbackup::medio() const { return static_cast<Medio>(m_medio->checkedId()); }
+
+Tdlgbackup::MedioRestaurar Tdlgbackup::medioRestaurar() const {
+    return static_cast<MedioRestaurar>(m_medior->checkedId());
+}
+
+void Tdlgbackup::medioClick(int medio) {
+    m_memo1->clear();
+    m_pcb->setCurrentIndex(medio);
+}
+
+void Tdlgbackup::mediorClick(int medio) {
+    m_memo2->clear();
+    m_pcr->setCurrentIndex(medio);
+}
+
+void Tdlgbackup::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    if (!m_ajustesLeidos) {
+        m_ajustesLeidos = true;
+        leeAjustes();
+    }
+}
+
+void Tdlgbackup::leeAjustes() {
+    QStringList avisos;
+    muestraAjustes(AjustesCopia::lee(m_carpetas.ajustes, GuardaSecretos(m_carpetas.claveSecretos), &avisos));
+    for (const QString &aviso : avisos)
+        mensajeAviso(aviso);
+}
+
+void Tdlgbackup::muestraAjustes(const AjustesCopia &a) {
+    const auto pon = [](QLineEdit *pagina, QLineEdit *configuracion, const QString &valor) {
+        pagina->setText(valor);
+        configuracion->setText(valor);
+    };
+    pon(m_hostedit, m_confhost, a.host);
+    pon(m_portedit, m_confpuerto, a.puerto);
+    pon(m_fromedit, m_confde, a.de);
+    pon(m_toedit, m_confpara, a.para);
+    pon(m_subjectEdit, m_confasunto, a.asunto);
+    pon(m_usernameedit, m_confusuario, a.usuario);
+    pon(m_passwordedit, m_confclave, a.clave);
+    m_authComboBox->setCurrentIndex(a.autentificacion);
+    m_confauto->setCurrentIndex(a.autentificacion);
+    pon(m_host, m_confhftp, a.hostFtp);
+    pon(m_fdirectorio, m_confdftp, a.directorioFtp);
+    pon(m_usuario, m_confusuaftp, a.usuarioFtp);
+    pon(m_fpassword, m_confpftp, a.claveFtp);
+    pon(m_ftpport, m_confpuertoftp, a.puertoFtp);
+}
+
+AjustesCopia Tdlgbackup::ajustesPaginas() const {
+    AjustesCopia a;
+    a.host = m_hostedit->text();
+    a.puerto = m_portedit->text();
+    a.de = m_fromedit->text();
+    a.para = m_toedit->text();
+    a.asunto = m_subjectEdit->text();
+    a.usuario = m_usernameedit->text();
+    a.clave = m_passwordedit->text();
+    a.autentificacion = std::max(0, m_authComboBox->currentIndex());
+    a.hostFtp = m_host->text();
+    a.directorioFtp = m_fdirectorio->text();
+    a.usuarioFtp = m_usuario->text();
+    a.claveFtp = m_fpassword->text();
+    a.puertoFtp = m_ftpport->text();
+    return a;
+}
+
+void Tdlgbackup::bgcClick() {
+    AjustesCopia a;
+    a.host = m_confhost->text();
+    a.puerto = m_confpuerto->text();
+    a.de = m_confde->text();
+    a.para = m_confpara->text();
+    a.asunto = m_confasunto->text();
+    a.usuario = m_confusuario->text();
+    a.clave = m_confclave->text();
+    a.autentificacion = std::max(0, m_confauto->currentIndex());
+    a.hostFtp = m_confhftp->text();
+    a.directorioFtp = m_confdftp->text();
+    a.usuarioFtp = m_confusuaftp->text();
+    a.claveFtp = m_confpftp->text();
+    a.puertoFtp = m_confpuertoftp->text();
+    QString error;
+    if (!a.guarda(m_carpetas.ajustes, GuardaSecretos(m_carpetas.claveSecretos), &error))
+        mensajeError(error);
+}
+
+void Tdlgbackup::AddLogLine(const QString &linea) {
+    m_memo1->setUpdatesEnabled(false);
+    while (lineas(m_memo1) > lineasAntesDeLaNueva) {
+        QTextCursor cursor(m_memo1->document()->firstBlock());
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    m_memo1->appendPlainText(linea);
+    m_memo1->setUpdatesEnabled(true);
+    m_memo1->ensureCursorVisible();
+}
+
+void Tdlgbackup::anadeLineaCopia(const QString &linea) { m_memo1->appendPlainText(linea); }
+void Tdlgbackup::anadeLineaRestaurar(const QString &linea) { m_memo2->appendPlainText(linea); }
+
+void Tdlgbackup::ClearProgress() {
+    m_memo1->clear();
+    m_memo2->clear();
+    for (QProgressBar *g : m_gauges)
+        g->setValue(0);
+    m_label4->clear();
+    m_barra->setValue(0);
+    for (const PaginaCopia &p : m_paginas)
+        p.lista->vacia();
+    for (ListaZip *lista : m_listasRestaurar)
+        lista->vacia();
+    m_opcionesZip.archivo.clear();
+}
+
+void Tdlgbackup::SizeHeaders() {
+    for (const PaginaCopia &p : m_paginas)
+        p.lista->ajustaCabecera();
+    for (ListaZip *lista : m_listasRestaurar)
+        lista->ajustaCabecera();
+}
+
+void Tdlgbackup::muestraArchivo(const QList<EntradaZip> &entradas) {
+    if (m_pc->currentIndex() == 1)
+        m_listasRestaurar.at(medioRestaurar())->muestra(entradas);
+    else if (medio() < Cdrw)
+        m_paginas.at(medio()).lista->muestra(entradas);
+}
+
+void Tdlgbackup::hzipStartZipInfo(int ficheros, qint64 bytes) {
+    anadeLineaCopia(QStringLiteral(" "));
+    anadeLineaCopia(QStringLiteral("Numero de archivos a comprimir: %1").arg(ficheros));
+    anadeLineaCopia(QStringLiteral("Total bytes a procesar: %1").arg(bytes));
+}
+
+void Tdlgbackup::hzipStartZip(const QString &ruta) {
+    anadeLineaCopia(QStringLiteral("Comprimiendo ") + ruta);
+    m_archivoActual->setText(QFileInfo(ruta).fileName());
+}
+
+void Tdlgbackup::hzipFilePercentDone(int porcentaje) {
+    m_gauges[0]->setValue(porcentaje);
+    m_gauges[2]->setValue(porcentaje);
+}
+
+void Tdlgbackup::hzipTotalPercentDone(int porcentaje) {
+    m_gauges[3]->setValue(porcentaje);
+    m_gauges[1]->setValue(porcentaje);
+    m_barra->setValue(porcentaje);
+}
+
+void Tdlgbackup::muestraEstado(const QString &texto) {
+    m_label4->setText(texto);
+    m_label4->setVisible(!texto.isEmpty());
+}

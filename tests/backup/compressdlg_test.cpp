@@ -1,5 +1,6 @@
 #include "backup/ui/compressdlg.h"
 #include "support/gui_application.h"
+#include "support/hijo_nombrado.h"
 #include "support/scripted_messages.h"
 
 #include <QCheckBox>
@@ -18,11 +19,7 @@ struct DialogoCompresion : ::testing::Test {
     ScriptedMessages mensajes;
 
     template <typename W>
-    static W *hijo(const TCompressDlg &d, const char *nombre) {
-        W *w = d.findChild<W *>(QString::fromLatin1(nombre));
-        EXPECT_NE(w, nullptr) << nombre;
-        return w;
-    }
+    static W *hijo(const TCompressDlg &v, const char *nombre) { return hijoNombrado<W>(v, nombre); }
 };
 
 } // namespace

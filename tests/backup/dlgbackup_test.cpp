@@ -2,11 +2,14 @@
 #include "backup/ui/error_inesperado.h"
 #include "backup/ui/lista_zip.h"
 #include "support/gui_application.h"
+#include "support/hijo_nombrado.h"
 #include "support/scripted_messages.h"
 #include "support/temp_folder.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileSystemModel>
+#include <QTreeView>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -39,11 +42,7 @@ struct VentanaCopia : ::testing::Test {
         return v;
     }
     template <typename W>
-    static W *hijo(const Tdlgbackup &v, const char *nombre) {
-        W *w = v.findChild<W *>(QString::fromLatin1(nombre));
-        EXPECT_NE(w, nullptr) << nombre;
-        return w;
-    }
+    static W *hijo(const Tdlgbackup &v, const char *nombre) { return hijoNombrado<W>(v, nombre); }
     static QString texto(const Tdlgbackup &v, const char *nombre) { return hijo<QLineEdit>(v, nombre)->text(); }
     static QAction *accion(const Tdlgbackup &v, const QString &menu, const QString &item) {
         for (QAction *m : v.menuBar()->actions())
@@ -104,6 +103,21 @@ TEST_F(VentanaCopia, SubPagesChangeOnlyThroughTheMediumSelectorAndTheMenu) {
     EXPECT_EQ(v->medioRestaurar(), Tdlgbackup::RestaurarFtp);
     accion(*v, QStringLiteral("Ayuda"), QStringLiteral("Configurar e mail/ftp"))->trigger();
     EXPECT_EQ(hijo<QTabWidget>(*v, "pc")->currentIndex(), 2);
+}
+
+TEST_F(VentanaCopia, ChoosingAFolderWritesItIntoTheSourceOrDestination) {
+    auto v = abre();
+    raiz.writeFile(QStringLiteral("db2024/x"), "");
+    const QString curso = QDir(raiz.path()).absoluteFilePath(QStringLiteral("db2024"));
+    for (const auto &[lista, campo] : {std::pair{"directorio1", "origenemail"}, std::pair{"directorio4", "editcible"}}) {
+        auto *vista = hijo<QTreeView>(*v, lista);
+        auto *modelo = qobject_cast<QFileSystemModel *>(vista->model());
+        ASSERT_NE(modelo, nullptr);
+        vista->setCurrentIndex(modelo->index(curso));
+        EXPECT_EQ(QDir::fromNativeSeparators(texto(*v, campo)), curso) << lista;
+    }
+    EXPECT_EQ(QDir::fromNativeSeparators(v->carpetaDestino()), curso);
+    EXPECT_EQ(QDir::fromNativeSeparators(texto(*v, "origen")), carpetas.origen) << "the other pages keep theirs";
 }
 
 TEST_F(VentanaCopia, EmpezarAsksForTheChosenMedium) {

@@ -168,62 +168,63 @@ void Tdlgbackup::creaPaginaCopia(QWidget *p1) {
 
     // floppy
     auto *disquete = new QWidget;
-    auto *formatear = new QCheckBox(QStringLiteral("Formatear disquete"), disquete);
-    formatear->setObjectName(QStringLiteral("formateardisco"));
-    formatear->setChecked(true);
-    auto *resultado = new QLabel(disquete);
-    resultado->setObjectName(QStringLiteral("Label45"));
+    m_formateardisco = new QCheckBox(QStringLiteral("Formatear disquete"), disquete);
+    m_formateardisco->setObjectName(QStringLiteral("formateardisco"));
+    m_formateardisco->setChecked(true);
+    m_label45 = new QLabel(disquete);
+    m_label45->setObjectName(QStringLiteral("Label45"));
     auto *columnaDisquete = new QVBoxLayout(disquete);
-    columnaDisquete->addWidget(formatear);
-    columnaDisquete->addWidget(resultado);
+    columnaDisquete->addWidget(m_formateardisco);
+    columnaDisquete->addWidget(m_label45);
     columnaDisquete->addStretch();
     m_paginas[Disquete] = PaginaCopia::crea(sub[0], {"origen", "archivo", "comentario", "clave", "seleccion", "directorio", "fileslist3"}, disquete);
 
     // e-mail
     auto *servidor = new QGroupBox(QStringLiteral(" configuración servidor  "));
     auto *fs = new QFormLayout(servidor);
-    m_hostedit = edit("hostedit", servidor);
-    m_portedit = edit("portedit", servidor);
-    m_fromedit = edit("fromedit", servidor);
-    m_toedit = edit("toedit", servidor);
-    m_subjectEdit = edit("SubjectEdit", servidor);
-    m_usernameedit = edit("usernameedit", servidor);
-    m_passwordedit = edit("passwordedit", servidor, true);
-    m_authComboBox = listaAutentificacion("AuthComboBox", servidor);
-    fs->addRow(QStringLiteral("Servidor"), m_hostedit);
-    fs->addRow(QStringLiteral("Puerto"), m_portedit);
-    fs->addRow(QStringLiteral("De"), m_fromedit);
-    fs->addRow(QStringLiteral("para"), m_toedit);
-    fs->addRow(QStringLiteral("Asunto"), m_subjectEdit);
-    fs->addRow(QStringLiteral("Usuario"), m_usernameedit);
-    fs->addRow(QStringLiteral("Contraseña"), m_passwordedit);
-    fs->addRow(QStringLiteral("Autentificación"), m_authComboBox);
+    CamposAjustes &pag = m_camposPaginas;
+    pag.host = edit("hostedit", servidor);
+    pag.puerto = edit("portedit", servidor);
+    pag.de = edit("fromedit", servidor);
+    pag.para = edit("toedit", servidor);
+    pag.asunto = edit("SubjectEdit", servidor);
+    pag.usuario = edit("usernameedit", servidor);
+    pag.clave = edit("passwordedit", servidor, true);
+    pag.autentificacion = listaAutentificacion("AuthComboBox", servidor);
+    fs->addRow(QStringLiteral("Servidor"), pag.host);
+    fs->addRow(QStringLiteral("Puerto"), pag.puerto);
+    fs->addRow(QStringLiteral("De"), pag.de);
+    fs->addRow(QStringLiteral("para"), pag.para);
+    fs->addRow(QStringLiteral("Asunto"), pag.asunto);
+    fs->addRow(QStringLiteral("Usuario"), pag.usuario);
+    fs->addRow(QStringLiteral("Contraseña"), pag.clave);
+    fs->addRow(QStringLiteral("Autentificación"), pag.autentificacion);
     m_paginas[Email] = PaginaCopia::crea(sub[1], {"origenemail", "archivoemail", "comentarioemail", "claveemail", "seleccionemail", "directorio1", "fileslist4"}, servidor);
 
     // FTP
     auto *servidorFtp = new QGroupBox(QStringLiteral(" configuración servidor "));
     auto *ff = new QFormLayout(servidorFtp);
-    m_host = edit("host", servidorFtp);
-    m_usuario = edit("usuario", servidorFtp);
-    m_fdirectorio = edit("fdirectorio", servidorFtp);
-    m_fpassword = edit("fpassword", servidorFtp, true);
-    m_ftpport = edit("ftpport", servidorFtp);
+    pag.hostFtp = edit("host", servidorFtp);
+    pag.usuarioFtp = edit("usuario", servidorFtp);
+    pag.directorioFtp = edit("fdirectorio", servidorFtp);
+    pag.claveFtp = edit("fpassword", servidorFtp, true);
+    pag.puertoFtp = edit("ftpport", servidorFtp);
     auto *ficheros = new QComboBox(servidorFtp);
     ficheros->setObjectName(QStringLiteral("Ficheros"));
-    ff->addRow(QStringLiteral("Servidor ftp"), m_host);
-    ff->addRow(QStringLiteral("Usuario"), m_usuario);
-    ff->addRow(QStringLiteral("Directorio remoto"), m_fdirectorio);
-    ff->addRow(QStringLiteral("Contraseña"), m_fpassword);
-    ff->addRow(QStringLiteral("Puerto"), m_ftpport);
+    ff->addRow(QStringLiteral("Servidor ftp"), pag.hostFtp);
+    ff->addRow(QStringLiteral("Usuario"), pag.usuarioFtp);
+    ff->addRow(QStringLiteral("Directorio remoto"), pag.directorioFtp);
+    ff->addRow(QStringLiteral("Contraseña"), pag.claveFtp);
+    ff->addRow(QStringLiteral("Puerto"), pag.puertoFtp);
     ff->addRow(ficheros);
     m_paginas[Ftp] = PaginaCopia::crea(sub[2], {"origenftp", "archivoftp", "comentarioftp", "claveftp", "seleccionftp", "directorio2", "fileslist5"}, servidorFtp);
 
     // other medium
     auto *destino = new QGroupBox(QStringLiteral(" Destino "));
-    auto *editcible = edit("editcible", destino);
+    m_editcible = edit("editcible", destino);
     auto *fd = new QFormLayout(destino);
-    fd->addRow(creaListaCarpetas(QStringLiteral("directorio4"), editcible, destino));
-    fd->addRow(QStringLiteral("Carpeta destino"), editcible);
+    fd->addRow(creaListaCarpetas(QStringLiteral("directorio4"), m_editcible, destino));
+    fd->addRow(QStringLiteral("Carpeta destino"), m_editcible);
     m_paginas[OtroMedio] = PaginaCopia::crea(sub[3], {"origenmedio", "archivomedio", "comentariomedio", "clavemedio", "seleccionom", "directorio3", "fileslist6"}, destino);
 
     m_memo1 = registro("Memo1", p1);
@@ -315,35 +316,36 @@ void Tdlgbackup::creaPaginaRestaurar(QWidget *p2) {
 void Tdlgbackup::creaPaginaConfiguracion(QWidget *p3) {
     auto *correo = new QGroupBox(QStringLiteral("e mail "), p3);
     auto *fc = new QFormLayout(correo);
-    m_confhost = edit("confhost", correo);
-    m_confpuerto = edit("confpuerto", correo);
-    m_confde = edit("confde", correo);
-    m_confpara = edit("confpara", correo);
-    m_confasunto = edit("confasunto", correo);
-    m_confusuario = edit("confusuario", correo);
-    m_confclave = edit("confclave", correo, true);
-    m_confauto = listaAutentificacion("confauto", correo);
-    fc->addRow(QStringLiteral("Host"), m_confhost);
-    fc->addRow(QStringLiteral("Puerto"), m_confpuerto);
-    fc->addRow(QStringLiteral("De"), m_confde);
-    fc->addRow(QStringLiteral("para"), m_confpara);
-    fc->addRow(QStringLiteral("Asunto"), m_confasunto);
-    fc->addRow(QStringLiteral("Usuario"), m_confusuario);
-    fc->addRow(QStringLiteral("Clave"), m_confclave);
-    fc->addRow(QStringLiteral("Autentificación"), m_confauto);
+    CamposAjustes &conf = m_camposConfiguracion;
+    conf.host = edit("confhost", correo);
+    conf.puerto = edit("confpuerto", correo);
+    conf.de = edit("confde", correo);
+    conf.para = edit("confpara", correo);
+    conf.asunto = edit("confasunto", correo);
+    conf.usuario = edit("confusuario", correo);
+    conf.clave = edit("confclave", correo, true);
+    conf.autentificacion = listaAutentificacion("confauto", correo);
+    fc->addRow(QStringLiteral("Host"), conf.host);
+    fc->addRow(QStringLiteral("Puerto"), conf.puerto);
+    fc->addRow(QStringLiteral("De"), conf.de);
+    fc->addRow(QStringLiteral("para"), conf.para);
+    fc->addRow(QStringLiteral("Asunto"), conf.asunto);
+    fc->addRow(QStringLiteral("Usuario"), conf.usuario);
+    fc->addRow(QStringLiteral("Clave"), conf.clave);
+    fc->addRow(QStringLiteral("Autentificación"), conf.autentificacion);
 
     auto *ftp = new QGroupBox(QStringLiteral(" ftp "), p3);
     auto *ff = new QFormLayout(ftp);
-    m_confhftp = edit("confhftp", ftp);
-    m_confusuaftp = edit("confusuaftp", ftp);
-    m_confdftp = edit("confdftp", ftp);
-    m_confpftp = edit("confpftp", ftp, true);
-    m_confpuertoftp = edit("confpuertoftp", ftp);
-    ff->addRow(QStringLiteral("Host"), m_confhftp);
-    ff->addRow(QStringLiteral("Usuario"), m_confusuaftp);
-    ff->addRow(QStringLiteral("Directorio remoto."), m_confdftp);
-    ff->addRow(QStringLiteral("Clave"), m_confpftp);
-    ff->addRow(QStringLiteral("Puerto"), m_confpuertoftp);
+    conf.hostFtp = edit("confhftp", ftp);
+    conf.usuarioFtp = edit("confusuaftp", ftp);
+    conf.directorioFtp = edit("confdftp", ftp);
+    conf.claveFtp = edit("confpftp", ftp, true);
+    conf.puertoFtp = edit("confpuertoftp", ftp);
+    ff->addRow(QStringLiteral("Host"), conf.hostFtp);
+    ff->addRow(QStringLiteral("Usuario"), conf.usuarioFtp);
+    ff->addRow(QStringLiteral("Directorio remoto."), conf.directorioFtp);
+    ff->addRow(QStringLiteral("Clave"), conf.claveFtp);
+    ff->addRow(QStringLiteral("Puerto"), conf.puertoFtp);
 
     auto *guardar = boton("bgc", QStringLiteral("Guardar"), p3);
     connect(guardar, &QPushButton::clicked, this, &Tdlgbackup::bgcClick);
@@ -410,67 +412,56 @@ void Tdlgbackup::showEvent(QShowEvent *event) {
 
 void Tdlgbackup::leeAjustes() {
     QStringList avisos;
-    muestraAjustes(AjustesCopia::lee(m_carpetas.ajustes, GuardaSecretos(m_carpetas.claveSecretos), &avisos));
+    const AjustesCopia ajustes = AjustesCopia::lee(m_carpetas.ajustes, GuardaSecretos(m_carpetas.claveSecretos), &avisos);
+    m_camposPaginas.pon(ajustes);
+    m_camposConfiguracion.pon(ajustes);
     for (const QString &aviso : avisos)
         mensajeAviso(aviso);
 }
 
-void Tdlgbackup::muestraAjustes(const AjustesCopia &a) {
-    const auto pon = [](QLineEdit *pagina, QLineEdit *configuracion, const QString &valor) {
-        pagina->setText(valor);
-        configuracion->setText(valor);
-    };
-    pon(m_hostedit, m_confhost, a.host);
-    pon(m_portedit, m_confpuerto, a.puerto);
-    pon(m_fromedit, m_confde, a.de);
-    pon(m_toedit, m_confpara, a.para);
-    pon(m_subjectEdit, m_confasunto, a.asunto);
-    pon(m_usernameedit, m_confusuario, a.usuario);
-    pon(m_passwordedit, m_confclave, a.clave);
-    m_authComboBox->setCurrentIndex(a.autentificacion);
-    m_confauto->setCurrentIndex(a.autentificacion);
-    pon(m_host, m_confhftp, a.hostFtp);
-    pon(m_fdirectorio, m_confdftp, a.directorioFtp);
-    pon(m_usuario, m_confusuaftp, a.usuarioFtp);
-    pon(m_fpassword, m_confpftp, a.claveFtp);
-    pon(m_ftpport, m_confpuertoftp, a.puertoFtp);
+void Tdlgbackup::CamposAjustes::pon(const AjustesCopia &a) const {
+    host->setText(a.host);
+    puerto->setText(a.puerto);
+    de->setText(a.de);
+    para->setText(a.para);
+    asunto->setText(a.asunto);
+    usuario->setText(a.usuario);
+    clave->setText(a.clave);
+    autentificacion->setCurrentIndex(a.autentificacion);
+    hostFtp->setText(a.hostFtp);
+    directorioFtp->setText(a.directorioFtp);
+    usuarioFtp->setText(a.usuarioFtp);
+    claveFtp->setText(a.claveFtp);
+    puertoFtp->setText(a.puertoFtp);
 }
 
-AjustesCopia Tdlgbackup::ajustesPaginas() const {
+AjustesCopia Tdlgbackup::CamposAjustes::lee() const {
     AjustesCopia a;
-    a.host = m_hostedit->text();
-    a.puerto = m_portedit->text();
-    a.de = m_fromedit->text();
-    a.para = m_toedit->text();
-    a.asunto = m_subjectEdit->text();
-    a.usuario = m_usernameedit->text();
-    a.clave = m_passwordedit->text();
-    a.autentificacion = std::max(0, m_authComboBox->currentIndex());
-    a.hostFtp = m_host->text();
-    a.directorioFtp = m_fdirectorio->text();
-    a.usuarioFtp = m_usuario->text();
-    a.claveFtp = m_fpassword->text();
-    a.puertoFtp = m_ftpport->text();
+    a.host = host->text();
+    a.puerto = puerto->text();
+    a.de = de->text();
+    a.para = para->text();
+    a.asunto = asunto->text();
+    a.usuario = usuario->text();
+    a.clave = clave->text();
+    a.autentificacion = std::max(0, autentificacion->currentIndex());
+    a.hostFtp = hostFtp->text();
+    a.directorioFtp = directorioFtp->text();
+    a.usuarioFtp = usuarioFtp->text();
+    a.claveFtp = claveFtp->text();
+    a.puertoFtp = puertoFtp->text();
     return a;
 }
 
+AjustesCopia Tdlgbackup::ajustesPaginas() const { return m_camposPaginas.lee(); }
+
+QString Tdlgbackup::carpetaDestino() const { return m_editcible->text(); }
+bool Tdlgbackup::formatearDisquete() const { return m_formateardisco->isChecked(); }
+void Tdlgbackup::muestraResultadoFormato(const QString &texto) { m_label45->setText(texto); }
+
 void Tdlgbackup::bgcClick() {
-    AjustesCopia a;
-    a.host = m_confhost->text();
-    a.puerto = m_confpuerto->text();
-    a.de = m_confde->text();
-    a.para = m_confpara->text();
-    a.asunto = m_confasunto->text();
-    a.usuario = m_confusuario->text();
-    a.clave = m_confclave->text();
-    a.autentificacion = std::max(0, m_confauto->currentIndex());
-    a.hostFtp = m_confhftp->text();
-    a.directorioFtp = m_confdftp->text();
-    a.usuarioFtp = m_confusuaftp->text();
-    a.claveFtp = m_confpftp->text();
-    a.puertoFtp = m_confpuertoftp->text();
     QString error;
-    if (!a.guarda(m_carpetas.ajustes, GuardaSecretos(m_carpetas.claveSecretos), &error))
+    if (!m_camposConfiguracion.lee().guarda(m_carpetas.ajustes, GuardaSecretos(m_carpetas.claveSecretos), &error))
         mensajeError(error);
 }
 

@@ -12,6 +12,7 @@
 #include <array>
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -46,6 +47,11 @@ public:
     const PaginaCopia &pagina(Medio medio) const { return m_paginas.at(medio); }
     // The e-mail and FTP settings as the backup pages show them.
     AjustesCopia ajustesPaginas() const;
+    // "Carpeta destino" of the other-medium page.
+    QString carpetaDestino() const;
+    // "Formatear disquete" of the floppy page, and the line under it that tells how formatting went.
+    bool formatearDisquete() const;
+    void muestraResultadoFormato(const QString &texto);
 
     // Adds one line to the backup log, which then keeps its last 201 lines.
     void AddLogLine(const QString &linea);
@@ -84,7 +90,6 @@ private:
     void creaPaginaConfiguracion(QWidget *p3);
     void creaMenu();
     void leeAjustes();
-    void muestraAjustes(const AjustesCopia &ajustes);
 
     CarpetasCopia m_carpetas;
     QString m_nombreSesion;
@@ -98,6 +103,9 @@ private:
     QButtonGroup *m_medior = nullptr;
     std::array<PaginaCopia, 4> m_paginas;
     std::array<class ListaZip *, 3> m_listasRestaurar{};
+    QLineEdit *m_editcible = nullptr;
+    QCheckBox *m_formateardisco = nullptr;
+    QLabel *m_label45 = nullptr;
     QPlainTextEdit *m_memo1 = nullptr;
     QPlainTextEdit *m_memo2 = nullptr;
     QLabel *m_label4 = nullptr;
@@ -106,16 +114,16 @@ private:
     QProgressBar *m_progressBar1 = nullptr;
     std::array<QProgressBar *, 4> m_gauges{}; // Gauge1 to Gauge4
 
-    // e-mail page server group
-    QLineEdit *m_hostedit = nullptr, *m_portedit = nullptr, *m_fromedit = nullptr, *m_toedit = nullptr,
-              *m_subjectEdit = nullptr, *m_usernameedit = nullptr, *m_passwordedit = nullptr;
-    QComboBox *m_authComboBox = nullptr;
-    // FTP page server group
-    QLineEdit *m_host = nullptr, *m_usuario = nullptr, *m_fdirectorio = nullptr, *m_fpassword = nullptr,
-              *m_ftpport = nullptr;
-    // configuration page
-    QLineEdit *m_confhost = nullptr, *m_confpuerto = nullptr, *m_confde = nullptr, *m_confpara = nullptr,
-              *m_confasunto = nullptr, *m_confusuario = nullptr, *m_confclave = nullptr, *m_confhftp = nullptr,
-              *m_confusuaftp = nullptr, *m_confdftp = nullptr, *m_confpftp = nullptr, *m_confpuertoftp = nullptr;
-    QComboBox *m_confauto = nullptr;
+    // The e-mail and FTP settings as the backup pages and the configuration page show them.
+    struct CamposAjustes {
+        QLineEdit *host = nullptr, *puerto = nullptr, *de = nullptr, *para = nullptr, *asunto = nullptr,
+                  *usuario = nullptr, *clave = nullptr;
+        QComboBox *autentificacion = nullptr;
+        QLineEdit *hostFtp = nullptr, *directorioFtp = nullptr, *usuarioFtp = nullptr, *claveFtp = nullptr,
+                  *puertoFtp = nullptr;
+        AjustesCopia lee() const;
+        void pon(const AjustesCopia &ajustes) const;
+    };
+    CamposAjustes m_camposPaginas;
+    CamposAjustes m_camposConfiguracion;
 };

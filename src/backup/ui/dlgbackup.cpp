@@ -76,18 +76,18 @@ QButtonGroup *grupoRadio(const char *nombre, const QStringList &opciones, int co
     return grupo;
 }
 
-QLineEdit *edit(const char *nombre, QWidget *parent, bool oculto = false) {
+QLineEdit *edit(const QString &nombre, QWidget *parent, bool oculto = false) {
     auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(nombre));
+    e->setObjectName(nombre);
     e->setMaxLength(255);
     if (oculto)
         e->setEchoMode(QLineEdit::Password);
     return e;
 }
 
-QComboBox *listaAutentificacion(const char *nombre, QWidget *parent) {
+QComboBox *listaAutentificacion(const QString &nombre, QWidget *parent) {
     auto *combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(nombre));
+    combo->setObjectName(nombre);
     combo->addItems(AjustesCopia::nombresAutentificacion());
     return combo;
 }
@@ -181,42 +181,18 @@ void Tdlgbackup::creaPaginaCopia(QWidget *p1) {
 
     // e-mail
     auto *servidor = new QGroupBox(QStringLiteral(" configuración servidor  "));
-    auto *fs = new QFormLayout(servidor);
-    CamposAjustes &pag = m_camposPaginas;
-    pag.host = edit("hostedit", servidor);
-    pag.puerto = edit("portedit", servidor);
-    pag.de = edit("fromedit", servidor);
-    pag.para = edit("toedit", servidor);
-    pag.asunto = edit("SubjectEdit", servidor);
-    pag.usuario = edit("usernameedit", servidor);
-    pag.clave = edit("passwordedit", servidor, true);
-    pag.autentificacion = listaAutentificacion("AuthComboBox", servidor);
-    fs->addRow(QStringLiteral("Servidor"), pag.host);
-    fs->addRow(QStringLiteral("Puerto"), pag.puerto);
-    fs->addRow(QStringLiteral("De"), pag.de);
-    fs->addRow(QStringLiteral("para"), pag.para);
-    fs->addRow(QStringLiteral("Asunto"), pag.asunto);
-    fs->addRow(QStringLiteral("Usuario"), pag.usuario);
-    fs->addRow(QStringLiteral("Contraseña"), pag.clave);
-    fs->addRow(QStringLiteral("Autentificación"), pag.autentificacion);
+    m_camposPaginas.creaCorreo(servidor,
+                               {"hostedit", "portedit", "fromedit", "toedit", "SubjectEdit", "usernameedit", "passwordedit", "AuthComboBox"},
+                               {"Servidor", "Puerto", "De", "para", "Asunto", "Usuario", "Contraseña", "Autentificación"});
     m_paginas[Email] = PaginaCopia::crea(sub[1], {"origenemail", "archivoemail", "comentarioemail", "claveemail", "seleccionemail", "directorio1", "fileslist4"}, servidor);
 
     // FTP
     auto *servidorFtp = new QGroupBox(QStringLiteral(" configuración servidor "));
-    auto *ff = new QFormLayout(servidorFtp);
-    pag.hostFtp = edit("host", servidorFtp);
-    pag.usuarioFtp = edit("usuario", servidorFtp);
-    pag.directorioFtp = edit("fdirectorio", servidorFtp);
-    pag.claveFtp = edit("fpassword", servidorFtp, true);
-    pag.puertoFtp = edit("ftpport", servidorFtp);
+    m_camposPaginas.creaFtp(servidorFtp, {"host", "usuario", "fdirectorio", "fpassword", "ftpport"},
+                            {"Servidor ftp", "Usuario", "Directorio remoto", "Contraseña", "Puerto"});
     auto *ficheros = new QComboBox(servidorFtp);
     ficheros->setObjectName(QStringLiteral("Ficheros"));
-    ff->addRow(QStringLiteral("Servidor ftp"), pag.hostFtp);
-    ff->addRow(QStringLiteral("Usuario"), pag.usuarioFtp);
-    ff->addRow(QStringLiteral("Directorio remoto"), pag.directorioFtp);
-    ff->addRow(QStringLiteral("Contraseña"), pag.claveFtp);
-    ff->addRow(QStringLiteral("Puerto"), pag.puertoFtp);
-    ff->addRow(ficheros);
+    static_cast<QFormLayout *>(servidorFtp->layout())->addRow(ficheros);
     m_paginas[Ftp] = PaginaCopia::crea(sub[2], {"origenftp", "archivoftp", "comentarioftp", "claveftp", "seleccionftp", "directorio2", "fileslist5"}, servidorFtp);
 
     // other medium
@@ -315,37 +291,12 @@ void Tdlgbackup::creaPaginaRestaurar(QWidget *p2) {
 
 void Tdlgbackup::creaPaginaConfiguracion(QWidget *p3) {
     auto *correo = new QGroupBox(QStringLiteral("e mail "), p3);
-    auto *fc = new QFormLayout(correo);
-    CamposAjustes &conf = m_camposConfiguracion;
-    conf.host = edit("confhost", correo);
-    conf.puerto = edit("confpuerto", correo);
-    conf.de = edit("confde", correo);
-    conf.para = edit("confpara", correo);
-    conf.asunto = edit("confasunto", correo);
-    conf.usuario = edit("confusuario", correo);
-    conf.clave = edit("confclave", correo, true);
-    conf.autentificacion = listaAutentificacion("confauto", correo);
-    fc->addRow(QStringLiteral("Host"), conf.host);
-    fc->addRow(QStringLiteral("Puerto"), conf.puerto);
-    fc->addRow(QStringLiteral("De"), conf.de);
-    fc->addRow(QStringLiteral("para"), conf.para);
-    fc->addRow(QStringLiteral("Asunto"), conf.asunto);
-    fc->addRow(QStringLiteral("Usuario"), conf.usuario);
-    fc->addRow(QStringLiteral("Clave"), conf.clave);
-    fc->addRow(QStringLiteral("Autentificación"), conf.autentificacion);
-
+    m_camposConfiguracion.creaCorreo(correo,
+                                     {"confhost", "confpuerto", "confde", "confpara", "confasunto", "confusuario", "confclave", "confauto"},
+                                     {"Host", "Puerto", "De", "para", "Asunto", "Usuario", "Clave", "Autentificación"});
     auto *ftp = new QGroupBox(QStringLiteral(" ftp "), p3);
-    auto *ff = new QFormLayout(ftp);
-    conf.hostFtp = edit("confhftp", ftp);
-    conf.usuarioFtp = edit("confusuaftp", ftp);
-    conf.directorioFtp = edit("confdftp", ftp);
-    conf.claveFtp = edit("confpftp", ftp, true);
-    conf.puertoFtp = edit("confpuertoftp", ftp);
-    ff->addRow(QStringLiteral("Host"), conf.hostFtp);
-    ff->addRow(QStringLiteral("Usuario"), conf.usuarioFtp);
-    ff->addRow(QStringLiteral("Directorio remoto."), conf.directorioFtp);
-    ff->addRow(QStringLiteral("Clave"), conf.claveFtp);
-    ff->addRow(QStringLiteral("Puerto"), conf.puertoFtp);
+    m_camposConfiguracion.creaFtp(ftp, {"confhftp", "confusuaftp", "confdftp", "confpftp", "confpuertoftp"},
+                                  {"Host", "Usuario", "Directorio remoto.", "Clave", "Puerto"});
 
     auto *guardar = boton("bgc", QStringLiteral("Guardar"), p3);
     connect(guardar, &QPushButton::clicked, this, &Tdlgbackup::bgcClick);
@@ -417,6 +368,26 @@ void Tdlgbackup::leeAjustes() {
     m_camposConfiguracion.pon(ajustes);
     for (const QString &aviso : avisos)
         mensajeAviso(aviso);
+}
+
+void Tdlgbackup::CamposAjustes::creaCorreo(QWidget *grupo, const QStringList &nombres, const QStringList &etiquetas) {
+    auto *filas = new QFormLayout(grupo);
+    QLineEdit **campos[] = {&host, &puerto, &de, &para, &asunto, &usuario, &clave};
+    for (int i = 0; i < 7; ++i) {
+        *campos[i] = edit(nombres.at(i), grupo, campos[i] == &clave);
+        filas->addRow(etiquetas.at(i), *campos[i]);
+    }
+    autentificacion = listaAutentificacion(nombres.at(7), grupo);
+    filas->addRow(etiquetas.at(7), autentificacion);
+}
+
+void Tdlgbackup::CamposAjustes::creaFtp(QWidget *grupo, const QStringList &nombres, const QStringList &etiquetas) {
+    auto *filas = new QFormLayout(grupo);
+    QLineEdit **campos[] = {&hostFtp, &usuarioFtp, &directorioFtp, &claveFtp, &puertoFtp};
+    for (int i = 0; i < 5; ++i) {
+        *campos[i] = edit(nombres.at(i), grupo, campos[i] == &claveFtp);
+        filas->addRow(etiquetas.at(i), *campos[i]);
+    }
 }
 
 void Tdlgbackup::CamposAjustes::pon(const AjustesCopia &a) const {

@@ -123,6 +123,10 @@ private:
                   *puertoFtp = nullptr;
         AjustesCopia lee() const;
         void pon(const AjustesCopia &ajustes) const;
+        // Each field of one group as a labelled row: nombres and etiquetas in the order of the
+        // members above (e-mail from host to autentificacion, FTP from hostFtp to puertoFtp).
+        void creaCorreo(QWidget *grupo, const QStringList &nombres, const QStringList &etiquetas);
+        void creaFtp(QWidget *grupo, const QStringList &nombres, const QStringList &etiquetas);
     };
     CamposAjustes m_camposPaginas;
     CamposAjustes m_camposConfiguracion;

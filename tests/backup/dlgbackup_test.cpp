@@ -129,6 +129,24 @@ TEST_F(VentanaCopia, EmpezarAsksForTheChosenMedium) {
     EXPECT_EQ(copia.at(0).at(0).value<Tdlgbackup::Medio>(), Tdlgbackup::Email);
 }
 
+TEST_F(VentanaCopia, WhileWorkRunsEmpezarWaitsAndPararAsksToStop) {
+    auto v = abre();
+    QSignalSpy parar(v.get(), &Tdlgbackup::parar);
+    EXPECT_FALSE(hijo<QPushButton>(*v, "parar")->isEnabled());
+    v->trabajoEnCurso(true);
+    EXPECT_FALSE(hijo<QPushButton>(*v, "copiar")->isEnabled());
+    EXPECT_FALSE(hijo<QPushButton>(*v, "brestaurar")->isEnabled());
+    hijo<QPushButton>(*v, "parar")->click();
+    EXPECT_EQ(parar.size(), 1);
+    v->trabajoEnCurso(false);
+    EXPECT_TRUE(hijo<QPushButton>(*v, "copiar")->isEnabled());
+    EXPECT_FALSE(hijo<QPushButton>(*v, "pararr")->isEnabled());
+
+    v->muestraTransferencia(3'000'000'000LL, 6'000'000'000LL);
+    auto *transferencia = hijo<QProgressBar>(*v, "ProgressBar1");
+    EXPECT_EQ(transferencia->value() * 2, transferencia->maximum()) << "half of an archive beyond 2 GB";
+}
+
 TEST_F(VentanaCopia, AddLogLineKeepsTheLast201Lines) {
     auto v = abre();
     auto *memo = hijo<QPlainTextEdit>(*v, "Memo1");

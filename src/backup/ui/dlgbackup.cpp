@@ -149,6 +149,9 @@ Tdlgbackup::Tdlgbackup(CarpetasCopia carpetas, QDate hoy, QWidget *parent)
         p.comentario->setText(comentarioPorDefecto);
     }
     m_pcb->setCurrentIndex(0);
+    for (QPushButton *b : m_parar)
+        connect(b, &QPushButton::clicked, this, &Tdlgbackup::parar);
+    trabajoEnCurso(false);
     SizeHeaders();
 }
 
@@ -204,8 +207,9 @@ void Tdlgbackup::creaPaginaCopia(QWidget *p1) {
     m_paginas[OtroMedio] = PaginaCopia::crea(sub[3], {"origenmedio", "archivomedio", "comentariomedio", "clavemedio", "seleccionom", "directorio3", "fileslist6"}, destino);
 
     m_memo1 = registro("Memo1", p1);
-    auto *copiar = boton("copiar", QStringLiteral("Empezar"), p1);
+    auto *copiar = m_copiar = boton("copiar", QStringLiteral("Empezar"), p1);
     auto *cerrar = boton("cerrar", QStringLiteral("Cerrar"), p1);
+    m_parar[0] = boton("parar", QStringLiteral("Parar"), p1);
     connect(copiar, &QPushButton::clicked, this, [this] { emit empezarCopia(medio()); });
     connect(cerrar, &QPushButton::clicked, this, &QWidget::close);
 
@@ -222,6 +226,7 @@ void Tdlgbackup::creaPaginaCopia(QWidget *p1) {
 
     auto *botones = new QHBoxLayout;
     botones->addWidget(copiar);
+    botones->addWidget(m_parar[0]);
     botones->addWidget(cerrar);
     auto *barras = new QFormLayout;
     barras->addRow(QStringLiteral("Transferencia"), m_progressBar1);
@@ -266,8 +271,9 @@ void Tdlgbackup::creaPaginaRestaurar(QWidget *p2) {
     }
 
     m_memo2 = registro("Memo2", p2);
-    auto *restaurar = boton("brestaurar", QStringLiteral("Empezar"), p2);
+    auto *restaurar = m_restaurar = boton("brestaurar", QStringLiteral("Empezar"), p2);
     auto *cerrar = boton("Button2", QStringLiteral("Cerrar"), p2);
+    m_parar[1] = boton("pararr", QStringLiteral("Parar"), p2);
     connect(restaurar, &QPushButton::clicked, this, [this] { emit empezarRestaurar(medioRestaurar()); });
     connect(cerrar, &QPushButton::clicked, this, &QWidget::close);
     m_gauges[0] = gauge(QStringLiteral("Gauge1"), p2);
@@ -277,6 +283,7 @@ void Tdlgbackup::creaPaginaRestaurar(QWidget *p2) {
 
     auto *botones = new QHBoxLayout;
     botones->addWidget(restaurar);
+    botones->addWidget(m_parar[1]);
     botones->addWidget(cerrar);
     auto *abajo = new QFormLayout;
     abajo->addRow(m_archivoActual, m_gauges[0]);
@@ -499,6 +506,19 @@ void Tdlgbackup::hzipTotalPercentDone(int porcentaje) {
     m_gauges[3]->setValue(porcentaje);
     m_gauges[1]->setValue(porcentaje);
     m_barra->setValue(porcentaje);
+}
+
+void Tdlgbackup::muestraTransferencia(qint64 hechos, qint64 total) {
+    // Permille, so that archives beyond the gauge's int range still move it.
+    m_progressBar1->setRange(0, 1000);
+    m_progressBar1->setValue(total > 0 ? static_cast<int>(std::clamp<qint64>(hechos * 1000 / total, 0, 1000)) : 0);
+}
+
+void Tdlgbackup::trabajoEnCurso(bool enCurso) {
+    m_copiar->setEnabled(!enCurso);
+    m_restaurar->setEnabled(!enCurso);
+    for (QPushButton *b : m_parar)
+        b->setEnabled(enCurso);
 }
 
 void Tdlgbackup::muestraEstado(const QString &texto) {

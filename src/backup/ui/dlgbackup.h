@@ -53,6 +53,7 @@ public:
     bool formatearDisquete() const;
     void muestraResultadoFormato(const QString &texto);
 
+public slots:
     // Adds one line to the backup log, which then keeps its last 201 lines.
     void AddLogLine(const QString &linea);
     // Adds a line to the backup log with no limit.
@@ -61,8 +62,10 @@ public:
     // Clears both logs, gauges and archive lists.
     void ClearProgress();
     void SizeHeaders();
-    // Lists an archive's entries on the archive list of the current page and medium.
-    void muestraArchivo(const QList<EntradaZip> &entradas);
+    // Transfer progress of an upload or download.
+    void muestraTransferencia(qint64 hechos, qint64 total);
+    // While work runs off the window's thread: "Empezar" waits and "Parar" may stop it.
+    void trabajoEnCurso(bool enCurso);
 
     // Progress of zipping and unzipping.
     void hzipStartZipInfo(int ficheros, qint64 bytes);
@@ -72,6 +75,10 @@ public:
     // Status text above the gauges; empty hides it.
     void muestraEstado(const QString &texto);
 
+public:
+    // Lists an archive's entries on the archive list of the current page and medium.
+    void muestraArchivo(const QList<EntradaZip> &entradas);
+
     void medioClick(int medio);
     void mediorClick(int medio);
     // "Guardar": the configuration page into "backup.ini".
@@ -80,6 +87,8 @@ public:
 signals:
     void empezarCopia(Tdlgbackup::Medio medio);
     void empezarRestaurar(Tdlgbackup::MedioRestaurar medio);
+    // "Parar": the work under way should stop at its next step.
+    void parar();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -112,6 +121,9 @@ private:
     QLabel *m_archivoActual = nullptr;
     QProgressBar *m_barra = nullptr;
     QProgressBar *m_progressBar1 = nullptr;
+    QPushButton *m_copiar = nullptr;
+    QPushButton *m_restaurar = nullptr;
+    std::array<QPushButton *, 2> m_parar{};
     std::array<QProgressBar *, 4> m_gauges{}; // Gauge1 to Gauge4
 
     // The e-mail and FTP settings as the backup pages and the configuration page show them.

@@ -80,21 +80,19 @@ std::optional<QString> FormularioCompresion::compruebaAceptar() const {
 
 std::optional<QString> FormularioCompresion::guardaEn(ZipOptions &o) const {
     ZipOptions nuevas = o;
-    if (multiModo == ZipOptions::MultiModo::Bloques) {
+    if (multiModo != ZipOptions::MultiModo::Ninguno) {
         const auto primero = entero(textoPrimerBloque);
         if (!primero)
             return noEsEntero(textoPrimerBloque);
-        const auto resto = entero(textoBloque);
-        if (!resto)
-            return noEsEntero(textoBloque);
-        nuevas.primerBloque = *primero;
-        nuevas.tamanoBloque = *resto;
-        nuevas.zipInfoPrimerDisco = zipInfoPrimerDisco;
-    } else if (multiModo == ZipOptions::MultiModo::Span) {
-        const auto libres = entero(textoPrimerBloque);
-        if (!libres)
-            return noEsEntero(textoPrimerBloque);
-        nuevas.libresPrimerDisco = *libres;
+        if (multiModo == ZipOptions::MultiModo::Bloques) {
+            const auto resto = entero(textoBloque);
+            if (!resto)
+                return noEsEntero(textoBloque);
+            nuevas.primerBloque = *primero;
+            nuevas.tamanoBloque = *resto;
+        } else {
+            nuevas.libresPrimerDisco = *primero;
+        }
         nuevas.zipInfoPrimerDisco = zipInfoPrimerDisco;
     }
     nuevas.ficheros = ficheros;

@@ -1,0 +1,92 @@
+#include "backup/ajustes_copia.h"
+
+#include "core/ini_file.h"
+#include "core/secreto_protegido.h"
+
+namespace {
+
+const QString smtp = QStringLiteral("Smtp");
+const QString ftp = QStringLiteral("Ftp");
+const QString claveIni = QStringLiteral("Password");
+
+QString leeClave(const IniFile &ini, const QString &seccion, const GuardaSecretos &secretos, QStringList *avisos) {
+    const auto lectura = secretos.abre(ini.readString(seccion, claveIni));
+    if (lectura.danado && avisos)
+        avisos->append(QStringLiteral("La contraseña guardada de %1 no se puede leer; escríbala de nuevo y pulse Guardar.")
+                           .arg(seccion == smtp ? QStringLiteral("e mail") : QStringLiteral("ftp")));
+    return lectura.secreto;
+}
+
+} // namespace
+
+const QStringList &AjustesCopia::nombresAutentificacion() {
+    static const QStringList nombres = {QStringLiteral("smtpAuthNone"), QStringLiteral("smtpAuthPlain"),
+                                        QStringLiteral("smtpAuthLogin"), QStringLiteral("smtpAuthCramMD5")};
+    return nombres;
+}
+
+AjustesCopia AjustesCopia::porDefecto() {
+    AjustesCopia a;
+    a.host = QStringLiteral("localhost");
+    a.puerto = QStringLiteral("smtp");
+    a.de = QStringLiteral("copias@ejemplo.es");
+    a.para = QStringLiteral("oficina@ejemplo.es;direccion@ejemplo.es");
+    a.asunto = QStringLiteral("DIVIVI DE SEGURIDAD");
+    a.usuario = QStringLiteral("account name");
+    a.hostFtp = QStringLiteral("ftp host");
+    a.directorioFtp = QStringLiteral("directorio remoto");
+    a.usuarioFtp = QStringLiteral("usuario");
+    a.puertoFtp = QStringLiteral("puerto");
+    return a;
+}
+
+AjustesCopia AjustesCopia::lee(const QString &fichero, const GuardaSecretos &secretos, QStringList *avisos) {
+    const IniFile ini(fichero);
+    const AjustesCopia d = porDefecto();
+    AjustesCopia a;
+    a.host = ini.readString(smtp, QStringLiteral("Host"), d.host);
+    a.puerto = ini.readString(smtp, QStringLiteral("Port"), d.puerto);
+    a.de = ini.readString(smtp, QStringLiteral("De"), d.de);
+    a.para = ini.readString(smtp, QStringLiteral("Para"), d.para);
+    a.asunto = ini.readString(smtp, QStringLiteral("Asunto"), d.asunto);
+    a.usuario = ini.readString(smtp, QStringLiteral("Usuario"), d.usuario);
+    a.clave = leeClave(ini, smtp, secretos, avisos);
+    a.autentificacion = ini.readInteger(smtp, QStringLiteral("Authentification"), 0);
+    if (a.autentificacion < 0 || a.autentificacion >= nombresAutentificacion().size())
+        a.autentificacion = 0;
+    a.hostFtp = ini.readString(ftp, QStringLiteral("Host"), d.hostFtp);
+    a.directorioFtp = ini.readString(ftp, QStringLiteral("Directorio"), d.directorioFtp);
+    a.usuarioFtp = ini.readString(ftp, QStringLiteral("Usuario"), d.usuarioFtp);
+    a.claveFtp = leeClave(ini, ftp, secretos, avisos);
+    a.puertoFtp = ini.readString(ftp, QStringLiteral("Puerto"), d.puertoFtp);
+    return a;
+}
+
+bool AjustesCopia::guarda(const QString &fichero, const GuardaSecretos &secretos, QString *error) const {
+    const auto claveSmtp = secretos.protege(clave);
+    const auto claveFtpProtegida = secretos.protege(claveFtp);
+    if (!claveSmtp || !claveFtpProtegida) {
+        if (error)
+            *error = QStringLiteral("No se puede crear la llave de las contraseñas; no se ha guardado la configuración.");
+        return false;
+    }
+    IniFile ini(fichero);
+    ini.writeString(smtp, QStringLiteral("Host"), host);
+    ini.writeString(smtp, QStringLiteral("Port"), puerto);
+    ini.writeString(smtp, QStringLiteral("De"), de);
+    ini.writeString(smtp, QStringLiteral("Para"), para);
+    ini.writeString(smtp, QStringLiteral("Asunto"), asunto);
+    ini.writeString(smtp, QStringLiteral("Usuario"), usuario);
+    ini.writeString(smtp, claveIni, *claveSmtp);
+    ini.writeInteger(smtp, QStringLiteral("Authentification"), autentificacion);
+    ini.writeString(ftp, QStringLiteral("Host"), hostFtp);
+    ini.writeString(ftp, QStringLiteral("Puerto"), puertoFtp);
+    ini.writeString(ftp, QStringLiteral("Directorio"), directorioFtp);
+    ini.writeString(ftp, QStringLiteral("Usuario"), usuarioFtp);
+    ini.writeString(ftp, claveIni, *claveFtpProtegida);
+    if (ini.save())
+        return true;
+    if (error)
+        *error = QStringLiteral("No se puede guardar %1: %2").arg(fichero, ini.errorString());
+    return false;
+}

@@ -1,0 +1,77 @@
+#include "backup/ui/pagina_copia.h"
+
+#include "backup/lista_archivo.h"
+#include "backup/ui/lista_zip.h"
+
+#include <QCheckBox>
+#include <QFileSystemModel>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *campo(const char *nombre, QWidget *parent) {
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(nombre));
+    edit->setMaxLength(255);
+    return edit;
+}
+
+} // namespace
+
+QTreeView *creaListaCarpetas(const QString &nombre, QLineEdit *destino, QWidget *parent) {
+    auto *vista = new QTreeView(parent);
+    vista->setObjectName(nombre);
+    auto *modelo = new QFileSystemModel(vista);
+    modelo->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    modelo->setRootPath(QString());
+    vista->setModel(modelo);
+    for (int c = 1; c < modelo->columnCount(); ++c)
+        vista->hideColumn(c);
+    vista->header()->hide();
+    QObject::connect(vista->selectionModel(), &QItemSelectionModel::currentChanged, destino,
+                     [modelo, destino](const QModelIndex &actual) {
+                         if (actual.isValid())
+                             destino->setText(QDir::toNativeSeparators(modelo->filePath(actual)));
+                     });
+    return vista;
+}
+
+PaginaCopia PaginaCopia::crea(QWidget *pagina, const Nombres &n, QWidget *extra) {
+    PaginaCopia p;
+    auto *general = new QGroupBox(QStringLiteral(" General "), pagina);
+    auto *formulario = new QFormLayout(general);
+    p.origen = campo(n.origen, general);
+    p.archivo = campo(n.archivo, general);
+    p.comentario = campo(n.comentario, general);
+    p.clave = campo(n.clave, general);
+    p.clave->setEchoMode(QLineEdit::Password);
+    p.seleccion = new QCheckBox(QStringLiteral("Seleccionar archivos"), general);
+    p.seleccion->setObjectName(QString::fromLatin1(n.seleccion));
+    formulario->addRow(QStringLiteral("Carpeta a copiar"), p.origen);
+    formulario->addRow(QStringLiteral("Nombre conjunto"), p.archivo);
+    formulario->addRow(QStringLiteral("Comentario"), p.comentario);
+    formulario->addRow(QStringLiteral("Contraseña"), p.clave);
+    formulario->addRow(p.seleccion);
+
+    auto *carpetas = new QGroupBox(QStringLiteral(" Carpetas "), pagina);
+    p.directorio = creaListaCarpetas(QString::fromLatin1(n.directorio), p.origen, carpetas);
+    (new QVBoxLayout(carpetas))->addWidget(p.directorio);
+
+    p.lista = new ListaZip(lista_archivo::cabecerasCopia(), QString::fromLatin1(n.lista), pagina);
+
+    auto *arriba = new QHBoxLayout;
+    arriba->addWidget(general, 1);
+    if (extra)
+        arriba->addWidget(extra, 1);
+    arriba->addWidget(carpetas, 1);
+    auto *columna = new QVBoxLayout(pagina);
+    columna->addLayout(arriba);
+    columna->addWidget(p.lista, 1);
+    return p;
+}

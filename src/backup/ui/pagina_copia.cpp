@@ -46,6 +46,7 @@ PaginaCopia PaginaCopia::crea(QWidget *pagina, const Nombres &n, QWidget *extra)
     PaginaCopia p;
     auto *general = new QGroupBox(QStringLiteral(" General "), pagina);
     auto *formulario = new QFormLayout(general);
+    formulario->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     p.origen = campo(n.origen, general);
     p.archivo = campo(n.archivo, general);
     p.comentario = campo(n.comentario, general);
@@ -66,10 +67,11 @@ PaginaCopia PaginaCopia::crea(QWidget *pagina, const Nombres &n, QWidget *extra)
     p.lista = new ListaZip(lista_archivo::cabecerasCopia(), QString::fromLatin1(n.lista), pagina);
 
     auto *arriba = new QHBoxLayout;
-    arriba->addWidget(general, 1);
+    // The paths and the comment are long texts: the general fields get the most room.
+    arriba->addWidget(general, 3);
     if (extra)
-        arriba->addWidget(extra, 1);
-    arriba->addWidget(carpetas, 1);
+        arriba->addWidget(extra, 2);
+    arriba->addWidget(carpetas, 2);
     auto *columna = new QVBoxLayout(pagina);
     columna->addLayout(arriba);
     columna->addWidget(p.lista, 1);

@@ -41,7 +41,7 @@ void alProgresar(zip_t*, double fraccion, void* estado)
 
 int alPreguntarCancelar(zip_t*, void* estado)
 {
-    const auto* cancelar = static_cast<const AvisosZip*>(estado)->cancelar;
+    const auto* cancelar = static_cast<const Seguimiento*>(estado)->avisos->cancelar;
     return cancelar && cancelar->load() ? 1 : 0;
 }
 
@@ -51,6 +51,11 @@ ResultadoZip escribirZip(const QString& destino, const QList<ArchivoZip>& archiv
                          const AvisosZip& avisos)
 {
     ResultadoZip resultado;
+    if (archivos.isEmpty()) {
+        // libzip would remove an existing archive of that name rather than write an empty one.
+        resultado.ok = true;
+        return resultado;
+    }
     if (avisos.inicio) {
         qint64 bytes = 0;
         for (const ArchivoZip& a : archivos)
@@ -94,7 +99,7 @@ ResultadoZip escribirZip(const QString& destino, const QList<ArchivoZip>& archiv
     Seguimiento seguimiento{&archivos, &avisos};
     zip_register_progress_callback_with_state(zip, 0.001, alProgresar, nullptr, &seguimiento);
     if (avisos.cancelar)
-        zip_register_cancel_callback_with_state(zip, alPreguntarCancelar, nullptr, const_cast<AvisosZip*>(&avisos));
+        zip_register_cancel_callback_with_state(zip, alPreguntarCancelar, nullptr, &seguimiento);
     if (zip_close(zip) < 0) {
         resultado.cancelado = zip_error_code_zip(zip_get_error(zip)) == ZIP_ER_CANCELLED;
         return fallar(resultado.cancelado ? QStringLiteral("Cancelado por el usuario")

@@ -28,7 +28,20 @@ QString carpetaNormal(const QString& carpeta)
     return QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath());
 }
 
+bool esAliasDeServidor(const QStringList& alias)
+{
+    return engine::aliasParam(alias, QStringLiteral("DRIVER")).compare(engine::PostgresBackend::kDriverName, Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
+
+bool esCarpetaDeServidor(const QString& carpeta, const QList<QStringList>& aliases)
+{
+    const QString buscada = carpetaNormal(carpeta);
+    return std::any_of(aliases.begin(), aliases.end(), [&](const QStringList& alias) {
+        return esAliasDeServidor(alias) && carpetaNormal(engine::aliasParam(alias, QStringLiteral("PATH"))) == buscada;
+    });
+}
 
 bool esBaseSqlite(const QString& archivo)
 {
@@ -76,8 +89,7 @@ bool InstantaneaCopia::preparar(QList<ArchivoZip>& archivos, const QStringList& 
     }
     for (const QStringList& alias : aliases) {
         const QString carpeta = carpetaNormal(engine::aliasParam(alias, QStringLiteral("PATH")));
-        if (engine::aliasParam(alias, QStringLiteral("DRIVER")).compare(engine::PostgresBackend::kDriverName, Qt::CaseInsensitive) == 0
-            && carpetas.contains(carpeta) && !volcarEsquema(alias, carpeta, resultado))
+        if (esAliasDeServidor(alias) && carpetas.contains(carpeta) && !volcarEsquema(alias, carpeta, resultado))
             return false;
     }
     archivos = resultado;

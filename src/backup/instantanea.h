@@ -40,5 +40,9 @@ private:
     int m_copias = 0;
 };
 
+// Whether an alias names `carpeta` and a PostgreSQL server: the folder has information to back up
+// even when it holds no file.
+bool esCarpetaDeServidor(const QString& carpeta, const QList<QStringList>& aliases);
+
 // Whether a file is an SQLite database (by its header).
 bool esBaseSqlite(const QString& archivo);

@@ -19,10 +19,12 @@ struct Descartar {
 };
 using Zip = std::unique_ptr<zip_t, Descartar>;
 
-Zip abrir(const QString& archivo, QString& error)
+// Listing reads what older tools wrote as it is; a check also compares every local header with
+// the directory.
+Zip abrir(const QString& archivo, QString& error, int comprobaciones = 0)
 {
     int codigo = 0;
-    Zip zip(zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &codigo));
+    Zip zip(zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY | comprobaciones, &codigo));
     if (!zip)
         error = QStringLiteral("No se puede leer %1: %2").arg(archivo, textoErrorZip(codigo));
     return zip;
@@ -107,7 +109,7 @@ ContenidoZip leerContenidoZip(const QString& archivo)
 ComprobacionZip comprobarZip(const QString& archivo, const QString& contrasena)
 {
     ComprobacionZip comprobacion;
-    Zip zip = abrir(archivo, comprobacion.error);
+    Zip zip = abrir(archivo, comprobacion.error, ZIP_CHECKCONS);
     if (!zip)
         return comprobacion;
     const QByteArray clave = contrasena.toUtf8();

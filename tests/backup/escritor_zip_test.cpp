@@ -180,3 +180,11 @@ TEST_F(ArchivoZipEscrito, ACancelLeavesTheEarlierArchiveAsItWas) {
     EXPECT_EQ(destino.readFile("copia.zip"), "anterior");
     EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"copia.zip"});
 }
+
+TEST_F(ArchivoZipEscrito, NoFileWritesNothingAndKeepsTheEarlierArchive) {
+    ASSERT_TRUE(escribirZip(zip(), archivos, {}).ok);
+    const ResultadoZip r = escribirZip(zip(), {}, {});
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.archivos, 0);
+    EXPECT_EQ(ejecutar("unzip", {"-t", zip()}).codigo, 0);
+}

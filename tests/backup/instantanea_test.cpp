@@ -154,3 +154,10 @@ TEST(InstantaneaCopia, AServerThatCannotBeReachedStopsTheBackupWithItsReason) {
     EXPECT_TRUE(r.error.startsWith("No se puede volcar el esquema db2014 del servidor: ")) << r.error.toStdString();
     EXPECT_FALSE(QFile::exists(peticion.destino));
 }
+
+TEST(InstantaneaCopia, AFolderIsAServersWhenItsAliasNamesAPostgresServer) {
+    const QList<QStringList> aliases{{"PATH=/datos/db"}, {"PATH=/datos/db2014/", "DRIVER=POSTGRES", "HOST=servidor"}};
+    EXPECT_TRUE(esCarpetaDeServidor("/datos/db2014", aliases));
+    EXPECT_FALSE(esCarpetaDeServidor("/datos/db", aliases));
+    EXPECT_FALSE(esCarpetaDeServidor("/datos/db2015", aliases));
+}

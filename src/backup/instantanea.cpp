@@ -1,0 +1,166 @@
+#include "backup/instantanea.h"
+
+#include "engine/backend.h"
+#include "engine/postgres_backend.h"
+#include "engine/session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kEsperaBloqueoMs = 10000;
+constexpr int kEsperaVolcadoMs = 30 * 60 * 1000;
+
+const QStringList& sufijosCompaneros()
+{
+    static const QStringList sufijos{QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+    return sufijos;
+}
+
+QString carpetaNormal(const QString& carpeta)
+{
+    return QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath());
+}
+
+bool esAliasDeServidor(const QStringList& alias)
+{
+    return engine::aliasParam(alias, QStringLiteral("DRIVER")).compare(engine::PostgresBackend::kDriverName, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+bool esCarpetaDeServidor(const QString& carpeta, const QList<QStringList>& aliases)
+{
+    const QString buscada = carpetaNormal(carpeta);
+    return std::any_of(aliases.begin(), aliases.end(), [&](const QStringList& alias) {
+        return esAliasDeServidor(alias) && carpetaNormal(engine::aliasParam(alias, QStringLiteral("PATH"))) == buscada;
+    });
+}
+
+bool esBaseSqlite(const QString& archivo)
+{
+    QFile f(archivo);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+InstantaneaCopia::InstantaneaCopia() = default;
+
+QList<QStringList> InstantaneaCopia::aliasesDeLaSesion()
+{
+    QList<QStringList> aliases;
+    if (engine::Session* sesion = engine::Session::current())
+        for (const QString& nombre : sesion->aliasNames())
+            aliases << sesion->aliasParams(nombre);
+    return aliases;
+}
+
+bool InstantaneaCopia::preparar(QList<ArchivoZip>& archivos, const QStringList& carpetasElegidas,
+                                const QList<QStringList>& aliases)
+{
+    if (!m_temporal.isValid()) {
+        m_error = QStringLiteral("No se puede crear la carpeta temporal: %1").arg(m_temporal.errorString());
+        return false;
+    }
+    QSet<QString> bases;
+    QSet<QString> carpetas;
+    for (const QString& carpeta : carpetasElegidas)
+        carpetas.insert(carpetaNormal(carpeta));
+    for (const ArchivoZip& a : std::as_const(archivos)) {
+        carpetas.insert(carpetaNormal(QFileInfo(a.origen).absolutePath()));
+        if (esBaseSqlite(a.origen))
+            bases.insert(a.origen);
+    }
+    QList<ArchivoZip> resultado;
+    for (ArchivoZip archivo : std::as_const(archivos)) {
+        const auto companero = std::find_if(sufijosCompaneros().begin(), sufijosCompaneros().end(), [&](const QString& s) {
+            return archivo.origen.endsWith(s) && bases.contains(archivo.origen.chopped(s.size()));
+        });
+        if (companero != sufijosCompaneros().end())
+            continue;
+        if (bases.contains(archivo.origen) && !copiarSqlite(archivo))
+            return false;
+        resultado << archivo;
+    }
+    for (const QStringList& alias : aliases) {
+        const QString carpeta = carpetaNormal(engine::aliasParam(alias, QStringLiteral("PATH")));
+        if (esAliasDeServidor(alias) && carpetas.contains(carpeta) && !volcarEsquema(alias, carpeta, resultado))
+            return false;
+    }
+    archivos = resultado;
+    return true;
+}
+
+bool InstantaneaCopia::copiarSqlite(ArchivoZip& archivo)
+{
+    const QString copia = m_temporal.filePath(QString::number(++m_copias) + QLatin1Char('_') + QFileInfo(archivo.origen).fileName());
+    sqlite3* origen = nullptr;
+    sqlite3* destino = nullptr;
+    int codigo = sqlite3_open_v2(QFile::encodeName(archivo.origen).constData(), &origen, SQLITE_OPEN_READONLY, nullptr);
+    if (codigo == SQLITE_OK)
+        codigo = sqlite3_open(QFile::encodeName(copia).constData(), &destino);
+    if (codigo == SQLITE_OK) {
+        // A writer of the live database may hold it for a moment: wait for it rather than fail.
+        sqlite3_busy_timeout(origen, kEsperaBloqueoMs);
+        sqlite3_backup* copiaSeguridad = sqlite3_backup_init(destino, "main", origen, "main");
+        if (!copiaSeguridad) {
+            codigo = sqlite3_errcode(destino);
+        } else {
+            codigo = sqlite3_backup_step(copiaSeguridad, -1);
+            const int fin = sqlite3_backup_finish(copiaSeguridad);
+            codigo = codigo == SQLITE_DONE ? fin : codigo;
+        }
+    }
+    if (codigo != SQLITE_OK)
+        m_error = QStringLiteral("No se puede copiar la base de datos %1: %2")
+                      .arg(QDir::toNativeSeparators(archivo.origen), QString::fromUtf8(sqlite3_errstr(codigo)));
+    sqlite3_close(origen);
+    sqlite3_close(destino);
+    if (codigo != SQLITE_OK)
+        return false;
+    archivo.copia = copia;
+    return true;
+}
+
+bool InstantaneaCopia::volcarEsquema(const QStringList& alias, const QString& carpeta, QList<ArchivoZip>& archivos)
+{
+    const QString esquema = engine::PostgresBackend::schemaOf(alias);
+    if (esquema.isEmpty()) {
+        m_error = QStringLiteral("El alias de %1 no nombra un esquema válido").arg(QDir::toNativeSeparators(carpeta));
+        return false;
+    }
+    const auto parametro = [&](const char* clave, const QString& omision) {
+        const QString valor = engine::aliasParam(alias, QLatin1String(clave));
+        return valor.isEmpty() ? omision : valor;
+    };
+    const QString volcado = m_temporal.filePath(esquema + QStringLiteral(".dump"));
+    // Every value is an argument of its own, never a shell text; the password comes from the
+    // user's password file, as the engine's own connection takes it.
+    QStringList argumentos{QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
+                           QStringLiteral("--host=") + parametro("HOST", QStringLiteral("localhost")),
+                           QStringLiteral("--port=") + parametro("PORT", QStringLiteral("5432")),
+                           QStringLiteral("--schema=") + esquema, QStringLiteral("--file=") + volcado};
+    const QString usuario = parametro("USER", {});
+    if (!usuario.isEmpty())
+        argumentos << QStringLiteral("--username=") + usuario;
+    argumentos << QStringLiteral("--dbname=") + parametro("DATABASE", QStringLiteral("pumbrel"));
+    QProcess pgDump;
+    pgDump.start(QStringLiteral("pg_dump"), argumentos);
+    const bool termino = pgDump.waitForFinished(kEsperaVolcadoMs);
+    if (!termino || pgDump.exitStatus() != QProcess::NormalExit || pgDump.exitCode() != 0) {
+        if (!termino)
+            pgDump.kill();
+        const QString motivo = pgDump.error() == QProcess::FailedToStart
+                                   ? QStringLiteral("no se encuentra pg_dump")
+                                   : QString::fromLocal8Bit(pgDump.readAllStandardError()).trimmed();
+        m_error = QStringLiteral("No se puede volcar el esquema %1 del servidor: %2").arg(esquema, motivo);
+        return false;
+    }
+    archivos << ArchivoZip{volcado, esquema + QStringLiteral(".dump"), {}};
+    return true;
+}

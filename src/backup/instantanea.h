@@ -1,0 +1,48 @@
+#pragma once
+
+#include "backup/archivos_zip.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A consistent copy of the live databases of a selection, taken before it is archived:
+// - an SQLite file is archived from a copy made with SQLite's backup API, which reads one
+//   committed state of the database; its -wal, -shm and -journal files are never archived;
+// - a folder whose alias names a PostgreSQL server gets a dump of its schema (pg_dump custom
+//   format, named after the schema, ".dump"), so that a course kept on a server is archived too.
+// The copies live in a temporary folder for as long as the object.
+class InstantaneaCopia {
+public:
+    InstantaneaCopia();
+
+    // Where the copies go; the archive of the selection must be written before this object dies.
+    bool valida() const { return m_temporal.isValid(); }
+
+    // Turns the selection into the files to archive: `carpetas` are the folders it was taken from
+    // (a server course's folder may hold no file at all). The alias parameters are those of the
+    // engine's aliases (each list "PATH=...", DRIVER, HOST, ...). False with `error` when a
+    // database cannot be copied; nothing is archived then.
+    bool preparar(QList<ArchivoZip>& archivos, const QStringList& carpetas, const QList<QStringList>& aliases);
+
+    const QString& error() const { return m_error; }
+
+    // The parameters of every alias of the current engine session.
+    static QList<QStringList> aliasesDeLaSesion();
+
+private:
+    bool copiarSqlite(ArchivoZip& archivo);
+    bool volcarEsquema(const QStringList& alias, const QString& carpeta, QList<ArchivoZip>& archivos);
+
+    QTemporaryDir m_temporal;
+    QString m_error;
+    int m_copias = 0;
+};
+
+// Whether an alias names `carpeta` and a PostgreSQL server: the folder has information to back up
+// even when it holds no file.
+bool esCarpetaDeServidor(const QString& carpeta, const QList<QStringList>& aliases);
+
+// Whether a file is an SQLite database (by its header).
+bool esBaseSqlite(const QString& archivo);

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// The text of a libzip error code.
+QString textoErrorZip(int codigo);

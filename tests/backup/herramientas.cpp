@@ -1,0 +1,21 @@
+#include "herramientas.h"
+
+#include <QProcess>
+
+SalidaHerramienta ejecutar(const QString& programa, const QStringList& argumentos, const QString& carpeta)
+{
+    QProcess proceso;
+    proceso.setProcessChannelMode(QProcess::MergedChannels);
+    if (!carpeta.isEmpty())
+        proceso.setWorkingDirectory(carpeta);
+    proceso.start(programa, argumentos);
+    SalidaHerramienta resultado;
+    if (!proceso.waitForFinished(120000)) {
+        resultado.salida = programa + QStringLiteral(": ") + proceso.errorString();
+        return resultado;
+    }
+    resultado.codigo = proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1;
+    resultado.bytes = proceso.readAll();
+    resultado.salida = QString::fromLocal8Bit(resultado.bytes);
+    return resultado;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Public tools that read back what the backup writes (Info-ZIP zip and unzip, 7-Zip, python3,
+// sqlite3 through python3, pg_restore).
+struct SalidaHerramienta {
+    int codigo = -1;
+    QString salida;    // standard output and error together
+    QByteArray bytes;  // the same, as they came
+};
+
+SalidaHerramienta ejecutar(const QString& programa, const QStringList& argumentos, const QString& carpeta = {});

@@ -36,7 +36,7 @@ PaqueteZip PaqueteZip::lee(const QString& fichero)
         zip_stat_init(&estado);
         if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(i), 0, &estado) < 0)
             throw ErrorZip(QString::fromUtf8(zip_strerror(zip.get())));
-        EntradaZip entrada;
+        EntradaPaquete entrada;
         entrada.nombre = QString::fromUtf8(estado.name);
         entrada.sinComprimir = (estado.valid & ZIP_STAT_COMP_METHOD) && estado.comp_method == ZIP_CM_STORE;
         if (!entrada.nombre.endsWith(QLatin1Char('/'))) {
@@ -68,7 +68,7 @@ void PaqueteZip::escribe(const QString& fichero) const
         QFile::remove(fichero);
         throw ErrorZip(motivo);
     };
-    for (const EntradaZip& entrada : m_entradas) {
+    for (const EntradaPaquete& entrada : m_entradas) {
         const QByteArray nombre = entrada.nombre.toUtf8();
         if (entrada.nombre.endsWith(QLatin1Char('/'))) {
             if (zip_dir_add(zip, nombre.constData(), ZIP_FL_ENC_UTF_8) < 0)
@@ -92,9 +92,9 @@ void PaqueteZip::escribe(const QString& fichero) const
         falla();
 }
 
-const EntradaZip* PaqueteZip::buscaEntrada(const QString& nombre) const
+const EntradaPaquete* PaqueteZip::buscaEntrada(const QString& nombre) const
 {
-    for (const EntradaZip& entrada : m_entradas)
+    for (const EntradaPaquete& entrada : m_entradas)
         if (entrada.nombre == nombre)
             return &entrada;
     return nullptr;
@@ -102,14 +102,14 @@ const EntradaZip* PaqueteZip::buscaEntrada(const QString& nombre) const
 
 const QByteArray& PaqueteZip::datos(const QString& nombre) const
 {
-    if (const EntradaZip* entrada = buscaEntrada(nombre))
+    if (const EntradaPaquete* entrada = buscaEntrada(nombre))
         return entrada->datos;
     throw ErrorZip(QStringLiteral("falta la parte %1").arg(nombre));
 }
 
 void PaqueteZip::pon(const QString& nombre, const QByteArray& datos)
 {
-    for (EntradaZip& entrada : m_entradas)
+    for (EntradaPaquete& entrada : m_entradas)
         if (entrada.nombre == nombre) {
             entrada.datos = datos;
             return;

@@ -8,7 +8,7 @@
 
 // A word-processor document's zip package held in memory: its entries in their order, read and
 // written with libzip.
-struct EntradaZip {
+struct EntradaPaquete {
     QString nombre; // "word/document.xml"; a folder ends in "/"
     QByteArray datos;
     bool sinComprimir = false; // stored as it is (an OpenDocument's "mimetype")
@@ -31,10 +31,10 @@ public:
     const QByteArray& datos(const QString& nombre) const;
     // Replaces an entry's bytes, or adds the entry at the end.
     void pon(const QString& nombre, const QByteArray& datos);
-    const QVector<EntradaZip>& entradas() const { return m_entradas; }
+    const QVector<EntradaPaquete>& entradas() const { return m_entradas; }
 
 private:
-    const EntradaZip* buscaEntrada(const QString& nombre) const;
+    const EntradaPaquete* buscaEntrada(const QString& nombre) const;
 
-    QVector<EntradaZip> m_entradas;
+    QVector<EntradaPaquete> m_entradas;
 };

@@ -273,6 +273,44 @@ private:
     int m_pasoDibujo = 1;
 };
 
+// The first paragraph or table of a copy, looking inside content controls and custom XML.
+Nodo* primerBloque(const Prefijos& p, Nodo& n)
+{
+    if (n.esElemento(p.W("p")) || n.esElemento(p.W("tbl")))
+        return &n;
+    for (const auto& h : n.hijos)
+        if (Nodo* encontrado = primerBloque(p, *h))
+            return encontrado;
+    return nullptr;
+}
+
+// A copy that has no section of its own starts a new page through its first paragraph; an empty
+// paragraph breaking the page would show as a blank line at the top of every letter. Only a copy
+// that starts with a table, which cannot carry the break, gets such a paragraph before it.
+void saltaAntes(const Prefijos& p, Nodo& cuerpo, Nodo& copia)
+{
+    Nodo* primero = primerBloque(p, copia);
+    if (!primero || !primero->esElemento(p.W("p"))) {
+        Nodo* salto = cuerpo.anade(elemento(p.W("p")))->anade(elemento(p.W("r")))->anade(elemento(p.W("br")));
+        salto->fijaAtributo(p.W("type"), QStringLiteral("page"));
+        return;
+    }
+    Nodo* propiedades = primero->hijo(p.W("pPr"));
+    if (!propiedades)
+        propiedades = primero->inserta(0, elemento(p.W("pPr")));
+    if (Nodo* salto = propiedades->hijo(p.W("pageBreakBefore"))) {
+        salto->quitaAtributo(p.W("val"));
+        return;
+    }
+    // Its place in the paragraph's properties: after the style and the two "keep" settings.
+    size_t posicion = 0;
+    while (posicion < propiedades->hijos.size() &&
+           (propiedades->hijos[posicion]->tipo != Nodo::Tipo::Elemento ||
+            QStringList{p.W("pStyle"), p.W("keepNext"), p.W("keepLines")}.contains(propiedades->hijos[posicion]->nombre)))
+        ++posicion;
+    propiedades->inserta(posicion, elemento(p.W("pageBreakBefore")));
+}
+
 QString resuelve(const QString& carpeta, const QString& destino)
 {
     if (destino.startsWith(u'/'))
@@ -375,6 +413,8 @@ public:
             renumeracion.aplica(grupo, static_cast<int>(copia));
             apuntaCabeceras(p, grupo, copia);
             RellenoWord(p, m_datos, copia).rellena(grupo);
+            if (copia > 0 && !seccionFinal)
+                saltaAntes(p, *cuerpo, grupo);
             for (auto& nodo : grupo.hijos)
                 cuerpo->anade(std::move(nodo));
             const bool ultima = copia + 1 == copias;
@@ -390,9 +430,6 @@ public:
                     Nodo* parrafo = cuerpo->anade(elemento(p.W("p")));
                     parrafo->anade(elemento(p.W("pPr")))->anade(std::move(seccion));
                 }
-            } else if (!ultima) {
-                Nodo* salto = cuerpo->anade(elemento(p.W("p")))->anade(elemento(p.W("r")))->anade(elemento(p.W("br")));
-                salto->fijaAtributo(p.W("type"), QStringLiteral("page"));
             }
         }
         m_paquete.pon(parteDoc, arbolxml::escribe(m_documento));
@@ -400,12 +437,17 @@ public:
 
 private:
     // Copy 0 keeps the part and fills it; every other copy gets a new part, its relationship,
-    // its content type and its own relationships (pictures), filled with its record.
+    // its content type and its own relationships (pictures), filled with its record. A part with
+    // no merge field is the same for every record: all copies share it as it is.
     void copiaCabecera(size_t indice, const Documento& original, const Renumeracion& renumeracion)
     {
         ParteCabecera& cabecera = m_cabeceras[indice];
         const Prefijos p(original);
         const size_t copias = m_datos.registros.size();
+        if (!tieneCampos(p, *original.raiz)) {
+            cabecera.idsPorCopia.assign(copias, cabecera.id);
+            return;
+        }
         for (size_t copia = 0; copia < copias; ++copia) {
             Documento parte;
             parte.declaracion = original.declaracion;
@@ -428,6 +470,18 @@ private:
             anadeRelacion(cabecera.id, id, nueva);
             anadeTipo(cabecera.parte, nueva);
         }
+    }
+
+    // Whether a part holds a merge field, simple or split over runs.
+    static bool tieneCampos(const Prefijos& p, Nodo& raiz)
+    {
+        for (const Nodo* campo : raiz.descendientes(p.W("fldSimple")))
+            if (campoCombinacion(campo->atributo(p.W("instr"))))
+                return true;
+        QString instrucciones;
+        for (const Nodo* instruccion : raiz.descendientes(p.W("instrText")))
+            instrucciones += textoDe(*instruccion);
+        return instrucciones.contains(QLatin1String("MERGEFIELD"), Qt::CaseInsensitive);
     }
 
     QString nombreLibre(const QString& parte, size_t copia) const

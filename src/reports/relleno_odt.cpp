@@ -3,6 +3,8 @@
 #include "reports/paquete_zip.h"
 #include "reports/trozos_valor.h"
 
+#include <QHash>
+
 #include <functional>
 
 using arbolxml::Documento;
@@ -142,19 +144,90 @@ void renombra(const Prefijos& p, Nodo& raiz, size_t copia)
     recorre(raiz);
 }
 
-void anadeEstiloSalto(const Prefijos& p, Nodo& raizContenido)
-{
-    Nodo* automaticos = raizContenido.hijo(p.O("automatic-styles"));
-    if (!automaticos) {
-        Nodo* cuerpo = raizContenido.hijo(p.O("body"));
-        automaticos = raizContenido.inserta(raizContenido.posicion(cuerpo), elemento(p.O("automatic-styles")));
+// Each copy after the first starts a new page through its first paragraph, heading or table: an
+// empty paragraph breaking the page would show as a blank line at the top of every letter.
+class SaltosDePagina {
+public:
+    SaltosDePagina(const Prefijos& p, Nodo& raizContenido) : m_p(p)
+    {
+        m_automaticos = raizContenido.hijo(p.O("automatic-styles"));
+        if (!m_automaticos) {
+            Nodo* cuerpo = raizContenido.hijo(p.O("body"));
+            m_automaticos = raizContenido.inserta(raizContenido.posicion(cuerpo), elemento(p.O("automatic-styles")));
+        }
     }
-    Nodo* estilo = automaticos->anade(elemento(p.S("style")));
-    estilo->fijaAtributo(p.S("name"), kEstiloSalto);
-    estilo->fijaAtributo(p.S("family"), QStringLiteral("paragraph"));
-    Nodo* propiedades = estilo->anade(elemento(p.S("paragraph-properties")));
-    propiedades->fijaAtributo(cualificado(p.fo, QStringLiteral("break-before")), QStringLiteral("page"));
-}
+
+    // The copy's nodes: the first paragraph, heading or table found in them breaks the page; with
+    // none, an empty paragraph before them does.
+    void saltaAntes(Nodo& texto, Nodo& copia)
+    {
+        if (Nodo* primero = primeroQueSalta(copia)) {
+            const bool tabla = primero->nombre == cualificado(m_p.table, QStringLiteral("table"));
+            const QString atributo = tabla ? cualificado(m_p.table, QStringLiteral("style-name")) : m_p.T("style-name");
+            primero->fijaAtributo(atributo, estiloQueSalta(primero->atributo(atributo), tabla));
+            return;
+        }
+        texto.anade(elemento(m_p.T("p")))->fijaAtributo(m_p.T("style-name"), estiloQueSalta({}, false));
+    }
+
+private:
+    Nodo* primeroQueSalta(Nodo& n) const
+    {
+        if (n.tipo == Nodo::Tipo::Elemento &&
+            (n.nombre == m_p.T("p") || n.nombre == m_p.T("h") || n.nombre == cualificado(m_p.table, QStringLiteral("table"))))
+            return &n;
+        for (const auto& h : n.hijos)
+            if (Nodo* encontrado = primeroQueSalta(*h))
+                return encontrado;
+        return nullptr;
+    }
+
+    Nodo* automatico(const QString& nombre, const QString& familia) const
+    {
+        for (const auto& e : m_automaticos->hijos)
+            if (e->esElemento(m_p.S("style")) && e->atributo(m_p.S("name")) == nombre &&
+                e->atributo(m_p.S("family")) == familia)
+                return e.get();
+        return nullptr;
+    }
+
+    // The node's own look plus the break: a copy of its automatic style (an automatic style cannot
+    // be a parent), or a style whose parent is its common one. One per style, made once.
+    QString estiloQueSalta(const QString& original, bool tabla)
+    {
+        const QString familia = tabla ? QStringLiteral("table") : QStringLiteral("paragraph");
+        const QString clave = familia + u'/' + original;
+        if (const auto hecho = m_hechos.constFind(clave); hecho != m_hechos.cend())
+            return *hecho;
+        QString nombre;
+        do
+            nombre = kEstiloSalto + QString::number(++m_numero);
+        while (automatico(nombre, QStringLiteral("paragraph")) || automatico(nombre, QStringLiteral("table")));
+
+        Nodo* estilo = nullptr;
+        if (const Nodo* propio = original.isEmpty() ? nullptr : automatico(original, familia)) {
+            estilo = m_automaticos->anade(propio->copia());
+        } else {
+            estilo = m_automaticos->anade(elemento(m_p.S("style")));
+            estilo->fijaAtributo(m_p.S("family"), familia);
+            if (!original.isEmpty())
+                estilo->fijaAtributo(m_p.S("parent-style-name"), original);
+        }
+        estilo->fijaAtributo(m_p.S("name"), nombre);
+        const QString nombrePropiedades = m_p.S(tabla ? "table-properties" : "paragraph-properties");
+        Nodo* propiedades = estilo->hijo(nombrePropiedades);
+        if (!propiedades)
+            propiedades = estilo->inserta(0, elemento(nombrePropiedades));
+        propiedades->fijaAtributo(cualificado(m_p.fo, QStringLiteral("break-before")), QStringLiteral("page"));
+        m_hechos.insert(clave, nombre);
+        return nombre;
+    }
+
+    const Prefijos& m_p;
+    Nodo* m_automaticos = nullptr;
+    QHash<QString, QString> m_hechos; // family/original style -> the style that breaks
+    int m_numero = 0;
+};
 
 } // namespace
 
@@ -167,7 +240,7 @@ void combinaOdt(PaqueteZip& paquete, const DatosCombinacion& datos)
     Nodo* texto = cuerpo ? cuerpo->hijo(p.O("text")) : nullptr;
     if (!texto)
         throw arbolxml::ErrorXml(QStringLiteral("content.xml no es un documento de texto"));
-    anadeEstiloSalto(p, raiz);
+    SaltosDePagina saltos(p, raiz);
 
     std::vector<std::unique_ptr<Nodo>> declaraciones;
     std::vector<std::unique_ptr<Nodo>> contenidoCopia;
@@ -178,16 +251,14 @@ void combinaOdt(PaqueteZip& paquete, const DatosCombinacion& datos)
         texto->anade(std::move(nodo));
 
     for (size_t copia = 0; copia < datos.registros.size(); ++copia) {
-        if (copia > 0) {
-            Nodo* salto = texto->anade(elemento(p.T("p")));
-            salto->fijaAtributo(p.T("style-name"), kEstiloSalto);
-        }
         Nodo grupo;
         grupo.tipo = Nodo::Tipo::Raiz;
         for (const auto& nodo : contenidoCopia)
             grupo.anade(nodo->copia());
         renombra(p, grupo, copia);
         rellena(p, grupo, datos, copia);
+        if (copia > 0)
+            saltos.saltaAntes(*texto, grupo);
         for (auto& nodo : grupo.hijos)
             texto->anade(std::move(nodo));
     }

@@ -126,6 +126,16 @@ TEST_F(VentanaConversor, TheKeypadDecimalKeyTypesTheComma) {
     EXPECT_EQ(ventana.p->text(), "416");
 }
 
+TEST_F(VentanaConversor, EurosTakeAtMostTwoDecimals) {
+    Tfeuro& ventana = muestra();
+    QTest::keyClicks(ventana.e, "6,015");
+    EXPECT_EQ(ventana.e->text(), "6,01");
+    EXPECT_EQ(ventana.p->text(), "1.000");
+    tecleaYSale(ventana.e1, "7,125");
+    EXPECT_EQ(ventana.e1->text(), "7,12");
+    EXPECT_EQ(ventana.e2->text(), "1,11");
+}
+
 TEST(RegistroConversor, OpensModallyByItsClassNameAtTheTopLeftCorner) {
     guiApplication();
     registraVentanasCobros();
@@ -140,6 +150,29 @@ TEST(RegistroConversor, OpensModallyByItsClassNameAtTheTopLeftCorner) {
     EXPECT_TRUE(ventanas::abre(QStringLiteral("Tfeuro")));
     EXPECT_EQ(titulo, "Conversor Pts <-> Euros");
     EXPECT_EQ(posicion, QGuiApplication::primaryScreen()->availableGeometry().topLeft());
+    ventanas::olvidaTodas();
+}
+
+TEST(RegistroConversor, F1InsideTheConverterOpensNoSecondOne) {
+    guiApplication();
+    registraVentanasCobros();
+    std::unique_ptr<QTimer> driver;
+    int otros = 0;
+    alAbrirseModal(driver, [&otros](QWidget* modal) {
+        // Closes any converter the second opening shows, so that the test ends either way.
+        QTimer::singleShot(0, modal, [&otros, modal] {
+            for (QWidget* ventana : QApplication::topLevelWidgets())
+                if (ventana != modal && qobject_cast<Tfeuro*>(ventana) && ventana->isVisible()) {
+                    ++otros;
+                    static_cast<QDialog*>(ventana)->reject();
+                }
+        });
+        EXPECT_TRUE(ventanas::abre(QStringLiteral("Tfeuro")));
+        QCoreApplication::processEvents();
+        static_cast<QDialog*>(modal)->reject();
+    });
+    EXPECT_TRUE(ventanas::abre(QStringLiteral("Tfeuro")));
+    EXPECT_EQ(otros, 0);
     ventanas::olvidaTodas();
 }
 

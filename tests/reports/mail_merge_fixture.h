@@ -28,12 +28,13 @@ public:
         return QString::fromUtf8(proceso.readAllStandardOutput());
     }
 
-    // "docx" or "odt": the template's path in the Word folder of the test.
-    QString plantilla(const QString& tipo) const
+    // "docx", "odt" or one of their variants ("docx-sin-seccion"): the template's path in the Word
+    // folder of the test.
+    QString plantilla(const QString& variante) const
     {
-        const QString fichero = carpeta.filePath(QStringLiteral("word/CARTA.") + tipo);
+        const QString fichero = carpeta.filePath(QStringLiteral("word/CARTA.") + variante.section(u'-', 0, 0));
         QDir().mkpath(carpeta.filePath(QStringLiteral("word")));
-        python({guion("plantillas.py"), tipo, fichero});
+        python({guion("plantillas.py"), variante, fichero});
         return fichero;
     }
 

@@ -169,12 +169,18 @@ TEST_P(MailMergeDocumentos, UnaCopiaPorAlumnoEnSuPagina)
                                          "Estimada familia Marta Gil:", "<x> & y\nsegunda", " ",
                                          "Estimada familia Rosa  Ruiz:", "Plaza\t3", " "}));
         EXPECT_EQ(textos(leido["cabeceras"]), (QStringList{"Alumno: Ana", "Alumno: Pablo", "Alumno: Sara"}));
+        EXPECT_EQ(textos(leido["pies"]), QStringList(3, "word/footer1.xml")) << "a footer with no field is shared";
+        EXPECT_EQ(textos(leido["partes"]),
+                  (QStringList{"word/footer1.xml", "word/header1.xml", "word/header1_2.xml", "word/header1_3.xml"}));
         EXPECT_EQ(textos(leido["negritas"]), (QStringList{"Luis Pérez", "Marta Gil", "Rosa  Ruiz"}))
             << "a value keeps the look of the field's result";
     } else {
         EXPECT_EQ(parrafos, (QStringList{"Estimada familia Luis Pérez:", "C/ Mayor 1", "Ana",
                                          "Estimada familia Marta Gil:", "<x> & y\nsegunda", "Pablo",
                                          "Estimada familia Rosa  Ruiz:", "Plaza\t3", "Sara"}));
+        EXPECT_EQ(textos(leido["negritas"]), (QStringList{"Estimada familia Luis Pérez:", "Estimada familia Marta Gil:",
+                                                          "Estimada familia Rosa  Ruiz:"}))
+            << "the paragraph that breaks the page keeps its look";
         EXPECT_TRUE(leido["mimetype"].toBool());
     }
 
@@ -185,6 +191,36 @@ TEST_P(MailMergeDocumentos, UnaCopiaPorAlumnoEnSuPagina)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formatos, MailMergeDocumentos, ::testing::Values("docx", "odt"));
+
+// Every letter starts at the top of its page, also in a .docx without sections and in an .odt that
+// starts with a table: the break rides on the copy's first paragraph or table, never on an empty
+// paragraph of its own.
+TEST_F(MailMergeDocumentos, CadaCartaEmpiezaArribaDeSuPagina)
+{
+    const struct {
+        const char* variante;
+        QStringList parrafos;
+    } casos[] = {
+        {"docx-sin-seccion", {"Estimada familia Luis Pérez:", "C/ Mayor 1", " ", "Estimada familia Marta Gil:",
+                              "<x> & y\nsegunda", " ", "Estimada familia Rosa  Ruiz:", "Plaza\t3", " "}},
+        {"odt-tabla", {"Ana", "Estimada familia Luis Pérez:", "C/ Mayor 1", "Pablo", "Estimada familia Marta Gil:",
+                       "<x> & y\nsegunda", "Sara", "Estimada familia Rosa  Ruiz:", "Plaza\t3"}},
+    };
+    for (const auto& caso : casos) {
+        const QString variante = QString::fromLatin1(caso.variante);
+        TMailMerge combinacion = f.combinacionDePrueba();
+        rellena(combinacion, f.plantilla(variante));
+        combinacion.Merge();
+        const QJsonObject leido = CombinacionFixture::lee(combinacion.WordDoc());
+        EXPECT_TRUE(leido["testzip"].isNull()) << caso.variante;
+        EXPECT_EQ(leido["saltos"].toInt(), 2) << caso.variante;
+        EXPECT_EQ(textos(leido["parrafos"]), caso.parrafos) << caso.variante;
+        if (variante.startsWith("docx"))
+            EXPECT_TRUE(leido["ordenado"].toBool()) << caso.variante << ": paragraph properties in the schema's order";
+        else
+            EXPECT_EQ(textos(leido["negritas"]).size(), 3) << caso.variante;
+    }
+}
 
 TEST(MailMergeEscritorio, UnDocumentoQueNoSeAbreSeQuedaYSeDice)
 {

@@ -21,14 +21,14 @@ QString muestra(double valor, const QString& formato)
     return formatValue(valor, engine::FieldKind::Number, formato);
 }
 
-// A calculator edit: only what an amount is written with, right-aligned; once left, shown in its
-// format.
+// A calculator edit: only what an amount is written with, right-aligned, euros with at most the
+// two decimals they are shown with; once left, shown in its format.
 QLineEdit* importe(const QString& nombre, const QString& formato, QWidget* padre)
 {
     auto* edit = new QLineEdit(muestra(0, formato), padre);
     edit->setObjectName(nombre);
     edit->setAlignment(Qt::AlignRight);
-    const QString cifras = formato.contains(QLatin1Char('.')) ? QStringLiteral("^[-+]?[0-9.]*(,[0-9]*)?$")
+    const QString cifras = formato.contains(QLatin1Char('.')) ? QStringLiteral("^[-+]?[0-9.]*(,[0-9]{0,2})?$")
                                                                : QStringLiteral("^[-+]?[0-9.]*$");
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(cifras), edit));
     QObject::connect(edit, &QLineEdit::editingFinished, edit, [edit, formato] {
@@ -90,6 +90,10 @@ Tfeuro::~Tfeuro()
 
 void Tfeuro::abre()
 {
+    // F1 pressed inside the converter leaves it as it is.
+    for (QWidget* ventana : QApplication::topLevelWidgets())
+        if (qobject_cast<Tfeuro*>(ventana) && ventana->isVisible())
+            return;
     Tfeuro conversor(QApplication::activeWindow());
     conversor.exec();
 }

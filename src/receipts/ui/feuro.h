@@ -13,7 +13,8 @@ public:
     explicit Tfeuro(QWidget* parent = nullptr);
     ~Tfeuro() override;
 
-    // Creates the converter over the active window, shows it modally and frees it.
+    // Creates the converter over the active window, shows it modally and frees it; nothing when a
+    // converter is open already.
     static void abre();
 
     QLineEdit* e = nullptr;

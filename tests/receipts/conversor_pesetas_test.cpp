@@ -153,27 +153,4 @@ TEST(RegistroConversor, OpensModallyByItsClassNameAtTheTopLeftCorner) {
     ventanas::olvidaTodas();
 }
 
-TEST(RegistroConversor, F1InsideTheConverterOpensNoSecondOne) {
-    guiApplication();
-    registraVentanasCobros();
-    std::unique_ptr<QTimer> driver;
-    int otros = 0;
-    alAbrirseModal(driver, [&otros](QWidget* modal) {
-        // Closes any converter the second opening shows, so that the test ends either way.
-        QTimer::singleShot(0, modal, [&otros, modal] {
-            for (QWidget* ventana : QApplication::topLevelWidgets())
-                if (ventana != modal && qobject_cast<Tfeuro*>(ventana) && ventana->isVisible()) {
-                    ++otros;
-                    static_cast<QDialog*>(ventana)->reject();
-                }
-        });
-        EXPECT_TRUE(ventanas::abre(QStringLiteral("Tfeuro")));
-        QCoreApplication::processEvents();
-        static_cast<QDialog*>(modal)->reject();
-    });
-    EXPECT_TRUE(ventanas::abre(QStringLiteral("Tfeuro")));
-    EXPECT_EQ(otros, 0);
-    ventanas::olvidaTodas();
-}
-
 } // namespace

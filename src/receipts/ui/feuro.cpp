@@ -90,10 +90,6 @@ Tfeuro::~Tfeuro()
 
 void Tfeuro::abre()
 {
-    // F1 pressed inside the converter leaves it as it is.
-    for (QWidget* ventana : QApplication::topLevelWidgets())
-        if (qobject_cast<Tfeuro*>(ventana) && ventana->isVisible())
-            return;
     Tfeuro conversor(QApplication::activeWindow());
     conversor.exec();
 }

@@ -1,5 +1,6 @@
 #include "academic/notas.h"
 
+#include "data/alumnos_por_codigo.h"
 #include "engine/database.h"
 #include "engine/table.h"
 
@@ -51,13 +52,11 @@ const QVector<Marca>& marcas()
 
 bool marcada(const QString& valor) { return valor.trimmed() == QLatin1String("S"); }
 
-void nuevaHoja(engine::Table& lgnota, engine::Table& lgru, engine::Table& alumnos, const QDate& hoy)
+void nuevaHoja(engine::Table& lgnota, engine::Table& lgru, const QDate& hoy)
 {
     const QVariant codigo = lgru.field(QStringLiteral("Codigo")).value();
     const QString alumno = lgru.field(QStringLiteral("Alumno")).asString();
-    const QString nombre = alumnos.locate(QStringLiteral("Codigo"), alumno)
-                               ? alumnos.field(QStringLiteral("Nombre")).asString()
-                               : QString();
+    const QString nombre = engine::variantToText(campoDeAlumno(lgnota.database(), alumno, QStringLiteral("Nombre")));
     lgnota.append();
     lgnota.field(QStringLiteral("Codigo")).setValue(codigo);
     lgnota.field(QStringLiteral("Alumno")).setValue(alumno);

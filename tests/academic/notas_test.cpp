@@ -156,8 +156,8 @@ TEST_F(Marks, ANewSheetOfAMemberIsFiledUnderTheGroupWithTheMonthChosen) {
               QStringList{"1 | B2 | LUIS GIL | 10 | S | N | "});
 }
 
-// The student list every window shares stands on B2, ranged to it alone: a sheet of A1, new or
-// stored, still finds A1's name and photo, and leaves the list on its row and range.
+// The student list every window shares stands on B2, whole or ranged to B2 alone: a sheet of A1,
+// new or stored, still finds A1's name and photo, and leaves the list on its row and range.
 TEST_F(Marks, ASheetReadsItsStudentWithoutMovingTheSharedStudentList) {
     QDir().mkpath(rutas().dirfotos);
     QImage foto(200, 100, QImage::Format_RGB32);
@@ -172,29 +172,35 @@ TEST_F(Marks, ASheetReadsItsStudentWithoutMovingTheSharedStudentList) {
     Tbrwxnotas* w = abre();
     ASSERT_TRUE(w->table()->locate("Codigo", 1));
     alumnos.setIndexName(QString());
-    alumnos.setRange({"B2"}, {"B2"});
-    ASSERT_EQ(alumnos.field("Codigo").asString(), "B2");
-
-    QStringList nombres;
-    QVector<bool> fotos;
-    cuandoAbra<Tdlggruposx>([&](Tdlggruposx& grupo) {
-        ASSERT_TRUE(dm1()->dataset("lgru").locate("Alumno", "A1"));
-        const auto mira = [&](Tdlgnotas& hoja) {
-            nombres << hoja.vnombre->text();
-            fotos << !hoja.foto1->imagen().isNull();
-            hoja.cancelar()->click();
-        };
-        cuandoAbra<Tdlgnotas>(mira);
-        grupo.nuevoClick();
-        cuandoAbra<Tdlgnotas>(mira);
-        grupo.editarClick();
-        grupo.cancelar()->click();
-    });
-    w->editarClick();
-    EXPECT_EQ(nombres, (QStringList{"ANA PENA", "ANA PENA"}));
-    EXPECT_EQ(fotos, (QVector<bool>{true, true}));
-    EXPECT_EQ(alumnos.field("Codigo").asString(), "B2");
-    EXPECT_EQ(alumnos.recordCount(), 1);
+    for (const bool acotada : {false, true}) {
+        SCOPED_TRACE(acotada ? "ranged" : "whole");
+        if (acotada)
+            alumnos.setRange({"B2"}, {"B2"});
+        ASSERT_TRUE(alumnos.locate("Codigo", "B2"));
+        QStringList nombres;
+        QVector<bool> fotos;
+        QStringList filaDelListado;
+        cuandoAbra<Tdlggruposx>([&](Tdlggruposx& grupo) {
+            ASSERT_TRUE(dm1()->dataset("lgru").locate("Alumno", "A1"));
+            const auto mira = [&](Tdlgnotas& hoja) {
+                nombres << hoja.vnombre->text();
+                fotos << !hoja.foto1->imagen().isNull();
+                filaDelListado << alumnos.field("Codigo").asString();
+                hoja.cancelar()->click();
+            };
+            cuandoAbra<Tdlgnotas>(mira);
+            grupo.nuevoClick();
+            cuandoAbra<Tdlgnotas>(mira);
+            grupo.editarClick();
+            grupo.cancelar()->click();
+        });
+        w->editarClick();
+        EXPECT_EQ(nombres, (QStringList{"ANA PENA", "ANA PENA"}));
+        EXPECT_EQ(fotos, (QVector<bool>{true, true}));
+        EXPECT_EQ(filaDelListado, (QStringList{"B2", "B2"}));
+        EXPECT_EQ(alumnos.field("Codigo").asString(), "B2");
+        EXPECT_EQ(alumnos.recordCount(), acotada ? 1 : 2);
+    }
     alumnos.cancelRange();
 }
 

@@ -4,6 +4,9 @@
 #include "engine/database.h"
 #include "engine/table.h"
 
+#include <utility>
+#include <vector>
+
 namespace notas {
 
 namespace {
@@ -74,18 +77,23 @@ int copiaHojasMes(engine::Table& tmpn, engine::Table& notas, double grupo, int m
     tmpn.deleteAll();
     notas.setIndexFieldNames(QStringLiteral("Codigo;Alumno"));
     notas.setRange({grupo}, {grupo});
+    // The fields both tables have (`Auto` excepted), paired once for every sheet copied.
+    std::vector<std::pair<engine::Field*, engine::Field*>> pares;
+    for (int i = 0; i < tmpn.fieldCount(); ++i) {
+        engine::Field& destino = tmpn.field(i);
+        if (destino.name().compare(kAuto, Qt::CaseInsensitive) == 0)
+            continue;
+        if (engine::Field* origen = notas.findField(destino.name()))
+            pares.emplace_back(&destino, origen);
+    }
+    engine::Field& mesDeHoja = notas.field(QStringLiteral("Mes"));
     int copiadas = 0;
     for (notas.first(); !notas.eof(); notas.next()) {
-        if (notas.field(QStringLiteral("Mes")).asFloat() != mes)
+        if (mesDeHoja.asFloat() != mes)
             continue;
         tmpn.append();
-        for (int i = 0; i < tmpn.fieldCount(); ++i) {
-            engine::Field& destino = tmpn.field(i);
-            if (destino.name().compare(kAuto, Qt::CaseInsensitive) == 0)
-                continue;
-            if (engine::Field* origen = notas.findField(destino.name()))
-                destino.setValue(origen->value());
-        }
+        for (const auto& [destino, origen] : pares)
+            destino->setValue(origen->value());
         tmpn.post();
         ++copiadas;
     }

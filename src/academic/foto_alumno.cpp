@@ -71,7 +71,6 @@ bool guardaReducida(const QString& origen, const QString& destino)
 
 bool FotoPendiente::prepara(const QString& origen, const QString& carpeta, const QString& nombre)
 {
-    descarta();
     QTemporaryFile reserva(QDir(carpeta).filePath(nombre + QStringLiteral(".XXXXXX")));
     if (!reserva.open())
         return false;
@@ -82,6 +81,7 @@ bool FotoPendiente::prepara(const QString& origen, const QString& carpeta, const
         QFile::remove(temporal);
         return false;
     }
+    descarta();
     m_carpeta = carpeta;
     m_temporal = temporal;
     m_nombre = nombre;

@@ -47,8 +47,8 @@ public:
     ~FotoPendiente() { descarta(); }
 
     // Shrinks the picture of `origen` into a new waiting file of `carpeta` that is to become
-    // `nombre`, in place of any picture waiting before. False, nothing waiting, when the picture
-    // cannot be read, has no pixels or cannot be written.
+    // `nombre`, in place of any picture waiting before. False, the picture waiting before left as
+    // it was, when the new one cannot be read, has no pixels or cannot be written.
     bool prepara(const QString& origen, const QString& carpeta, const QString& nombre);
     bool pendiente() const { return !m_temporal.isEmpty(); }
     // The name the picture is to take, and the bare name it waits under in the folder.

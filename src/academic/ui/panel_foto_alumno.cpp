@@ -133,11 +133,14 @@ void PanelFotoAlumno::Cargaimagen1Click()
     } catch (const engine::Abort&) {
         return;
     }
-    QImage cargada;
-    if (m_pendiente.prepara(origen, rutas().dirfotos, *nombre))
-        cargada = foto_alumno::lee(rutas().dirfotos, m_pendiente.temporal());
+    if (!m_pendiente.prepara(origen, rutas().dirfotos, *nombre)) {
+        mensajeError(kErrorCarga);
+        return;
+    }
+    const QImage cargada = foto_alumno::lee(rutas().dirfotos, m_pendiente.temporal());
     if (cargada.isNull() || cargada.size().isEmpty()) {
         m_pendiente.descarta();
+        foto1->limpia();
         mensajeError(kErrorCarga);
         return;
     }

@@ -1,32 +1,26 @@
 #include "academic/foto_alumno.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace foto_alumno {
 
 QSize tamanoEnMarco(QSize imagen, QSize marco)
 {
-    int w = imagen.width();
-    int h = imagen.height();
-    if (w <= 0 || h <= 0)
+    if (imagen.width() <= 0 || imagen.height() <= 0)
         return {};
-    const int W = marco.width();
-    const int H = marco.height();
-    while (H < h || W < w) {
-        if (H < h) {
-            w = qRound(double(H) * w / h);
-            h = H;
-        } else {
-            h = qRound(double(W) * h / w);
-            w = W;
-        }
-    }
-    return {w, h};
+    if (imagen.width() <= marco.width() && imagen.height() <= marco.height())
+        return imagen;
+    const QSize reducida = imagen.scaled(marco, Qt::KeepAspectRatio);
+    return reducida.expandedTo({1, 1});
 }
 
 std::optional<int> zoomAjustado(QSize imagen, QSize caja)
@@ -73,6 +67,49 @@ bool guardaReducida(const QString& origen, const QString& destino)
         return false;
     }
     return fichero.commit();
+}
+
+bool FotoPendiente::prepara(const QString& origen, const QString& carpeta, const QString& nombre)
+{
+    QTemporaryFile reserva(QDir(carpeta).filePath(nombre + QStringLiteral(".XXXXXX")));
+    if (!reserva.open())
+        return false;
+    reserva.setAutoRemove(false);
+    const QString temporal = reserva.fileName();
+    reserva.close();
+    if (!guardaReducida(origen, temporal)) {
+        QFile::remove(temporal);
+        return false;
+    }
+    descarta();
+    m_carpeta = carpeta;
+    m_temporal = temporal;
+    m_nombre = nombre;
+    return true;
+}
+
+QString FotoPendiente::temporal() const { return QFileInfo(m_temporal).fileName(); }
+
+bool FotoPendiente::coloca()
+{
+    if (!pendiente())
+        return false;
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(m_temporal.toStdU16String()),
+                            std::filesystem::path(QDir(m_carpeta).filePath(m_nombre).toStdU16String()), error);
+    if (error) {
+        descarta();
+        return false;
+    }
+    m_temporal.clear();
+    return true;
+}
+
+void FotoPendiente::descarta()
+{
+    if (pendiente())
+        QFile::remove(m_temporal);
+    m_temporal.clear();
 }
 
 QImage lee(const QString& carpeta, const QString& foto)

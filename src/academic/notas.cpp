@@ -1,7 +1,11 @@
 #include "academic/notas.h"
 
+#include "data/alumnos_por_codigo.h"
 #include "engine/database.h"
 #include "engine/table.h"
+
+#include <utility>
+#include <vector>
 
 namespace notas {
 
@@ -51,13 +55,11 @@ const QVector<Marca>& marcas()
 
 bool marcada(const QString& valor) { return valor.trimmed() == QLatin1String("S"); }
 
-void nuevaHoja(engine::Table& lgnota, engine::Table& lgru, engine::Table& alumnos, const QDate& hoy)
+void nuevaHoja(engine::Table& lgnota, engine::Table& lgru, const QDate& hoy)
 {
     const QVariant codigo = lgru.field(QStringLiteral("Codigo")).value();
     const QString alumno = lgru.field(QStringLiteral("Alumno")).asString();
-    const QString nombre = alumnos.locate(QStringLiteral("Codigo"), alumno)
-                               ? alumnos.field(QStringLiteral("Nombre")).asString()
-                               : QString();
+    const QString nombre = engine::variantToText(campoDeAlumno(lgnota.database(), alumno, QStringLiteral("Nombre")));
     lgnota.append();
     lgnota.field(QStringLiteral("Codigo")).setValue(codigo);
     lgnota.field(QStringLiteral("Alumno")).setValue(alumno);
@@ -75,18 +77,23 @@ int copiaHojasMes(engine::Table& tmpn, engine::Table& notas, double grupo, int m
     tmpn.deleteAll();
     notas.setIndexFieldNames(QStringLiteral("Codigo;Alumno"));
     notas.setRange({grupo}, {grupo});
+    // The fields both tables have (`Auto` excepted), paired once for every sheet copied.
+    std::vector<std::pair<engine::Field*, engine::Field*>> pares;
+    for (int i = 0; i < tmpn.fieldCount(); ++i) {
+        engine::Field& destino = tmpn.field(i);
+        if (destino.name().compare(kAuto, Qt::CaseInsensitive) == 0)
+            continue;
+        if (engine::Field* origen = notas.findField(destino.name()))
+            pares.emplace_back(&destino, origen);
+    }
+    engine::Field& mesDeHoja = notas.field(QStringLiteral("Mes"));
     int copiadas = 0;
     for (notas.first(); !notas.eof(); notas.next()) {
-        if (notas.field(QStringLiteral("Mes")).asFloat() != mes)
+        if (mesDeHoja.asFloat() != mes)
             continue;
         tmpn.append();
-        for (int i = 0; i < tmpn.fieldCount(); ++i) {
-            engine::Field& destino = tmpn.field(i);
-            if (destino.name().compare(kAuto, Qt::CaseInsensitive) == 0)
-                continue;
-            if (engine::Field* origen = notas.findField(destino.name()))
-                destino.setValue(origen->value());
-        }
+        for (const auto& [destino, origen] : pares)
+            destino->setValue(origen->value());
         tmpn.post();
         ++copiadas;
     }

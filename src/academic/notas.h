@@ -31,9 +31,10 @@ const QVector<Marca>& marcas();
 bool marcada(const QString& valor);
 
 // Starts a sheet of the members' current row of `lgru` on `hoy`: the member's group and code, the
-// student's name from `alumnos` (sought by code), the day, its month number and name. `lgnota`
-// is left in insert mode.
-void nuevaHoja(engine::Table& lgnota, engine::Table& lgru, engine::Table& alumnos, const QDate& hoy);
+// student's name (read by code from alumnos.db of `lgnota`'s database, the student list the
+// windows share left where it stands), the day, its month number and name. `lgnota` is left in
+// insert mode.
+void nuevaHoja(engine::Table& lgnota, engine::Table& lgru, const QDate& hoy);
 
 // Empties `tmpn` (opening it when closed) and copies into it, field by field (`Auto` excepted), every sheet of group
 // `grupo` whose month is `mes`, read from notas.db of `notas`'s database; all or nothing. The

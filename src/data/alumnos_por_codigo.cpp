@@ -21,3 +21,10 @@ void leeAlumnosPorCodigo(engine::Database& curso, const QStringList& codigos, co
             alumno(consulta);
     }
 }
+
+QVariant campoDeAlumno(engine::Database& curso, const QString& codigo, const QString& campo)
+{
+    QVariant valor;
+    leeAlumnosPorCodigo(curso, {codigo}, {campo}, [&](engine::Query& alumno) { valor = alumno.field(campo).value(); });
+    return valor;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
@@ -16,3 +17,8 @@ class Query;
 // caller.
 void leeAlumnosPorCodigo(engine::Database& curso, const QStringList& codigos, const QStringList& campos,
                          const std::function<void(engine::Query&)>& alumno);
+
+// One field of the student of code `codigo`, read from alumnos.db whatever range, order or row
+// the shared student dataset stands on; null when there is no such student. `campo` is a name of
+// alumnos.db that the program gives.
+QVariant campoDeAlumno(engine::Database& curso, const QString& codigo, const QString& campo);

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "framework/form_rows.h"
+
 #include <QStyle>
 #include <QToolButton>
 
-// A small button of a record dialog's own toolbar (añadir, editar, borrar...): named for its
-// control, with a standard icon and its hint, never taking the focus from the grid it acts on.
-QToolButton* botonHerramienta(QWidget* parent, const char* nombre, const QString& hint, QStyle::StandardPixmap icono);
-
 // The buttons "añadir", "editar" and "borrar" of a list inside a record dialog, bound to its
-// commands.
+// commands; none takes the focus from the grid they act on.
 struct BotonesLista {
     QToolButton* nuevo = nullptr;
     QToolButton* editar = nullptr;
@@ -21,7 +19,7 @@ BotonesLista botonesLista(QWidget* parent, Ventana* ventana, void (Ventana::*nue
 {
     const auto boton = [&](const char* nombre, const QString& hint, QStyle::StandardPixmap icono,
                            void (Ventana::*orden)()) {
-        QToolButton* b = botonHerramienta(parent, nombre, hint, icono);
+        QToolButton* b = botonSinFoco(parent, QString::fromLatin1(nombre), hint, icono);
         QObject::connect(b, &QToolButton::clicked, ventana, orden);
         return b;
     };

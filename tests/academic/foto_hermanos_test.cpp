@@ -41,6 +41,8 @@ TEST(FotoAlumno, APictureShrinksIntoTheFrameKeepingItsProportions) {
         {{300, 200}, {300, 200}},   // fits: unchanged
         {{2000, 300}, {400, 60}},   // too high, then still too wide
         {{400, 285}, {400, 285}},
+        {{4000, 3}, {400, 1}},      // never a side of no pixels
+        {{3, 4000}, {1, 285}},
         {{0, 0}, {}},
     };
     for (const auto& caso : casos) {
@@ -132,19 +134,106 @@ TEST_F(StudentPhoto, ALoadedPictureIsSavedShrunkUnderTheStudentsCodeAndNamedInPh
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.origen.width());
         EXPECT_EQ(carga(*dialogo, jpeg(caso.origen.width(), caso.origen.height())), QStringList());
-        // Each load overwrites the student's one file, read back here apart from the program.
-        EXPECT_EQ(tamanoEnDisco(fotoGuardada("V_A101_1.jpg")), caso.guardada);
-        EXPECT_EQ(QImageReader(fotoGuardada("V_A101_1.jpg")).format(), "jpeg");
         EXPECT_EQ(dialogo->fotografia->foto1->imagen().size(), caso.guardada);
-        EXPECT_EQ(dialogo->fotografia->destino(), dialogo->fotografia->foto1);
+        EXPECT_TRUE(dialogo->fotografia->elegida());
         EXPECT_EQ(alumnos().field("Photo").asString(), "V_A101_1.jpg");
+        // Until the student is saved the picture only waits: one file, not yet the photo's.
+        EXPECT_FALSE(QFile::exists(fotoGuardada("V_A101_1.jpg")));
+        EXPECT_EQ(QDir(rutas().dirfotos).entryList(QDir::Files).size(), 1);
     }
-    EXPECT_EQ(QDir(rutas().dirfotos).entryList(QDir::Files), QStringList{"V_A101_1.jpg"});
     // The last picture, 400 x 60, fits the 168 x 183 box at 41 %.
     EXPECT_EQ(dialogo->fotografia->foto1->zoom(), 41);
     dialogo->aceptar()->click();
     EXPECT_FALSE(dialogo->isVisible());
     EXPECT_EQ(photoGuardada("A101"), "A101 | V_A101_1.jpg");
+    // The last one loaded, read back here apart from the program.
+    EXPECT_EQ(QDir(rutas().dirfotos).entryList(QDir::Files), QStringList{"V_A101_1.jpg"});
+    EXPECT_EQ(tamanoEnDisco(fotoGuardada("V_A101_1.jpg")), QSize(400, 60));
+    EXPECT_EQ(QImageReader(fotoGuardada("V_A101_1.jpg")).format(), "jpeg");
+}
+
+// A101 has a 300 x 200 photo. A picture loaded and then given up (the dialog cancelled, moved to
+// another student, or the row held by another desktop) leaves that photo as it was, and no file
+// behind.
+TEST_F(StudentPhoto, APictureNotSavedWithTheStudentLeavesTheStoredPhoto) {
+    add(alumnos(), {{"Codigo", "A102"}, {"Nombre", "BEA"}, {"Pc", 1}});
+    const auto conFoto = [&] {
+        ASSERT_TRUE(alumnos().locate("Codigo", "A101"));
+        alumnos().edit();
+        alumnos().field("Photo").setValue("V_A101_1.jpg");
+        alumnos().post();
+        jpeg(300, 200, "fotos/V_A101_1.jpg");
+    };
+    const auto intacta = [&] {
+        EXPECT_EQ(QDir(rutas().dirfotos).entryList(QDir::Files), QStringList{"V_A101_1.jpg"});
+        EXPECT_EQ(tamanoEnDisco(fotoGuardada("V_A101_1.jpg")), QSize(300, 200));
+        EXPECT_EQ(photoGuardada("A101"), "A101 | V_A101_1.jpg");
+    };
+    conFoto();
+    {
+        SCOPED_TRACE("cancelled");
+        auto dialogo = ficha("A101");
+        EXPECT_EQ(carga(*dialogo, jpeg(1600, 1200)), QStringList());
+        EXPECT_EQ(dialogo->fotografia->foto1->imagen().size(), QSize(380, 285)); // the waiting one shows
+        user.service.queueAnswer(MessageButton::Yes);                             // "¿ Cancelar edición ?"
+        dialogo->cancelar()->click();
+        EXPECT_FALSE(dialogo->isVisible());
+        intacta();
+    }
+    {
+        SCOPED_TRACE("moved to another student");
+        auto dialogo = ficha("A101");
+        EXPECT_EQ(carga(*dialogo, jpeg(1600, 1200)), QStringList());
+        user.service.queueAnswer(MessageButton::Yes);
+        dialogo->bproximoClick();
+        EXPECT_EQ(alumnos().field("Codigo").asString(), "A102");
+        dialogo->aceptar()->click();
+        intacta();
+    }
+    {
+        SCOPED_TRACE("held by another desktop");
+        ASSERT_TRUE(alumnos().locate("Codigo", "A101"));
+        auto otroEscritorio = CourseFixture::otroEscritorio();
+        engine::Table ajena(*otroEscritorio, "alumnos.db");
+        ajena.open();
+        ASSERT_TRUE(ajena.findKey({"A101"}));
+        ajena.edit();
+        auto dialogo = std::make_unique<Tdlgalum1>();
+        dialogo->show();
+        EXPECT_EQ(carga(*dialogo, jpeg(1600, 1200)).size(), 1);
+        EXPECT_FALSE(alumnos().isEditing());
+        dialogo->cancelar()->click();
+        ajena.cancel();
+        intacta();
+    }
+}
+
+// A new student typed with A101's code: its picture never replaces A101's photo; once given a
+// code of its own, the picture is saved under that code.
+TEST_F(StudentPhoto, ANewStudentWithAnotherStudentsCodeLeavesThatStudentsPhoto) {
+    alumnos().edit();
+    alumnos().field("Photo").setValue("V_A101_1.jpg");
+    alumnos().post();
+    jpeg(300, 200, "fotos/V_A101_1.jpg");
+
+    auto dialogo = ficha({});
+    alumnos().field("Codigo").setValue("A101");
+    alumnos().field("Nombre").setValue("OTRA");
+    EXPECT_EQ(carga(*dialogo, jpeg(1600, 1200)), QStringList());
+    const qsizetype antes = user.service.messages().size();
+    dialogo->aceptar()->click();
+    EXPECT_TRUE(dialogo->isVisible());
+    EXPECT_FALSE(mensajesDesde(antes).isEmpty());
+    EXPECT_EQ(tamanoEnDisco(fotoGuardada("V_A101_1.jpg")), QSize(300, 200));
+
+    alumnos().field("Codigo").setValue("B202");
+    dialogo->aceptar()->click();
+    EXPECT_FALSE(dialogo->isVisible());
+    EXPECT_EQ(photoGuardada("B202"), "B202 | V_B202_1.jpg");
+    EXPECT_EQ(photoGuardada("A101"), "A101 | V_A101_1.jpg");
+    EXPECT_EQ(QDir(rutas().dirfotos).entryList(QDir::Files), (QStringList{"V_A101_1.jpg", "V_B202_1.jpg"}));
+    EXPECT_EQ(tamanoEnDisco(fotoGuardada("V_A101_1.jpg")), QSize(300, 200));
+    EXPECT_EQ(tamanoEnDisco(fotoGuardada("V_B202_1.jpg")), QSize(380, 285));
 }
 
 TEST_F(StudentPhoto, AStudentWithoutACodeGetsNoPhotoFile) {

@@ -11,6 +11,7 @@
 #include "academic_fixture.h"
 #include "data/ajustes_impresion.h"
 #include "data/rutas.h"
+#include "framework/caja_imagen.h"
 #include "framework/db_check_box.h"
 #include "framework/db_edit.h"
 #include "framework/db_radio_group.h"
@@ -108,7 +109,7 @@ TEST_F(Marks, ASheetTakesTheMonthOfItsDay) {
     ASSERT_TRUE(dm1()->dataset("gru").locate("Codigo", 1));
     ASSERT_TRUE(lgru.locate("Alumno", "B2"));
     for (const int dia : {1, 17, 31}) {
-        notas::nuevaHoja(lgnota, lgru, dm1()->dataset("alumnos"), QDate(2026, 3, dia));
+        notas::nuevaHoja(lgnota, lgru, QDate(2026, 3, dia));
         EXPECT_EQ(lgnota.field("Mes").asFloat(), 3);
         EXPECT_EQ(lgnota.field("Lmes").asString(), "MARZO");
         EXPECT_EQ(lgnota.field("Codigo").asFloat(), 1);
@@ -153,6 +154,54 @@ TEST_F(Marks, ANewSheetOfAMemberIsFiledUnderTheGroupWithTheMonthChosen) {
     w->editarClick();
     EXPECT_EQ(filas("notas.DB", {"Codigo", "Alumno", "Nombre", "Mes", "Evalexe", "Evalmb", "Evalb"}),
               QStringList{"1 | B2 | LUIS GIL | 10 | S | N | "});
+}
+
+// The student list every window shares stands on B2, whole or ranged to B2 alone: a sheet of A1,
+// new or stored, still finds A1's name and photo, and leaves the list on its row and range.
+TEST_F(Marks, ASheetReadsItsStudentWithoutMovingTheSharedStudentList) {
+    QDir().mkpath(rutas().dirfotos);
+    QImage foto(200, 100, QImage::Format_RGB32);
+    foto.fill(Qt::red);
+    ASSERT_TRUE(QImageWriter(QDir(rutas().dirfotos).filePath("a1.png")).write(foto));
+    engine::Table& alumnos = dm1()->dataset("alumnos");
+    ASSERT_TRUE(alumnos.locate("Codigo", "A1"));
+    alumnos.edit();
+    alumnos.field("Photo").setValue("a1.png");
+    alumnos.post();
+    hoja(1, "A1", 4);
+    Tbrwxnotas* w = abre();
+    ASSERT_TRUE(w->table()->locate("Codigo", 1));
+    alumnos.setIndexName(QString());
+    for (const bool acotada : {false, true}) {
+        SCOPED_TRACE(acotada ? "ranged" : "whole");
+        if (acotada)
+            alumnos.setRange({"B2"}, {"B2"});
+        ASSERT_TRUE(alumnos.locate("Codigo", "B2"));
+        QStringList nombres;
+        QVector<bool> fotos;
+        QStringList filaDelListado;
+        cuandoAbra<Tdlggruposx>([&](Tdlggruposx& grupo) {
+            ASSERT_TRUE(dm1()->dataset("lgru").locate("Alumno", "A1"));
+            const auto mira = [&](Tdlgnotas& hoja) {
+                nombres << hoja.vnombre->text();
+                fotos << !hoja.foto1->imagen().isNull();
+                filaDelListado << alumnos.field("Codigo").asString();
+                hoja.cancelar()->click();
+            };
+            cuandoAbra<Tdlgnotas>(mira);
+            grupo.nuevoClick();
+            cuandoAbra<Tdlgnotas>(mira);
+            grupo.editarClick();
+            grupo.cancelar()->click();
+        });
+        w->editarClick();
+        EXPECT_EQ(nombres, (QStringList{"ANA PENA", "ANA PENA"}));
+        EXPECT_EQ(fotos, (QVector<bool>{true, true}));
+        EXPECT_EQ(filaDelListado, (QStringList{"B2", "B2"}));
+        EXPECT_EQ(alumnos.field("Codigo").asString(), "B2");
+        EXPECT_EQ(alumnos.recordCount(), acotada ? 1 : 2);
+    }
+    alumnos.cancelRange();
 }
 
 TEST_F(Marks, OnlyTheMonthAskedOfTheCurrentGroupIsCopiedForPrinting) {
@@ -226,7 +275,7 @@ TEST_F(Marks, TheSheetShowsTheStudentsPhotoFromThePhotoFolderOnly) {
         cuandoAbra<Tdlggruposx>([&](Tdlggruposx& grupo) {
             ASSERT_TRUE(dm1()->dataset("lgru").locate("Alumno", caso.alumno));
             cuandoAbra<Tdlgnotas>([&](Tdlgnotas& hoja) {
-                vista = !hoja.foto1->pixmap().isNull();
+                vista = !hoja.foto1->imagen().isNull();
                 hoja.cancelar()->click();
             });
             grupo.editarClick();

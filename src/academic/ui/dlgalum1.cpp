@@ -252,6 +252,7 @@ bool Tdlgalum1::navega(void (engine::Cursor::*mueve)())
     engine::Table& alumnos = *table();
     if (!cierraficha(false, alumnos))
         return false;
+    fotografia->edicionCancelada();
     try {
         if (alumnos.isEmpty())
             return true;
@@ -278,6 +279,8 @@ bool Tdlgalum1::FormCloseQuery(bool aceptado)
         alumnos.field(QStringLiteral("Pc")).asInteger() != 1)
         alumnos.field(QStringLiteral("Pc")).setValue(1);
 
+    if (aceptado && alumnos.isEditing())
+        fotografia->antesDeGuardar();
     bool puedeCerrar = false;
     if (aceptado && nuevo()) {
         engine::TransactionGuard transaccion(alumnos.database());
@@ -290,8 +293,12 @@ bool Tdlgalum1::FormCloseQuery(bool aceptado)
     }
     if (!puedeCerrar)
         return false;
-    if (aceptado)
+    if (aceptado) {
+        fotografia->alumnoGuardado();
         avisaCuentaIncorrecta();
+    } else {
+        fotografia->edicionCancelada();
+    }
     try {
         actualizargrupos(alumnos, m_gruposAlAbrir);
     } catch (const engine::DbError& error) {

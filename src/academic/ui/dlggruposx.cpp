@@ -116,7 +116,7 @@ void Tdlggruposx::nuevoClick()
     protegido([] {
         if (miembros().isEmpty())
             return;
-        notas::nuevaHoja(hojas(), miembros(), dm1()->dataset(QStringLiteral("alumnos")), QDate::currentDate());
+        notas::nuevaHoja(hojas(), miembros(), QDate::currentDate());
         abrirficha<Tdlgnotas>();
     });
     DBGrid1->setFocus();

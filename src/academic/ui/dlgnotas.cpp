@@ -1,11 +1,11 @@
 #include "academic/ui/dlgnotas.h"
 
-#include "academic/foto_alumno.h"
-
 #include "academic/notas.h"
+#include "academic/ui/panel_foto_alumno.h"
 #include "core/message_service.h"
+#include "data/alumnos_por_codigo.h"
 #include "data/modules.h"
-#include "data/rutas.h"
+#include "framework/caja_imagen.h"
 #include "framework/db_check_box.h"
 #include "framework/db_date_edit.h"
 #include "framework/db_edit.h"
@@ -13,13 +13,10 @@
 #include "framework/db_radio_group.h"
 #include "framework/record_rules.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -143,10 +140,9 @@ Tdlgnotas::Tdlgnotas(QWidget* parent) : TWndDatos(parent)
     vtxt->setObjectName(QStringLiteral("vtxt"));
 
     auto* fotografia = new QGroupBox(QStringLiteral(" Fotografia "), this);
-    foto1 = new QLabel(fotografia);
+    foto1 = new CajaImagen(fotografia);
     foto1->setObjectName(QStringLiteral("foto1"));
     foto1->setFixedSize(120, 150);
-    foto1->setAlignment(Qt::AlignCenter);
     (new QVBoxLayout(fotografia))->addWidget(foto1);
 
     auto* arriba = new QHBoxLayout();
@@ -171,21 +167,13 @@ void Tdlgnotas::vfechaExit()
 
 void Tdlgnotas::muestraFoto()
 {
-    foto1->clear();
+    foto1->limpia();
     protegido([this] {
-        engine::Table& alumnos = dm1()->dataset(QStringLiteral("alumnos"));
         const QString codigo = table()->field(QStringLiteral("Alumno")).asString();
-        if (codigo.isEmpty() || !alumnos.locate(QStringLiteral("Codigo"), codigo))
+        if (codigo.isEmpty())
             return;
-        const QString photo = alumnos.field(QStringLiteral("Photo")).asString().trimmed();
-        if (photo.isEmpty())
-            return;
-        const QImage imagen = foto_alumno::lee(rutas().dirfotos, photo);
-        if (imagen.isNull() || imagen.size().isEmpty()) {
-            mensajeError(QStringLiteral(" Error cargando imagen "));
-            return;
-        }
-        foto1->setPixmap(QPixmap::fromImage(imagen.scaled(foto1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        const QVariant photo = campoDeAlumno(table()->database(), codigo, QStringLiteral("Photo"));
+        muestraFotoAlumno(*foto1, engine::variantToText(photo).trimmed());
     });
 }
 

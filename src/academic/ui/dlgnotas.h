@@ -4,12 +4,12 @@
 
 #include <QVector>
 
+class CajaImagen;
 class DbCheckBox;
 class DbDateEdit;
 class DbEdit;
 class DbMemo;
 class DbRadioGroup;
-class QLabel;
 
 // "Notas de alumnos": one member's sheet of a month: the date (its month's name follows it), the
 // month in school order, the 49 ticks in their nine groups, the absences, a remark and the
@@ -29,7 +29,7 @@ public:
     DbEdit* vdias = nullptr;
     DbEdit* vfec = nullptr;
     DbMemo* vtxt = nullptr;
-    QLabel* foto1 = nullptr;
+    CajaImagen* foto1 = nullptr;
 
     void vfechaExit();
 

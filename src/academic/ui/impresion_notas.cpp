@@ -48,20 +48,25 @@ void preparaMarcasNotas(printing::Informe& informe, engine::Table& tmpn)
 {
     if (!informe.banda(QStringLiteral("detalle")))
         return;
-    QVector<notas::Marca> presentes;
-    for (const notas::Marca& m : notas::marcas())
-        if (informe.componente(QString::fromLatin1(m.dibujo)))
-            presentes.append(m);
+    // The ticks the template shows, each with its field, found once for every row printed.
+    struct MarcaPresente {
+        QString dibujo;
+        engine::Field* campo;
+    };
+    QVector<MarcaPresente> presentes;
+    for (const notas::Marca& m : notas::marcas()) {
+        const QString dibujo = QString::fromLatin1(m.dibujo);
+        if (informe.componente(dibujo))
+            presentes.append({dibujo, &tmpn.field(QString::fromLatin1(m.campo))});
+    }
     printing::Informe* destino = &informe;
     const QString marcada = ficheroMarca(true);
     const QString vacia = ficheroMarca(false);
-    informe.antesDeBanda = [destino, &tmpn, presentes, marcada, vacia](printing::Band& banda) {
+    informe.antesDeBanda = [destino, presentes, marcada, vacia](printing::Band& banda) {
         if (banda.name.compare(QLatin1String("detalle"), Qt::CaseInsensitive) != 0)
             return true;
-        for (const notas::Marca& m : presentes) {
-            const bool si = notas::marcada(tmpn.field(QString::fromLatin1(m.campo)).asString());
-            destino->ponImagen(QString::fromLatin1(m.dibujo), si ? marcada : vacia);
-        }
+        for (const MarcaPresente& m : presentes)
+            destino->ponImagen(m.dibujo, notas::marcada(m.campo->asString()) ? marcada : vacia);
         return true;
     };
 }

@@ -9,6 +9,7 @@
 #include "framework/caja_imagen.h"
 #include "framework/db_edit.h"
 #include "framework/form_rows.h"
+#include "framework/record_rules.h"
 
 #include <QDir>
 #include <QEvent>
@@ -23,6 +24,7 @@
 namespace {
 
 const QString kPhoto = QStringLiteral("Photo");
+const QString kCodigo = QStringLiteral("Codigo");
 const QString kErrorCarga = QStringLiteral("Error al cargar foto");
 
 engine::Table& alumnos() { return dm1()->dataset(QStringLiteral("alumnos")); }
@@ -31,13 +33,6 @@ QString eligeJpg(QWidget* parent)
 {
     return QFileDialog::getOpenFileName(parent, QStringLiteral("Cargar desde fichero"), dirimagenes(),
                                         QStringLiteral("Imagen JPG (*.jpg)"));
-}
-
-// The box's number in its name ("foto1": '1').
-QChar numeroDeCaja(const CajaImagen& caja)
-{
-    const QString nombre = caja.objectName();
-    return nombre.size() > 4 ? nombre.at(4) : QLatin1Char('1');
 }
 
 void ajusta(CajaImagen& caja)
@@ -68,7 +63,7 @@ PanelFotoAlumno::PanelFotoAlumno(QWidget* parent) : QGroupBox(QStringLiteral(" F
     foto1 = new CajaImagen(this);
     foto1->setObjectName(QStringLiteral("foto1"));
     foto1->setFixedSize(168, 183);
-    connect(foto1, &CajaImagen::pulsada, this, [this] { m_destino = foto1; });
+    connect(foto1, &CajaImagen::pulsada, this, [this] { m_elegida = true; });
 
     babrir = botonSinFoco(this, QStringLiteral("babrir"), QStringLiteral("Cargar desde fichero"),
                           QStyle::SP_DialogOpenButton);
@@ -100,7 +95,7 @@ PanelFotoAlumno::PanelFotoAlumno(QWidget* parent) : QGroupBox(QStringLiteral(" F
 
 void PanelFotoAlumno::vfoto1Click()
 {
-    m_destino = foto1;
+    m_elegida = true;
     QPalette paleta = vfoto1->palette();
     paleta.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
     vfoto1->setPalette(paleta);
@@ -108,20 +103,19 @@ void PanelFotoAlumno::vfoto1Click()
 
 void PanelFotoAlumno::ZoomEditChange(int percent)
 {
-    if (m_destino)
-        m_destino->setZoom(percent);
+    if (m_elegida)
+        foto1->setZoom(percent);
 }
 
 void PanelFotoAlumno::muestra() { muestraFotoAlumno(*foto1, alumnos().field(kPhoto).asString().trimmed()); }
 
 void PanelFotoAlumno::Cargaimagen1Click()
 {
-    if (!m_destino)
+    if (!m_elegida)
         vfoto1Click();
     engine::Table& tabla = alumnos();
     // Asked before the file: a student without a code has no photo name of its own.
-    const std::optional<QString> nombre =
-        foto_alumno::nombreFichero(tabla.field(QStringLiteral("Codigo")).asString().trimmed(), numeroDeCaja(*m_destino));
+    const std::optional<QString> nombre = foto_alumno::nombreFichero(tabla.field(kCodigo).asString().trimmed());
     if (!nombre) {
         mensajeError(QStringLiteral("Código no válido"));
         return;
@@ -129,41 +123,70 @@ void PanelFotoAlumno::Cargaimagen1Click()
     const QString origen = eligeFichero ? eligeFichero(this) : QString();
     if (origen.isEmpty())
         return;
-    const QString destino = QDir(rutas().dirfotos).filePath(*nombre);
-    QImage guardada;
-    if (foto_alumno::guardaReducida(origen, destino))
-        guardada = foto_alumno::lee(rutas().dirfotos, *nombre);
-    if (guardada.isNull() || guardada.size().isEmpty()) {
-        mensajeError(kErrorCarga);
-        return;
-    }
-    m_destino->ponImagen(guardada);
-    ajusta(*m_destino);
-    if (m_destino != foto1)
-        return;
+    // The row first: a student another desktop holds gets no picture waiting for it.
     try {
         if (!tabla.isEditing())
             tabla.edit();
-        tabla.field(kPhoto).setValue(*nombre);
-    } catch (const engine::DbError&) {
-        mensajeError(kErrorCarga);
+    } catch (const engine::DbError& error) {
+        mensajeError(error.error().displayText());
+        return;
     } catch (const engine::Abort&) {
+        return;
     }
+    if (!m_pendiente.prepara(origen, rutas().dirfotos, *nombre)) {
+        mensajeError(kErrorCarga);
+        return;
+    }
+    const QImage cargada = foto_alumno::lee(rutas().dirfotos, m_pendiente.temporal());
+    if (cargada.isNull() || cargada.size().isEmpty()) {
+        m_pendiente.descarta();
+        foto1->limpia();
+        mensajeError(kErrorCarga);
+        return;
+    }
+    foto1->ponImagen(cargada);
+    ajusta(*foto1);
+    if (!protegido([&] { tabla.field(kPhoto).setValue(*nombre); }))
+        m_pendiente.descarta();
 }
 
 void PanelFotoAlumno::Eliminarimagen1Click()
 {
     foto1->limpia();
-    engine::Table& tabla = alumnos();
-    try {
+    m_pendiente.descarta();
+    protegido([] {
+        engine::Table& tabla = alumnos();
         if (!tabla.isEditing())
             tabla.edit();
         tabla.field(kPhoto).setValue(QString());
-    } catch (const engine::DbError& error) {
-        mensajeError(error.error().displayText());
-    } catch (const engine::Abort&) {
-    }
+    });
 }
+
+void PanelFotoAlumno::antesDeGuardar()
+{
+    engine::Table& tabla = alumnos();
+    if (!m_pendiente.pendiente() || tabla.field(kPhoto).asString() != m_pendiente.nombre())
+        return;
+    const std::optional<QString> nombre = foto_alumno::nombreFichero(tabla.field(kCodigo).asString().trimmed());
+    if (!nombre || *nombre == m_pendiente.nombre())
+        return;
+    tabla.field(kPhoto).setValue(*nombre);
+    m_pendiente.cambiaNombre(*nombre);
+}
+
+void PanelFotoAlumno::alumnoGuardado()
+{
+    if (!m_pendiente.pendiente())
+        return;
+    if (alumnos().field(kPhoto).asString() != m_pendiente.nombre()) {
+        m_pendiente.descarta();
+        return;
+    }
+    if (!m_pendiente.coloca())
+        mensajeError(kErrorCarga);
+}
+
+void PanelFotoAlumno::edicionCancelada() { m_pendiente.descarta(); }
 
 bool PanelFotoAlumno::eventFilter(QObject* watched, QEvent* event)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "academic/foto_alumno.h"
+
 #include <QGroupBox>
 
 #include <functional>
@@ -15,8 +17,10 @@ class QToolButton;
 void muestraFotoAlumno(CajaImagen& caja, const QString& foto);
 
 // " Fotografia ": the student's photo in the student dialog. Loading a picture shrinks it into
-// the photo frame, saves it in the photo folder under the student's code at once and names it
-// in Photo; "Borrar imagen" empties Photo and leaves the file.
+// the photo frame, shows it and names the student's photo file in Photo; the picture waits in the
+// photo folder and replaces that file only once the dialog tells the row was saved
+// (`alumnoGuardado`), a cancelled edit dropping it (`edicionCancelada`). "Borrar imagen" empties
+// Photo and leaves the file.
 class PanelFotoAlumno : public QGroupBox {
     Q_OBJECT
 public:
@@ -38,12 +42,22 @@ public:
     // The current student's photo, as the dialog opens on it.
     void muestra();
 
-    // The box the zoom and the loading act on, once chosen; nullptr before.
-    CajaImagen* destino() const { return m_destino; }
+    // Just before the student's row is stored: a waiting picture follows the code typed since
+    // (a new student's), Photo naming the file of that code.
+    void antesDeGuardar();
+    // The student's row was stored: the waiting picture, when Photo still names it, takes its place.
+    void alumnoGuardado();
+    // The edit was given up: the waiting picture is dropped.
+    void edicionCancelada();
+
+    // Whether the zoom acts on the photo yet: once the photo or its name was clicked, or a
+    // picture loaded.
+    bool elegida() const { return m_elegida; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CajaImagen* m_destino = nullptr;
+    foto_alumno::FotoPendiente m_pendiente;
+    bool m_elegida = false;
 };

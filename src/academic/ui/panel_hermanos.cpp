@@ -3,15 +3,14 @@
 #include "academic/ui/dlghermanos.h"
 #include "data/helpers_dialogos.h"
 #include "data/modules.h"
+#include "framework/boton_herramienta.h"
 #include "framework/data_grid.h"
 #include "framework/db_navigator.h"
-#include "framework/form_rows.h"
 #include "framework/openers.h"
 #include "framework/record_rules.h"
 #include "framework/table_model.h"
 
 #include <QHBoxLayout>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,15 +33,11 @@ PanelHermanos::PanelHermanos(QWidget* parent) : QGroupBox(QStringLiteral(" Herma
     connect(grid, &DataGrid::insertRequested, this, &PanelHermanos::nuevoClick);
     connect(grid, &DataGrid::deleteRequested, this, &PanelHermanos::borrarClick);
 
-    const auto boton = [this](const char* nombre, const QString& hint, QStyle::StandardPixmap icono,
-                              void (PanelHermanos::*accion)()) {
-        QToolButton* b = botonSinFoco(this, QString::fromLatin1(nombre), hint, icono);
-        connect(b, &QToolButton::clicked, this, accion);
-        return b;
-    };
-    nuevo = boton("nuevo", QStringLiteral("añadir"), QStyle::SP_FileIcon, &PanelHermanos::nuevoClick);
-    editar = boton("editar", QStringLiteral("editar"), QStyle::SP_FileDialogDetailedView, &PanelHermanos::editarClick);
-    borrar = boton("borrar", QStringLiteral("borrar"), QStyle::SP_TrashIcon, &PanelHermanos::borrarClick);
+    const BotonesLista botones =
+        botonesLista(this, this, &PanelHermanos::nuevoClick, &PanelHermanos::editarClick, &PanelHermanos::borrarClick);
+    nuevo = botones.nuevo;
+    editar = botones.editar;
+    borrar = botones.borrar;
     auto* barra = new QHBoxLayout();
     barra->addWidget(new DbNavigator([] { return &lalumnos(); }, this));
     barra->addWidget(nuevo);

@@ -166,8 +166,13 @@ bool EnvioSmtp::envia(const DatosEnvioSmtp& datos)
     SesionCurl sesion(m_parado);
     CURL* curl = sesion.handle();
 
+    if (m_destinatarios.isEmpty()) {
+        anota(QStringLiteral("No hay destinatarios"));
+        anota(QStringLiteral("Error, finalizando proceso"));
+        return false;
+    }
     const std::optional<int> puerto = puertoServicio(datos.puerto);
-    if (!puerto || !sesion.apunta("smtp", datos.host, *puerto) || m_destinatarios.isEmpty()) {
+    if (!puerto || !sesion.apunta("smtp", datos.host, *puerto)) {
         cadena.termina(CURLE_URL_MALFORMAT);
         anota(QStringLiteral("Error, finalizando proceso"));
         return false;

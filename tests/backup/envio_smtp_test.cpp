@@ -216,6 +216,14 @@ TEST_F(EnvioSmtpServidor, NoServerOrNoUsablePortFailsAtTheConnection) {
     }
 }
 
+TEST_F(EnvioSmtpServidor, ParaWithoutAnAddressSendsNothing) {
+    arranca();
+    datos.para = QStringLiteral(" ; ;");
+    EXPECT_FALSE(envio.enviar(datos));
+    EXPECT_EQ(registro, (QStringList{QStringLiteral("No hay destinatarios"), QStringLiteral("Error, finalizando proceso")}));
+    EXPECT_TRUE(mensajes().isEmpty());
+}
+
 TEST_F(EnvioSmtpServidor, ASecondSendWhileOneIsUnderWayStartsNothing) {
     arranca();
     bool segundo = true;

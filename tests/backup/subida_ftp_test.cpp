@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 namespace {
 
 class SubidaFtpServidor : public ::testing::Test {
@@ -119,6 +122,28 @@ TEST_F(SubidaFtpServidor, StoppingEndsTheUploadAsCancelled) {
             subida.parar();
     };
     EXPECT_EQ(subida.subir(datos), ResultadoFtp::Cancelado);
+    EXPECT_EQ(registro.last(), QStringLiteral("Proceso cancelado por el usuario"));
+}
+
+// The window runs the upload on a worker thread and stops it from its own.
+TEST_F(SubidaFtpServidor, AnUploadOnAWorkerThreadStopsWhenAnotherThreadAsks) {
+    arranca();
+    std::promise<void> empezada, parada;
+    bool avisada = false;
+    subida.alProgreso = [&](qint64 enviados, qint64) {
+        if (enviados > 0 && !avisada) {
+            avisada = true;
+            empezada.set_value();
+            parada.get_future().wait();
+        }
+    };
+    ResultadoFtp resultado = ResultadoFtp::Terminado;
+    std::thread trabajador([&] { resultado = subida.subir(datos); });
+    empezada.get_future().wait();
+    subida.parar();
+    parada.set_value();
+    trabajador.join();
+    EXPECT_EQ(resultado, ResultadoFtp::Cancelado);
     EXPECT_EQ(registro.last(), QStringLiteral("Proceso cancelado por el usuario"));
 }
 

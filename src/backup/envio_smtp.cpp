@@ -8,6 +8,7 @@
 #include <curl/curl.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -106,12 +107,18 @@ QByteArray valorCabecera(const QString& valor)
     return "=?UTF-8?B?" + limpio.toUtf8().toBase64() + "?=";
 }
 
-// The address of "Nombre <a@b.es>" or of a bare "a@b.es", as the envelope wants it.
-QByteArray direccionSobre(const QString& direccion)
+// The address of "Nombre <a@b.es>" or of a bare "a@b.es", as the envelope wants it; nothing when the
+// text holds a character that would end the command or the address early (a typed line break would
+// send a command of its own).
+std::optional<QByteArray> direccionSobre(const QString& direccion)
 {
     static const QRegularExpression entreAngulos(QStringLiteral("<([^<>]*)>"));
+    static const QRegularExpression prohibidos(QStringLiteral("[\\x00-\\x20\\x7f<>]"));
+    static const QRegularExpression saltos(QStringLiteral("[\\x00-\\x1f\\x7f]"));
     const QRegularExpressionMatch m = entreAngulos.match(direccion);
     const QString pura = (m.hasMatch() ? m.captured(1) : direccion).trimmed();
+    if (pura.contains(prohibidos) || direccion.contains(saltos))
+        return std::nullopt;
     return "<" + pura.toUtf8() + ">";
 }
 
@@ -193,11 +200,20 @@ bool EnvioSmtp::envia(const DatosEnvioSmtp& datos)
         curl_easy_setopt(curl, CURLOPT_LOGIN_OPTIONS, metodosAutentificacion[metodo]);
     }
 
-    const QByteArray remitente = direccionSobre(datos.de);
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, remitente.constData());
+    QList<QByteArray> sobres;
+    for (const QString& direccion : QStringList{datos.de} + m_destinatarios) {
+        const std::optional<QByteArray> sobre = direccionSobre(direccion);
+        if (!sobre) {
+            anota(QStringLiteral("Dirección de correo no válida: ") + direccion.simplified());
+            anota(QStringLiteral("Error, finalizando proceso"));
+            return false;
+        }
+        sobres.append(*sobre);
+    }
+    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, sobres.first().constData());
     ListaCurl destinatarios;
-    for (const QString& destinatario : m_destinatarios)
-        destinatarios.agrega(direccionSobre(destinatario));
+    for (qsizetype i = 1; i < sobres.size(); ++i)
+        destinatarios.agrega(sobres.at(i));
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, destinatarios.lista);
 
     ListaCurl cabeceras;

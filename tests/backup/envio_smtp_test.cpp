@@ -216,6 +216,28 @@ TEST_F(EnvioSmtpServidor, NoServerOrNoUsablePortFailsAtTheConnection) {
     }
 }
 
+// A line break typed into an address would send a command of its own: the send is refused first.
+TEST_F(EnvioSmtpServidor, AnAddressWithALineBreakIsRefusedBeforeConnecting) {
+    arranca();
+    const struct {
+        const char* de;
+        const char* para;
+    } casos[] = {
+        {"copias@academia.es", "a@x.es>\r\nRCPT TO:<c@z.es; b@y.es"},
+        {"copias@academia.es>\r\nRCPT TO:<d@z.es", "a@x.es"},
+    };
+    for (const auto& c : casos) {
+        registro.clear();
+        datos.de = QString::fromUtf8(c.de);
+        datos.para = QString::fromUtf8(c.para);
+        EXPECT_FALSE(envio.enviar(datos));
+        ASSERT_EQ(registro.size(), 2) << registro.join('\n').toStdString();
+        EXPECT_TRUE(registro.first().startsWith(QStringLiteral("Dirección de correo no válida: ")));
+        EXPECT_EQ(registro.last(), QStringLiteral("Error, finalizando proceso"));
+    }
+    EXPECT_TRUE(mensajes().isEmpty());
+}
+
 TEST_F(EnvioSmtpServidor, ParaWithoutAnAddressSendsNothing) {
     arranca();
     datos.para = QStringLiteral(" ; ;");

@@ -96,6 +96,8 @@ TEST_F(SubidaFtpServidor, AFailingStepEndsTheUploadWithItsOwnLine) {
          ResultadoFtp::ErrorConexion, "Error al conectar con ftp"},
         {"wrong password", [](DatosSubidaFtp& d) { d.clave = QStringLiteral("otra"); }, {},
          ResultadoFtp::ErrorConexion, "Error al conectar con ftp"},
+        {"a line break in the user name", [](DatosSubidaFtp& d) { d.usuario += QStringLiteral("\r\nMKD metida"); }, {},
+         ResultadoFtp::ErrorConexion, "Error al conectar con ftp"},
         {"no such remote folder", [](DatosSubidaFtp& d) { d.directorio = QStringLiteral("no/existe"); }, {},
          ResultadoFtp::ErrorDirectorio, "Error al cambiar al directorio remoto"},
         {"the server refuses binary mode", [](DatosSubidaFtp&) {}, {QStringLiteral("--sin-binario")},
@@ -112,6 +114,7 @@ TEST_F(SubidaFtpServidor, AFailingStepEndsTheUploadWithItsOwnLine) {
         ASSERT_FALSE(registro.isEmpty());
         EXPECT_EQ(registro.last(), QString::fromUtf8(c.ultimaLinea));
         EXPECT_TRUE(recibidos().isEmpty());
+        EXPECT_FALSE(QDir(carpeta.filePath(QStringLiteral("servidor/metida"))).exists());
     }
 }
 

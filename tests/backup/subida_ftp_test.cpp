@@ -73,12 +73,20 @@ TEST_F(SubidaFtpServidor, TheArchiveArrivesByteForByteAndTheLogHidesThePassword)
     EXPECT_EQ(ultimoProgreso, std::make_pair(QFile(archivo).size(), QFile(archivo).size()));
 }
 
-TEST_F(SubidaFtpServidor, TheRemoteNameIsSentAsItIsWritten) {
+TEST_F(SubidaFtpServidor, TheRemoteFolderAndNameAreUsedAsTheyAreWritten) {
     arranca();
-    datos.nombreRemoto = QStringLiteral("copia 1;type=a #2.zip");
-    EXPECT_EQ(subida.subir(datos), ResultadoFtp::Terminado) << registro.join('\n').toStdString();
-    EXPECT_EQ(recibidos(), QStringList{datos.nombreRemoto});
-    EXPECT_EQ(carpeta.readFile(QStringLiteral("servidor/copias/") + datos.nombreRemoto), carpeta.readFile(QStringLiteral("zip/20240131_1.zip")));
+    const struct {
+        const char* directorio;
+        const char* nombre;
+    } casos[] = {{"/copias", "copia 1;type=a #2.zip"}, {"copias/", "100%.zip"}, {"", "raiz.zip"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.directorio);
+        datos.directorio = QString::fromUtf8(c.directorio);
+        datos.nombreRemoto = QString::fromUtf8(c.nombre);
+        EXPECT_EQ(subida.subir(datos), ResultadoFtp::Terminado) << registro.join('\n').toStdString();
+        const QString recibido = QStringLiteral("servidor/") + (datos.directorio.isEmpty() ? QString() : QStringLiteral("copias/")) + datos.nombreRemoto;
+        EXPECT_EQ(carpeta.readFile(recibido), carpeta.readFile(QStringLiteral("zip/20240131_1.zip")));
+    }
 }
 
 

@@ -8,10 +8,9 @@
 #include <functional>
 #include <optional>
 
-
 // One libcurl transfer with what the backup tool's mail and FTP senders share: the exchange with the
 // server as whole lines, progress with a cancel flag, and the system error of a failed connection.
-// The object belongs to the thread that runs it; only `parar` may be called from another thread.
+// The object belongs to the thread that runs it; other threads stop it through the owner's flag.
 class SesionCurl {
 public:
     // `parado` is the owner's cancel flag: set, it ends the transfer at the next progress call.

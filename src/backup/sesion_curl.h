@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <curl/curl.h>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+
+// One libcurl transfer with what the backup tool's mail and FTP senders share: the exchange with the
+// server as whole lines, progress with a cancel flag, and the system error of a failed connection.
+// The object belongs to the thread that runs it; other threads stop it through the owner's flag.
+class SesionCurl {
+public:
+    // `parado` is the owner's cancel flag: set, it ends the transfer at the next progress call.
+    explicit SesionCurl(const std::atomic<bool>& parado);
+    ~SesionCurl();
+    SesionCurl(const SesionCurl&) = delete;
+    SesionCurl& operator=(const SesionCurl&) = delete;
+
+    CURL* handle() const { return m_curl; }
+    // Points the transfer at scheme://host:port/path; the host is checked and the path's pieces
+    // percent-encoded, so that no typed value changes what the address means. False when refused.
+    bool apunta(const char* esquema, const QString& host, int puerto, const QString& ruta = {});
+
+    // Every command the client sends (saliente) and every line the server answers, as they happen.
+    void alIntercambio(std::function<void(bool saliente, const QString& linea)> alLinea);
+    // Bytes sent so far of the total to send; called often while the transfer runs.
+    void alProgreso(std::function<void(qint64 enviados, qint64 total)> alProgreso);
+
+    // Runs the transfer; the libcurl result code.
+    int ejecuta();
+    bool parado() const { return m_parado; }
+    // The system's error number of the last failed connection, else 0.
+    long errorSistema() const;
+
+private:
+    static int trazaCurl(CURL*, curl_infotype tipo, char* datos, size_t longitud, void* propio);
+    static int progresoCurl(void* propio, curl_off_t, curl_off_t, curl_off_t totalSubida, curl_off_t subido);
+    void recibe(bool saliente, const char* datos, size_t longitud);
+
+    CURL* m_curl;
+    std::function<void(bool, const QString&)> m_alLinea;
+    std::function<void(qint64, qint64)> m_alProgreso;
+    QByteArray m_pendiente[2];
+    const std::atomic<bool>& m_parado;
+    CURLU* m_direccion = nullptr;
+};
+
+// A port written as a number (1-65535) or as a service name of the system ("smtp", "ftp").
+std::optional<int> puertoServicio(const QString& puerto);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "backup/rutas_copia.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The removable medium that stands in for the floppy of drive A: a configured folder, the mount
+// point of the medium. Only this folder's plain root files are ever deleted by the backup.
+struct MedioExtraible {
+    QString carpeta;
+    // Bytes the medium holds; by default the file system's size of the folder (statvfs).
+    std::function<qint64(const QString& carpeta)> capacidad = capacidadDelMedio;
+    // An optional program that formats the medium, run with the folder as its last argument
+    // (never through a shell); empty: the medium is never formatted.
+    QStringList comandoFormato;
+    bool formatear = false;        // "Formatear disquete"
+    qint64 libreEnPrimero = 200000; // bytes kept free on the first medium
+
+    static qint64 capacidadDelMedio(const QString& carpeta);
+};
+
+struct ResultadoMedio : ResultadoRuta {
+    QStringList volumenes;        // the files written on the media, in order
+    QString resultadoFormato;     // the line under "Formatear disquete"; empty when not formatted
+};
+
+// The floppy route: the medium's plain root files are deleted, the source folder is archived with
+// its sub-folders and cut over as many media as it needs, asking for each next one.
+ResultadoMedio copiarAMedioExtraible(const TrabajoCopia& trabajo, const MedioExtraible& medio, const AvisosRuta& avisos);
+
+// "Introduzca el diskette N correspondiente a la copia de seguridad." + the archive's name.
+QString textoSiguienteDisco(int numero, const QString& archivo);
+
+extern const QString textoFinDisquete; // "Ha terminado el proceso de divivi de seguridad. Retire el diskette ..."

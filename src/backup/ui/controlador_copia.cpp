@@ -1,0 +1,214 @@
+#include "backup/ui/controlador_copia.h"
+
+#include "backup/instantanea.h"
+#include "backup/ui/compressdlg.h"
+#include "core/message_service.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QThread>
+
+ControladorCopia::ControladorCopia(Tdlgbackup &ventana, MedioExtraible medio)
+    : QObject(&ventana), m_ventana(ventana), m_medio(std::move(medio)) {
+    RunCompressDialog = [this](Tdlgbackup::Medio m, const QString &origen) { return dialogoCompresion(m, origen); };
+    connect(&ventana, &Tdlgbackup::empezarCopia, this, &ControladorCopia::copiarClick);
+    connect(&ventana, &Tdlgbackup::parar, this, [this] {
+        m_cancelar = true;
+        m_envio.parar();
+        m_subida.parar();
+    });
+}
+
+ControladorCopia::~ControladorCopia() {
+    if (enCurso()) {
+        m_cancelar = true;
+        m_envio.parar();
+        m_subida.parar();
+        espera();
+    }
+}
+
+bool ControladorCopia::enCurso() const { return m_hilo && !m_hilo->isFinished(); }
+
+void ControladorCopia::espera() {
+    if (!m_hilo)
+        return;
+    QEventLoop bucle;
+    connect(m_hilo, &QThread::finished, &bucle, &QEventLoop::quit);
+    if (!m_hilo->isFinished())
+        bucle.exec();
+    QCoreApplication::sendPostedEvents();
+}
+
+TrabajoCopia ControladorCopia::trabajo(Tdlgbackup::Medio medio) const {
+    const PaginaCopia &pagina = m_ventana.pagina(medio);
+    TrabajoCopia t;
+    t.origen = pagina.origen->text();
+    t.clave = pagina.clave->text();
+    t.comentario = pagina.comentario->text();
+    t.trabajo = m_ventana.carpetas().trabajo;
+    t.nombre = m_ventana.nombreSesion();
+    t.aliases = InstantaneaCopia::aliasesDeLaSesion();
+    return t;
+}
+
+// The worker's callbacks, each carried to the window's thread: progress and log lines without
+// waiting, messages and questions waiting for the user's answer.
+AvisosRuta ControladorCopia::avisos() {
+    Tdlgbackup *v = &m_ventana;
+    auto enVentana = [v](auto &&f) { QMetaObject::invokeMethod(v, std::forward<decltype(f)>(f), Qt::QueuedConnection); };
+    AvisosRuta a;
+    a.compresion.cancelar = &m_cancelar;
+    a.compresion.linea = [=](const QString &l) { enVentana([v, l] { v->AddLogLine(l); }); };
+    a.compresion.archivoActual = [](const QString &) {};
+    a.compresion.progreso = [=](int archivo, int total) {
+        enVentana([v, archivo, total] {
+            v->hzipFilePercentDone(archivo);
+            v->hzipTotalPercentDone(total);
+        });
+    };
+    a.transferencia = [=](qint64 hechos, qint64 total) { enVentana([v, hechos, total] { v->muestraTransferencia(hechos, total); }); };
+    a.estado = [=](const QString &t) { enVentana([v, t] { v->muestraEstado(t); }); };
+    a.mensaje = [v](const QString &t) {
+        QMetaObject::invokeMethod(v, [t] { mensajeInformacion(t); }, Qt::BlockingQueuedConnection);
+    };
+    a.confirmar = [v](const QString &t) {
+        bool si = false;
+        QMetaObject::invokeMethod(
+            v,
+            [t, &si] {
+                MessageRequest r{t, QStringLiteral("Confirmación"), MessageIcon::Information,
+                                 MessageButton::Ok | MessageButton::Cancel, MessageButton::Ok};
+                si = MessageService::instance().show(r) == MessageButton::Ok;
+            },
+            Qt::BlockingQueuedConnection);
+        return si;
+    };
+    return a;
+}
+
+void ControladorCopia::lanza(std::function<bool(const AvisosRuta &)> ruta, bool limpiarAlFinal) {
+    m_cancelar = false;
+    m_ventana.trabajoEnCurso(true);
+    delete m_hilo;
+    m_hilo = QThread::create([this, ruta = std::move(ruta), limpiarAlFinal, a = avisos()] {
+        const bool ok = ruta(a);
+        QMetaObject::invokeMethod(
+            &m_ventana,
+            [this, ok, limpiarAlFinal] {
+                m_ventana.trabajoEnCurso(false);
+                if (limpiarAlFinal)
+                    m_ventana.ClearProgress();
+                emit terminado(ok);
+            },
+            Qt::QueuedConnection);
+    });
+    m_hilo->start();
+}
+
+std::optional<ControladorCopia::Seleccion> ControladorCopia::dialogoCompresion(Tdlgbackup::Medio medio, const QString &origen) {
+    TCompressDlg dialogo(m_ventana.opcionesZip(), origen, &m_ventana);
+    QString propuesta;
+    if (medio == Tdlgbackup::Disquete)
+        propuesta = m_ventana.pagina(medio).archivo->text();
+    else if (medio == Tdlgbackup::Email)
+        propuesta = QDir(m_ventana.carpetas().trabajo).filePath(m_ventana.nombreSesion());
+    const QString archivo = dialogo.eligeArchivoZip(&m_ventana, propuesta);
+    if (archivo.isEmpty())
+        return std::nullopt;
+    Seleccion s{archivo, false};
+    ZipOptions opciones = m_ventana.opcionesZip();
+    opciones.archivo = archivo;
+    TCompressDlg conArchivo(opciones, origen, &m_ventana);
+    if (conArchivo.exec() == QDialog::Accepted) {
+        if (const auto aviso = conArchivo.formulario().guardaEn(m_ventana.opcionesZip()))
+            mensajeAviso(*aviso);
+        else
+            s.aceptada = true;
+    }
+    return s;
+}
+
+void ControladorCopia::copiarClick(Tdlgbackup::Medio medio) {
+    if (medio == Tdlgbackup::Cdrw)
+        return;
+    if (enCurso()) {
+        if (medio == Tdlgbackup::Email) {
+            QApplication::beep();
+            m_ventana.AddLogLine(QStringLiteral("Error al conectar"));
+        }
+        return;
+    }
+    const TrabajoCopia t = trabajo(medio);
+    const QString destino = m_ventana.carpetaDestino();
+    if (medio == Tdlgbackup::OtroMedio && destino.trimmed().isEmpty()) {
+        mensajeInformacion(textoSinDestino);
+        return;
+    }
+    const AjustesCopia ajustes = m_ventana.ajustesPaginas();
+    DatosEnvioSmtp correo{ajustes.host, ajustes.puerto, ajustes.de, ajustes.para, ajustes.asunto,
+                          ajustes.usuario, ajustes.clave, ajustes.autentificacion, {}};
+    DatosSubidaFtp ftp{ajustes.hostFtp, ajustes.puertoFtp, ajustes.usuarioFtp, ajustes.claveFtp, ajustes.directorioFtp, {}, {}};
+    const QString envios = m_ventana.carpetas().envios;
+
+    // The archive's delivery, once it is written.
+    auto entrega = [this, medio, correo, ftp, envios, destino](const QString &archivo, bool borrarAlTerminar,
+                                                               const AvisosRuta &a) -> bool {
+        switch (medio) {
+        case Tdlgbackup::Email:
+            QMetaObject::invokeMethod(&m_ventana, [this] { m_ventana.ClearProgress(); }, Qt::QueuedConnection);
+            return enviarPorCorreo(archivo, correo, envios, m_envio, a, borrarAlTerminar).ok;
+        case Tdlgbackup::Ftp:
+            return subirPorFtp(archivo, ftp, m_subida, a).ok;
+        case Tdlgbackup::OtroMedio:
+            return copiarAOtroMedio(archivo, destino, a).ok;
+        default:
+            a.avisa(textoFinDisquete);
+            return true;
+        }
+    };
+
+    if (!m_ventana.pagina(medio).seleccion->isChecked()) {
+        if (medio == Tdlgbackup::Disquete) {
+            MedioExtraible extraible = m_medio;
+            extraible.formatear = m_ventana.formatearDisquete();
+            lanza([this, t, extraible](const AvisosRuta &a) {
+                const ResultadoMedio r = copiarAMedioExtraible(t, extraible, a);
+                if (!r.resultadoFormato.isEmpty())
+                    QMetaObject::invokeMethod(&m_ventana, [this, texto = r.resultadoFormato] { m_ventana.muestraResultadoFormato(texto); },
+                                              Qt::QueuedConnection);
+                return r.ok;
+            }, true);
+            return;
+        }
+        lanza([t, entrega](const AvisosRuta &a) {
+            const ResultadoRuta hecho = preparar(t, a);
+            return hecho.ok && entrega(hecho.archivo, true, a);
+        }, medio == Tdlgbackup::OtroMedio);
+        return;
+    }
+
+    const std::optional<Seleccion> seleccion = RunCompressDialog(medio, t.origen);
+    if (!seleccion) {
+        if (medio != Tdlgbackup::Disquete)
+            mensajeInformacion(textoProcesoCancelado);
+        return;
+    }
+    if (medio != Tdlgbackup::Disquete)
+        m_ventana.cambiaNombreSesion(QFileInfo(seleccion->archivo).fileName());
+    if (!seleccion->aceptada)
+        return;
+    ZipOptions opciones = m_ventana.opcionesZip();
+    opciones.archivo = seleccion->archivo;
+    // The archive the user chose is sent from where it is; it leaves only a copy made in the work folder.
+    const bool borrar = QFileInfo(seleccion->archivo).absolutePath() == QFileInfo(t.trabajo).absoluteFilePath();
+    lanza([opciones, aliases = t.aliases, entrega, borrar](const AvisosRuta &a) {
+        const ResultadoRuta hecho = comprimirSeleccion(opciones, aliases, a);
+        a.anota(hecho.ok ? QStringLiteral("%1 archivos comprimidos").arg(hecho.archivos) : QStringLiteral("No hay archivos a comprimir"));
+        return hecho.ok && entrega(hecho.archivo, borrar, a);
+    }, medio == Tdlgbackup::OtroMedio || medio == Tdlgbackup::Disquete);
+}

@@ -1,0 +1,225 @@
+// The routes of "Empezar" end to end: the standard archive of a page, sent by e-mail and FTP to
+// loopback servers, copied to another folder, and cut over removable media; read back with Info-ZIP,
+// 7-Zip and Python.
+#include "backup/medio_extraible.h"
+#include "backup/rutas_copia.h"
+
+#include "herramientas.h"
+#include "servidor_local.h"
+#include "support/qt_printers.h"
+#include "support/temp_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray bytesAlAzar(int cuantos, quint32 semilla) {
+    QRandomGenerator azar(semilla);
+    QByteArray bytes(cuantos, Qt::Uninitialized);
+    for (char& b : bytes)
+        b = static_cast<char>(azar.bounded(256));
+    return bytes;
+}
+
+class RutasCopia : public ::testing::Test {
+protected:
+    void SetUp() override {
+        trabajo.origen = carpeta.filePath("db");
+        trabajo.trabajo = carpeta.filePath("zip");
+        trabajo.nombre = "20240131_1.zip";
+        QDir().mkpath(trabajo.trabajo);
+        avisos.compresion.linea = [this](const QString& l) { registro << l; };
+        avisos.mensaje = [this](const QString& m) { mensajes << m; };
+        avisos.confirmar = [this](const QString& p) {
+            preguntas << p;
+            return respuesta;
+        };
+    }
+
+    QStringList enTrabajo() const { return QDir(trabajo.trabajo).entryList(QDir::Files); }
+
+    TempFolder carpeta;
+    TrabajoCopia trabajo;
+    AvisosRuta avisos;
+    QStringList registro, mensajes, preguntas;
+    bool respuesta = true;
+};
+
+TEST_F(RutasCopia, AFolderWithOnlySubFoldersHasNothingToSendAndAFullOneIsArchivedWithThem) {
+    carpeta.writeFile("db/curso/alumnos.db", "datos");
+    ResultadoRuta r = preparar(trabajo, avisos);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(mensajes, QStringList{"No hay información para enviar"});
+    EXPECT_TRUE(enTrabajo().isEmpty());
+
+    carpeta.writeFile("db/notas.txt", "notas");
+    carpeta.writeFile("zip/20240131_1.zip", "un archivo viejo de hoy");
+    r = preparar(trabajo, avisos);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.archivo, carpeta.filePath("zip/20240131_1.zip"));
+    const SalidaHerramienta lista = ejecutar("unzip", {"-Z1", r.archivo});
+    EXPECT_EQ(lista.salida.split('\n', Qt::SkipEmptyParts), (QStringList{"curso/alumnos.db", "notas.txt"}));
+}
+
+TEST_F(RutasCopia, EmailReachesTwoRecipientsAndLeavesItsCopyInEnvios) {
+    carpeta.writeFile("db/alumnos.db", QByteArray(40000, 'a') + "fin");
+    trabajo.clave = "Cl4ve-copia";
+    const QString recibidos = carpeta.filePath("recibidos");
+    QDir().mkpath(recibidos);
+    ServidorLocal servidor("smtp.py", {recibidos});
+    ASSERT_TRUE(servidor.enMarcha()) << servidor.error().toStdString();
+
+    const ResultadoRuta hecho = preparar(trabajo, avisos);
+    ASSERT_TRUE(hecho.ok) << hecho.error.toStdString();
+    DatosEnvioSmtp datos;
+    datos.host = "127.0.0.1";
+    datos.puerto = QString::number(servidor.puerto());
+    datos.de = "copias@academia.es";
+    datos.para = "; a@x.es ; b@y.es ;";
+    datos.asunto = "DIVIVI DE SEGURIDAD";
+    EnvioSmtp envio;
+    const QString envios = carpeta.filePath("envios");
+    const QByteArray archivo = carpeta.readFile("zip/20240131_1.zip");
+    const ResultadoRuta r = enviarPorCorreo(hecho.archivo, datos, envios, envio, avisos);
+    ASSERT_TRUE(r.ok) << registro.join('\n').toStdString();
+
+    const QJsonObject sobre = QJsonDocument::fromJson(carpeta.readFile("recibidos/1.json")).object();
+    EXPECT_EQ(sobre.value("para").toArray(), (QJsonArray{"a@x.es", "b@y.es"}));
+    const QString adjunto = carpeta.filePath("adjunto.zip");
+    ejecutar("/usr/bin/python3", {PUMBREL_FIXTURES "/servidores/lee_correo.py", carpeta.filePath("recibidos/1.eml"), adjunto});
+    EXPECT_EQ(carpeta.readFile("adjunto.zip"), archivo);
+    const SalidaHerramienta prueba = ejecutar("7z", {"t", "-pCl4ve-copia", adjunto});
+    EXPECT_EQ(prueba.codigo, 0) << prueba.salida.toStdString();
+    EXPECT_EQ(registro.last(), "*** MENSAJE ENVIADO ***");
+    EXPECT_TRUE(enTrabajo().isEmpty());
+    EXPECT_EQ(QDir(envios).entryList(QDir::Files), QStringList{"20240131_1.zip"});
+    EXPECT_EQ(carpeta.readFile("envios/20240131_1.zip"), archivo);
+}
+
+TEST_F(RutasCopia, AFailedEmailKeepsTheArchiveInTheWorkFolderAndInEnvios) {
+    carpeta.writeFile("db/alumnos.db", "datos");
+    const ResultadoRuta hecho = preparar(trabajo, avisos);
+    ASSERT_TRUE(hecho.ok);
+    DatosEnvioSmtp datos;
+    datos.host = "127.0.0.1";
+    datos.puerto = QString::number(puertoSinServidor());
+    datos.de = "copias@academia.es";
+    datos.para = "a@x.es";
+    EnvioSmtp envio;
+    EXPECT_FALSE(enviarPorCorreo(hecho.archivo, datos, carpeta.filePath("envios"), envio, avisos).ok);
+    EXPECT_EQ(registro.last(), "Error, finalizando proceso");
+    EXPECT_EQ(enTrabajo(), QStringList{"20240131_1.zip"});
+    EXPECT_TRUE(QFile::exists(carpeta.filePath("envios/20240131_1.zip")));
+}
+
+TEST_F(RutasCopia, FtpDeliversTheArchiveByteForByteAndNeverLogsThePassword) {
+    carpeta.writeFile("db/alumnos.db", bytesAlAzar(200000, 7));
+    QDir().mkpath(carpeta.filePath("servidor/copias"));
+    const QString clave = "Zx9-clave";
+    ServidorLocal servidor("ftp.py", {carpeta.filePath("servidor"), "copiador", clave});
+    ASSERT_TRUE(servidor.enMarcha()) << servidor.error().toStdString();
+    const ResultadoRuta hecho = preparar(trabajo, avisos);
+    ASSERT_TRUE(hecho.ok);
+    DatosSubidaFtp datos;
+    datos.host = "127.0.0.1";
+    datos.puerto = QString::number(servidor.puerto());
+    datos.usuario = "copiador";
+    datos.clave = clave;
+    datos.directorio = "copias";
+    SubidaFtp subida;
+    const ResultadoRuta r = subirPorFtp(hecho.archivo, datos, subida, avisos);
+    ASSERT_TRUE(r.ok) << registro.join('\n').toStdString();
+    EXPECT_EQ(carpeta.readFile("servidor/copias/20240131_1.zip"), carpeta.readFile("zip/20240131_1.zip"));
+    EXPECT_EQ(registro.last(), "Proceso terminado");
+    for (const QString& linea : registro)
+        EXPECT_FALSE(linea.contains(clave)) << linea.toStdString();
+
+    registro.clear();
+    datos.puerto = QString::number(puertoSinServidor());
+    EXPECT_FALSE(subirPorFtp(hecho.archivo, datos, subida, avisos).ok);
+    EXPECT_TRUE(registro.contains("Error al conectar con ftp")) << registro.join('\n').toStdString();
+}
+
+TEST_F(RutasCopia, OtherMediumAsksBeforeReplacingAndSaysFinishedOnlyAfterACopy) {
+    carpeta.writeFile("zip/20240131_1.zip", "archivo nuevo");
+    const QString destino = carpeta.filePath("destino");
+    carpeta.writeFile("destino/20240131_1.zip", "copia anterior");
+
+    respuesta = false;
+    EXPECT_FALSE(copiarAOtroMedio(trabajo.archivo(), destino, avisos).ok);
+    EXPECT_EQ(preguntas.size(), 1);
+    EXPECT_EQ(carpeta.readFile("destino/20240131_1.zip"), "copia anterior");
+    EXPECT_FALSE(mensajes.contains(" Proceso finalizado "));
+
+    respuesta = true;
+    EXPECT_TRUE(copiarAOtroMedio(trabajo.archivo(), destino, avisos).ok);
+    EXPECT_EQ(carpeta.readFile("destino/20240131_1.zip"), "archivo nuevo");
+    EXPECT_EQ(mensajes.last(), " Proceso finalizado ");
+
+    mensajes.clear();
+    const ResultadoRuta fallo = copiarAOtroMedio(trabajo.archivo(), carpeta.filePath("zip/20240131_1.zip/no"), avisos);
+    EXPECT_FALSE(fallo.ok);
+    ASSERT_EQ(mensajes.size(), 1);
+    EXPECT_TRUE(mensajes.first().startsWith("No se ha podido copiar el archivo")) << mensajes.first().toStdString();
+}
+
+// A 250 KB archive over 100 KB media: three volumes, two prompts for the next medium; each full
+// medium is taken out (its volumes moved away) before the next goes in, as a user would.
+TEST_F(RutasCopia, RemovableMediumSpansTheArchiveAndAsksForEachNextMedium) {
+    carpeta.writeFile("db/alumnos.db", bytesAlAzar(250000, 11));
+    carpeta.writeFile("medio/viejo.zip", "de otra copia");
+    carpeta.writeFile("medio/fotos/foto.jpg", "se queda");
+    const QString retirados = carpeta.filePath("retirados");
+    QDir().mkpath(retirados);
+    auto retira = [&] {
+        for (const QString& f : QDir(carpeta.filePath("medio")).entryList(QDir::Files))
+            QFile::rename(carpeta.filePath("medio/" + f), retirados + "/" + f);
+    };
+    avisos.confirmar = [&](const QString& p) {
+        preguntas << p;
+        retira();
+        return true;
+    };
+    MedioExtraible medio;
+    medio.carpeta = carpeta.filePath("medio");
+    medio.capacidad = [](const QString&) { return qint64(100000); };
+    medio.libreEnPrimero = 0;
+
+    const ResultadoMedio r = copiarAMedioExtraible(trabajo, medio, avisos);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    retira();
+    EXPECT_EQ(r.volumenes.size(), 3);
+    EXPECT_EQ(preguntas, (QStringList{textoSiguienteDisco(2, "20240131_1.zip"), textoSiguienteDisco(3, "20240131_1.zip")}));
+    EXPECT_EQ(QDir(retirados).entryList(QDir::Files), (QStringList{"20240131_1.z01", "20240131_1.z02", "20240131_1.zip"}));
+    EXPECT_TRUE(QFile::exists(carpeta.filePath("medio/fotos/foto.jpg")));
+
+    const SalidaHerramienta unido = ejecutar("zip", {"-s", "0", "20240131_1.zip", "--out", "unido.zip"}, retirados);
+    ASSERT_EQ(unido.codigo, 0) << unido.salida.toStdString();
+    const SalidaHerramienta prueba = ejecutar("unzip", {"-t", "unido.zip"}, retirados);
+    EXPECT_EQ(prueba.codigo, 0) << prueba.salida.toStdString();
+    EXPECT_TRUE(enTrabajo().isEmpty()) << "the whole archive is only a step";
+}
+
+TEST_F(RutasCopia, RefusingTheNextMediumStopsAndLeavesNoHalfSet) {
+    carpeta.writeFile("db/alumnos.db", bytesAlAzar(250000, 13));
+    QDir().mkpath(carpeta.filePath("medio"));
+    respuesta = false;
+    MedioExtraible medio;
+    medio.carpeta = carpeta.filePath("medio");
+    medio.capacidad = [](const QString&) { return qint64(100000); };
+    medio.libreEnPrimero = 0;
+    const ResultadoMedio r = copiarAMedioExtraible(trabajo, medio, avisos);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.cancelado);
+    EXPECT_EQ(preguntas.size(), 1);
+    EXPECT_TRUE(QDir(medio.carpeta).entryList(QDir::Files).isEmpty());
+}
+
+} // namespace

@@ -104,7 +104,8 @@ ResultadoMedio copiarAMedioExtraible(const TrabajoCopia& trabajo, const MedioExt
     OpcionesVolumenes volumenes;
     volumenes.libreEnPrimero = medio.libreEnPrimero;
     volumenes.pedirVolumen = [&](int numero) -> std::optional<DestinoVolumen> {
-        if (numero > 1 && !avisos.pregunta(textoSiguienteDisco(numero, trabajo.nombre)))
+        const bool parado = avisos.compresion.cancelar && avisos.compresion.cancelar->load();
+        if (parado || (numero > 1 && !avisos.pregunta(textoSiguienteDisco(numero, trabajo.nombre))))
             return std::nullopt;
         return DestinoVolumen{medio.carpeta, medio.capacidad(medio.carpeta)};
     };

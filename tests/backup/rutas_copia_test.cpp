@@ -11,9 +11,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -220,6 +223,78 @@ TEST_F(RutasCopia, RefusingTheNextMediumStopsAndLeavesNoHalfSet) {
     EXPECT_TRUE(r.cancelado);
     EXPECT_EQ(preguntas.size(), 1);
     EXPECT_TRUE(QDir(medio.carpeta).entryList(QDir::Files).isEmpty());
+}
+
+// Another desktop keeps committing rows into the course's database while the page's backup runs.
+TEST_F(RutasCopia, ACourseBeingWrittenIsArchivedWholeWithEveryRowCommittedBefore) {
+    const QString base = carpeta.filePath("db/curso.db");
+    QDir().mkpath(trabajo.origen);
+    QProcess escritor;
+    escritor.start("python3", {"-c", R"(
+import sqlite3, sys
+con = sqlite3.connect(sys.argv[1], timeout=30, isolation_level=None)
+con.execute('PRAGMA journal_mode=wal')
+con.execute('CREATE TABLE IF NOT EXISTS alumnos (id INTEGER PRIMARY KEY, nombre TEXT)')
+n = 0
+while True:
+    n += 1
+    con.execute('INSERT INTO alumnos (nombre) VALUES (?)', ('alumno %d' % n,))
+    if n == 200:
+        print('empezado', flush=True)
+)", base});
+    const auto parar = qScopeGuard([&] {
+        escritor.kill();
+        escritor.waitForFinished();
+    });
+    ASSERT_TRUE(escritor.waitForReadyRead(60000)) << escritor.readAllStandardError().toStdString();
+    const char* lector = "import sqlite3, sys\ncon = sqlite3.connect(sys.argv[1])\n"
+                         "print(con.execute('PRAGMA integrity_check').fetchone()[0], con.execute('SELECT count(*) FROM alumnos').fetchone()[0])";
+    const int antes = ejecutar("python3", {"-c", lector, base}).salida.split(' ').value(1).trimmed().toInt();
+
+    const ResultadoRuta r = preparar(trabajo, avisos);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const SalidaHerramienta extraido = ejecutar("unzip", {"-o", "-q", r.archivo, "-d", carpeta.filePath("x")});
+    ASSERT_EQ(extraido.codigo, 0) << extraido.salida.toStdString();
+    EXPECT_EQ(QDir(carpeta.filePath("x")).entryList(QDir::Files), QStringList{"curso.db"});
+    const QStringList leido = ejecutar("python3", {"-c", lector, carpeta.filePath("x/curso.db")}).salida.trimmed().split(' ');
+    EXPECT_EQ(leido.value(0), "ok");
+    EXPECT_GE(leido.value(1).toInt(), antes);
+}
+
+struct CasoFormato {
+    const char* nombre;
+    QStringList comando;
+    bool vacio;         // the medium holds nothing at all
+    const char* linea;  // under "Formatear disquete"; empty: not formatted or formatted well
+    bool formateado;
+};
+
+TEST_F(RutasCopia, OnlyAnEmptyMediumIsFormattedAndAFailedFormatGoesOn) {
+    const CasoFormato casos[] = {
+        {"empty medium, the command works", {"sh", "-c", "mkdir \"$0/formateado\""}, true, "", true},
+        {"empty medium, the command fails", {"sh", "-c", "exit 1"}, true, "Error en el formateo del disquete", false},
+        {"a medium with files is never formatted", {"sh", "-c", "mkdir \"$0/formateado\""}, false, "", false},
+    };
+    carpeta.writeFile("db/alumnos.db", "datos");
+    for (const CasoFormato& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TempFolder montaje;
+        if (!c.vacio)
+            montaje.writeFile("fotos/foto.jpg", "foto");
+        MedioExtraible medio;
+        medio.carpeta = montaje.filePath("medio");
+        QDir().mkpath(medio.carpeta);
+        if (!c.vacio)
+            QFile::rename(montaje.filePath("fotos"), montaje.filePath("medio/fotos"));
+        medio.capacidad = [](const QString&) { return qint64(1440000); };
+        medio.comandoFormato = c.comando;
+        medio.formatear = true;
+        const ResultadoMedio r = copiarAMedioExtraible(trabajo, medio, avisos);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.resultadoFormato, QString::fromUtf8(c.linea));
+        EXPECT_TRUE(QFile::exists(medio.carpeta + "/20240131_1.zip"));
+        EXPECT_EQ(QFileInfo(medio.carpeta + "/formateado").isDir(), c.formateado);
+    }
 }
 
 } // namespace

@@ -91,4 +91,36 @@ TEST_F(EmpezarCopia, ParadaWhileSpanningStopsBeforeTheNextMediumAndLeavesNothing
     EXPECT_TRUE(QDir(medio.carpeta).isEmpty());
 }
 
+// The file-selection route writes the archive where the user chose and delivers that file; a
+// cancelled choice of the archive counts for that run only.
+TEST_F(EmpezarCopia, SelectionRouteDeliversTheArchiveAtThePathChosen) {
+    ControladorCopia empezar(ventana, {});
+    escribe("db/alumnos.db", "datos");
+    QDir().mkpath(raiz.filePath("destino"));
+    QDir().mkpath(raiz.filePath("elegido"));
+    hijoNombrado<QRadioButton>(ventana, "medio3")->click();
+    pon("origenmedio", raiz.filePath("db"));
+    pon("editcible", raiz.filePath("destino"));
+    hijoNombrado<QCheckBox>(ventana, "seleccionom")->setChecked(true);
+    std::optional<ControladorCopia::Seleccion> respuesta;
+    empezar.RunCompressDialog = [&](Tdlgbackup::Medio, const QString &origen) {
+        EXPECT_EQ(origen, raiz.filePath("db"));
+        ventana.opcionesZip().ficheros = {raiz.filePath("db/alumnos.db")};
+        return respuesta;
+    };
+
+    boton("copiar")->click();
+    EXPECT_FALSE(empezar.enCurso());
+    EXPECT_EQ(mensajes.textos(), QStringList{" Proceso cancelado por el usuario "});
+
+    respuesta = ControladorCopia::Seleccion{raiz.filePath("elegido/mia.zip"), true};
+    boton("copiar")->click();
+    empezar.espera();
+    EXPECT_EQ(mensajes.textos().last(), " Proceso finalizado ");
+    EXPECT_EQ(ventana.nombreSesion(), "mia.zip");
+    EXPECT_TRUE(QFile::exists(raiz.filePath("elegido/mia.zip")));
+    EXPECT_EQ(raiz.readFile("destino/mia.zip"), raiz.readFile("elegido/mia.zip"));
+    EXPECT_TRUE(QDir(carpetas.trabajo).isEmpty());
+}
+
 } // namespace

@@ -111,21 +111,20 @@ void ControladorCopia::lanza(std::function<bool(const AvisosRuta &)> ruta, bool 
 }
 
 std::optional<ControladorCopia::Seleccion> ControladorCopia::dialogoCompresion(Tdlgbackup::Medio medio, const QString &origen) {
-    TCompressDlg dialogo(m_ventana.opcionesZip(), origen, &m_ventana);
     QString propuesta;
     if (medio == Tdlgbackup::Disquete)
         propuesta = m_ventana.pagina(medio).archivo->text();
     else if (medio == Tdlgbackup::Email)
         propuesta = QDir(m_ventana.carpetas().trabajo).filePath(m_ventana.nombreSesion());
-    const QString archivo = dialogo.eligeArchivoZip(&m_ventana, propuesta);
+    const QString archivo = eligeArchivoZipConDialogo(&m_ventana, propuesta);
     if (archivo.isEmpty())
         return std::nullopt;
     Seleccion s{archivo, false};
     ZipOptions opciones = m_ventana.opcionesZip();
     opciones.archivo = archivo;
-    TCompressDlg conArchivo(opciones, origen, &m_ventana);
-    if (conArchivo.exec() == QDialog::Accepted) {
-        if (const auto aviso = conArchivo.formulario().guardaEn(m_ventana.opcionesZip()))
+    TCompressDlg dialogo(opciones, origen, &m_ventana);
+    if (dialogo.exec() == QDialog::Accepted) {
+        if (const auto aviso = dialogo.formulario().guardaEn(m_ventana.opcionesZip()))
             mensajeAviso(*aviso);
         else
             s.aceptada = true;

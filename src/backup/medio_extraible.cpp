@@ -83,15 +83,7 @@ ResultadoMedio copiarAMedioExtraible(const TrabajoCopia& trabajo, const MedioExt
     }
     if (avisos.estado)
         avisos.estado(QStringLiteral("Copiando archivos..."));
-    PeticionCompresion peticion;
-    peticion.especificaciones = {QDir(trabajo.origen).filePath(QStringLiteral("*.*"))};
-    peticion.seleccion.recursivo = true;
-    peticion.seleccion.guardarRutas = true;
-    peticion.seleccion.raiz = trabajo.origen;
-    peticion.zip.contrasena = trabajo.clave;
-    peticion.zip.comentario = trabajo.comentario;
-    peticion.destino = temporal.filePath(trabajo.nombre);
-    peticion.aliases = trabajo.aliases;
+    const PeticionCompresion peticion = peticionEstandar(trabajo, temporal.filePath(trabajo.nombre));
     const ResultadoCompresion zip = comprimirCopia(peticion, avisos.compresion);
     resultado.cancelado = zip.cancelado;
     if (!zip.ok || zip.archivos == 0) {

@@ -55,6 +55,20 @@ ResultadoRuta comprime(const PeticionCompresion& peticion, const AvisosRuta& avi
 
 } // namespace
 
+PeticionCompresion peticionEstandar(const TrabajoCopia& trabajo, const QString& destino)
+{
+    PeticionCompresion peticion;
+    peticion.especificaciones = {QDir(trabajo.origen).filePath(QStringLiteral("*.*"))};
+    peticion.seleccion.recursivo = true;
+    peticion.seleccion.guardarRutas = true;
+    peticion.seleccion.raiz = trabajo.origen;
+    peticion.zip.contrasena = trabajo.clave;
+    peticion.zip.comentario = trabajo.comentario;
+    peticion.destino = destino;
+    peticion.aliases = trabajo.aliases;
+    return peticion;
+}
+
 ResultadoRuta preparar(const TrabajoCopia& trabajo, const AvisosRuta& avisos)
 {
     const QString archivo = trabajo.archivo();
@@ -68,17 +82,7 @@ ResultadoRuta preparar(const TrabajoCopia& trabajo, const AvisosRuta& avisos)
         avisos.avisa(textoSinInformacion);
         return {};
     }
-    PeticionCompresion peticion;
-    peticion.especificaciones = {QDir(trabajo.origen).filePath(QStringLiteral("*.*"))};
-    // Recursion on and one plain archive, whatever an earlier route of the run chose.
-    peticion.seleccion.recursivo = true;
-    peticion.seleccion.guardarRutas = true;
-    peticion.seleccion.raiz = trabajo.origen;
-    peticion.zip.contrasena = trabajo.clave;
-    peticion.zip.comentario = trabajo.comentario;
-    peticion.destino = archivo;
-    peticion.aliases = trabajo.aliases;
-    ResultadoRuta resultado = comprime(peticion, avisos);
+    ResultadoRuta resultado = comprime(peticionEstandar(trabajo, archivo), avisos);
     if (!resultado.ok && !resultado.cancelado && resultado.error.isEmpty())
         avisos.avisa(textoSinInformacion);  // a server course whose dump came out empty
     return resultado;

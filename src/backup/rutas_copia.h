@@ -46,6 +46,10 @@ struct ResultadoRuta {
     QString error;
 };
 
+// The whole source folder with its sub-folders and stored paths, with the page's password and
+// comment, into `destino`: recursion on and one plain archive, whatever an earlier route chose.
+PeticionCompresion peticionEstandar(const TrabajoCopia& trabajo, const QString& destino);
+
 // The standard archive of the e-mail, FTP and other-medium routes: the whole source folder with its
 // sub-folders, stored paths, into the work folder under the session name (an older archive of that
 // name is replaced). A folder with nothing to send gives "No hay información para enviar".

@@ -8,6 +8,7 @@
 #include "servidor_local.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
+#include "support/test_server.h"
 
 #include <QDir>
 #include <QFile>
@@ -259,6 +260,26 @@ while True:
     const QStringList leido = ejecutar("python3", {"-c", lector, carpeta.filePath("x/curso.db")}).salida.trimmed().split(' ');
     EXPECT_EQ(leido.value(0), "ok");
     EXPECT_GE(leido.value(1).toInt(), antes);
+}
+
+// A course kept on the server has no file in its folder, yet it is information to send.
+TEST_F(RutasCopia, AServerCourseFolderWithNoFileIsArchivedAsItsDump) {
+    if (!testserver::serverNamed())
+        GTEST_SKIP() << "sin servidor PostgreSQL de pruebas";
+    const QString esquema = testserver::newSchema();
+    QDir().mkpath(trabajo.origen);
+    trabajo.aliases = {testserver::postgresAliasParams(trabajo.origen, esquema)};
+    const SalidaHerramienta creado = ejecutar(
+        "psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", qEnvironmentVariable("PUMBREL_TEST_PG_HOST"), "-p",
+                 qEnvironmentVariable("PUMBREL_TEST_PG_PORT"), "-U", qEnvironmentVariable("PUMBREL_TEST_PG_USER"), "-d",
+                 qEnvironmentVariable("PUMBREL_TEST_PG_DATABASE"), "-c",
+                 QStringLiteral("CREATE SCHEMA %1; CREATE TABLE %1.alumnos (codigo int);").arg(esquema)});
+    ASSERT_EQ(creado.codigo, 0) << creado.salida.toStdString();
+    const ResultadoRuta r = preparar(trabajo, avisos);
+    testserver::dropSchema(esquema);
+    ASSERT_TRUE(r.ok) << r.error.toStdString() << mensajes.join('\n').toStdString();
+    EXPECT_TRUE(mensajes.isEmpty());
+    EXPECT_EQ(ejecutar("unzip", {"-Z1", r.archivo}).salida.trimmed(), esquema + ".dump");
 }
 
 struct CasoFormato {

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
@@ -121,6 +122,31 @@ TEST_F(EmpezarCopia, SelectionRouteDeliversTheArchiveAtThePathChosen) {
     EXPECT_TRUE(QFile::exists(raiz.filePath("elegido/mia.zip")));
     EXPECT_EQ(raiz.readFile("destino/mia.zip"), raiz.readFile("elegido/mia.zip"));
     EXPECT_TRUE(QDir(carpetas.trabajo).isEmpty());
+}
+
+// A second e-mail while a route is still under way starts nothing and says why.
+TEST_F(EmpezarCopia, ASecondEmailWhileWorkRunsLogsErrorAlConectar) {
+    escribe("db/alumnos.db", "datos");
+    QDir().mkpath(raiz.filePath("medio"));
+    MedioExtraible medio;
+    medio.carpeta = raiz.filePath("medio");
+    ControladorCopia *empezar = nullptr;
+    QString registro;
+    medio.capacidad = [&](const QString &) {
+        QMetaObject::invokeMethod(&ventana, [&] {
+            empezar->copiarClick(Tdlgbackup::Email);
+            registro = hijoNombrado<QPlainTextEdit>(ventana, "Memo1")->toPlainText();
+        }, Qt::BlockingQueuedConnection);
+        return qint64(1440000);
+    };
+    ControladorCopia controlador(ventana, medio);
+    empezar = &controlador;
+    hijoNombrado<QRadioButton>(ventana, "medio0")->click();
+    pon("origen", raiz.filePath("db"));
+    boton("copiar")->click();
+    controlador.espera();
+    EXPECT_TRUE(registro.contains("Error al conectar")) << registro.toStdString();
+    EXPECT_TRUE(QDir(carpetas.envios).isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,32 @@
+#include "backup/lista_descargas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+namespace lista_descargas {
+
+QString ruta(const QString &carpetaTrabajo) {
+    return QDir(carpetaTrabajo).absoluteFilePath(QStringLiteral("descargas.txt"));
+}
+
+QString ultimoArchivo(const QString &carpetaTrabajo) {
+    QFile lista(ruta(carpetaTrabajo));
+    if (!lista.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QString ultima;
+    QTextStream entrada(&lista);
+    while (!entrada.atEnd())
+        ultima = entrada.readLine();
+    ultima = ultima.trimmed();
+    if (ultima.isEmpty())
+        return {};
+    const QDir trabajo(carpetaTrabajo);
+    const QStringList archivos = trabajo.entryList(QDir::Files);
+    for (const QString &archivo : archivos)
+        if (archivo.compare(ultima, Qt::CaseInsensitive) == 0)
+            return trabajo.absoluteFilePath(archivo);
+    return trabajo.absoluteFilePath(ultima.toLower());
+}
+
+} // namespace lista_descargas

@@ -30,19 +30,6 @@ Zip abrir(const QString& archivo, QString& error, int comprobaciones = 0)
     return zip;
 }
 
-QString nombreMetodo(zip_uint16_t metodo)
-{
-    switch (metodo) {
-    case ZIP_CM_STORE: return QStringLiteral("Stored");
-    case ZIP_CM_DEFLATE: return QStringLiteral("Deflate");
-    case ZIP_CM_DEFLATE64: return QStringLiteral("Deflate64");
-    case ZIP_CM_BZIP2: return QStringLiteral("BZip2");
-    case ZIP_CM_LZMA: return QStringLiteral("LZMA");
-    case ZIP_CM_XZ: return QStringLiteral("XZ");
-    default: return QString::number(metodo);
-    }
-}
-
 } // namespace
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "backup/carpetas_copia.h"
 #include "backup/ui/controlador_copia.h"
+#include "backup/ui/controlador_restauracion.h"
 #include "backup/ui/dlgbackup.h"
 #include "backup/ui/error_inesperado.h"
 #include "core/ini_file.h"
@@ -29,6 +30,7 @@ int main(int argc, char **argv) {
     medio.carpeta = ini.readString(QStringLiteral("Disquete"), QStringLiteral("Carpeta"));
     medio.comandoFormato = QProcess::splitCommand(ini.readString(QStringLiteral("Disquete"), QStringLiteral("Formatear")));
     ControladorCopia empezar(ventana, medio);
+    ControladorRestauracion restaurar(ventana, medio.carpeta);
     ventana.show();
     return app.exec();
 }

@@ -107,7 +107,7 @@ public:
             bytes += e.tamano;
         m_bytesTotales = bytes;
         if (m_a.inicio)
-            m_a.inicio(static_cast<int>(entradas.size()), bytes, QDir::toNativeSeparators(m_o.destino));
+            m_a.inicio(static_cast<int>(entradas.size()), bytes, QDir::toNativeSeparators(m_o.comparaCon.isEmpty() ? m_o.destino : m_o.comparaCon));
         const QDir destino(m_o.destino);
         const QDir comparada(m_o.comparaCon.isEmpty() ? m_o.destino : m_o.comparaCon);
         for (const Entrada &e : entradas) {

@@ -32,7 +32,7 @@ struct OpcionesExtraccion {
 };
 
 struct AvisosExtraccion {
-    // Before extracting: the files to extract, their bytes and the destination.
+    // Before extracting: the files to extract, their bytes and the destination (the compared folder).
     std::function<void(int archivos, qint64 bytes, const QString &destino)> inicio;
     // An entry starts: its target path (in the compared folder) and the method name.
     std::function<void(const QString &ruta, const QString &metodo)> archivo;

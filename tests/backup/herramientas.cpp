@@ -19,3 +19,10 @@ SalidaHerramienta ejecutar(const QString& programa, const QStringList& argumento
     resultado.salida = QString::fromLocal8Bit(resultado.bytes);
     return resultado;
 }
+
+SalidaHerramienta psqlPrueba(const QString& sql)
+{
+    return ejecutar("psql", {"-X", "-q", "-t", "-A", "-v", "ON_ERROR_STOP=1", "-h", qEnvironmentVariable("PUMBREL_TEST_PG_HOST"), "-p",
+                             qEnvironmentVariable("PUMBREL_TEST_PG_PORT"), "-U", qEnvironmentVariable("PUMBREL_TEST_PG_USER"), "-d",
+                             qEnvironmentVariable("PUMBREL_TEST_PG_DATABASE"), "-c", sql});
+}

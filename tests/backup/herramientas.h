@@ -12,3 +12,6 @@ struct SalidaHerramienta {
 };
 
 SalidaHerramienta ejecutar(const QString& programa, const QStringList& argumentos, const QString& carpeta = {});
+
+// psql on the test server (PUMBREL_TEST_PG_*), stopping at the first error; rows unaligned, no headers.
+SalidaHerramienta psqlPrueba(const QString& sql);

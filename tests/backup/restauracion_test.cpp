@@ -248,12 +248,7 @@ TEST(RestauracionServidor, ACourseOnTheServerGetsItsSchemaBackInOneStep) {
     const QString carpeta = datos.filePath("db2014");
     QDir().mkpath(carpeta);
     const QStringList alias = testserver::postgresAliasParams(carpeta, esquema);
-    const auto psql = [&](const QString &sql) {
-        return ejecutar("psql", {"-X", "-q", "-t", "-A", "-v", "ON_ERROR_STOP=1", "-h", qEnvironmentVariable("PUMBREL_TEST_PG_HOST"), "-p",
-                                 qEnvironmentVariable("PUMBREL_TEST_PG_PORT"), "-U", qEnvironmentVariable("PUMBREL_TEST_PG_USER"), "-d",
-                                 qEnvironmentVariable("PUMBREL_TEST_PG_DATABASE"), "-c", sql});
-    };
-    ASSERT_EQ(psql(QStringLiteral("CREATE SCHEMA %1; CREATE TABLE %1.alumnos (codigo int, nombre text);"
+    ASSERT_EQ(psqlPrueba(QStringLiteral("CREATE SCHEMA %1; CREATE TABLE %1.alumnos (codigo int, nombre text);"
                                   "INSERT INTO %1.alumnos SELECT g, 'alumno ' || g FROM generate_series(1, 250) g;")
                        .arg(esquema))
                   .codigo,
@@ -265,7 +260,7 @@ TEST(RestauracionServidor, ACourseOnTheServerGetsItsSchemaBackInOneStep) {
     copia.aliases = {alias};
     ASSERT_TRUE(comprimirCopia(copia, {}).ok);
     // Work done after the backup, which the restore takes back.
-    ASSERT_EQ(psql(QStringLiteral("DELETE FROM %1.alumnos WHERE codigo > 10; CREATE TABLE %1.nueva (a int);").arg(esquema)).codigo, 0);
+    ASSERT_EQ(psqlPrueba(QStringLiteral("DELETE FROM %1.alumnos WHERE codigo > 10; CREATE TABLE %1.nueva (a int);").arg(esquema)).codigo, 0);
     const QString contar = QStringLiteral("SELECT count(*) FROM %1.alumnos").arg(esquema);
     const QString tablas = QStringLiteral("SELECT string_agg(table_name, ',' ORDER BY table_name) FROM information_schema.tables "
                                           "WHERE table_schema = '%1'")
@@ -283,16 +278,16 @@ TEST(RestauracionServidor, ACourseOnTheServerGetsItsSchemaBackInOneStep) {
     ResultadoRestauracion r = restaurarCopia(p);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.startsWith(QStringLiteral("No se puede restaurar el esquema %1 en el servidor: ").arg(esquema))) << r.error.toStdString();
-    EXPECT_EQ(psql(contar).salida.trimmed(), "10");
-    EXPECT_EQ(psql(tablas).salida.trimmed(), "alumnos,nueva");
+    EXPECT_EQ(psqlPrueba(contar).salida.trimmed(), "10");
+    EXPECT_EQ(psqlPrueba(tablas).salida.trimmed(), "alumnos,nueva");
 
     p.archivo = copia.destino;
     r = restaurarCopia(p);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.archivos, 1);
-    EXPECT_EQ(psql(contar).salida.trimmed(), "250");
-    EXPECT_EQ(psql(tablas).salida.trimmed(), "alumnos");
-    EXPECT_EQ(psql(sobrantes).salida.trimmed(), "1");
+    EXPECT_EQ(psqlPrueba(contar).salida.trimmed(), "250");
+    EXPECT_EQ(psqlPrueba(tablas).salida.trimmed(), "alumnos");
+    EXPECT_EQ(psqlPrueba(sobrantes).salida.trimmed(), "1");
     EXPECT_FALSE(QFile::exists(QDir(carpeta).filePath(esquema + ".dump")));
     testserver::dropSchema(esquema);
 }

@@ -6,13 +6,13 @@
 #include "backup/restauracion.h"
 #include "backup/volumenes_zip.h"
 #include "backup/ui/extractdlg.h"
+#include "backup/ui/hilo_trabajo.h"
 #include "backup/ui/lista_zip.h"
 #include "backup/ui/paginas_restaurar.h"
 #include "core/message_service.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
@@ -67,17 +67,9 @@ QString ControladorRestauracion::textoUltimoDisco() {
     return QStringLiteral("Introduzca ultimo disco. Pulse SI o Yes para continuar o No para cancelar");
 }
 
-bool ControladorRestauracion::enCurso() const { return m_hilo && !m_hilo->isFinished(); }
+bool ControladorRestauracion::enCurso() const { return hiloEnCurso(m_hilo); }
 
-void ControladorRestauracion::espera() {
-    if (!m_hilo)
-        return;
-    QEventLoop bucle;
-    connect(m_hilo, &QThread::finished, &bucle, &QEventLoop::quit);
-    if (!m_hilo->isFinished())
-        bucle.exec();
-    QCoreApplication::sendPostedEvents();
-}
+void ControladorRestauracion::espera() { esperaHilo(m_hilo); }
 
 void ControladorRestauracion::abre(const QString &archivo) {
     m_ventana.opcionesZip().archivo = archivo;

@@ -46,6 +46,7 @@ TExtractDlg::TExtractDlg(QWidget *parent) : QDialog(parent) {
     auto *carpeta = new QGroupBox(QStringLiteral(" Directorio - carpeta destino "), this);
     m_destino = nombrado(new QLineEdit(carpeta), "DestDir");
     auto *elegir = nombrado(new QPushButton(QStringLiteral("..."), carpeta), "DirBtn");
+    elegir->setMaximumWidth(elegir->fontMetrics().horizontalAdvance(QStringLiteral("...")) * 3);
     connect(elegir, &QPushButton::clicked, this, &TExtractDlg::DirBtnClick);
     auto *filaCarpeta = new QHBoxLayout(carpeta);
     filaCarpeta->addWidget(m_destino, 1);
@@ -81,6 +82,7 @@ TExtractDlg::TExtractDlg(QWidget *parent) : QDialog(parent) {
     columna->addWidget(carpeta);
     columna->addWidget(opciones);
     columna->addWidget(botones);
+    setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('X')) * 55);
     ok->setFocus();
 }
 

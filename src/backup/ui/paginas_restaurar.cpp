@@ -7,12 +7,14 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -34,6 +36,24 @@ QLineEdit *soloLectura(const char *nombre, QWidget *parent) {
     return edit;
 }
 
+// The archive choice stands in a group of its own above the page's destination.
+QFormLayout *enGrupo(QWidget *pagina) {
+    auto *grupo = new QGroupBox(QStringLiteral(" Archivo "), pagina);
+    auto *exterior = new QVBoxLayout(pagina);
+    exterior->setContentsMargins(0, 0, 0, 0);
+    exterior->addWidget(grupo);
+    return new QFormLayout(grupo);
+}
+
+QWidget *conBoton(QLineEdit *campo, QPushButton *boton) {
+    auto *fila = new QWidget(campo->parentWidget());
+    auto *h = new QHBoxLayout(fila);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(campo, 1);
+    h->addWidget(boton);
+    return fila;
+}
+
 } // namespace
 
 PaginaRestaurarDisco::PaginaRestaurarDisco(const QString &carpetaMedio, QWidget *parent)
@@ -48,11 +68,9 @@ PaginaRestaurarDisco::PaginaRestaurarDisco(const QString &carpetaMedio, QWidget 
     connect(seleccionar, &QPushButton::clicked, this, &PaginaRestaurarDisco::ButtonParcourirSourceClick);
     m_nombre = soloLectura("archivodiscor", this);
     m_clave = claveOculta("Edit14", this);
-    auto *formulario = new QFormLayout(this);
-    formulario->setContentsMargins(0, 0, 0, 0);
+    auto *formulario = enGrupo(this);
     formulario->addRow(QStringLiteral("Origen"), unidad);
-    formulario->addRow(seleccionar);
-    formulario->addRow(QStringLiteral("Nombre conjunto"), m_nombre);
+    formulario->addRow(QStringLiteral("Nombre conjunto"), conBoton(m_nombre, seleccionar));
     formulario->addRow(QStringLiteral("Contraseña"), m_clave);
 }
 
@@ -90,13 +108,13 @@ PaginaRestaurarOtroMedio::PaginaRestaurarOtroMedio(const QString &carpetaInicial
     auto *listas = new QHBoxLayout;
     listas->addWidget(m_carpetas, 1);
     listas->addWidget(m_archivos, 1);
-    auto *formulario = new QFormLayout(this);
-    formulario->setContentsMargins(0, 0, 0, 0);
+    m_carpetas->setMinimumHeight(120);
+    m_archivos->setMinimumHeight(120);
+    auto *formulario = enGrupo(this);
     formulario->addRow(QStringLiteral("Unidad"), m_unidad);
     formulario->addRow(listas);
     formulario->addRow(QStringLiteral("Carpeta"), m_carpeta);
-    formulario->addRow(seleccionar);
-    formulario->addRow(QStringLiteral("Nombre conjunto"), m_nombre);
+    formulario->addRow(QStringLiteral("Nombre conjunto"), conBoton(m_nombre, seleccionar));
     formulario->addRow(QStringLiteral("Contraseña"), m_clave);
     muestraCarpeta(carpetaInicial);
 }

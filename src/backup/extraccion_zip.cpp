@@ -123,7 +123,9 @@ public:
             if (!escribe(e, destino.filePath(e.relativa)))
                 return m_r;
             ++m_r.archivos;
-            m_r.escritos << e.relativa;
+            // Two entries flattened to one name: the later one is the file, listed once.
+            if (!m_r.escritos.contains(e.relativa))
+                m_r.escritos << e.relativa;
         }
         m_r.ok = true;
         return m_r;

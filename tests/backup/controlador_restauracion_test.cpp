@@ -153,6 +153,26 @@ TEST_F(Restaurar, AWrongPasswordExtractsNothingAndThePagesPasswordPrefillsTheDia
     EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
+TEST_F(Restaurar, AskingBeforeOverwritingKeepsTheFilesTheUserSaysNoTo) {
+    destino.writeFile("caja.txt", "lo de antes");
+    destino.writeFile("notas.txt", "lo de antes");
+    eligeEnDisco(archivo());
+    hijoNombrado<QLineEdit>(ventana, "destinordisco")->setText(destino.path());
+    restaurar.muestraDialogo = [](TExtractDlg &d) {
+        hijoNombrado<QComboBox>(d, "Overwrite")->setCurrentText("Preguntar");
+        return true;
+    };
+    mensajes.service.queueAnswer(MessageButton::Yes);  // caja.txt, the first in the archive
+    mensajes.service.queueAnswer(MessageButton::No);   // notas.txt
+    empezar();
+    EXPECT_EQ(mensajes.textos(), (QStringList{"El archivo " + QDir::toNativeSeparators(destino.filePath("caja.txt")) + " ya existe. ¿Sobreescribirlo?",
+                                              "El archivo " + QDir::toNativeSeparators(destino.filePath("notas.txt")) + " ya existe. ¿Sobreescribirlo?"}));
+    EXPECT_EQ(destino.readFile("caja.txt"), "contenido de caja.txt");
+    EXPECT_EQ(destino.readFile("notas.txt"), "lo de antes");
+    EXPECT_EQ(registro().last(), "3 archivos descomprimidos");
+    EXPECT_EQ(restaurar.opcionesExtraccion().sobreescribir, Sobreescribir::Preguntar);  // kept for the next restore
+}
+
 TEST_F(Restaurar, EntriesLeadingOutOfTheDestinationAreReportedInTheLog) {
     const QString malo = medio.filePath("malo.zip");
     ASSERT_TRUE(escribirZip(malo, {{copia.filePath("notas.txt"), "notas.txt", {}}, {copia.filePath("caja.txt"), "../evil.txt", {}}}, {}).ok);
@@ -273,6 +293,13 @@ TEST_F(Restaurar, ASpannedSetWithoutAVolumeAsksForTheLastDisk) {
     EXPECT_EQ(usuario.textos.size(), 2);
     EXPECT_EQ(lista()->topLevelItemCount(), 1);
     EXPECT_EQ(ventana.opcionesZip().multiModo, ZipOptions::MultiModo::Span);  // read from the removable medium
+
+    // The same set read from another folder is taken as fixed-size blocks.
+    TempFolder otra;
+    for (const QString &volumen : v.volumenes)
+        ASSERT_TRUE(QFile::copy(volumen, otra.filePath(QFileInfo(volumen).fileName())));
+    eligeEnDisco(otra.filePath(QFileInfo(v.volumenes.last()).fileName()));
+    EXPECT_EQ(ventana.opcionesZip().multiModo, ZipOptions::MultiModo::Bloques);
 }
 
 TEST_F(Restaurar, TheDestinationButtonPutsTheChosenFolderInTheDialog) {

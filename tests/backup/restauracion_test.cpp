@@ -138,6 +138,17 @@ TEST_F(Restauracion, EveryDatabaseIsReplacedWholeAndItsOldLogRemoved) {
     EXPECT_EQ(QDir(datos.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"db"});
 }
 
+TEST_F(Restauracion, EntriesOfOneNameInSeveralFoldersRestoreFlatAsOneFile) {
+    const QString dos = zips.filePath("dos.zip");
+    ASSERT_TRUE(escribirZip(dos, {{copia.filePath("db/notas.txt"), "db/notas.txt", {}}, {copia.filePath("db/alumnos.db"), "db2014/notas.txt", {}}},
+                            {}).ok);
+    PeticionRestauracion p = peticion();
+    p.archivo = dos;
+    const ResultadoRestauracion r = restaurarCopia(p);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(datos.readFile("db/notas.txt"), copia.readFile("db/alumnos.db"));
+}
+
 TEST_F(Restauracion, AWrongPasswordOrADamagedDatabaseChangesNothing) {
     // The notes are archived in clear and the databases with a password: the wrong password
     // fails only after the notes were extracted.

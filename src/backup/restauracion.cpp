@@ -213,6 +213,12 @@ ResultadoRestauracion restaurarCopia(const PeticionRestauracion &peticion, const
             return r;
         }
     }
+    // The main program or another desktop may have started on the data while it was extracted.
+    r.error = motivoEnUso(destino, peticion.raizDatos);
+    if (!r.error.isEmpty()) {
+        r.enUso = true;
+        return r;
+    }
     QStringList colocar = extraido.escritos;
     const QStringList alias = aliasDeServidor(destino, peticion.aliases);
     const QString esquema = alias.isEmpty() ? QString() : engine::PostgresBackend::schemaOf(alias);

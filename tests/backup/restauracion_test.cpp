@@ -246,6 +246,18 @@ TEST_F(Restauracion, RestoringOverDataInUseIsRefusedAndChangesNothing) {
     EXPECT_TRUE(r.error.contains("otro puesto está trabajando en")) << r.error.toStdString();
     esperaViejos();
     otroPuesto.reset();
+
+    // A desktop that starts while the archive is being extracted stops the restore before any file
+    // is put in place.
+    AvisosRestauracion llegaOtro;
+    llegaOtro.extraccion.inicio = [&](int, qint64, const QString &) {
+        otroPuesto = std::make_unique<engine::RecordLocks>(destino(), engine::SessionIdentity::ofThisProcess("otro"));
+    };
+    r = restaurarCopia(peticion(), llegaOtro);
+    EXPECT_TRUE(r.enUso);
+    esperaViejos();
+    otroPuesto.reset();
+
     r = restaurarCopia(peticion());
     EXPECT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(leeBases({destino("caja.db")}), QStringList{estado(400, "nueva")});

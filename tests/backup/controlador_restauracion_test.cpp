@@ -173,6 +173,37 @@ TEST_F(Restaurar, AskingBeforeOverwritingKeepsTheFilesTheUserSaysNoTo) {
     EXPECT_EQ(restaurar.opcionesExtraccion().sobreescribir, Sobreescribir::Preguntar);  // kept for the next restore
 }
 
+namespace {
+
+// The user who presses "Parar" while the restore asks about a file, then answers Yes.
+struct ParaAlPreguntar final : MessageService {
+    QPushButton *parar = nullptr;
+    MessageButton show(const MessageRequest &) override {
+        parar->click();
+        return MessageButton::Yes;
+    }
+    PromptAnswer prompt(const PromptRequest &) override { return {}; }
+};
+
+} // namespace
+
+TEST_F(Restaurar, ParaStopsTheRestoreAndLeavesTheDestinationAsItWas) {
+    destino.writeFile("caja.txt", "lo de antes");
+    eligeEnDisco(archivo());
+    hijoNombrado<QLineEdit>(ventana, "destinordisco")->setText(destino.path());
+    restaurar.muestraDialogo = [](TExtractDlg &d) {
+        hijoNombrado<QComboBox>(d, "Overwrite")->setCurrentText("Preguntar");
+        return true;
+    };
+    ParaAlPreguntar usuario;
+    usuario.parar = hijoNombrado<QPushButton>(ventana, "pararr");
+    const ScopedMessageService instalado(usuario);
+    empezar();
+    EXPECT_EQ(registro(), (QStringList{"Proceso cancelado por el usuario", "No se descomprimieron archivos algunos"}));
+    EXPECT_EQ(restaurados(), QStringList{"caja.txt"});
+    EXPECT_EQ(destino.readFile("caja.txt"), "lo de antes");
+}
+
 TEST_F(Restaurar, EntriesLeadingOutOfTheDestinationAreReportedInTheLog) {
     const QString malo = medio.filePath("malo.zip");
     ASSERT_TRUE(escribirZip(malo, {{copia.filePath("notas.txt"), "notas.txt", {}}, {copia.filePath("caja.txt"), "../evil.txt", {}}}, {}).ok);

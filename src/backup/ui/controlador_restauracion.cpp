@@ -4,6 +4,7 @@
 #include "backup/lector_zip.h"
 #include "backup/lista_descargas.h"
 #include "backup/restauracion.h"
+#include "backup/rutas_copia.h"
 #include "backup/volumenes_zip.h"
 #include "backup/ui/extractdlg.h"
 #include "backup/ui/hilo_trabajo.h"
@@ -219,7 +220,7 @@ void ControladorRestauracion::lanza(const OpcionesExtraccion &opciones) {
                 if (!r.error.isEmpty())
                     lineas << r.error;
                 else if (r.cancelado)
-                    lineas << QStringLiteral("Proceso cancelado");
+                    lineas << textoProcesoCancelado.trimmed();
                 // The page is reset; what the restore came to stays in the log.
                 m_ventana.ClearProgress();
                 termina(r.ok ? r.archivos : 0, true, lineas);

@@ -26,3 +26,10 @@ SalidaHerramienta psqlPrueba(const QString& sql)
                              qEnvironmentVariable("PUMBREL_TEST_PG_PORT"), "-U", qEnvironmentVariable("PUMBREL_TEST_PG_USER"), "-d",
                              qEnvironmentVariable("PUMBREL_TEST_PG_DATABASE"), "-c", sql});
 }
+
+SalidaHerramienta creaCursoEnServidor(const QString& esquema)
+{
+    return psqlPrueba(QStringLiteral("CREATE SCHEMA %1; CREATE TABLE %1.alumnos (codigo int, nombre text);"
+                                     "INSERT INTO %1.alumnos SELECT g, 'alumno ' || g FROM generate_series(1, 250) g;")
+                          .arg(esquema));
+}

@@ -15,3 +15,5 @@ SalidaHerramienta ejecutar(const QString& programa, const QStringList& argumento
 
 // psql on the test server (PUMBREL_TEST_PG_*), stopping at the first error; rows unaligned, no headers.
 SalidaHerramienta psqlPrueba(const QString& sql);
+// A course's schema on the test server: the table alumnos with the students 1 to 250.
+SalidaHerramienta creaCursoEnServidor(const QString& esquema);

@@ -108,9 +108,7 @@ TEST(InstantaneaCopia, ACourseOnTheServerIsArchivedAsADumpOfItsSchema) {
     const QString carpeta = origen.filePath("db2014");
     QDir().mkpath(carpeta);
     const QStringList alias = testserver::postgresAliasParams(carpeta, esquema);
-    const SalidaHerramienta creado = psqlPrueba(QStringLiteral("CREATE SCHEMA %1; CREATE TABLE %1.alumnos (codigo int, nombre text);"
-                                                         "INSERT INTO %1.alumnos SELECT g, 'alumno ' || g FROM generate_series(1, 250) g;")
-                                              .arg(esquema));
+    const SalidaHerramienta creado = creaCursoEnServidor(esquema);
     ASSERT_EQ(creado.codigo, 0) << creado.salida.toStdString();
 
     TempFolder destino;

@@ -271,11 +271,7 @@ TEST(RestauracionServidor, ACourseOnTheServerGetsItsSchemaBackInOneStep) {
     const QString carpeta = datos.filePath("db2014");
     QDir().mkpath(carpeta);
     const QStringList alias = testserver::postgresAliasParams(carpeta, esquema);
-    ASSERT_EQ(psqlPrueba(QStringLiteral("CREATE SCHEMA %1; CREATE TABLE %1.alumnos (codigo int, nombre text);"
-                                  "INSERT INTO %1.alumnos SELECT g, 'alumno ' || g FROM generate_series(1, 250) g;")
-                       .arg(esquema))
-                  .codigo,
-              0);
+    ASSERT_EQ(creaCursoEnServidor(esquema).codigo, 0);
     TempFolder zips;
     PeticionCompresion copia;
     copia.especificaciones = {carpeta + "/*.*"};

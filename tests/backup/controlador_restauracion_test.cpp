@@ -64,6 +64,9 @@ struct Restaurar : ::testing::Test {
     QStringList restaurados() const { return QDir(destino.path()).entryList(QDir::Files, QDir::Name); }
 
     QApplication &aplicacion = guiApplication();
+    // The main program's lock of this run only: other programs of the machine may hold theirs.
+    TempFolder ejecucion;
+    ScopedEnvironment runtime{"XDG_RUNTIME_DIR", ejecucion.path()};
     TempFolder raiz, config, medio, copia, destino;
     ScriptedMessages mensajes;
     CarpetasCopia carpetas = CarpetasCopia::desde(raiz.path(), config.path());
@@ -220,8 +223,6 @@ TEST_F(Restaurar, EntriesLeadingOutOfTheDestinationAreReportedInTheLog) {
 }
 
 TEST_F(Restaurar, RestoringIntoTheDataWhilePumbrelRunsIsRefused) {
-    TempFolder ejecucion;
-    const ScopedEnvironment runtime("XDG_RUNTIME_DIR", ejecucion.path());
     Arranque pumbrel;
     ASSERT_EQ(pumbrel.tomaInstancia(), Arranque::Instancia::Unica);
     raiz.writeFile("db/alumnos.txt", "lo de antes");

@@ -115,6 +115,9 @@ protected:
         EXPECT_EQ(datos.readFile("db/notas.txt"), "notas viejas");
     }
 
+    // The main program's lock of this run only: other programs of the machine may hold theirs.
+    TempFolder ejecucion;
+    ScopedEnvironment runtime{"XDG_RUNTIME_DIR", ejecucion.path()};
     TempFolder copia, zips, datos;
     QString archivo;
 };
@@ -219,8 +222,6 @@ TEST_F(Restauracion, ARestoreKilledHalfWayLeavesEachDatabaseTheOldOrTheNewOne) {
 }
 
 TEST_F(Restauracion, RestoringOverDataInUseIsRefusedAndChangesNothing) {
-    TempFolder ejecucion;
-    const ScopedEnvironment runtime("XDG_RUNTIME_DIR", ejecucion.path());
     {
         Arranque pumbrel;
         ASSERT_EQ(pumbrel.tomaInstancia(), Arranque::Instancia::Unica);

@@ -7,6 +7,7 @@ namespace {
 
 const QString smtp = QStringLiteral("Smtp");
 const QString ftp = QStringLiteral("Ftp");
+const QString disquete = QStringLiteral("Disquete");
 const QString claveIni = QStringLiteral("Password");
 
 QString leeClave(const IniFile &ini, const QString &seccion, const GuardaSecretos &secretos, QStringList *avisos) {
@@ -59,6 +60,8 @@ AjustesCopia AjustesCopia::lee(const QString &fichero, const GuardaSecretos &sec
     a.usuarioFtp = ini.readString(ftp, QStringLiteral("Usuario"), d.usuarioFtp);
     a.claveFtp = leeClave(ini, ftp, secretos, avisos);
     a.puertoFtp = ini.readString(ftp, QStringLiteral("Puerto"), d.puertoFtp);
+    a.carpetaDisquete = ini.readString(disquete, QStringLiteral("Carpeta"));
+    a.formatoDisquete = ini.readString(disquete, QStringLiteral("Formatear"));
     return a;
 }
 
@@ -84,6 +87,8 @@ bool AjustesCopia::guarda(const QString &fichero, const GuardaSecretos &secretos
     ini.writeString(ftp, QStringLiteral("Directorio"), directorioFtp);
     ini.writeString(ftp, QStringLiteral("Usuario"), usuarioFtp);
     ini.writeString(ftp, claveIni, *claveFtpProtegida);
+    ini.writeString(disquete, QStringLiteral("Carpeta"), carpetaDisquete);
+    ini.writeString(disquete, QStringLiteral("Formatear"), formatoDisquete);
     if (ini.save())
         return true;
     if (error)

@@ -88,7 +88,7 @@ ResultadoRuta preparar(const TrabajoCopia& trabajo, const AvisosRuta& avisos)
     return resultado;
 }
 
-ResultadoRuta comprimirSeleccion(const ZipOptions& opciones, const QList<QStringList>& aliases, const AvisosRuta& avisos)
+PeticionCompresion peticionSeleccion(const ZipOptions& opciones, const QList<QStringList>& aliases)
 {
     PeticionCompresion peticion;
     for (const QString& fichero : opciones.ficheros)
@@ -103,7 +103,12 @@ ResultadoRuta comprimirSeleccion(const ZipOptions& opciones, const QList<QString
     peticion.destino = opciones.archivo;
     peticion.moverArchivos = opciones.moverArchivos;
     peticion.aliases = aliases;
-    return comprime(peticion, avisos);
+    return peticion;
+}
+
+ResultadoRuta comprimirSeleccion(const ZipOptions& opciones, const QList<QStringList>& aliases, const AvisosRuta& avisos)
+{
+    return comprime(peticionSeleccion(opciones, aliases), avisos);
 }
 
 ResultadoRuta enviarPorCorreo(const QString& archivo, DatosEnvioSmtp datos, const QString& envios, EnvioSmtp& envio,

@@ -50,6 +50,8 @@ TEST_F(AjustesFixture, SaveWritesTheKeysInOrderWithProtectedPasswords) {
     a.clave = QStringLiteral("clave-smtp");
     a.claveFtp = QStringLiteral("clave-ftp");
     a.autentificacion = 2;
+    a.carpetaDisquete = QStringLiteral("/media/copias");
+    a.formatoDisquete = QStringLiteral("mkfs.vfat -I");
     QString error;
     ASSERT_TRUE(a.guarda(ini, secretos, &error)) << error.toStdString();
 
@@ -60,8 +62,16 @@ TEST_F(AjustesFixture, SaveWritesTheKeysInOrderWithProtectedPasswords) {
     EXPECT_TRUE(texto.contains("Authentification=2"));
     EXPECT_EQ(clavesEnOrden(texto),
               (QStringList{"[Smtp]", "Host", "Port", "De", "Para", "Asunto", "Usuario", "Password", "Authentification",
-                           "[Ftp]", "Host", "Puerto", "Directorio", "Usuario", "Password"}));
+                           "[Ftp]", "Host", "Puerto", "Directorio", "Usuario", "Password",
+                           "[Disquete]", "Carpeta", "Formatear"}));
     EXPECT_EQ(AjustesCopia::lee(ini, secretos), a);
+}
+
+TEST_F(AjustesFixture, RemovableMediumKeysAreReadAsAdministratorsWroteThem) {
+    carpeta.writeFile(QStringLiteral("backup.ini"), "[Disquete]\nCarpeta=/media/usb\nFormatear=mkfs.vfat -I\n");
+    const AjustesCopia a = AjustesCopia::lee(ini, secretos);
+    EXPECT_EQ(a.carpetaDisquete, QStringLiteral("/media/usb"));
+    EXPECT_EQ(a.formatoDisquete, QStringLiteral("mkfs.vfat -I"));
 }
 
 TEST_F(AjustesFixture, LegacyClearPasswordIsReadAndStoredProtectedAtTheNextSave) {

@@ -29,6 +29,13 @@ struct EmpezarCopia : ::testing::Test {
     void escribe(const char *nombre, const QByteArray &bytes) { raiz.writeFile(nombre, bytes); }
     void pon(const char *campo, const QString &texto) { hijoNombrado<QLineEdit>(ventana, campo)->setText(texto); }
     QPushButton *boton(const char *nombre) { return hijoNombrado<QPushButton>(ventana, nombre); }
+    // The zip options dialog as OK leaves it, with these files listed.
+    FormularioCompresion dialogo(const QStringList &ficheros) {
+        FormularioCompresion f(ventana.opcionesZip());
+        f.activa();
+        f.ficheros = ficheros;
+        return f;
+    }
 
     QApplication &aplicacion = guiApplication(); // before the window
     TempFolder raiz;
@@ -106,7 +113,6 @@ TEST_F(EmpezarCopia, SelectionRouteDeliversTheArchiveAtThePathChosen) {
     std::optional<ControladorCopia::Seleccion> respuesta;
     empezar.RunCompressDialog = [&](Tdlgbackup::Medio, const QString &origen) {
         EXPECT_EQ(origen, raiz.filePath("db"));
-        ventana.opcionesZip().ficheros = {raiz.filePath("db/alumnos.db")};
         return respuesta;
     };
 
@@ -114,7 +120,7 @@ TEST_F(EmpezarCopia, SelectionRouteDeliversTheArchiveAtThePathChosen) {
     EXPECT_FALSE(empezar.enCurso());
     EXPECT_EQ(mensajes.textos(), QStringList{" Proceso cancelado por el usuario "});
 
-    respuesta = ControladorCopia::Seleccion{raiz.filePath("elegido/mia.zip"), true};
+    respuesta = ControladorCopia::Seleccion{raiz.filePath("elegido/mia.zip"), dialogo({raiz.filePath("db/alumnos.db")})};
     boton("copiar")->click();
     empezar.espera();
     EXPECT_EQ(mensajes.textos().last(), " Proceso finalizado ");

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QEvent>
 #include <QFormLayout>
@@ -145,6 +146,7 @@ Tdlgbackup::Tdlgbackup(CarpetasCopia carpetas, QDate hoy, QWidget *parent)
     for (const PaginaCopia &p : m_paginas) {
         p.archivo->setText(m_nombreSesion);
         p.origen->setText(QDir::toNativeSeparators(m_carpetas.origen));
+        muestraCarpeta(p.directorio, m_carpetas.origen);
         p.comentario->setText(comentarioPorDefecto);
     }
     m_pcb->setCurrentIndex(0);
@@ -304,6 +306,9 @@ void Tdlgbackup::creaPaginaConfiguracion(QWidget *p3) {
     m_camposConfiguracion.creaFtp(ftp, {"confhftp", "confusuaftp", "confdftp", "confpftp", "confpuertoftp"},
                                   {"Host", "Usuario", "Directorio remoto.", "Clave", "Puerto"});
 
+    auto *disquete = new QGroupBox(QStringLiteral(" Disquete "), p3);
+    m_camposConfiguracion.creaDisquete(disquete);
+
     auto *guardar = boton("bgc", QStringLiteral("Guardar"), p3);
     connect(guardar, &QPushButton::clicked, this, &Tdlgbackup::bgcClick);
     auto *columna = new QVBoxLayout(p3);
@@ -311,6 +316,7 @@ void Tdlgbackup::creaPaginaConfiguracion(QWidget *p3) {
     grupos->addWidget(correo);
     grupos->addWidget(ftp);
     columna->addLayout(grupos);
+    columna->addWidget(disquete);
     columna->addWidget(guardar, 0, Qt::AlignRight);
     columna->addStretch();
 }
@@ -396,6 +402,25 @@ void Tdlgbackup::CamposAjustes::creaFtp(QWidget *grupo, const QStringList &nombr
     }
 }
 
+// The removable medium: its mount point, chosen with the folder chooser, and its format program.
+void Tdlgbackup::CamposAjustes::creaDisquete(QWidget *grupo) {
+    auto *filas = new QFormLayout(grupo);
+    carpetaDisquete = edit(QStringLiteral("confcarpetadisco"), grupo);
+    auto *elegir = boton("confcarpetadiscobtn", QStringLiteral("..."), grupo);
+    QObject::connect(elegir, &QPushButton::clicked, grupo, [grupo, campo = carpetaDisquete] {
+        const QString carpeta =
+            QFileDialog::getExistingDirectory(grupo, QStringLiteral("Carpeta del disquete"), campo->text());
+        if (!carpeta.isEmpty())
+            campo->setText(QDir::toNativeSeparators(carpeta));
+    });
+    auto *carpeta = new QHBoxLayout;
+    carpeta->addWidget(carpetaDisquete);
+    carpeta->addWidget(elegir);
+    filas->addRow(QStringLiteral("Carpeta del disquete"), carpeta);
+    formatoDisquete = edit(QStringLiteral("confformatear"), grupo);
+    filas->addRow(QStringLiteral("Programa de formateo"), formatoDisquete);
+}
+
 void Tdlgbackup::CamposAjustes::pon(const AjustesCopia &a) const {
     host->setText(a.host);
     puerto->setText(a.puerto);
@@ -410,6 +435,10 @@ void Tdlgbackup::CamposAjustes::pon(const AjustesCopia &a) const {
     usuarioFtp->setText(a.usuarioFtp);
     claveFtp->setText(a.claveFtp);
     puertoFtp->setText(a.puertoFtp);
+    if (carpetaDisquete) {
+        carpetaDisquete->setText(a.carpetaDisquete);
+        formatoDisquete->setText(a.formatoDisquete);
+    }
 }
 
 AjustesCopia Tdlgbackup::CamposAjustes::lee() const {
@@ -427,6 +456,10 @@ AjustesCopia Tdlgbackup::CamposAjustes::lee() const {
     a.usuarioFtp = usuarioFtp->text();
     a.claveFtp = claveFtp->text();
     a.puertoFtp = puertoFtp->text();
+    if (carpetaDisquete) {
+        a.carpetaDisquete = carpetaDisquete->text();
+        a.formatoDisquete = formatoDisquete->text();
+    }
     return a;
 }
 
@@ -495,6 +528,8 @@ void Tdlgbackup::hzipStartZip(const QString &ruta) {
     anadeLineaCopia(QStringLiteral("Comprimiendo ") + ruta);
     m_archivoActual->setText(QFileInfo(ruta).fileName());
 }
+
+void Tdlgbackup::muestraArchivoActual(const QString &nombre) { m_archivoActual->setText(nombre); }
 
 void Tdlgbackup::hzipFilePercentDone(int porcentaje) {
     m_gauges[0]->setValue(porcentaje);

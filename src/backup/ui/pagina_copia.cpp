@@ -42,6 +42,17 @@ QTreeView *creaListaCarpetas(const QString &nombre, QLineEdit *destino, QWidget 
     return vista;
 }
 
+void muestraCarpeta(QTreeView *lista, const QString &carpeta) {
+    const auto *modelo = static_cast<const QFileSystemModel *>(lista->model());
+    const QModelIndex indice = modelo->index(QDir::fromNativeSeparators(carpeta));
+    if (!indice.isValid())
+        return;
+    for (QModelIndex padre = indice.parent(); padre.isValid(); padre = padre.parent())
+        lista->expand(padre);
+    lista->setCurrentIndex(indice);
+    lista->scrollTo(indice);
+}
+
 PaginaCopia PaginaCopia::crea(QWidget *pagina, const Nombres &n, QWidget *extra) {
     PaginaCopia p;
     auto *general = new QGroupBox(QStringLiteral(" General "), pagina);

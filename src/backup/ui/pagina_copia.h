@@ -28,3 +28,6 @@ struct PaginaCopia {
 
 // A folder list over the file system; a chosen folder is written into destino.
 QTreeView *creaListaCarpetas(const QString &nombre, QLineEdit *destino, QWidget *parent);
+
+// Expands the folder list down to carpeta and selects it.
+void muestraCarpeta(QTreeView *lista, const QString &carpeta);

@@ -1,7 +1,9 @@
 // "Empezar" in the window: the route of the chosen medium runs off the window's thread, its messages
 // and questions come back to the window, and "Parar" stops it.
 #include "backup/ui/controlador_copia.h"
+#include "backup/ui/lista_zip.h"
 
+#include "herramientas.h"
 #include "support/gui_application.h"
 #include "support/hijo_nombrado.h"
 #include "support/scripted_messages.h"
@@ -9,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -35,6 +38,35 @@ struct EmpezarCopia : ::testing::Test {
         f.activa();
         f.ficheros = ficheros;
         return f;
+    }
+
+    QString memo1() { return hijoNombrado<QPlainTextEdit>(ventana, "Memo1")->toPlainText(); }
+    QStringList enCarpeta(const char *sub) { return QDir(raiz.filePath(sub)).entryList(QDir::Files); }
+    // Two files of noise, 150 KB each, and a removable medium of 100 KB with nothing kept free.
+    MedioExtraible dosArchivosYMedio() {
+        escribe("db/alumnos.db", ruido(150000, 1));
+        escribe("db/recibos.db", ruido(150000, 2));
+        QDir().mkpath(raiz.filePath("medio"));
+        MedioExtraible medio;
+        medio.carpeta = raiz.filePath("medio");
+        medio.libreEnPrimero = 0;
+        medio.capacidad = [](const QString &) { return qint64(100000); };
+        return medio;
+    }
+    static QByteArray ruido(int cuantos, quint32 semilla) {
+        QRandomGenerator azar(semilla);
+        QByteArray datos(cuantos, Qt::Uninitialized);
+        for (char &b : datos)
+            b = static_cast<char>(azar.bounded(256));
+        return datos;
+    }
+    // The rows of an archive list: each entry's name and disk.
+    QStringList filas(const char *lista) {
+        QStringList texto;
+        auto *l = hijoNombrado<ListaZip>(ventana, lista);
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            texto << l->topLevelItem(i)->text(0) + " " + l->topLevelItem(i)->text(8);
+        return texto;
     }
 
     QApplication &aplicacion = guiApplication(); // before the window
@@ -153,6 +185,148 @@ TEST_F(EmpezarCopia, ASecondEmailWhileWorkRunsLogsErrorAlConectar) {
     controlador.espera();
     EXPECT_TRUE(registro.contains("Error al conectar")) << registro.toStdString();
     EXPECT_TRUE(QDir(carpetas.envios).isEmpty());
+}
+
+// The floppy route lists the set it wrote, each entry with its disk; the file being archived shows
+// under the restore page's gauges while the work runs and the label is emptied at the end.
+TEST_F(EmpezarCopia, FloppyRouteListsTheSetItWroteAndShowsTheFileBeingArchived) {
+    MedioExtraible medio = dosArchivosYMedio();
+    QStringList actuales;
+    medio.capacidad = [&](const QString &) {
+        QMetaObject::invokeMethod(&ventana, [&] { actuales << hijoNombrado<QLabel>(ventana, "CurrentFileLabel")->text(); },
+                                  Qt::BlockingQueuedConnection);
+        return qint64(100000);
+    };
+    ControladorCopia empezar(ventana, medio);
+    hijoNombrado<QRadioButton>(ventana, "medio0")->click();
+    pon("origen", raiz.filePath("db"));
+    boton("copiar")->click();
+    empezar.espera();
+    EXPECT_EQ(mensajes.textos().last(), "Ha terminado el proceso de divivi de seguridad. Retire el diskette de la unidad A");
+    EXPECT_TRUE(actuales.contains("recibos.db")) << actuales.join(", ").toStdString();
+    EXPECT_TRUE(hijoNombrado<QLabel>(ventana, "CurrentFileLabel")->text().isEmpty());
+    EXPECT_EQ(filas("fileslist3"), (QStringList{"alumnos.db 1", "recibos.db 2"}));
+}
+
+// The selection route on the floppy page spans its archive over the removable medium with the
+// dialog's first-disk space, and lists the set.
+TEST_F(EmpezarCopia, SelectionRouteSpansOverTheRemovableMedium) {
+    const MedioExtraible medio = dosArchivosYMedio();
+    ControladorCopia empezar(ventana, medio);
+    hijoNombrado<QRadioButton>(ventana, "medio0")->click();
+    pon("origen", raiz.filePath("db"));
+    hijoNombrado<QCheckBox>(ventana, "seleccion")->setChecked(true);
+    FormularioCompresion formulario = dialogo({raiz.filePath("db/alumnos.db"), raiz.filePath("db/recibos.db")});
+    formulario.cambiaMultiModo(ZipOptions::MultiModo::Span);
+    formulario.textoPrimerBloque = "20000";
+    empezar.RunCompressDialog = [&](Tdlgbackup::Medio, const QString &) {
+        return std::optional(ControladorCopia::Seleccion{raiz.filePath("elegido/mia.zip"), formulario});
+    };
+    boton("copiar")->click();
+    empezar.espera();
+    EXPECT_EQ(enCarpeta("medio"), (QStringList{"mia.z01", "mia.z02", "mia.z03", "mia.zip"}));
+    EXPECT_LE(QFileInfo(raiz.filePath("medio/mia.z01")).size(), 80000);
+    const QString unido = raiz.filePath("unido.zip");
+    ASSERT_EQ(ejecutar("zip", {"-s", "0", raiz.filePath("medio/mia.zip"), "--out", unido}).codigo, 0);
+    const SalidaHerramienta prueba = ejecutar("unzip", {"-t", unido});
+    EXPECT_EQ(prueba.codigo, 0) << prueba.salida.toStdString();
+    EXPECT_EQ(ventana.opcionesZip().libresPrimerDisco, 20000);
+    EXPECT_EQ(filas("fileslist3").size(), 2);
+    EXPECT_FALSE(QFile::exists(raiz.filePath("elegido/mia.zip")));
+}
+
+// Blocks of the other-medium page are written beside the archive chosen, and every block is copied.
+TEST_F(EmpezarCopia, SelectionRouteCopiesEveryBlockToTheOtherMedium) {
+    ControladorCopia empezar(ventana, dosArchivosYMedio());
+    QDir().mkpath(raiz.filePath("destino"));
+    QDir().mkpath(raiz.filePath("elegido"));
+    hijoNombrado<QRadioButton>(ventana, "medio3")->click();
+    pon("origenmedio", raiz.filePath("db"));
+    pon("editcible", raiz.filePath("destino"));
+    hijoNombrado<QCheckBox>(ventana, "seleccionom")->setChecked(true);
+    FormularioCompresion formulario = dialogo({raiz.filePath("db/alumnos.db"), raiz.filePath("db/recibos.db")});
+    formulario.cambiaMultiModo(ZipOptions::MultiModo::Bloques);
+    formulario.textoPrimerBloque = "0";
+    formulario.textoBloque = "200000";
+    empezar.RunCompressDialog = [&](Tdlgbackup::Medio, const QString &) {
+        return std::optional(ControladorCopia::Seleccion{raiz.filePath("elegido/mia.zip"), formulario});
+    };
+    boton("copiar")->click();
+    empezar.espera();
+    EXPECT_EQ(enCarpeta("elegido"), (QStringList{"mia.z01", "mia.zip"}));
+    EXPECT_EQ(enCarpeta("destino"), enCarpeta("elegido"));
+    EXPECT_EQ(raiz.readFile("destino/mia.z01"), raiz.readFile("elegido/mia.z01"));
+    EXPECT_EQ(mensajes.textos().last(), " Proceso finalizado ");
+}
+
+// A cancelled zip options dialog, or a block size that is not a number, writes nothing, leaves the
+// kept options as they were and logs "No hay archivos a comprimir".
+TEST_F(EmpezarCopia, ARefusedSelectionWritesNothingAndSaysSo) {
+    struct Caso {
+        const char *nombre;
+        ZipOptions::MultiModo modo;
+        const char *primerBloque, *bloque;
+        bool cancelado;
+        QStringList mensajes;
+    };
+    const Caso casos[] = {
+        {"cancelled", ZipOptions::MultiModo::Ninguno, "", "", true, {}},
+        {"blocks", ZipOptions::MultiModo::Bloques, "0", "cien", false, {"'cien' no es un valor entero válido"}},
+        {"first block", ZipOptions::MultiModo::Bloques, "1k", "100000", false, {"'1k' no es un valor entero válido"}},
+        {"span", ZipOptions::MultiModo::Span, "x", "", false, {"'x' no es un valor entero válido"}},
+    };
+    ControladorCopia empezar(ventana, dosArchivosYMedio());
+    hijoNombrado<QRadioButton>(ventana, "medio0")->click();
+    pon("origen", raiz.filePath("db"));
+    hijoNombrado<QCheckBox>(ventana, "seleccion")->setChecked(true);
+    const ZipOptions antes = ventana.opcionesZip();
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        ventana.ClearProgress();
+        const qsizetype vistos = mensajes.textos().size();
+        FormularioCompresion formulario = dialogo({raiz.filePath("db/alumnos.db")});
+        formulario.cambiaMultiModo(caso.modo);
+        formulario.textoPrimerBloque = caso.primerBloque;
+        formulario.textoBloque = caso.bloque;
+        empezar.RunCompressDialog = [&](Tdlgbackup::Medio, const QString &) {
+            ControladorCopia::Seleccion s{raiz.filePath("medio/mia.zip"), formulario};
+            if (caso.cancelado)
+                s.formulario.reset();
+            return std::optional(s);
+        };
+        boton("copiar")->click();
+        EXPECT_FALSE(empezar.enCurso());
+        EXPECT_EQ(mensajes.textos().mid(vistos), caso.mensajes);
+        EXPECT_EQ(memo1().trimmed(), "No hay archivos a comprimir");
+        EXPECT_TRUE(enCarpeta("medio").isEmpty());
+        EXPECT_TRUE(QDir(carpetas.trabajo).isEmpty());
+        EXPECT_TRUE(ventana.opcionesZip().ficheros.isEmpty());
+        EXPECT_EQ(ventana.opcionesZip().multiModo, antes.multiModo);
+        EXPECT_EQ(ventana.opcionesZip().libresPrimerDisco, antes.libresPrimerDisco);
+    }
+}
+
+// "Mover archivos" deletes the files archived only when the user says so once more.
+TEST_F(EmpezarCopia, MoverArchivosAsksOnceMoreBeforeDeletingTheFiles) {
+    for (const MessageButton respuesta : {MessageButton::Cancel, MessageButton::Ok}) {
+        ControladorCopia empezar(ventana, dosArchivosYMedio());
+        hijoNombrado<QRadioButton>(ventana, "medio0")->click();
+        pon("origen", raiz.filePath("db"));
+        hijoNombrado<QCheckBox>(ventana, "seleccion")->setChecked(true);
+        FormularioCompresion formulario = dialogo({raiz.filePath("db/alumnos.db")});
+        formulario.moverArchivos = true;
+        empezar.RunCompressDialog = [&](Tdlgbackup::Medio, const QString &) {
+            return std::optional(ControladorCopia::Seleccion{raiz.filePath("elegido/mia.zip"), formulario});
+        };
+        QDir().mkpath(raiz.filePath("elegido"));
+        mensajes.service.queueAnswer(respuesta);
+        boton("copiar")->click();
+        empezar.espera();
+        EXPECT_EQ(mensajes.textos().at(mensajes.textos().size() - 2),
+                  "Se han comprimido 1 archivos. ¿Desea borrarlos de su carpeta?");
+        EXPECT_EQ(QFile::exists(raiz.filePath("db/alumnos.db")), respuesta == MessageButton::Cancel);
+        EXPECT_EQ(ejecutar("unzip", {"-t", raiz.filePath("elegido/mia.zip")}).codigo, 0);
+    }
 }
 
 } // namespace

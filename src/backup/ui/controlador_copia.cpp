@@ -96,6 +96,10 @@ AvisosRuta ControladorCopia::avisos() {
             Qt::BlockingQueuedConnection);
         return si;
     };
+    // "Mover archivos": asked once more before the files archived leave their folder.
+    a.compresion.confirmarBorrado = [confirmar = a.confirmar](int archivos) {
+        return confirmar(QStringLiteral("Se han comprimido %1 archivos. ¿Desea borrarlos de su carpeta?").arg(archivos));
+    };
     return a;
 }
 

@@ -407,6 +407,7 @@ void Tdlgbackup::CamposAjustes::creaDisquete(QWidget *grupo) {
     auto *filas = new QFormLayout(grupo);
     carpetaDisquete = edit(QStringLiteral("confcarpetadisco"), grupo);
     auto *elegir = boton("confcarpetadiscobtn", QStringLiteral("..."), grupo);
+    elegir->setMaximumWidth(elegir->sizeHint().height() * 2);
     QObject::connect(elegir, &QPushButton::clicked, grupo, [grupo, campo = carpetaDisquete] {
         const QString carpeta =
             QFileDialog::getExistingDirectory(grupo, QStringLiteral("Carpeta del disquete"), campo->text());

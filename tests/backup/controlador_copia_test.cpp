@@ -16,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRandomGenerator>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -40,25 +39,34 @@ struct EmpezarCopia : ::testing::Test {
         return f;
     }
 
+    // "Empezar" on the floppy page with its source folder "db", until the route ends.
+    void copiaEnDisquete(ControladorCopia &empezar) {
+        hijoNombrado<QRadioButton>(ventana, "medio0")->click();
+        pon("origen", raiz.filePath("db"));
+        boton("copiar")->click();
+        empezar.espera();
+    }
+    // The page's "Seleccionar archivos" checked, and the zip options dialog answered with archivo
+    // and the dialog's state when OK was pressed.
+    void eligeEnDialogo(ControladorCopia &empezar, const QString &archivo, const FormularioCompresion &formulario,
+                        const char *seleccion) {
+        hijoNombrado<QCheckBox>(ventana, seleccion)->setChecked(true);
+        empezar.RunCompressDialog = [archivo, formulario](Tdlgbackup::Medio, const QString &) {
+            return std::optional(ControladorCopia::Seleccion{archivo, formulario});
+        };
+    }
     QString memo1() { return hijoNombrado<QPlainTextEdit>(ventana, "Memo1")->toPlainText(); }
     QStringList enCarpeta(const char *sub) { return QDir(raiz.filePath(sub)).entryList(QDir::Files); }
     // Two files of noise, 150 KB each, and a removable medium of 100 KB with nothing kept free.
     MedioExtraible dosArchivosYMedio() {
-        escribe("db/alumnos.db", ruido(150000, 1));
-        escribe("db/recibos.db", ruido(150000, 2));
+        escribe("db/alumnos.db", bytesAlAzar(150000, 1));
+        escribe("db/recibos.db", bytesAlAzar(150000, 2));
         QDir().mkpath(raiz.filePath("medio"));
         MedioExtraible medio;
         medio.carpeta = raiz.filePath("medio");
         medio.libreEnPrimero = 0;
         medio.capacidad = [](const QString &) { return qint64(100000); };
         return medio;
-    }
-    static QByteArray ruido(int cuantos, quint32 semilla) {
-        QRandomGenerator azar(semilla);
-        QByteArray datos(cuantos, Qt::Uninitialized);
-        for (char &b : datos)
-            b = static_cast<char>(azar.bounded(256));
-        return datos;
     }
     // The rows of an archive list: each entry's name and disk.
     QStringList filas(const char *lista) {
@@ -106,11 +114,7 @@ TEST_F(EmpezarCopia, OtherMediumRunsOffTheWindowThreadAndCopiesTheArchive) {
 // "Parar" pressed while the first medium is being filled: no further medium is asked for and
 // nothing is left on the medium.
 TEST_F(EmpezarCopia, ParadaWhileSpanningStopsBeforeTheNextMediumAndLeavesNothing) {
-    QRandomGenerator azar(5);
-    QByteArray datos(250000, Qt::Uninitialized);
-    for (char &b : datos)
-        b = static_cast<char>(azar.bounded(256));
-    escribe("db/alumnos.db", datos);
+    escribe("db/alumnos.db", bytesAlAzar(250000, 5));
     QDir().mkpath(raiz.filePath("medio"));
     MedioExtraible medio;
     medio.carpeta = raiz.filePath("medio");
@@ -123,10 +127,7 @@ TEST_F(EmpezarCopia, ParadaWhileSpanningStopsBeforeTheNextMediumAndLeavesNothing
         return qint64(100000);
     };
     ControladorCopia empezar(ventana, medio);
-    hijoNombrado<QRadioButton>(ventana, "medio0")->click();
-    pon("origen", raiz.filePath("db"));
-    boton("copiar")->click();
-    empezar.espera();
+    copiaEnDisquete(empezar);
     EXPECT_EQ(mensajes.textos(), QStringList{" Proceso cancelado por el usuario "});
     EXPECT_TRUE(QDir(medio.carpeta).isEmpty());
 }
@@ -179,10 +180,7 @@ TEST_F(EmpezarCopia, ASecondEmailWhileWorkRunsLogsErrorAlConectar) {
     };
     ControladorCopia controlador(ventana, medio);
     empezar = &controlador;
-    hijoNombrado<QRadioButton>(ventana, "medio0")->click();
-    pon("origen", raiz.filePath("db"));
-    boton("copiar")->click();
-    controlador.espera();
+    copiaEnDisquete(controlador);
     EXPECT_TRUE(registro.contains("Error al conectar")) << registro.toStdString();
     EXPECT_TRUE(QDir(carpetas.envios).isEmpty());
 }
@@ -198,10 +196,7 @@ TEST_F(EmpezarCopia, FloppyRouteListsTheSetItWroteAndShowsTheFileBeingArchived) 
         return qint64(100000);
     };
     ControladorCopia empezar(ventana, medio);
-    hijoNombrado<QRadioButton>(ventana, "medio0")->click();
-    pon("origen", raiz.filePath("db"));
-    boton("copiar")->click();
-    empezar.espera();
+    copiaEnDisquete(empezar);
     EXPECT_EQ(mensajes.textos().last(), "Ha terminado el proceso de divivi de seguridad. Retire el diskette de la unidad A");
     EXPECT_TRUE(actuales.contains("recibos.db")) << actuales.join(", ").toStdString();
     EXPECT_TRUE(hijoNombrado<QLabel>(ventana, "CurrentFileLabel")->text().isEmpty());
@@ -213,17 +208,11 @@ TEST_F(EmpezarCopia, FloppyRouteListsTheSetItWroteAndShowsTheFileBeingArchived) 
 TEST_F(EmpezarCopia, SelectionRouteSpansOverTheRemovableMedium) {
     const MedioExtraible medio = dosArchivosYMedio();
     ControladorCopia empezar(ventana, medio);
-    hijoNombrado<QRadioButton>(ventana, "medio0")->click();
-    pon("origen", raiz.filePath("db"));
-    hijoNombrado<QCheckBox>(ventana, "seleccion")->setChecked(true);
     FormularioCompresion formulario = dialogo({raiz.filePath("db/alumnos.db"), raiz.filePath("db/recibos.db")});
     formulario.cambiaMultiModo(ZipOptions::MultiModo::Span);
     formulario.textoPrimerBloque = "20000";
-    empezar.RunCompressDialog = [&](Tdlgbackup::Medio, const QString &) {
-        return std::optional(ControladorCopia::Seleccion{raiz.filePath("elegido/mia.zip"), formulario});
-    };
-    boton("copiar")->click();
-    empezar.espera();
+    eligeEnDialogo(empezar, raiz.filePath("elegido/mia.zip"), formulario, "seleccion");
+    copiaEnDisquete(empezar);
     EXPECT_EQ(enCarpeta("medio"), (QStringList{"mia.z01", "mia.z02", "mia.z03", "mia.zip"}));
     EXPECT_LE(QFileInfo(raiz.filePath("medio/mia.z01")).size(), 80000);
     const QString unido = raiz.filePath("unido.zip");
@@ -243,14 +232,11 @@ TEST_F(EmpezarCopia, SelectionRouteCopiesEveryBlockToTheOtherMedium) {
     hijoNombrado<QRadioButton>(ventana, "medio3")->click();
     pon("origenmedio", raiz.filePath("db"));
     pon("editcible", raiz.filePath("destino"));
-    hijoNombrado<QCheckBox>(ventana, "seleccionom")->setChecked(true);
     FormularioCompresion formulario = dialogo({raiz.filePath("db/alumnos.db"), raiz.filePath("db/recibos.db")});
     formulario.cambiaMultiModo(ZipOptions::MultiModo::Bloques);
     formulario.textoPrimerBloque = "0";
     formulario.textoBloque = "200000";
-    empezar.RunCompressDialog = [&](Tdlgbackup::Medio, const QString &) {
-        return std::optional(ControladorCopia::Seleccion{raiz.filePath("elegido/mia.zip"), formulario});
-    };
+    eligeEnDialogo(empezar, raiz.filePath("elegido/mia.zip"), formulario, "seleccionom");
     boton("copiar")->click();
     empezar.espera();
     EXPECT_EQ(enCarpeta("elegido"), (QStringList{"mia.z01", "mia.zip"}));
@@ -310,18 +296,12 @@ TEST_F(EmpezarCopia, ARefusedSelectionWritesNothingAndSaysSo) {
 TEST_F(EmpezarCopia, MoverArchivosAsksOnceMoreBeforeDeletingTheFiles) {
     for (const MessageButton respuesta : {MessageButton::Cancel, MessageButton::Ok}) {
         ControladorCopia empezar(ventana, dosArchivosYMedio());
-        hijoNombrado<QRadioButton>(ventana, "medio0")->click();
-        pon("origen", raiz.filePath("db"));
-        hijoNombrado<QCheckBox>(ventana, "seleccion")->setChecked(true);
         FormularioCompresion formulario = dialogo({raiz.filePath("db/alumnos.db")});
         formulario.moverArchivos = true;
-        empezar.RunCompressDialog = [&](Tdlgbackup::Medio, const QString &) {
-            return std::optional(ControladorCopia::Seleccion{raiz.filePath("elegido/mia.zip"), formulario});
-        };
+        eligeEnDialogo(empezar, raiz.filePath("elegido/mia.zip"), formulario, "seleccion");
         QDir().mkpath(raiz.filePath("elegido"));
         mensajes.service.queueAnswer(respuesta);
-        boton("copiar")->click();
-        empezar.espera();
+        copiaEnDisquete(empezar);
         EXPECT_EQ(mensajes.textos().at(mensajes.textos().size() - 2),
                   "Se han comprimido 1 archivos. ¿Desea borrarlos de su carpeta?");
         EXPECT_EQ(QFile::exists(raiz.filePath("db/alumnos.db")), respuesta == MessageButton::Cancel);

@@ -1,6 +1,7 @@
 #include "herramientas.h"
 
 #include <QProcess>
+#include <QRandomGenerator>
 
 SalidaHerramienta ejecutar(const QString& programa, const QStringList& argumentos, const QString& carpeta)
 {
@@ -18,4 +19,13 @@ SalidaHerramienta ejecutar(const QString& programa, const QStringList& argumento
     resultado.bytes = proceso.readAll();
     resultado.salida = QString::fromLocal8Bit(resultado.bytes);
     return resultado;
+}
+
+QByteArray bytesAlAzar(int cuantos, quint32 semilla)
+{
+    QRandomGenerator azar(semilla);
+    QByteArray bytes(cuantos, Qt::Uninitialized);
+    for (char& b : bytes)
+        b = static_cast<char>(azar.bounded(256));
+    return bytes;
 }

@@ -12,3 +12,6 @@ struct SalidaHerramienta {
 };
 
 SalidaHerramienta ejecutar(const QString& programa, const QStringList& argumentos, const QString& carpeta = {});
+
+// Bytes that do not compress, the same for the same seed.
+QByteArray bytesAlAzar(int cuantos, quint32 semilla);

@@ -18,19 +18,10 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray bytesAlAzar(int cuantos, quint32 semilla) {
-    QRandomGenerator azar(semilla);
-    QByteArray bytes(cuantos, Qt::Uninitialized);
-    for (char& b : bytes)
-        b = static_cast<char>(azar.bounded(256));
-    return bytes;
-}
 
 class RutasCopia : public ::testing::Test {
 protected:

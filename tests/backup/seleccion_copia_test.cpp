@@ -7,26 +7,17 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray ruido(int cuantos, quint32 semilla) {
-    QRandomGenerator azar(semilla);
-    QByteArray bytes(cuantos, Qt::Uninitialized);
-    for (char& b : bytes)
-        b = static_cast<char>(azar.bounded(256));
-    return bytes;
-}
-
 // Two files of noise, 150 KB each: the second starts past the first 100 KB.
 class SeleccionEnVolumenes : public ::testing::Test {
 protected:
     void SetUp() override {
-        carpeta.writeFile("db/alumnos.db", ruido(150000, 21));
-        carpeta.writeFile("db/recibos.db", ruido(150000, 22));
+        carpeta.writeFile("db/alumnos.db", bytesAlAzar(150000, 21));
+        carpeta.writeFile("db/recibos.db", bytesAlAzar(150000, 22));
         QDir().mkpath(trabajo);
         QDir().mkpath(carpeta.filePath("medio"));
         QDir().mkpath(carpeta.filePath("elegido"));

@@ -160,7 +160,6 @@ bool EnvioSmtp::enviar(const DatosEnvioSmtp& datos)
         anota(QStringLiteral("Error al conectar"));
         return false;
     }
-    m_parado = false;
     const bool enviado = envia(datos);
     m_enviando = false;
     return enviado;

@@ -18,7 +18,7 @@ qint64 MedioExtraible::capacidadDelMedio(const QString& carpeta)
     struct statvfs datos {};
     if (statvfs(QFile::encodeName(carpeta).constData(), &datos) != 0)
         return 0;
-    return static_cast<qint64>(datos.f_blocks) * static_cast<qint64>(datos.f_frsize);
+    return static_cast<qint64>(datos.f_bavail) * static_cast<qint64>(datos.f_frsize);
 }
 
 QString textoSiguienteDisco(int numero, const QString& archivo)
@@ -92,10 +92,9 @@ ResultadoMedio copiarAMedioExtraible(const TrabajoCopia& trabajo, const MedioExt
     if (medio.formatear && !medio.comandoFormato.isEmpty()
         && QDir(medio.carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty())
         resultado.resultadoFormato = formatea(medio);
-    if (!borraRaiz(medio.carpeta, avisos))
-        return resultado;
 
-    // The whole archive is written first in the work folder, then cut over the media.
+    // The whole archive is written first in the work folder, then cut over the media: the
+    // medium's earlier copy is deleted only once there is a new one to put in its place.
     QTemporaryDir temporal(QDir(trabajo.trabajo).filePath(QStringLiteral("medio-XXXXXX")));
     if (!temporal.isValid()) {
         resultado.error = QStringLiteral("No se puede crear la carpeta de trabajo %1").arg(trabajo.trabajo);
@@ -111,8 +110,12 @@ ResultadoMedio copiarAMedioExtraible(const TrabajoCopia& trabajo, const MedioExt
         resultado.error = zip.error;
         if (!zip.error.isEmpty())
             avisos.avisa(zip.error);
+        else if (!zip.cancelado)
+            avisos.avisa(textoSinInformacion);
         return resultado;
     }
+    if (!borraRaiz(medio.carpeta, avisos))
+        return resultado;
 
     const ResultadoVolumenes cortado = repartirEnMedios(peticion.destino, trabajo.nombre, medio, avisos);
     resultado.cancelado = cortado.cancelado;

@@ -122,9 +122,11 @@ ResultadoRuta enviarPorCorreo(const QString& archivo, DatosEnvioSmtp datos, cons
     }
     const QString copia = QDir(envios).filePath(QFileInfo(archivo).fileName());
     QDir().mkpath(envios);
-    if (QFileInfo::exists(copia))
+    // An archive chosen inside the sent-copies folder is its own copy.
+    const bool yaEsLaCopia = QFileInfo(copia).canonicalFilePath() == QFileInfo(archivo).canonicalFilePath();
+    if (!yaEsLaCopia && QFileInfo::exists(copia))
         QFile::remove(copia);
-    if (!QFile::copy(archivo, copia)) {
+    if (!yaEsLaCopia && !QFile::copy(archivo, copia)) {
         resultado.error = QStringLiteral("No se puede copiar %1 en %2")
                               .arg(QDir::toNativeSeparators(archivo), QDir::toNativeSeparators(envios));
         avisos.anota(resultado.error);

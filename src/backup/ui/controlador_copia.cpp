@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QThread>
 
+#include <memory>
+
 namespace {
 
 const QString textoNadaComprimido = QStringLiteral("No hay archivos a comprimir");
@@ -38,9 +40,11 @@ ControladorCopia::~ControladorCopia() {
         m_subida.parar();
         espera();
     }
+    delete m_hilo;
 }
 
-bool ControladorCopia::enCurso() const { return m_hilo && !m_hilo->isFinished(); }
+// Until the run's last step on the window's thread is done, not only its thread.
+bool ControladorCopia::enCurso() const { return m_enCurso; }
 
 void ControladorCopia::espera() {
     if (!m_hilo)
@@ -79,7 +83,12 @@ AvisosRuta ControladorCopia::avisos() {
             v->hzipTotalPercentDone(total);
         });
     };
-    a.transferencia = [=](qint64 hechos, qint64 total) { enVentana([v, hechos, total] { v->muestraTransferencia(hechos, total); }); };
+    // The transfer reports far more often than the gauge can show: only a new per-mille is sent.
+    a.transferencia = [=, ultimo = std::make_shared<std::atomic<int>>(-1)](qint64 hechos, qint64 total) {
+        const int milesima = total > 0 ? int(hechos * 1000 / total) : 0;
+        if (ultimo->exchange(milesima) != milesima)
+            enVentana([v, hechos, total] { v->muestraTransferencia(hechos, total); });
+    };
     a.estado = [=](const QString &t) { enVentana([v, t] { v->muestraEstado(t); }); };
     a.mensaje = [v](const QString &t) {
         QMetaObject::invokeMethod(v, [t] { mensajeInformacion(t); }, Qt::BlockingQueuedConnection);
@@ -105,6 +114,9 @@ AvisosRuta ControladorCopia::avisos() {
 
 void ControladorCopia::lanza(std::function<bool(const AvisosRuta &)> ruta, bool limpiarAlFinal) {
     m_cancelar = false;
+    m_envio.rearma();
+    m_subida.rearma();
+    m_enCurso = true;
     m_listadoDisquete.clear();
     m_ventana.trabajoEnCurso(true);
     delete m_hilo;
@@ -113,6 +125,7 @@ void ControladorCopia::lanza(std::function<bool(const AvisosRuta &)> ruta, bool 
         QMetaObject::invokeMethod(
             &m_ventana,
             [this, ok, limpiarAlFinal] {
+                m_enCurso = false;
                 m_ventana.trabajoEnCurso(false);
                 m_ventana.muestraArchivoActual({});
                 if (limpiarAlFinal)

@@ -52,6 +52,7 @@ private:
     EnvioSmtp m_envio;
     SubidaFtp m_subida;
     std::atomic_bool m_cancelar{false};
+    bool m_enCurso = false;
     // The set the floppy route wrote, listed on its page once the work ends.
     QList<EntradaZip> m_listadoDisquete;
     QThread *m_hilo = nullptr;

@@ -127,3 +127,98 @@ TEST_F(RecuperacionFtpServidor, NoServerGivesTheSystemErrorOfTheConnection) {
     ASSERT_EQ(errores.size(), 1);
     EXPECT_TRUE(errores.first().startsWith(QStringLiteral("Error No se puede conectar con 127.0.0.1"))) << errores.first().toStdString();
 }
+
+TEST(NombreLocalDescarga, OnlyABareFileNameBecomesALocalNameInLowerCase) {
+    const std::pair<const char *, std::optional<QString>> casos[] = {
+        {"20240131_1.zip", QStringLiteral("20240131_1.zip")},
+        {"COPIA_B.ZIP", QStringLiteral("copia_b.zip")},
+        {"copia de enero.zip", QStringLiteral("copia de enero.zip")},
+        {"a..zip", QStringLiteral("a..zip")},
+        {"../evil.zip", std::nullopt},
+        {"..", std::nullopt},
+        {".", std::nullopt},
+        {"", std::nullopt},
+        {"/etc/evil", std::nullopt},
+        {"copias/x.zip", std::nullopt},
+        {"..\\evil.zip", std::nullopt},
+        {"a\r\nDELE b.zip", std::nullopt},
+        {"a\tb.zip", std::nullopt},
+    };
+    for (const auto &[remoto, local] : casos)
+        EXPECT_EQ(nombreLocalDescarga(QString::fromUtf8(remoto)), local) << remoto;
+}
+
+TEST_F(RecuperacionFtpServidor, TheSelectedRowsDownloadFromTheLastToTheFirst) {
+    arranca();
+    const QStringList filasElegidas = {"COPIA_B.ZIP", "c.zip", "d.zip"}; // rows 2 to 4
+    for (int i = 0; i < filasElegidas.size(); ++i)
+        remoto(filasElegidas.at(i), bytesDePrueba(50000 + i, i));
+    carpeta.writeFile(QStringLiteral("zip/descargas.txt"), "vieja.zip\n");
+
+    recuperacion.conectar(datos, QStringLiteral("copias"));
+    registro.clear();
+    recuperacion.descargar(carpetaRemota, filasElegidas);
+
+    EXPECT_TRUE(errores.isEmpty()) << errores.join('\n').toStdString();
+    const QString zip = QDir::toNativeSeparators(trabajo());
+    EXPECT_EQ(registroCopia, (QStringList{"get d.zip " + zip + "/d.zip", "get c.zip " + zip + "/c.zip",
+                                          "get COPIA_B.ZIP " + zip + "/copia_b.zip"}));
+    EXPECT_EQ(registro, (QStringList{"Done (request=TypeSetAsync  error code=0)",
+                                     "Done (request=SizeAsync  error code=0)", "Done (request=GetAsync  error code=0)",
+                                     "Done (request=SizeAsync  error code=0)", "Done (request=GetAsync  error code=0)",
+                                     "Done (request=SizeAsync  error code=0)", "Done (request=GetAsync  error code=0)"}));
+    EXPECT_EQ(lineasLista(), (QStringList{"d.zip", "c.zip", "COPIA_B.ZIP"})) << "the listed case is kept";
+    EXPECT_EQ(lista_descargas::ultimoArchivo(trabajo()), QDir(trabajo()).absoluteFilePath(QStringLiteral("copia_b.zip")));
+    for (const QString &nombre : filasElegidas)
+        EXPECT_EQ(carpeta.readFile(QStringLiteral("zip/") + nombre.toLower()), carpeta.readFile(QStringLiteral("servidor/copias/") + nombre))
+            << nombre.toStdString();
+}
+
+TEST_F(RecuperacionFtpServidor, OnlyDownloadsThatArrivedAreListed) {
+    arranca();
+    remoto(QStringLiteral("bien.zip"), bytesDePrueba(1000, 3));
+    remoto(QStringLiteral("evil.zip"), "remote");
+    recuperacion.conectar(datos, QStringLiteral("copias"));
+    registro.clear();
+
+    recuperacion.descargar(carpetaRemota, {"bien.zip", "falta.zip", "../evil.zip"});
+
+    EXPECT_TRUE(registro.contains(QStringLiteral("No se descarga \"../evil.zip\": no es un nombre de archivo válido")))
+        << registro.join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(carpeta.filePath(QStringLiteral("evil.zip"))));
+    EXPECT_TRUE(registro.contains(QStringLiteral("Done (request=GetAsync  error code=550)"))) << registro.join('\n').toStdString();
+    ASSERT_EQ(errores.size(), 2) << "SIZE and GET of the missing file";
+    for (const QString &e : errores)
+        EXPECT_TRUE(e.startsWith(QStringLiteral("Error 550"))) << e.toStdString();
+    EXPECT_EQ(registroCopia, (QStringList{"get falta.zip " + QDir::toNativeSeparators(trabajo()) + "/falta.zip",
+                                          "get bien.zip " + QDir::toNativeSeparators(trabajo()) + "/bien.zip"}));
+    EXPECT_EQ(lineasLista(), QStringList{QStringLiteral("bien.zip")});
+    EXPECT_EQ(QDir(trabajo()).entryList(QDir::Files), (QStringList{"bien.zip", "descargas.txt"}));
+}
+
+TEST_F(RecuperacionFtpServidor, ADownloadCutHalfWayLeavesNoFileAndNoLine) {
+    arranca();
+    remoto(QStringLiteral("grande.zip"), bytesDePrueba(4 * 1024 * 1024, 5));
+    remoto(QStringLiteral("primero.zip"), "1");
+    const QByteArray anterior = "the archive downloaded before";
+    carpeta.writeFile(QStringLiteral("zip/grande.zip"), anterior);
+    recuperacion.conectar(datos, QStringLiteral("copias"));
+    qint64 cortadoEn = 0;
+    recuperacion.avisos.progreso = [&](qint64 hechos, qint64 total) {
+        if (hechos > 0 && hechos < total && !cortadoEn) {
+            cortadoEn = hechos;
+            recuperacion.parar();
+        }
+    };
+    registro.clear();
+
+    recuperacion.descargar(carpetaRemota, {"primero.zip", "grande.zip"});
+
+    ASSERT_GT(cortadoEn, 0);
+    EXPECT_TRUE(errores.isEmpty()) << "the user stopped it: " << errores.join('\n').toStdString();
+    EXPECT_NE(registro.last(), QStringLiteral("Done (request=GetAsync  error code=0)"));
+    EXPECT_EQ(lineasLista(), QStringList{});
+    EXPECT_EQ(QDir(trabajo()).entryList(QDir::Files), (QStringList{"descargas.txt", "grande.zip"}))
+        << "no part of the cut download stays and the next name is not fetched";
+    EXPECT_EQ(carpeta.readFile(QStringLiteral("zip/grande.zip")), anterior) << "the earlier download is kept";
+}

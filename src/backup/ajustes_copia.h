@@ -23,6 +23,14 @@ struct AjustesCopia {
     QString usuarioFtp;
     QString claveFtp;
     QString puertoFtp;
+    // [FtpRestaurar]: the connection of the restore page's FTP retrieval.
+    struct FtpRestaurar {
+        QString host;
+        QString usuario;
+        QString directorio;
+        QString clave;
+        bool operator==(const FtpRestaurar &) const = default;
+    } ftpRestaurar;
 
     static AjustesCopia porDefecto();
     static const QStringList &nombresAutentificacion();

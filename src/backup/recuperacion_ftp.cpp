@@ -99,3 +99,18 @@ void RecuperacionFtp::descarga(const QString &carpetaRemota, const QString &nomb
     if (!lista_descargas::escribe(m_carpetaTrabajo, descargados, &error) && avisos.error)
         avisos.error(error);
 }
+
+DatosConexionFtp conexionDe(const QString &servidor, const QString &usuario, const QString &clave) {
+    DatosConexionFtp datos;
+    datos.host = servidor.trimmed();
+    datos.usuario = usuario;
+    datos.clave = clave;
+    const qsizetype dosPuntos = datos.host.lastIndexOf(QLatin1Char(':'));
+    const bool conPuerto = datos.host.count(QLatin1Char(':')) == 1
+        || (datos.host.startsWith(QLatin1Char('[')) && dosPuntos > 0 && datos.host.at(dosPuntos - 1) == QLatin1Char(']'));
+    if (conPuerto) {
+        datos.puerto = datos.host.mid(dosPuntos + 1);
+        datos.host = datos.host.left(dosPuntos);
+    }
+    return datos;
+}

@@ -60,3 +60,7 @@ private:
     QString m_carpetaTrabajo;
     std::atomic<bool> m_parado{false};
 };
+
+// The connection of the restore page, whose server field may carry a port after a colon
+// ("ftp.academia.es:2121", "[::1]:2121"); without one the port is "ftp".
+DatosConexionFtp conexionDe(const QString &servidor, const QString &usuario, const QString &clave);

@@ -222,3 +222,19 @@ TEST_F(RecuperacionFtpServidor, ADownloadCutHalfWayLeavesNoFileAndNoLine) {
         << "no part of the cut download stays and the next name is not fetched";
     EXPECT_EQ(carpeta.readFile(QStringLiteral("zip/grande.zip")), anterior) << "the earlier download is kept";
 }
+
+TEST(ConexionFtp, TheServerFieldMayCarryAPort) {
+    const struct {
+        const char *servidor, *host, *puerto;
+    } casos[] = {
+        {"ftp.academia.es", "ftp.academia.es", "ftp"},
+        {" ftp.academia.es:2121 ", "ftp.academia.es", "2121"},
+        {"::1", "::1", "ftp"},
+        {"[::1]:2121", "[::1]", "2121"},
+    };
+    for (const auto &caso : casos) {
+        const DatosConexionFtp datos = conexionDe(QString::fromUtf8(caso.servidor), QStringLiteral("u"), QStringLiteral("c"));
+        EXPECT_EQ(datos.host, QString::fromUtf8(caso.host)) << caso.servidor;
+        EXPECT_EQ(datos.puerto, QString::fromUtf8(caso.puerto)) << caso.servidor;
+    }
+}

@@ -86,8 +86,10 @@ TEST_F(PaginaFtpRestaurarTest, StartsWithTheInstallationsConnectionAndAnEmptyGri
     const int anchos[] = {150, 64, 80};
     for (int c = 0; c < 3; ++c) {
         EXPECT_EQ(grid->horizontalHeaderItem(c)->text(), cabeceras.at(c));
-        EXPECT_EQ(grid->columnWidth(c), anchos[c]);
+        EXPECT_GE(grid->columnWidth(c), anchos[c]);
     }
+    EXPECT_EQ(grid->columnWidth(0), anchos[0]);
+    EXPECT_EQ(grid->columnWidth(1), anchos[1]);
     EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(grid->selectionMode(), QAbstractItemView::ExtendedSelection);
 }

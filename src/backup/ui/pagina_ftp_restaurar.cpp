@@ -59,6 +59,11 @@ PaginaFtpRestaurar::PaginaFtpRestaurar(QString carpetaTrabajo, QWidget *parent)
     for (int c = 0; c < 3; ++c)
         m_rejilla->setColumnWidth(c, anchos[c]);
     m_rejilla->verticalHeader()->hide();
+    m_rejilla->verticalHeader()->setDefaultSectionSize(m_rejilla->fontMetrics().height() + 6);
+    m_rejilla->setWordWrap(false);
+    // The date takes the room the grid has beyond its design widths.
+    m_rejilla->horizontalHeader()->setStretchLastSection(true);
+    m_rejilla->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_rejilla->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_rejilla->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_rejilla->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -24,15 +24,6 @@ QString rutaDireccion(const QString &carpeta, const QString &nombre = {}) {
     return ruta + nombre;
 }
 
-// A complete reply line: three digits and a blank (or nothing) after them.
-int codigoDeRespuesta(const QString &linea) {
-    if (linea.size() < 3 || (linea.size() > 3 && linea.at(3) != QLatin1Char(' ')))
-        return 0;
-    bool numero = false;
-    const int codigo = linea.left(3).toInt(&numero);
-    return numero ? codigo : 0;
-}
-
 struct ListaComandos {
     curl_slist *lista = nullptr;
     ~ListaComandos() { curl_slist_free_all(lista); }
@@ -108,7 +99,7 @@ RespuestaFtp ClienteFtp::conecta(const DatosConexionFtp &datos) {
 void ClienteFtp::desconecta() { m_sesion.reset(); }
 
 void ClienteFtp::recibeRespuesta(const QString &linea) {
-    const int codigo = codigoDeRespuesta(linea);
+    const int codigo = codigoFinal(linea);
     if (!codigo)
         return;
     m_codigoRespuesta = codigo;

@@ -120,6 +120,15 @@ void SesionCurl::recibe(bool saliente, const char* datos, size_t longitud)
     }
 }
 
+int codigoFinal(const QString& linea)
+{
+    if (linea.size() < 3 || (linea.size() > 3 && linea.at(3) != QLatin1Char(' ')))
+        return 0;
+    bool numero = false;
+    const int codigo = linea.left(3).toInt(&numero);
+    return numero ? codigo : 0;
+}
+
 std::optional<int> puertoServicio(const QString& puerto)
 {
     const QString texto = puerto.trimmed();

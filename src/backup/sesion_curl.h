@@ -52,5 +52,8 @@ private:
     CURLU* m_direccion = nullptr;
 };
 
+// The code of a server's final reply line ("250 OK"), 0 for a continuation line ("250-SIZE").
+int codigoFinal(const QString& linea);
+
 // A port written as a number (1-65535) or as a service name of the system ("smtp", "ftp").
 std::optional<int> puertoServicio(const QString& puerto);

@@ -152,3 +152,19 @@ TEST_F(PaginaFtpRestaurarTest, AFailedRequestLogsItsLineAndShowsTheErrorBox) {
     EXPECT_TRUE(mensajes.textos().first().startsWith(QStringLiteral("Error 550"))) << mensajes.textos().first().toStdString();
     EXPECT_EQ(rejilla()->rowCount(), 1) << "the login folder is empty: one empty row";
 }
+
+TEST_F(PaginaFtpRestaurarTest, ClosingTheWindowDuringADownloadStopsItAndKeepsNoPart) {
+    arranca();
+    const QByteArray grande = QByteArray("0123456789abcdef").repeated(1 << 20);
+    raiz.writeFile(QStringLiteral("servidor/copias/grande.zip"), grande);
+    pulsa("ConnectBut");
+    rejilla()->selectRow(0);
+    hijoNombrado<QPushButton>(*ventana, "DownloadBut")->click();
+    ventana.reset();
+
+    const QStringList quedan = QDir(carpetas.trabajo).entryList(QDir::Files);
+    if (quedan.contains(QStringLiteral("grande.zip")))
+        EXPECT_EQ(raiz.readFile(QStringLiteral("zip/grande.zip")), grande) << "only a whole download stays";
+    for (const QString &f : quedan)
+        EXPECT_TRUE(f == QStringLiteral("grande.zip") || f == QStringLiteral("descargas.txt")) << f.toStdString();
+}

@@ -2,6 +2,7 @@
 
 #include "backup/instantanea.h"
 #include "backup/ui/compressdlg.h"
+#include "backup/ui/espera_hilo.h"
 #include "core/message_service.h"
 
 #include <QApplication>
@@ -34,15 +35,7 @@ ControladorCopia::~ControladorCopia() {
 
 bool ControladorCopia::enCurso() const { return m_hilo && !m_hilo->isFinished(); }
 
-void ControladorCopia::espera() {
-    if (!m_hilo)
-        return;
-    QEventLoop bucle;
-    connect(m_hilo, &QThread::finished, &bucle, &QEventLoop::quit);
-    if (!m_hilo->isFinished())
-        bucle.exec();
-    QCoreApplication::sendPostedEvents();
-}
+void ControladorCopia::espera() { esperaHilo(m_hilo); }
 
 TrabajoCopia ControladorCopia::trabajo(Tdlgbackup::Medio medio) const {
     const PaginaCopia &pagina = m_ventana.pagina(medio);

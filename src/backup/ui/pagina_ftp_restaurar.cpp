@@ -1,10 +1,11 @@
 #include "backup/ui/pagina_ftp_restaurar.h"
 
+#include "backup/ui/espera_hilo.h"
+#include "backup/ui/pagina_copia.h"
 #include "core/message_service.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,13 +19,6 @@
 #include <algorithm>
 
 namespace {
-
-QLineEdit *campo(const char *nombre, QWidget *parent) {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(nombre));
-    e->setMaxLength(255);
-    return e;
-}
 
 QString rutaListado(const QTemporaryDir &temporal) {
     return temporal.isValid() ? temporal.filePath(QStringLiteral("ftpdir.txt")) : QString();
@@ -97,6 +91,8 @@ PaginaFtpRestaurar::PaginaFtpRestaurar(QString carpetaTrabajo, QWidget *parent)
 
 PaginaFtpRestaurar::~PaginaFtpRestaurar() {
     if (enCurso()) {
+        // The window that hears the signals may be going away already.
+        disconnect(this, nullptr, nullptr, nullptr);
         m_recuperacion.parar();
         espera();
     }
@@ -115,15 +111,7 @@ AjustesCopia::FtpRestaurar PaginaFtpRestaurar::ajustes() const {
 
 bool PaginaFtpRestaurar::enCurso() const { return m_hilo && !m_hilo->isFinished(); }
 
-void PaginaFtpRestaurar::espera() {
-    if (!m_hilo)
-        return;
-    QEventLoop bucle;
-    connect(m_hilo, &QThread::finished, &bucle, &QEventLoop::quit);
-    if (!m_hilo->isFinished())
-        bucle.exec();
-    QCoreApplication::sendPostedEvents();
-}
+void PaginaFtpRestaurar::espera() { esperaHilo(m_hilo); }
 
 void PaginaFtpRestaurar::parar() { m_recuperacion.parar(); }
 
@@ -133,6 +121,7 @@ void PaginaFtpRestaurar::lanza(std::function<void()> trabajo) {
     emit trabajoEnCurso(true);
     delete m_hilo;
     m_hilo = QThread::create(std::move(trabajo));
+    m_hilo->setParent(this);
     connect(m_hilo, &QThread::finished, this, [this] {
         m_conectar->setEnabled(true);
         m_descargar->setEnabled(true);

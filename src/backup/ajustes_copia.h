@@ -26,6 +26,14 @@ struct AjustesCopia {
     // [Disquete]: the removable medium that stands for the floppy
     QString carpetaDisquete; // its mount point; empty: no medium
     QString formatoDisquete; // the program that formats it, with its arguments; empty: never formatted
+    // [FtpRestaurar]: the connection of the restore page's FTP retrieval.
+    struct FtpRestaurar {
+        QString host;
+        QString usuario;
+        QString directorio;
+        QString clave;
+        bool operator==(const FtpRestaurar &) const = default;
+    } ftpRestaurar;
 
     static AjustesCopia porDefecto();
     static const QStringList &nombresAutentificacion();

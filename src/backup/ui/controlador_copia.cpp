@@ -4,6 +4,7 @@
 #include "backup/seleccion_copia.h"
 #include "backup/ui/compressdlg.h"
 #include "backup/ui/lista_zip.h"
+#include "backup/ui/espera_hilo.h"
 #include "core/message_service.h"
 
 #include <QApplication>
@@ -46,15 +47,7 @@ ControladorCopia::~ControladorCopia() {
 // Until the run's last step on the window's thread is done, not only its thread.
 bool ControladorCopia::enCurso() const { return m_enCurso; }
 
-void ControladorCopia::espera() {
-    if (!m_hilo)
-        return;
-    QEventLoop bucle;
-    connect(m_hilo, &QThread::finished, &bucle, &QEventLoop::quit);
-    if (!m_hilo->isFinished())
-        bucle.exec();
-    QCoreApplication::sendPostedEvents();
-}
+void ControladorCopia::espera() { esperaHilo(m_hilo); }
 
 TrabajoCopia ControladorCopia::trabajo(Tdlgbackup::Medio medio) const {
     const PaginaCopia &pagina = m_ventana.pagina(medio);

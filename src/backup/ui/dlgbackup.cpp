@@ -2,6 +2,7 @@
 
 #include "backup/lista_archivo.h"
 #include "backup/ui/lista_zip.h"
+#include "backup/ui/pagina_ftp_restaurar.h"
 #include "core/message_service.h"
 #include "core/secreto_protegido.h"
 
@@ -295,6 +296,15 @@ void Tdlgbackup::creaPaginaRestaurar(QWidget *p2) {
     columna->addWidget(m_memo2, 1);
     columna->addLayout(botones);
     columna->addLayout(abajo);
+
+    // The FTP retrieval above the destination and the archive list of " ftp ".
+    m_ftpRestaurar = new PaginaFtpRestaurar(m_carpetas.trabajo);
+    static_cast<QFormLayout *>(m_pcr->widget(RestaurarFtp)->layout())->insertRow(0, m_ftpRestaurar);
+    connect(m_ftpRestaurar, &PaginaFtpRestaurar::limpiaRegistro, m_memo2, &QPlainTextEdit::clear);
+    connect(m_ftpRestaurar, &PaginaFtpRestaurar::lineaRestaurar, this, &Tdlgbackup::anadeLineaRestaurar);
+    connect(m_ftpRestaurar, &PaginaFtpRestaurar::lineaCopia, this, &Tdlgbackup::anadeLineaCopia);
+    connect(m_ftpRestaurar, &PaginaFtpRestaurar::trabajoEnCurso, this, &Tdlgbackup::trabajoEnCurso);
+    connect(this, &Tdlgbackup::parar, m_ftpRestaurar, &PaginaFtpRestaurar::parar);
 }
 
 void Tdlgbackup::creaPaginaConfiguracion(QWidget *p3) {
@@ -378,6 +388,7 @@ void Tdlgbackup::leeAjustes() {
     const AjustesCopia ajustes = AjustesCopia::lee(m_carpetas.ajustes, GuardaSecretos(m_carpetas.claveSecretos), &avisos);
     m_camposPaginas.pon(ajustes);
     m_camposConfiguracion.pon(ajustes);
+    m_ftpRestaurar->pon(ajustes.ftpRestaurar);
     for (const QString &aviso : avisos)
         mensajeAviso(aviso);
 }
@@ -472,7 +483,9 @@ void Tdlgbackup::muestraResultadoFormato(const QString &texto) { m_label45->setT
 
 void Tdlgbackup::bgcClick() {
     QString error;
-    if (!m_camposConfiguracion.lee().guarda(m_carpetas.ajustes, GuardaSecretos(m_carpetas.claveSecretos), &error))
+    AjustesCopia ajustes = m_camposConfiguracion.lee();
+    ajustes.ftpRestaurar = m_ftpRestaurar->ajustes();
+    if (!ajustes.guarda(m_carpetas.ajustes, GuardaSecretos(m_carpetas.claveSecretos), &error))
         mensajeError(error);
 }
 

@@ -114,6 +114,7 @@ private:
     QButtonGroup *m_medior = nullptr;
     std::array<PaginaCopia, 4> m_paginas;
     std::array<class ListaZip *, 3> m_listasRestaurar{};
+    class PaginaFtpRestaurar *m_ftpRestaurar = nullptr;
     QLineEdit *m_editcible = nullptr;
     QCheckBox *m_formateardisco = nullptr;
     QLabel *m_label45 = nullptr;

@@ -13,16 +13,12 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace {
-
 QLineEdit *campo(const char *nombre, QWidget *parent) {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(nombre));
     edit->setMaxLength(255);
     return edit;
 }
-
-} // namespace
 
 QTreeView *creaListaCarpetas(const QString &nombre, QLineEdit *destino, QWidget *parent) {
     auto *vista = new QTreeView(parent);

@@ -81,8 +81,17 @@ ContenidoZip leerContenidoZip(const QString& archivo)
     const QString unido = temporal.filePath(QStringLiteral("unido.zip"));
     if (!temporal.isValid() || !unirVolumenes(archivo, unido, &contenido.error))
         return contenido;
-    contenido = leerArchivoPlano(unido);
-    QList<std::pair<QString, int>> discos = discosDeEntradas(archivo, &contenido.error);
+    const QList<std::pair<QString, int>> discos = discosDeEntradas(archivo, &contenido.error);
+    if (discos.isEmpty())
+        return contenido;
+    return leerContenidoZip(unido, discos);
+}
+
+ContenidoZip leerContenidoZip(const QString& archivo, QList<std::pair<QString, int>> discos)
+{
+    ContenidoZip contenido = leerArchivoPlano(archivo);
+    if (!contenido.ok || discos.isEmpty())
+        return contenido;
     discos.removeIf([](const auto& d) { return d.first.endsWith(QLatin1Char('/')); });
     if (discos.size() != contenido.entradas.size()) {
         contenido.ok = false;

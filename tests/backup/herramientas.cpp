@@ -1,6 +1,7 @@
 #include "herramientas.h"
 
 #include <QProcess>
+#include <QRandomGenerator>
 
 SalidaHerramienta ejecutar(const QString& programa, const QStringList& argumentos, const QString& carpeta)
 {
@@ -32,4 +33,13 @@ SalidaHerramienta creaCursoEnServidor(const QString& esquema)
     return psqlPrueba(QStringLiteral("CREATE SCHEMA %1; CREATE TABLE %1.alumnos (codigo int, nombre text);"
                                      "INSERT INTO %1.alumnos SELECT g, 'alumno ' || g FROM generate_series(1, 250) g;")
                           .arg(esquema));
+}
+
+QByteArray bytesAlAzar(int cuantos, quint32 semilla)
+{
+    QRandomGenerator azar(semilla);
+    QByteArray bytes(cuantos, Qt::Uninitialized);
+    for (char& b : bytes)
+        b = static_cast<char>(azar.bounded(256));
+    return bytes;
 }

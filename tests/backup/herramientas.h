@@ -17,3 +17,5 @@ SalidaHerramienta ejecutar(const QString& programa, const QStringList& argumento
 SalidaHerramienta psqlPrueba(const QString& sql);
 // A course's schema on the test server: the table alumnos with the students 1 to 250.
 SalidaHerramienta creaCursoEnServidor(const QString& esquema);
+// Bytes that do not compress, the same for the same seed.
+QByteArray bytesAlAzar(int cuantos, quint32 semilla);

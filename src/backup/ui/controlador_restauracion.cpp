@@ -6,8 +6,8 @@
 #include "backup/restauracion.h"
 #include "backup/rutas_copia.h"
 #include "backup/volumenes_zip.h"
+#include "backup/ui/espera_hilo.h"
 #include "backup/ui/extractdlg.h"
-#include "backup/ui/hilo_trabajo.h"
 #include "backup/ui/lista_zip.h"
 #include "backup/ui/paginas_restaurar.h"
 #include "core/message_service.h"
@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QThread>
 
@@ -62,13 +61,14 @@ ControladorRestauracion::~ControladorRestauracion() {
         m_cancelar = true;
         espera();
     }
+    delete m_hilo;
 }
 
 QString ControladorRestauracion::textoUltimoDisco() {
     return QStringLiteral("Introduzca ultimo disco. Pulse SI o Yes para continuar o No para cancelar");
 }
 
-bool ControladorRestauracion::enCurso() const { return hiloEnCurso(m_hilo); }
+bool ControladorRestauracion::enCurso() const { return m_enCurso; }
 
 void ControladorRestauracion::espera() { esperaHilo(m_hilo); }
 
@@ -169,10 +169,7 @@ void ControladorRestauracion::hzipStartUnZipInfo(int archivos, qint64 bytes, con
 
 void ControladorRestauracion::hzipStartUnZip(const QString &ruta, const QString &metodo) {
     m_ventana.anadeLineaRestaurar(QStringLiteral("Descomprimiendo ") + ruta + QStringLiteral(". Method -> ") + metodo);
-    if (auto *etiqueta = m_ventana.findChild<QLabel *>(QStringLiteral("CurrentFileLabel"))) {
-        etiqueta->setText(QFileInfo(QDir::fromNativeSeparators(ruta)).fileName());
-        etiqueta->repaint();
-    }
+    m_ventana.muestraArchivoActual(QFileInfo(QDir::fromNativeSeparators(ruta)).fileName());
 }
 
 void ControladorRestauracion::lanza(const OpcionesExtraccion &opciones) {
@@ -204,6 +201,7 @@ void ControladorRestauracion::lanza(const OpcionesExtraccion &opciones) {
     a.linea = [=](const QString &l) { enVentana([=] { m_ventana.anadeLineaRestaurar(l); }); };
 
     m_cancelar = false;
+    m_enCurso = true;
     m_ventana.trabajoEnCurso(true);
     delete m_hilo;
     m_hilo = QThread::create([this, peticion, a] {
@@ -211,6 +209,7 @@ void ControladorRestauracion::lanza(const OpcionesExtraccion &opciones) {
         QMetaObject::invokeMethod(
             this,
             [this, r] {
+                m_enCurso = false;
                 m_ventana.trabajoEnCurso(false);
                 if (r.enUso)
                     mensajeAviso(r.error);
@@ -233,8 +232,7 @@ void ControladorRestauracion::lanza(const OpcionesExtraccion &opciones) {
 void ControladorRestauracion::termina(int archivos, bool hayEntradas, const QStringList &lineas) {
     m_ventana.hzipFilePercentDone(0);
     m_ventana.hzipTotalPercentDone(0);
-    if (auto *etiqueta = m_ventana.findChild<QLabel *>(QStringLiteral("CurrentFileLabel")))
-        etiqueta->clear();
+    m_ventana.muestraArchivoActual({});
     QApplication::beep();
     for (const QString &linea : lineas)
         m_ventana.anadeLineaRestaurar(linea);

@@ -29,6 +29,7 @@ public:
     bool OpenArchive();
     void brestaurarClick(Tdlgbackup::MedioRestaurar medio);
 
+    // Until the restore's last step on the window's thread is done, not only its thread.
     bool enCurso() const;
     // Waits for the restore under way, keeping the window's events flowing.
     void espera();
@@ -67,4 +68,5 @@ private:
     PaginaRestaurarOtroMedio *m_paginaOtroMedio = nullptr;
     std::atomic_bool m_cancelar{false};
     QThread *m_hilo = nullptr;
+    bool m_enCurso = false; // until the restore's last step on the window's thread is done
 };

@@ -1,10 +1,8 @@
-#include "backup/ui/hilo_trabajo.h"
+#include "backup/ui/espera_hilo.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
-
-bool hiloEnCurso(const QThread *hilo) { return hilo && !hilo->isFinished(); }
 
 void esperaHilo(QThread *hilo) {
     if (!hilo)

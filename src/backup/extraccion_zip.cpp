@@ -278,14 +278,29 @@ ResultadoExtraccion extraerZip(const QString &archivo, const OpcionesExtraccion 
     QString error;
     if (!temporal.isValid())
         return extraccion.falla(QStringLiteral("No se puede crear la carpeta temporal: %1").arg(temporal.errorString()));
-    if (!unirVolumenes(archivo, unido, &error))
+    QString ultimo = archivo;
+    if (volumenesDelConjunto(archivo).isEmpty()) {
+        // Volumes on other media are asked for one by one and copied here.
+        const auto pedir = avisos.pedirVolumen ? std::function<bool(int)>([&](int numero) {
+            return avisos.pedirVolumen(numero, QFileInfo(archivo).fileName());
+        })
+                                               : std::function<bool(int)>();
+        const ReunionVolumenes reunion = reunirVolumenes(archivo, temporal.filePath(QStringLiteral("volumenes")), pedir);
+        if (reunion.cancelado) {
+            ResultadoExtraccion r;
+            r.cancelado = true;
+            return r;
+        }
+        if (reunion.ultimo.isEmpty())
+            return extraccion.falla(reunion.error);
+        ultimo = reunion.ultimo;
+    }
+    if (!unirVolumenes(ultimo, unido, &error))
         return extraccion.falla(error);
     return extraccion.ejecuta(unido);
 }
 
-bool archivoIncompleto(const QString &archivo) {
-    return esUltimoVolumen(archivo) && volumenesDelConjunto(archivo).isEmpty();
-}
+bool archivoIncompleto(const QString &archivo) { return faltaUltimoVolumen(archivo); }
 
 QString textoEntradaRechazada(const QString &nombre) {
     return QStringLiteral("No se extrae %1: su ruta sale de la carpeta destino").arg(nombre);

@@ -39,6 +39,9 @@ struct AvisosExtraccion {
     std::function<void(int porcentajeArchivo, int porcentajeTotal)> progreso;
     // "Preguntar": whether to replace this existing file.
     std::function<bool(const QString &ruta)> preguntarSobreescribir;
+    // A volume of a spanned set that is not beside its last volume `conjunto` (a name): whether
+    // the user put in the medium that holds volume `numero`; false stops the extraction.
+    std::function<bool(int numero, const QString &conjunto)> pedirVolumen;
     const std::atomic_bool *cancelar = nullptr;
 };
 
@@ -54,7 +57,7 @@ struct ResultadoExtraccion {
 ResultadoExtraccion extraerZip(const QString &archivo, const OpcionesExtraccion &opciones,
                                const AvisosExtraccion &avisos = {});
 
-// The last volume of a set whose other volumes are not all beside it.
+// An archive that cannot be listed until the medium with its set's last volume is in.
 bool archivoIncompleto(const QString &archivo);
 
 // The text that reports an entry refused for its path.

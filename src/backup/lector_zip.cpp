@@ -75,16 +75,17 @@ ContenidoZip leerContenidoZip(const QString& archivo)
 {
     if (!esUltimoVolumen(archivo))
         return leerArchivoPlano(archivo);
-    // A set of volumes is read joined; each entry keeps the volume its directory names.
+    // A set is listed from its directory alone, which its last volume holds: the earlier volumes
+    // may be on other media. Each entry keeps the volume its directory names.
     ContenidoZip contenido;
     QTemporaryDir temporal;
-    const QString unido = temporal.filePath(QStringLiteral("unido.zip"));
-    if (!temporal.isValid() || !unirVolumenes(archivo, unido, &contenido.error))
+    const QString directorio = temporal.filePath(QStringLiteral("directorio.zip"));
+    if (!temporal.isValid() || !directorioComoArchivo(archivo, directorio, &contenido.error))
         return contenido;
     const QList<std::pair<QString, int>> discos = discosDeEntradas(archivo, &contenido.error);
     if (discos.isEmpty())
         return contenido;
-    return leerContenidoZip(unido, discos);
+    return leerContenidoZip(directorio, discos);
 }
 
 ContenidoZip leerContenidoZip(const QString& archivo, QList<std::pair<QString, int>> discos)

@@ -10,14 +10,17 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -147,6 +150,33 @@ bool restauraEsquema(const QStringList &alias, const QString &esquema, const QSt
                            error);
 }
 
+QString prefijoPreparacion(const QFileInfo &destino) { return QLatin1Char('.') + destino.fileName() + QStringLiteral(".restaurando-"); }
+
+// Held while a restore into `destino` runs; a restore killed half way leaves the lock file of a
+// dead process, which the next restore takes over. The file goes when the lock is let go.
+std::unique_ptr<QLockFile> bloqueoDestino(const QFileInfo &destino) {
+    auto bloqueo = std::make_unique<QLockFile>(QDir(destino.absolutePath()).filePath(QLatin1Char('.') + destino.fileName() +
+                                                                                     QStringLiteral(".restaurando.lock")));
+    bloqueo->setStaleLockTime(0); // a long restore is not stale: only one whose process is gone
+    if (!bloqueo->tryLock(0))
+        return nullptr;
+    return bloqueo;
+}
+
+// The staging folders that restores into `destino` killed half way left beside it. Only called
+// while holding the destination's lock, so none of them belongs to a restore that runs.
+void borraPreparacionesViejas(const QFileInfo &destino) {
+    const QString prefijo = prefijoPreparacion(destino);
+    const QDir carpeta(destino.absolutePath());
+    for (const QString &nombre : carpeta.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        const QString resto = nombre.mid(prefijo.size());
+        const bool nuestra = nombre.startsWith(prefijo) && resto.size() == 6 &&
+                             std::all_of(resto.begin(), resto.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; });
+        if (nuestra)
+            QDir(carpeta.filePath(nombre)).removeRecursively();
+    }
+}
+
 // The alias of the server course kept in `carpeta`, if any.
 QStringList aliasDeServidor(const QString &carpeta, const QList<QStringList> &aliases) {
     for (const QStringList &alias : aliases)
@@ -187,7 +217,16 @@ ResultadoRestauracion restaurarCopia(const PeticionRestauracion &peticion, const
         r.error = QStringLiteral("No se puede crear la carpeta %1").arg(QDir::toNativeSeparators(info.absolutePath()));
         return r;
     }
-    QTemporaryDir preparacion(QDir(info.absolutePath()).filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".restaurando-XXXXXX")));
+    const std::unique_ptr<QLockFile> bloqueo = bloqueoDestino(info);
+    if (!bloqueo) {
+        r.enUso = true;
+        r.error = QStringLiteral("No se puede restaurar en %1: otra restauración está en curso en esa carpeta. Espere a que termine y "
+                                 "vuelva a intentarlo.")
+                      .arg(QDir::toNativeSeparators(destino));
+        return r;
+    }
+    borraPreparacionesViejas(info);
+    QTemporaryDir preparacion(QDir(info.absolutePath()).filePath(prefijoPreparacion(info) + QStringLiteral("XXXXXX")));
     if (!preparacion.isValid()) {
         r.error = QStringLiteral("No se puede crear la carpeta de restauración: %1").arg(preparacion.errorString());
         return r;

@@ -141,6 +141,15 @@ public:
 
     bool escribirEntero(const QByteArray& bytes) { return reservar(bytes.size()) && volcar(bytes); }
 
+    // Keeps `bytes` on one volume when a volume can hold them; else they are only never cut
+    // record by record.
+    bool reservarJuntos(qint64 bytes)
+    {
+        if (m_actual && bytes > m_capacidad)
+            return true;
+        return reservar(bytes);
+    }
+
     // Bytes that may run on into the next volume.
     bool escribirPartido(QByteArray bytes)
     {
@@ -309,6 +318,10 @@ bool cortar(QFile& origen, const QString& nombre, const OpcionesVolumenes& opcio
     if (!copiarTramo(origen, en, fin->desplazamientoCentral, partido))
         return false;
 
+    // The directory goes with the end record on the last volume when it fits on one, so that the
+    // last volume alone lists the set.
+    if (!escritor.reservarJuntos(fin->tamanoCentral + kRegistroFinal + fin->comentario.size()))
+        return false;
     // The end record counts the central-directory records that share its volume.
     int discoCentral = -1;
     qint64 inicioCentral = 0;
@@ -402,6 +415,59 @@ struct Conjunto {
     }
 };
 
+// Volume `numero` of the set whose names start with `base`, as it lies in its folder (media
+// written elsewhere may show the name in capitals); empty when it is not there.
+QString volumenPresente(const QString& base, int numero)
+{
+    const QFileInfo info(volumenNumero(base, numero));
+    if (info.exists())
+        return info.absoluteFilePath();
+    const QFileInfo mayusculas(info.absolutePath() + QLatin1Char('/') + info.fileName().toUpper());
+    return mayusculas.exists() ? mayusculas.absoluteFilePath() : QString();
+}
+
+QString baseDelConjunto(const QString& ultimo)
+{
+    const QFileInfo info(ultimo);
+    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName();
+}
+
+struct Directorio {
+    Final fin;
+    std::vector<QByteArray> registros;
+};
+
+// The central directory of a set, read from its last volume and, when it starts on an earlier
+// one, from the volumes beside it from there on; the volumes before are not needed.
+std::optional<Directorio> leerDirectorio(const QString& ultimo, QString& error)
+{
+    QFile f(ultimo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("No se puede leer %1: %2").arg(ultimo, f.errorString());
+        return std::nullopt;
+    }
+    std::optional<Final> fin = leerFinal(f, error);
+    if (!fin)
+        return std::nullopt;
+    QByteArray central;
+    qint64 desde = fin->desplazamientoCentral;
+    for (int disco = fin->discoCentral; disco <= fin->disco && central.size() < fin->tamanoCentral; ++disco) {
+        const QString ruta = disco == fin->disco ? QFileInfo(ultimo).absoluteFilePath() : volumenPresente(baseDelConjunto(ultimo), disco + 1);
+        QFile volumen(ruta);
+        if (ruta.isEmpty() || !volumen.open(QIODevice::ReadOnly)) {
+            error = QStringLiteral("Falta el volumen %1 (%2)").arg(disco + 1).arg(QFileInfo(volumenNumero(baseDelConjunto(ultimo), disco + 1)).fileName());
+            return std::nullopt;
+        }
+        volumen.seek(desde);
+        central += volumen.read(fin->tamanoCentral - central.size());
+        desde = 0;
+    }
+    auto registros = registrosCentrales(central, fin->entradas, error);
+    if (!registros)
+        return std::nullopt;
+    return Directorio{*fin, std::move(*registros)};
+}
+
 std::optional<Conjunto> abrirConjunto(const QString& ultimo, QString& error)
 {
     QFile f(ultimo);
@@ -415,13 +481,11 @@ std::optional<Conjunto> abrirConjunto(const QString& ultimo, QString& error)
         return std::nullopt;
     conjunto.fin = *fin;
     const QFileInfo info(ultimo);
-    const QString base = info.absolutePath() + QLatin1Char('/') + info.completeBaseName();
+    const QString base = baseDelConjunto(ultimo);
     for (int numero = 1; numero <= fin->disco; ++numero) {
-        QString ruta = volumenNumero(base, numero);
-        if (!QFileInfo::exists(ruta) && QFileInfo::exists(ruta.toUpper()))
-            ruta = ruta.toUpper();
-        if (!QFileInfo::exists(ruta)) {
-            error = QStringLiteral("Falta el volumen %1 (%2)").arg(numero).arg(QFileInfo(ruta).fileName());
+        const QString ruta = volumenPresente(base, numero);
+        if (ruta.isEmpty()) {
+            error = QStringLiteral("Falta el volumen %1 (%2)").arg(numero).arg(QFileInfo(volumenNumero(base, numero)).fileName());
             return std::nullopt;
         }
         conjunto.volumenes << ruta;
@@ -505,17 +569,110 @@ QList<std::pair<QString, int>> discosDeEntradas(const QString& ultimo, QString* 
 {
     QString motivo;
     QList<std::pair<QString, int>> discos;
-    const std::optional<Conjunto> conjunto = abrirConjunto(ultimo, motivo);
-    if (conjunto) {
-        const Final& fin = conjunto->fin;
-        const QByteArray central = conjunto->leer(conjunto->absoluta(fin.discoCentral, fin.desplazamientoCentral), fin.tamanoCentral);
-        if (const auto registros = registrosCentrales(central, fin.entradas, motivo))
-            for (const QByteArray& registro : *registros)
-                discos.append({nombreCentral(registro), leer16(registro, 34) + 1});
-    }
+    if (const std::optional<Directorio> directorio = leerDirectorio(ultimo, motivo))
+        for (const QByteArray& registro : directorio->registros)
+            discos.append({nombreCentral(registro), leer16(registro, 34) + 1});
     if (error)
         *error = motivo;
     return discos;
+}
+
+bool directorioComoArchivo(const QString& ultimo, const QString& destino, QString* error)
+{
+    QString motivo;
+    const std::optional<Directorio> directorio = leerDirectorio(ultimo, motivo);
+    if (!directorio) {
+        if (error)
+            *error = motivo;
+        return false;
+    }
+    QByteArray bytes;
+    for (QByteArray registro : directorio->registros) {
+        poner16(registro, 34, 0);
+        poner32(registro, 42, 0);
+        bytes += registro;
+    }
+    Final plano = directorio->fin;
+    plano.disco = 0;
+    plano.discoCentral = 0;
+    bytes += registroFinal(plano, plano.entradas, bytes.size(), 0);
+    QFile salida(destino);
+    if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate) || salida.write(bytes) != bytes.size() || !salida.flush()) {
+        if (error)
+            *error = QStringLiteral("No se puede escribir %1: %2").arg(destino, salida.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool faltaUltimoVolumen(const QString& archivo)
+{
+    const QFileInfo info(archivo);
+    if (!info.exists())
+        return !QDir(info.absolutePath()).entryList({info.completeBaseName() + QStringLiteral(".z[0-9][0-9]")}, QDir::Files).isEmpty();
+    QFile f(archivo);
+    QString motivo;
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    if (leerFinal(f, motivo))
+        return esUltimoVolumen(archivo) && !leerDirectorio(archivo, motivo);
+    f.seek(0);
+    return f.read(4) == firmaCorte();
+}
+
+ReunionVolumenes reunirVolumenes(const QString& ultimo, const QString& carpeta, const std::function<bool(int numero)>& pedir)
+{
+    ReunionVolumenes reunion;
+    QFile f(ultimo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        reunion.error = QStringLiteral("No se puede leer %1: %2").arg(ultimo, f.errorString());
+        return reunion;
+    }
+    const std::optional<Final> fin = leerFinal(f, reunion.error);
+    if (!fin)
+        return reunion;
+    const QString base = baseDelConjunto(ultimo);
+    const QString copias = QDir(carpeta).filePath(QFileInfo(ultimo).completeBaseName());
+    const auto copia = [&](const QString& origen, const QString& destino) {
+        QFile::remove(destino);
+        if (QFile::copy(origen, destino))
+            return true;
+        reunion.error = QStringLiteral("No se puede copiar %1").arg(QDir::toNativeSeparators(origen));
+        return false;
+    };
+    if (!QDir().mkpath(carpeta)) {
+        reunion.error = QStringLiteral("No se puede crear la carpeta %1").arg(QDir::toNativeSeparators(carpeta));
+        return reunion;
+    }
+    // The last volume and those beside it first: the medium in the drive is about to change.
+    if (!copia(ultimo, copias + QStringLiteral(".zip")))
+        return reunion;
+    QList<int> faltan;
+    for (int numero = 1; numero <= fin->disco; ++numero) {
+        const QString ruta = volumenPresente(base, numero);
+        if (ruta.isEmpty())
+            faltan << numero;
+        else if (!copia(ruta, volumenNumero(copias, numero)))
+            return reunion;
+    }
+    for (const int numero : std::as_const(faltan)) {
+        QString ruta;
+        while (ruta.isEmpty()) {
+            if (!pedir) {
+                reunion.error = QStringLiteral("Falta el volumen %1 (%2)").arg(numero).arg(QFileInfo(volumenNumero(base, numero)).fileName());
+                return reunion;
+            }
+            if (!pedir(numero)) {
+                reunion.cancelado = true;
+                return reunion;
+            }
+            ruta = volumenPresente(base, numero);
+        }
+        if (!copia(ruta, volumenNumero(copias, numero)))
+            return reunion;
+    }
+    reunion.ultimo = copias + QStringLiteral(".zip");
+    return reunion;
 }
 
 bool esUltimoVolumen(const QString& archivo)

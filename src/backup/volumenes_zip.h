@@ -55,5 +55,26 @@ bool unirVolumenes(const QString& ultimo, const QString& destino, QString* error
 bool esUltimoVolumen(const QString& archivo);
 
 // The stored name and volume (counted from 1) of each entry of an archive or of a set's last
-// volume, in the order of its central directory.
+// volume, in the order of its central directory. The last volume is enough when the directory
+// lies on it, as it does in the sets we write.
 QList<std::pair<QString, int>> discosDeEntradas(const QString& ultimo, QString* error = nullptr);
+
+// Writes into `destino` a plain archive holding only the central directory of an archive or of a
+// set's last volume: it lists the entries (not their data) with no other volume at hand.
+bool directorioComoArchivo(const QString& ultimo, const QString& destino, QString* error = nullptr);
+
+// Whether `archivo` cannot be listed for want of the set's last volume: the name is missing but
+// volumes of its set lie there, it is an earlier volume, or the directory starts on a volume that
+// is not beside it.
+bool faltaUltimoVolumen(const QString& archivo);
+
+struct ReunionVolumenes {
+    QString ultimo;  // the copy of the last volume, all volumes beside it; empty on failure
+    bool cancelado = false;
+    QString error;
+};
+
+// Copies the volumes of a set into `carpeta`: first the last volume and those beside it, then
+// each missing one once `pedir(numero)` says the medium that holds it is in the drive, asking
+// again while it is not there (false: the user cancelled).
+ReunionVolumenes reunirVolumenes(const QString& ultimo, const QString& carpeta, const std::function<bool(int numero)>& pedir);

@@ -1,12 +1,15 @@
 // "Empezar" of the restore page: the archive chosen on each medium's page, the extract dialog, the
 // restore off the window's thread, and what the log says at the end.
 #include "backup/escritor_zip.h"
+#include "backup/medio_extraible.h"
 #include "backup/volumenes_zip.h"
 #include "backup/ui/controlador_restauracion.h"
 #include "backup/ui/extractdlg.h"
 #include "backup/ui/lista_zip.h"
 #include "backup/ui/paginas_restaurar.h"
 #include "shell/arranque.h"
+
+#include "herramientas.h"
 
 #include "support/gui_application.h"
 #include "support/hijo_nombrado.h"
@@ -294,7 +297,7 @@ struct DevuelveVolumen final : MessageService {
 
 } // namespace
 
-TEST_F(Restaurar, ASpannedSetWithoutAVolumeAsksForTheLastDisk) {
+TEST_F(Restaurar, AMediumWithoutTheLastVolumeAsksForTheLastDisk) {
     QByteArray datos;
     for (int i = 0; i < 20000; ++i)
         datos += QByteArray::number(i * 7919 % 100003);
@@ -308,9 +311,10 @@ TEST_F(Restaurar, ASpannedSetWithoutAVolumeAsksForTheLastDisk) {
     ov.libreEnPrimero = 0;
     const ResultadoVolumenes v = cortarEnVolumenes(plano, "20240131_1.zip", ov);
     ASSERT_TRUE(v.ok);
-    const QString primero = v.volumenes.first();
-    const QByteArray guardado = medio.readFile(QFileInfo(primero).fileName());
-    ASSERT_TRUE(QFile::remove(primero));
+    // The medium in the drive holds the earlier volumes, not the last.
+    const QString ultimo = v.volumenes.last();
+    const QByteArray guardado = medio.readFile(QFileInfo(ultimo).fileName());
+    ASSERT_TRUE(QFile::remove(ultimo));
 
     DevuelveVolumen usuario;
     const ScopedMessageService instalado(usuario);
@@ -319,7 +323,7 @@ TEST_F(Restaurar, ASpannedSetWithoutAVolumeAsksForTheLastDisk) {
     EXPECT_EQ(lista()->topLevelItemCount(), 0);
     EXPECT_TRUE(ventana.opcionesZip().archivo.isEmpty());
 
-    usuario.alPreguntar = [&] { medio.writeFile(QFileInfo(primero).fileName(), guardado); };
+    usuario.alPreguntar = [&] { medio.writeFile(QFileInfo(ultimo).fileName(), guardado); };
     ventana.opcionesZip().multiModo = ZipOptions::MultiModo::Ninguno;
     eligeEnDisco(v.volumenes.last());
     EXPECT_EQ(usuario.textos.size(), 2);
@@ -332,6 +336,117 @@ TEST_F(Restaurar, ASpannedSetWithoutAVolumeAsksForTheLastDisk) {
         ASSERT_TRUE(QFile::copy(volumen, otra.filePath(QFileInfo(volumen).fileName())));
     eligeEnDisco(otra.filePath(QFileInfo(v.volumenes.last()).fileName()));
     EXPECT_EQ(ventana.opcionesZip().multiModo, ZipOptions::MultiModo::Bloques);
+}
+
+namespace {
+
+// A set written by the floppy route over three 100 KB media: each full medium is taken out of the
+// drive (its files moved to a shelf of its own) before the next goes in; the last stays in.
+struct TresMedios : Restaurar {
+    TresMedios() {
+        copia.writeFile("db/alumnos.db", alumnos);
+        copia.writeFile("db/notas.txt", "notas");
+        TrabajoCopia trabajo;
+        trabajo.origen = copia.filePath("db");
+        trabajo.trabajo = copia.filePath("zip");
+        trabajo.nombre = conjunto;
+        QDir().mkpath(trabajo.trabajo);
+        AvisosRuta avisos;
+        avisos.mensaje = [](const QString &) {};
+        int lleno = 1;
+        avisos.confirmar = [&](const QString &) {
+            pasa(medio.path(), estante(lleno++));
+            return true;
+        };
+        MedioExtraible disquete;
+        disquete.carpeta = medio.path();
+        disquete.capacidad = [](const QString &) { return qint64(100000); };
+        disquete.libreEnPrimero = 0;
+        const ResultadoMedio escrito = copiarAMedioExtraible(trabajo, disquete, avisos);
+        EXPECT_TRUE(escrito.ok) << escrito.error.toStdString();
+        EXPECT_EQ(escrito.volumenes.size(), 3);
+        hijoNombrado<QLineEdit>(ventana, "destinordisco")->setText(destino.path());
+        restaurar.muestraDialogo = [](TExtractDlg &) { return true; };
+    }
+
+    QString estante(int numero) const { return estantes.filePath(QString::number(numero)); }
+    // Moves the plain files of one folder into another.
+    static void pasa(const QString &de, const QString &a) {
+        QDir().mkpath(a);
+        for (const QString &f : QDir(de).entryList(QDir::Files))
+            QFile::rename(de + "/" + f, a + "/" + f);
+    }
+    // The staging folders left beside the destination.
+    QStringList preparaciones() const {
+        const QFileInfo d(destino.path());
+        return QDir(d.absolutePath()).entryList({"." + d.fileName() + ".restaurando-*"}, QDir::Dirs | QDir::Hidden);
+    }
+
+    const QString conjunto = "20240131_1.zip";
+    const QByteArray alumnos = bytesAlAzar(250000, 29);
+    TempFolder estantes;
+};
+
+// The user who, at each next-disk prompt, takes out the medium in the drive and puts in the one
+// asked for; or refuses.
+struct DevuelveMedio final : MessageService {
+    std::function<void(int numero)> pon;
+    bool acepta = true;
+    QString conjunto;
+    QStringList textos;
+    MessageButton show(const MessageRequest &r) override {
+        textos << r.text;
+        for (int numero = 1; numero <= 3; ++numero)
+            if (acepta && r.text == textoSiguienteDisco(numero, conjunto)) {
+                pon(numero);
+                return MessageButton::Ok;
+            }
+        return MessageButton::Cancel;
+    }
+    PromptAnswer prompt(const PromptRequest &) override { return {}; }
+};
+
+} // namespace
+
+TEST_F(TresMedios, TheLastMediumListsTheSetAndEachEarlierOneIsAskedForAtItsPrompt) {
+    DevuelveMedio usuario;
+    usuario.conjunto = conjunto;
+    int enUnidad = 3;
+    usuario.pon = [&](int numero) {
+        pasa(medio.path(), estante(enUnidad));
+        pasa(estante(numero), medio.path());
+        enUnidad = numero;
+    };
+    const ScopedMessageService instalado(usuario);
+    eligeEnDisco(medio.filePath(conjunto));
+    EXPECT_TRUE(usuario.textos.isEmpty()) << usuario.textos.join('\n').toStdString();
+    ASSERT_EQ(lista()->topLevelItemCount(), 2);
+    EXPECT_EQ(ventana.opcionesZip().multiModo, ZipOptions::MultiModo::Span);
+
+    empezar();
+    EXPECT_EQ(usuario.textos, (QStringList{textoSiguienteDisco(1, conjunto), textoSiguienteDisco(2, conjunto)}));
+    EXPECT_EQ(restaurados(), (QStringList{"alumnos.db", "notas.txt"}));
+    EXPECT_EQ(destino.readFile("alumnos.db"), alumnos);
+    EXPECT_EQ(destino.readFile("notas.txt"), "notas");
+    EXPECT_EQ(registro().last(), "2 archivos descomprimidos");
+    EXPECT_TRUE(preparaciones().isEmpty());
+}
+
+TEST_F(TresMedios, RefusingAMediumStopsTheRestoreAndChangesNothing) {
+    destino.writeFile("alumnos.db", "lo de antes");
+    DevuelveMedio usuario;
+    usuario.conjunto = conjunto;
+    usuario.pon = [&](int numero) { pasa(estante(numero), medio.path()); };
+    const ScopedMessageService instalado(usuario);
+    eligeEnDisco(medio.filePath(conjunto));
+    ASSERT_EQ(lista()->topLevelItemCount(), 2);
+    usuario.acepta = false;
+    empezar();
+    EXPECT_EQ(usuario.textos, QStringList{textoSiguienteDisco(1, conjunto)});
+    EXPECT_EQ(restaurados(), QStringList{"alumnos.db"});
+    EXPECT_EQ(destino.readFile("alumnos.db"), "lo de antes");
+    EXPECT_EQ(registro(), (QStringList{"Proceso cancelado por el usuario", "No se descomprimieron archivos algunos"}));
+    EXPECT_TRUE(preparaciones().isEmpty());
 }
 
 TEST_F(Restaurar, TheDestinationButtonPutsTheChosenFolderInTheDialog) {

@@ -213,7 +213,7 @@ TEST(ExtraccionZip, AWrongPasswordExtractsNothing) {
     }
 }
 
-TEST(ExtraccionZip, ASpannedSetIsReadJoinedAndAMissingVolumeMakesItIncomplete) {
+TEST(ExtraccionZip, ASpannedSetIsReadJoinedAndOnlyAMissingLastVolumeMakesItIncomplete) {
     TempFolder origen;
     QByteArray datos;
     for (int i = 0; i < 30000; ++i)
@@ -244,7 +244,15 @@ TEST(ExtraccionZip, ASpannedSetIsReadJoinedAndAMissingVolumeMakesItIncomplete) {
     EXPECT_EQ(inicio, QStringLiteral("1 %1").arg(datos.size()));
     EXPECT_EQ(destino.readFile("alumnos.txt"), datos);
 
+    // The last volume alone lists the set; extracting it needs the others, asked for by name.
+    ASSERT_GT(v.volumenes.size(), 2);
     ASSERT_TRUE(QFile::remove(v.volumenes.first()));
+    EXPECT_FALSE(archivoIncompleto(ultimo));
+    const ResultadoExtraccion sinPrimero = extraerZip(ultimo, o);
+    EXPECT_FALSE(sinPrimero.ok);
+    EXPECT_TRUE(sinPrimero.error.startsWith("Falta el volumen 1")) << sinPrimero.error.toStdString();
+    // A medium without the last volume: the set cannot be listed.
+    ASSERT_TRUE(QFile::rename(ultimo, zips.filePath("guardado")));
     EXPECT_TRUE(archivoIncompleto(ultimo));
     EXPECT_FALSE(archivoIncompleto(plano));
 }

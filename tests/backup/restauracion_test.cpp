@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +142,47 @@ TEST_F(Restauracion, EveryDatabaseIsReplacedWholeAndItsOldLogRemoved) {
     EXPECT_EQ(datos.readFile("db/notas.txt"), "notas nuevas");
     // No staging folder is left behind.
     EXPECT_EQ(QDir(datos.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"db"});
+}
+
+// A restore killed half way leaves its staging folder and the lock file of a dead process; the
+// next restore into that destination removes the staging folders of its own name pattern, and
+// none while another restore into it runs.
+TEST_F(Restauracion, StagingFoldersOfAKilledRestoreGoAtTheNextRestoreButNotWhileAnotherRuns) {
+    const QString bloqueo = datos.filePath(".db.restaurando.lock");
+    const QString viejo = ".db.restaurando-Ab12Cd";
+    datos.writeFile(viejo + "/alumnos.db", "a medias");
+    const QStringList ajenos{".db.restaurando-mio", ".dbx.restaurando-Ab12Cd", "db.restaurando-Ab12Cd"};
+    for (const QString &ajeno : ajenos)
+        datos.writeFile(ajeno + "/x", "no es de una restauración en db");
+    {
+        QLockFile otra(bloqueo);
+        ASSERT_TRUE(otra.tryLock(0));
+        const ResultadoRestauracion r = restaurarCopia(peticion());
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.enUso);
+        EXPECT_TRUE(r.error.contains("otra restauración está en curso")) << r.error.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(datos.filePath(viejo + "/alumnos.db")));
+        esperaViejos();
+        // The lock as the killed restore left it: its process is gone.
+        QFile archivo(bloqueo);
+        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+        QByteArrayList lineas = archivo.readAll().split('\n');
+        archivo.close();
+        otra.unlock();
+        QProcess muerto;
+        muerto.start("true", {});
+        ASSERT_TRUE(muerto.waitForStarted());
+        lineas[0] = QByteArray::number(muerto.processId());
+        ASSERT_TRUE(muerto.waitForFinished());
+        datos.writeFile(".db.restaurando.lock", lineas.join('\n'));
+    }
+    const ResultadoRestauracion r = restaurarCopia(peticion());
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(datos.filePath(viejo)));
+    for (const QString &ajeno : ajenos)
+        EXPECT_EQ(datos.readFile(ajeno + "/x"), "no es de una restauración en db") << ajeno.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(bloqueo));
+    EXPECT_EQ(leeBases(rutas()), QStringList(3, estado(400, "nueva")));
 }
 
 TEST_F(Restauracion, EntriesOfOneNameInSeveralFoldersRestoreFlatAsOneFile) {

@@ -3,6 +3,7 @@
 #include "backup/instantanea.h"
 #include "backup/seleccion_copia.h"
 #include "backup/ui/compressdlg.h"
+#include "backup/ui/confirmacion.h"
 #include "backup/ui/lista_zip.h"
 #include "backup/ui/espera_hilo.h"
 #include "core/message_service.h"
@@ -90,12 +91,7 @@ AvisosRuta ControladorCopia::avisos() {
         bool si = false;
         QMetaObject::invokeMethod(
             v,
-            [t, &si] {
-                MessageRequest r{t, QStringLiteral("Confirmación"), MessageIcon::Information,
-                                 MessageButton::Ok | MessageButton::Cancel, MessageButton::Ok};
-                si = MessageService::instance().show(r) == MessageButton::Ok;
-            },
-            Qt::BlockingQueuedConnection);
+            [t, &si] { si = confirmaAceptar(t); }, Qt::BlockingQueuedConnection);
         return si;
     };
     // "Mover archivos": asked once more before the files archived leave their folder.

@@ -3,9 +3,11 @@
 #include "backup/instantanea.h"
 #include "backup/lector_zip.h"
 #include "backup/lista_descargas.h"
+#include "backup/medio_extraible.h"
 #include "backup/restauracion.h"
 #include "backup/rutas_copia.h"
 #include "backup/volumenes_zip.h"
+#include "backup/ui/confirmacion.h"
 #include "backup/ui/espera_hilo.h"
 #include "backup/ui/extractdlg.h"
 #include "backup/ui/lista_zip.h"
@@ -195,6 +197,14 @@ void ControladorRestauracion::lanza(const OpcionesExtraccion &opciones) {
         bool si = false;
         QMetaObject::invokeMethod(
             this, [&] { si = pregunta(QStringLiteral("El archivo %1 ya existe. ¿Sobreescribirlo?").arg(ruta), QStringLiteral("Confirmación")); },
+            Qt::BlockingQueuedConnection);
+        return si;
+    };
+    // A volume of a spanned set on another medium: the backup's next-disk prompt.
+    a.extraccion.pedirVolumen = [this](int numero, const QString &conjunto) {
+        bool si = false;
+        QMetaObject::invokeMethod(
+            this, [&] { si = confirmaAceptar(textoSiguienteDisco(numero, conjunto)); },
             Qt::BlockingQueuedConnection);
         return si;
     };

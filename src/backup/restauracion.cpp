@@ -152,14 +152,14 @@ bool restauraEsquema(const QStringList &alias, const QString &esquema, const QSt
 
 QString prefijoPreparacion(const QFileInfo &destino) { return QLatin1Char('.') + destino.fileName() + QStringLiteral(".restaurando-"); }
 
-// Held while a restore into `destino` runs; a restore killed half way leaves the lock file of a
-// dead process, which the next restore takes over. The file goes when the lock is let go.
+// Held while a restore into `destino` runs (tried once, not waited for); a restore killed half way
+// leaves the lock file of a dead process, which the next restore takes over. The file goes when
+// the lock is let go.
 std::unique_ptr<QLockFile> bloqueoDestino(const QFileInfo &destino) {
     auto bloqueo = std::make_unique<QLockFile>(QDir(destino.absolutePath()).filePath(QLatin1Char('.') + destino.fileName() +
                                                                                      QStringLiteral(".restaurando.lock")));
     bloqueo->setStaleLockTime(0); // a long restore is not stale: only one whose process is gone
-    if (!bloqueo->tryLock(0))
-        return nullptr;
+    bloqueo->tryLock(0);
     return bloqueo;
 }
 
@@ -218,11 +218,16 @@ ResultadoRestauracion restaurarCopia(const PeticionRestauracion &peticion, const
         return r;
     }
     const std::unique_ptr<QLockFile> bloqueo = bloqueoDestino(info);
-    if (!bloqueo) {
+    if (bloqueo->error() == QLockFile::LockFailedError) {
         r.enUso = true;
         r.error = QStringLiteral("No se puede restaurar en %1: otra restauración está en curso en esa carpeta. Espere a que termine y "
                                  "vuelva a intentarlo.")
                       .arg(QDir::toNativeSeparators(destino));
+        return r;
+    }
+    if (!bloqueo->isLocked()) {
+        r.error = QStringLiteral("No se puede restaurar en %1: no se puede escribir en %2")
+                      .arg(QDir::toNativeSeparators(destino), QDir::toNativeSeparators(info.absolutePath()));
         return r;
     }
     borraPreparacionesViejas(info);

@@ -139,3 +139,31 @@ TEST_F(ConjuntoDeVolumenes, AnArchiveThatFitsStaysOnePlainFile) {
     EXPECT_EQ(ficheros(medios.path()), QStringList{"20240131_1.zip"});
     EXPECT_EQ(ejecutar("unzip", {"-t", medios.filePath("20240131_1.zip")}).codigo, 0);
 }
+
+// The directory goes on the last volume with the end record, wherever the data ends: the last
+// volume alone lists the whole set.
+TEST(VolumenesZip, TheLastVolumeAloneListsTheSetWhateverTheMediumSize)
+{
+    TempFolder origen, trabajo;
+    QList<ArchivoZip> archivos;
+    for (int i = 0; i < 40; ++i) {
+        const QString nombre = QStringLiteral("tabla_con_un_nombre_largo_%1.db").arg(i);
+        origen.writeFile(nombre, bytesAlAzar(300, static_cast<quint32>(i)));
+        archivos.append({origen.filePath(nombre), nombre, {}});
+    }
+    const QString archivo = trabajo.filePath("todo.zip");
+    ASSERT_TRUE(escribirZip(archivo, archivos, {}).ok);
+    for (qint64 capacidad = 6000; capacidad < 9000; capacidad += 250) {
+        TempFolder medios, solo;
+        OpcionesVolumenes opciones;
+        opciones.pedirVolumen = volumenesFijos(medios.path(), capacidad);
+        opciones.libreEnPrimero = 0;
+        const ResultadoVolumenes v = cortarEnVolumenes(archivo, "20240131_1.zip", opciones);
+        ASSERT_TRUE(v.ok) << v.error.toStdString();
+        ASSERT_TRUE(QFile::rename(v.volumenes.last(), solo.filePath("20240131_1.zip")));
+        const ContenidoZip contenido = leerContenidoZip(solo.filePath("20240131_1.zip"));
+        ASSERT_TRUE(contenido.ok) << capacidad << ": " << contenido.error.toStdString();
+        EXPECT_EQ(contenido.entradas.size(), 40) << capacidad;
+        EXPECT_EQ(contenido.entradas.last().disco, v.discos.last().second) << capacidad;
+    }
+}

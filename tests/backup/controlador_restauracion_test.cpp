@@ -280,17 +280,13 @@ TEST_F(Restaurar, TheOtherMediumPageOpensTheArchiveDoubleClickedInItsFolder) {
 
 namespace {
 
-// The user who puts the missing volume back before answering Yes.
-struct DevuelveVolumen final : MessageService {
-    std::function<void()> alPreguntar;
+// The user at the drive: what they do at each box (No by default), and the boxes' texts.
+struct UsuarioEnLaUnidad final : MessageService {
+    std::function<MessageButton(const QString &texto)> responde = [](const QString &) { return MessageButton::No; };
     QStringList textos;
     MessageButton show(const MessageRequest &r) override {
         textos << r.text;
-        if (alPreguntar) {
-            alPreguntar();
-            return MessageButton::Yes;
-        }
-        return MessageButton::No;
+        return responde(r.text);
     }
     PromptAnswer prompt(const PromptRequest &) override { return {}; }
 };
@@ -316,14 +312,17 @@ TEST_F(Restaurar, AMediumWithoutTheLastVolumeAsksForTheLastDisk) {
     const QByteArray guardado = medio.readFile(QFileInfo(ultimo).fileName());
     ASSERT_TRUE(QFile::remove(ultimo));
 
-    DevuelveVolumen usuario;
+    UsuarioEnLaUnidad usuario;
     const ScopedMessageService instalado(usuario);
     eligeEnDisco(v.volumenes.last());
     EXPECT_EQ(usuario.textos, QStringList{"Introduzca ultimo disco. Pulse SI o Yes para continuar o No para cancelar"});
     EXPECT_EQ(lista()->topLevelItemCount(), 0);
     EXPECT_TRUE(ventana.opcionesZip().archivo.isEmpty());
 
-    usuario.alPreguntar = [&] { medio.writeFile(QFileInfo(ultimo).fileName(), guardado); };
+    usuario.responde = [&](const QString &) {
+        medio.writeFile(QFileInfo(ultimo).fileName(), guardado);
+        return MessageButton::Yes;
+    };
     ventana.opcionesZip().multiModo = ZipOptions::MultiModo::Ninguno;
     eligeEnDisco(v.volumenes.last());
     EXPECT_EQ(usuario.textos.size(), 2);
@@ -382,41 +381,33 @@ struct TresMedios : Restaurar {
         return QDir(d.absolutePath()).entryList({"." + d.fileName() + ".restaurando-*"}, QDir::Dirs | QDir::Hidden);
     }
 
+    // At the next-disk prompt for one of the three media: `pon` puts it in the drive and OK.
+    std::function<MessageButton(const QString &)> devuelve(std::function<void(int numero)> pon) const {
+        return [this, pon](const QString &texto) {
+            for (int numero = 1; numero <= 3; ++numero)
+                if (texto == textoSiguienteDisco(numero, conjunto)) {
+                    pon(numero);
+                    return MessageButton::Ok;
+                }
+            return MessageButton::Cancel;
+        };
+    }
+
     const QString conjunto = "20240131_1.zip";
     const QByteArray alumnos = bytesAlAzar(250000, 29);
     TempFolder estantes;
 };
 
-// The user who, at each next-disk prompt, takes out the medium in the drive and puts in the one
-// asked for; or refuses.
-struct DevuelveMedio final : MessageService {
-    std::function<void(int numero)> pon;
-    bool acepta = true;
-    QString conjunto;
-    QStringList textos;
-    MessageButton show(const MessageRequest &r) override {
-        textos << r.text;
-        for (int numero = 1; numero <= 3; ++numero)
-            if (acepta && r.text == textoSiguienteDisco(numero, conjunto)) {
-                pon(numero);
-                return MessageButton::Ok;
-            }
-        return MessageButton::Cancel;
-    }
-    PromptAnswer prompt(const PromptRequest &) override { return {}; }
-};
-
 } // namespace
 
 TEST_F(TresMedios, TheLastMediumListsTheSetAndEachEarlierOneIsAskedForAtItsPrompt) {
-    DevuelveMedio usuario;
-    usuario.conjunto = conjunto;
+    UsuarioEnLaUnidad usuario;
     int enUnidad = 3;
-    usuario.pon = [&](int numero) {
+    usuario.responde = devuelve([&](int numero) {
         pasa(medio.path(), estante(enUnidad));
         pasa(estante(numero), medio.path());
         enUnidad = numero;
-    };
+    });
     const ScopedMessageService instalado(usuario);
     eligeEnDisco(medio.filePath(conjunto));
     EXPECT_TRUE(usuario.textos.isEmpty()) << usuario.textos.join('\n').toStdString();
@@ -434,13 +425,11 @@ TEST_F(TresMedios, TheLastMediumListsTheSetAndEachEarlierOneIsAskedForAtItsPromp
 
 TEST_F(TresMedios, RefusingAMediumStopsTheRestoreAndChangesNothing) {
     destino.writeFile("alumnos.db", "lo de antes");
-    DevuelveMedio usuario;
-    usuario.conjunto = conjunto;
-    usuario.pon = [&](int numero) { pasa(estante(numero), medio.path()); };
+    UsuarioEnLaUnidad usuario;
+    usuario.responde = [](const QString &) { return MessageButton::Cancel; };
     const ScopedMessageService instalado(usuario);
     eligeEnDisco(medio.filePath(conjunto));
     ASSERT_EQ(lista()->topLevelItemCount(), 2);
-    usuario.acepta = false;
     empezar();
     EXPECT_EQ(usuario.textos, QStringList{textoSiguienteDisco(1, conjunto)});
     EXPECT_EQ(restaurados(), QStringList{"alumnos.db"});

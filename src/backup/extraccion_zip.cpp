@@ -281,10 +281,12 @@ ResultadoExtraccion extraerZip(const QString &archivo, const OpcionesExtraccion 
     QString ultimo = archivo;
     if (volumenesDelConjunto(archivo).isEmpty()) {
         // Volumes on other media are asked for one by one and copied here.
-        const auto pedir = avisos.pedirVolumen ? std::function<bool(int)>([&](int numero) {
-            return avisos.pedirVolumen(numero, QFileInfo(archivo).fileName());
-        })
-                                               : std::function<bool(int)>();
+        std::function<bool(int)> pedir;
+        if (avisos.pedirVolumen)
+            pedir = [&](int numero) {
+                const bool parado = avisos.cancelar && avisos.cancelar->load();
+                return !parado && avisos.pedirVolumen(numero, QFileInfo(archivo).fileName());
+            };
         const ReunionVolumenes reunion = reunirVolumenes(archivo, temporal.filePath(QStringLiteral("volumenes")), pedir);
         if (reunion.cancelado) {
             ResultadoExtraccion r;

@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 struct Restaurar : ::testing::Test {
@@ -403,10 +405,12 @@ struct TresMedios : Restaurar {
 TEST_F(TresMedios, TheLastMediumListsTheSetAndEachEarlierOneIsAskedForAtItsPrompt) {
     UsuarioEnLaUnidad usuario;
     int enUnidad = 3;
+    bool equivoca = true; // the first time, the user puts in medium 2 instead of 1
     usuario.responde = devuelve([&](int numero) {
+        const int trae = std::exchange(equivoca, false) ? 2 : numero;
         pasa(medio.path(), estante(enUnidad));
-        pasa(estante(numero), medio.path());
-        enUnidad = numero;
+        pasa(estante(trae), medio.path());
+        enUnidad = trae;
     });
     const ScopedMessageService instalado(usuario);
     eligeEnDisco(medio.filePath(conjunto));
@@ -415,7 +419,8 @@ TEST_F(TresMedios, TheLastMediumListsTheSetAndEachEarlierOneIsAskedForAtItsPromp
     EXPECT_EQ(ventana.opcionesZip().multiModo, ZipOptions::MultiModo::Span);
 
     empezar();
-    EXPECT_EQ(usuario.textos, (QStringList{textoSiguienteDisco(1, conjunto), textoSiguienteDisco(2, conjunto)}));
+    EXPECT_EQ(usuario.textos,
+              (QStringList{textoSiguienteDisco(1, conjunto), textoSiguienteDisco(1, conjunto), textoSiguienteDisco(2, conjunto)}));
     EXPECT_EQ(restaurados(), (QStringList{"alumnos.db", "notas.txt"}));
     EXPECT_EQ(destino.readFile("alumnos.db"), alumnos);
     EXPECT_EQ(destino.readFile("notas.txt"), "notas");

@@ -1,0 +1,281 @@
+#include "backup/grabadora_libburn.h"
+#include "backup/grabacion_manifiesto.h"
+
+#include "herramientas.h"
+#include "support/temp_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <mutex>
+
+namespace {
+
+// The files and folders of an image, as xorriso lists them.
+QSet<QString> contenidoImagen(const QString &imagen) {
+    const SalidaHerramienta r = ejecutar(QStringLiteral("xorriso"),
+                                         {QStringLiteral("-abort_on"), QStringLiteral("FAILURE"), QStringLiteral("-indev"),
+                                          QStringLiteral("stdio:") + imagen, QStringLiteral("-find"), QStringLiteral("/")});
+    EXPECT_EQ(r.codigo, 0) << r.salida.toStdString();
+    QSet<QString> rutas;
+    for (const QString &linea : QString::fromUtf8(r.bytes).split(QLatin1Char('\n'))) {
+        const QString l = linea.trimmed();
+        if (l.startsWith(QLatin1String("'/")) && l.endsWith(QLatin1Char('\'')) && l != QLatin1String("'/'"))
+            rutas.insert(l.mid(1, l.size() - 2));
+    }
+    return rutas;
+}
+
+QString contenidoArchivoImagen(const QString &imagen, const QString &ruta, const TempFolder &carpeta) {
+    const QString destino = carpeta.filePath(QStringLiteral("extraido.bin"));
+    QFile::remove(destino);
+    const SalidaHerramienta r = ejecutar(QStringLiteral("xorriso"),
+                                         {QStringLiteral("-abort_on"), QStringLiteral("FAILURE"), QStringLiteral("-osirrox"), QStringLiteral("on"),
+                                          QStringLiteral("-indev"), QStringLiteral("stdio:") + imagen,
+                                          QStringLiteral("-extract"), ruta, destino});
+    EXPECT_EQ(r.codigo, 0) << r.salida.toStdString();
+    QFile f(destino);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+struct Grabacion : ::testing::Test {
+    TempFolder carpeta;
+    QString disco = carpeta.filePath(QStringLiteral("disco.img"));
+    QString manifiesto = carpeta.filePath(QStringLiteral("ajustes/grabacion_archivados.txt"));
+    std::mutex mutex;
+    QStringList log;
+    std::promise<QString> fin;
+    std::unique_ptr<GrabadoraLibburn> grabadora;
+
+    void SetUp() override {
+        QDir().mkpath(carpeta.filePath(QStringLiteral("ajustes")));
+        abre();
+    }
+
+    void abre() {
+        grabadora = std::make_unique<GrabadoraLibburn>(manifiesto, QStringList{QStringLiteral("stdio:") + disco}, false);
+        EventosGrabadora e;
+        e.log = [this](const QString &l) {
+            std::lock_guard lock(mutex);
+            log.append(l);
+        };
+        e.alTerminarEscritura = [this](const QString &error) { fin.set_value(error); };
+        grabadora->fijaEventos(e);
+        ASSERT_TRUE(grabadora->iniciaAcceso());
+        ASSERT_EQ(grabadora->unidades(), QStringList{QStringLiteral("stdio:") + disco});
+        ASSERT_TRUE(grabadora->seleccionaUnidad(QStringLiteral("stdio:") + disco));
+    }
+
+    // Waits for the end event; the error text (empty on success).
+    QString esperaFin() {
+        auto futuro = fin.get_future();
+        EXPECT_EQ(futuro.wait_for(std::chrono::minutes(2)), std::future_status::ready);
+        grabadora->esperaFin();
+        fin = {};
+        return futuro.get();
+    }
+
+    // Burns what is in the layout and lets the disc file go, so that others can read it.
+    QString quema() {
+        if (grabadora->preparaParaDisco() <= 0 || !grabadora->quema())
+            return QStringLiteral("no empieza: ") + log.join(QLatin1Char('\n'));
+        const QString error = esperaFin();
+        grabadora->limpiaDisposicion();
+        grabadora->expulsa();
+        return error;
+    }
+
+    QString fuente(const QString &ruta, const QByteArray &bytes = "datos") {
+        return carpeta.writeFile(QStringLiteral("fuente/") + ruta, bytes);
+    }
+    QString rutaFuente(const QString &ruta) const { return carpeta.filePath(QStringLiteral("fuente/") + ruta); }
+};
+
+const QString kNombreLargo = QString(104, QLatin1Char('n')) + QStringLiteral(".txt"); // 108 characters
+
+} // namespace
+
+TEST_F(Grabacion, FolderRowsTakeSubFoldersOnlyWhenChecked) {
+    fuente(QStringLiteral("docs/a.txt"));
+    fuente(QStringLiteral("docs/sub/b.txt"));
+    fuente(QStringLiteral("otros/c.txt"));
+    fuente(QStringLiteral("otros/sub/d.txt"));
+    OpcionesCarpeta sinMarcar;
+    sinMarcar.guardarCamino = true;
+    OpcionesCarpeta marcada = sinMarcar;
+    marcada.recursivo = true;
+    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), sinMarcar));
+    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("otros")), marcada));
+    EXPECT_EQ(grabadora->numeroArchivos(), 3);
+    ASSERT_EQ(quema().toStdString(), "");
+    EXPECT_EQ(contenidoImagen(disco), (QSet<QString>{"/docs", "/docs/a.txt", "/otros", "/otros/c.txt", "/otros/sub",
+                                                    "/otros/sub/d.txt"}));
+    EXPECT_EQ(contenidoArchivoImagen(disco, QStringLiteral("/otros/sub/d.txt"), carpeta), QStringLiteral("datos"));
+}
+
+TEST_F(Grabacion, LongNamesAndTheRecycleBinAreSkippedWithTheirLogLines) {
+    fuente(QStringLiteral("docs/bueno.txt"));
+    const QString largo = fuente(QStringLiteral("docs/") + kNombreLargo);
+    fuente(QStringLiteral("docs/RECYCLED/papelera.txt"));
+    fuente(QStringLiteral("docs/") + QString(128, QLatin1Char('c')) + QStringLiteral("/x.txt"));
+    OpcionesCarpeta o;
+    o.recursivo = true;
+    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), o));
+    ASSERT_EQ(quema().toStdString(), "");
+    EXPECT_EQ(contenidoImagen(disco), QSet<QString>{"/bueno.txt"});
+    EXPECT_TRUE(log.contains(QStringLiteral(">>> SALTANDO; NOMBRE DE ARCHIVO MAYOR DE 107 CARACTERES ") +
+                             QDir::toNativeSeparators(largo)));
+    EXPECT_TRUE(log.contains(QStringLiteral(">>> SKIPING RECYCLE BIN")));
+    const qsizetype i = log.indexOf(
+        QStringLiteral(">>> NOMBRE DE ARCHIVO NO ES VALIDO(LONGITUD O NOMBRE DE ARCHIVO DEMASIADO LARGO)"));
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(log.value(i + 1), QStringLiteral("     ") + QString(128, QLatin1Char('c')));
+}
+
+TEST_F(Grabacion, AFileThatCannotBeOpenedIsSkipped) {
+    fuente(QStringLiteral("docs/bueno.txt"));
+    const QString cerrado = fuente(QStringLiteral("docs/cerrado.txt"));
+    QFile::setPermissions(cerrado, QFileDevice::Permissions());
+    QFile prueba(cerrado);
+    if (prueba.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "permissions do not keep this user from reading";
+    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), {}));
+    EXPECT_EQ(grabadora->numeroArchivos(), 1);
+    EXPECT_TRUE(log.contains(QStringLiteral(">>> SALTANDO; ARCHIVO EN USO ") + QDir::toNativeSeparators(cerrado)));
+}
+
+TEST_F(Grabacion, PathModesPlaceFoldersAndFiles) {
+    fuente(QStringLiteral("docs/a.txt"));
+    const QString suelto = fuente(QStringLiteral("varios/suelto.txt"));
+    OpcionesCarpeta o;
+    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), o));
+    ASSERT_TRUE(grabadora->anadeArchivo(QStringLiteral("/"), suelto, false));
+    EXPECT_EQ(grabadora->entradas(QStringLiteral("/")).size(), 2); // both in the root
+
+    grabadora->limpiaDisposicion();
+    o.guardarCamino = true;
+    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), o));
+    ASSERT_TRUE(grabadora->anadeArchivo(QStringLiteral("/"), suelto, true));
+    ASSERT_EQ(grabadora->entradas(QStringLiteral("/docs")).size(), 1);
+    ASSERT_EQ(grabadora->entradas(QStringLiteral("/varios")).size(), 1);
+
+    grabadora->limpiaDisposicion();
+    o.caminoCompleto = true;
+    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), o));
+    const QString completa = QFileInfo(rutaFuente(QStringLiteral("docs"))).absoluteFilePath();
+    const auto entradas = grabadora->entradas(completa);
+    ASSERT_EQ(entradas.size(), 1);
+    EXPECT_EQ(entradas.first().nombre, QStringLiteral("a.txt"));
+    EXPECT_EQ(entradas.first().tamano, 5);
+    EXPECT_FALSE(entradas.first().esCarpeta);
+}
+
+TEST_F(Grabacion, ArchiveOnlyTakesWhatChangedSinceTheLastGoodBurn) {
+    fuente(QStringLiteral("docs/igual.txt"));
+    fuente(QStringLiteral("docs/cambia.txt"), "antes");
+    OpcionesCarpeta o;
+    o.soloArchivar = true;
+    o.guardarCamino = true;
+    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), o));
+    EXPECT_EQ(grabadora->numeroArchivos(), 2);
+    ASSERT_EQ(quema().toStdString(), "");
+    ASSERT_TRUE(QFileInfo::exists(manifiesto));
+
+    fuente(QStringLiteral("docs/cambia.txt"), "despues, mas largo");
+    ASSERT_TRUE(grabadora->carga());
+    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), o));
+    const auto entradas = grabadora->entradas(QStringLiteral("/docs"));
+    ASSERT_EQ(entradas.size(), 1);
+    EXPECT_EQ(entradas.first().nombre, QStringLiteral("cambia.txt"));
+}
+
+TEST_F(Grabacion, AFailedBurnLeavesTheArchiveList) {
+    fuente(QStringLiteral("docs/a.txt"));
+    OpcionesCarpeta o;
+    o.soloArchivar = true;
+    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), o));
+    ASSERT_EQ(quema().toStdString(), "");
+    const QByteArray antes = carpeta.readFile(QStringLiteral("ajustes/grabacion_archivados.txt"));
+    ASSERT_FALSE(antes.isEmpty());
+
+    // A file that changed and then goes away before the burn reads it: the burn fails.
+    const QString nuevo = fuente(QStringLiteral("docs/b.txt"), QByteArray(4 * 1024 * 1024, 'b'));
+    ASSERT_TRUE(grabadora->carga());
+    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), o));
+    ASSERT_EQ(grabadora->numeroArchivos(), 1);
+    ASSERT_GT(grabadora->preparaParaDisco(), 0);
+    QFile::resize(nuevo, 10);
+    ASSERT_TRUE(grabadora->quema());
+    const QString error = esperaFin();
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(carpeta.readFile(QStringLiteral("ajustes/grabacion_archivados.txt")), antes);
+    EXPECT_TRUE(ManifiestoGrabacion::lee(manifiesto).cambiado(QFileInfo(nuevo)));
+}
+
+TEST_F(Grabacion, AnIsoImageIsBuiltAndBurnt) {
+    fuente(QStringLiteral("docs/a.txt"), "contenido de a");
+    fuente(QStringLiteral("docs/sub/b.txt"));
+    OpcionesCarpeta o;
+    o.guardarCamino = true;
+    o.recursivo = true;
+    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), o));
+    const QString iso = carpeta.filePath(QStringLiteral("abc.iso"));
+    const std::int64_t sectores = grabadora->preparaParaImagen();
+    ASSERT_GT(sectores, 0);
+    ASSERT_TRUE(grabadora->construyeIso(iso, false));
+    ASSERT_EQ(esperaFin().toStdString(), "");
+    EXPECT_EQ(QFileInfo(iso).size(), sectores * 2048);
+    const QSet<QString> esperado{"/docs", "/docs/a.txt", "/docs/sub", "/docs/sub/b.txt"};
+    EXPECT_EQ(contenidoImagen(iso), esperado);
+    EXPECT_EQ(contenidoArchivoImagen(iso, QStringLiteral("/docs/a.txt"), carpeta), QStringLiteral("contenido de a"));
+    const SalidaHerramienta pvd = ejecutar(QStringLiteral("xorriso"),
+                                           {QStringLiteral("-indev"), QStringLiteral("stdio:") + iso, QStringLiteral("-pvd_info")});
+    // ISO 9660 names take no blanks: the primary descriptor holds it with '_'.
+    EXPECT_TRUE(pvd.salida.contains(QStringLiteral("Volume Id    : DIVIVI_DE_SEGURIDAD"))) << pvd.salida.toStdString();
+
+    ASSERT_TRUE(grabadora->quemaIso(iso));
+    ASSERT_EQ(esperaFin().toStdString(), "");
+    grabadora->expulsa();
+    EXPECT_EQ(contenidoImagen(disco), esperado);
+}
+
+TEST_F(Grabacion, AWrittenSessionIsImportedListedAndExtracted) {
+    fuente(QStringLiteral("docs/a.txt"), "primera");
+    OpcionesCarpeta o;
+    o.guardarCamino = true;
+    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), o));
+    ASSERT_EQ(quema().toStdString(), "");
+
+    ASSERT_TRUE(grabadora->carga());
+    ASSERT_TRUE(grabadora->importaSesion(-1));
+    const auto entradas = grabadora->entradas(QStringLiteral("/docs"));
+    ASSERT_EQ(entradas.size(), 1);
+    EXPECT_TRUE(entradas.first().importada);
+    const QString destino = carpeta.filePath(QStringLiteral("a_extraido.txt"));
+    ASSERT_TRUE(grabadora->extraeArchivo(QStringLiteral("/docs/a.txt"), destino));
+    EXPECT_EQ(carpeta.readFile(QStringLiteral("a_extraido.txt")), QByteArray("primera"));
+
+    // A second session keeps the imported files and adds the new ones.
+    fuente(QStringLiteral("mas/b.txt"), "segunda");
+    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("mas")), o));
+    ASSERT_EQ(quema().toStdString(), "");
+    EXPECT_EQ(contenidoImagen(disco), (QSet<QString>{"/docs", "/docs/a.txt", "/mas", "/mas/b.txt"}));
+
+    ASSERT_TRUE(grabadora->carga());
+    const auto info = grabadora->informacionDisco();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->ultimaPista, 2);
+    const auto pista2 = grabadora->entradaToc(2);
+    ASSERT_TRUE(pista2);
+    EXPECT_GT(pista2->direccion, 0);
+    EXPECT_GT(grabadora->tamanoVolumenSesion(2), 0);
+    const auto sector = grabadora->leeSector(pista2->direccion + 16);
+    ASSERT_TRUE(sector);
+    EXPECT_EQ(sector->mid(1, 5), QByteArray("CD001"));
+}

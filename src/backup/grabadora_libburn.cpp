@@ -25,6 +25,9 @@ bool iniciaBibliotecas() {
         // Messages are queued for the log, never printed.
         burn_msgs_set_severities(const_cast<char *>("SORRY"), const_cast<char *>("NEVER"), const_cast<char *>("divivi: "));
         iso_set_msgs_severities(const_cast<char *>("SORRY"), const_cast<char *>("NEVER"), const_cast<char *>("divivi: "));
+        // A file that cannot be read while the image is made ends the image with an error, rather
+        // than leaving zeros on the disc behind a burn told as good.
+        iso_set_abort_severity(const_cast<char *>("SORRY"));
         return true;
     }();
     return iniciadas;

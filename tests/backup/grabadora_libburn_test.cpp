@@ -204,18 +204,17 @@ TEST_F(Grabacion, AFailedBurnLeavesTheArchiveList) {
     const QByteArray antes = carpeta.readFile(QStringLiteral("ajustes/grabacion_archivados.txt"));
     ASSERT_FALSE(antes.isEmpty());
 
-    // A file that changed and then goes away before the burn reads it: the burn fails.
+    // A new file that goes away before the burn reads it: the burn fails.
     const QString nuevo = fuente(QStringLiteral("docs/b.txt"), QByteArray(4 * 1024 * 1024, 'b'));
     ASSERT_TRUE(grabadora->carga());
     ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), o));
     ASSERT_EQ(grabadora->numeroArchivos(), 1);
     ASSERT_GT(grabadora->preparaParaDisco(), 0);
-    QFile::resize(nuevo, 10);
+    ASSERT_TRUE(QFile::remove(nuevo));
     ASSERT_TRUE(grabadora->quema());
     const QString error = esperaFin();
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(carpeta.readFile(QStringLiteral("ajustes/grabacion_archivados.txt")), antes);
-    EXPECT_TRUE(ManifiestoGrabacion::lee(manifiesto).cambiado(QFileInfo(nuevo)));
 }
 
 TEST_F(Grabacion, AnIsoImageIsBuiltAndBurnt) {

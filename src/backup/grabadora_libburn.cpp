@@ -167,6 +167,13 @@ QStringList GrabadoraLibburn::unidades() const {
 }
 
 bool GrabadoraLibburn::adquiere(bool cargar) {
+    if (m_unidad && m_releer && !m_ocupada) {
+        // After a write or an erase the medium is looked at afresh.
+        descartaPreparado();
+        sueltaImportada();
+        suelta(false);
+    }
+    m_releer = false;
     if (m_unidad)
         return true;
     if (m_direccion.isEmpty())
@@ -442,7 +449,7 @@ bool GrabadoraLibburn::preparaUnidad() {
 
 void GrabadoraLibburn::anotaArchivados() {
     ManifiestoGrabacion manifiesto = ManifiestoGrabacion::lee(m_rutaManifiesto);
-    for (const QFileInfo &archivo : m_disposicion.origenes())
+    for (const QFileInfo &archivo : std::as_const(m_archivadosPendientes))
         manifiesto.anota(archivo);
     QString error;
     if (!manifiesto.guarda(m_rutaManifiesto, &error))
@@ -450,8 +457,9 @@ void GrabadoraLibburn::anotaArchivados() {
 }
 
 void GrabadoraLibburn::terminaEscritura(bool bien, QString error) {
-    if (bien && m_usaArchivar)
+    if (bien && !m_archivadosPendientes.isEmpty())
         anotaArchivados();
+    m_archivadosPendientes.clear();
     m_ocupada = false;
     if (m_eventos.alTerminarEscritura)
         m_eventos.alTerminarEscritura(bien ? QString() : error);
@@ -503,6 +511,7 @@ void GrabadoraLibburn::vigila(Trabajo trabajo, burn_write_opts *opciones, burn_d
         if (fifo)
             burn_source_free(fifo);
         const QString mensaje = vaciaMensajes();
+        m_releer = true;
         {
             std::lock_guard lock(m_mutex);
             m_progreso.borrando = false;
@@ -555,6 +564,7 @@ bool GrabadoraLibburn::quema() {
     }
     burn_disc *disco = m_discoPreparado;
     m_discoPreparado = nullptr;
+    m_archivadosPendientes = m_usaArchivar ? m_disposicion.origenes() : QList<QFileInfo>();
     m_abortar = false;
     m_progreso = {};
     m_ocupada = true;
@@ -580,6 +590,7 @@ bool GrabadoraLibburn::construyeIso(const QString &fichero, bool /*rapido: the i
     IsoImage *imagen = m_imagenFuente;
     m_fuenteImagen = nullptr;
     m_imagenFuente = nullptr;
+    m_archivadosPendientes = m_usaArchivar ? m_disposicion.origenes() : QList<QFileInfo>();
     m_abortar = false;
     m_progreso = {};
     m_ocupada = true;
@@ -658,6 +669,7 @@ bool GrabadoraLibburn::quemaIso(const QString &fichero) {
         return false;
     }
     m_sectores = QFileInfo(fichero).size() / 2048;
+    m_archivadosPendientes.clear();
     m_abortar = false;
     m_progreso = {};
     m_ocupada = true;

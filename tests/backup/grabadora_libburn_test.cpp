@@ -278,3 +278,57 @@ TEST_F(Grabacion, AWrittenSessionIsImportedListedAndExtracted) {
     ASSERT_TRUE(sector);
     EXPECT_EQ(sector->mid(1, 5), QByteArray("CD001"));
 }
+
+TEST_F(Grabacion, TheListenerMaySkipEntriesAndTheLayoutLosesWhatIsRemoved) {
+    fuente(QStringLiteral("docs/a.txt"));
+    fuente(QStringLiteral("docs/b.txt"));
+    fuente(QStringLiteral("docs/sub/c.txt"));
+    fuente(QStringLiteral("docs/otra/d.txt"));
+    EventosGrabadora e;
+    QStringList vistos;
+    e.alAnadirArchivo = [&](const QString &archivo, const QString &ruta, bool &saltar) {
+        vistos.append(ruta);
+        saltar = saltar || archivo.endsWith(QLatin1String("b.txt"));
+    };
+    e.alAnadirCarpeta = [&](const QString &carpeta, bool &saltar) { saltar = carpeta.endsWith(QLatin1String("otra")); };
+    grabadora->fijaEventos(e);
+    OpcionesCarpeta o;
+    o.guardarCamino = true;
+    o.recursivo = true;
+    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), o));
+    EXPECT_EQ(vistos, (QStringList{"/docs/a.txt", "/docs/b.txt", "/docs/sub/c.txt"}));
+    EXPECT_EQ(grabadora->numeroArchivos(), 2);
+    EXPECT_EQ(grabadora->numeroCarpetas(), 2);
+    EXPECT_EQ(grabadora->tamanoDisposicion(), 10);
+
+    EXPECT_FALSE(grabadora->eliminaCarpeta(QStringLiteral("/docs/a.txt"))); // a file, not a folder
+    EXPECT_TRUE(grabadora->eliminaArchivo(QStringLiteral("/docs/a.txt")));
+    EXPECT_TRUE(grabadora->eliminaCarpeta(QStringLiteral("/docs/sub")));
+    EXPECT_EQ(grabadora->numeroArchivos(), 0);
+    EXPECT_EQ(grabadora->numeroCarpetas(), 1);
+}
+
+TEST_F(Grabacion, AQuickEraseEmptiesTheDisc) {
+    fuente(QStringLiteral("docs/a.txt"));
+    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), {}));
+    ASSERT_EQ(quema().toStdString(), "");
+    ASSERT_TRUE(grabadora->carga());
+    const auto antes = grabadora->informacionDisco();
+    ASSERT_TRUE(antes);
+    EXPECT_TRUE(antes->borrable);
+    EXPECT_EQ(antes->ultimaPista, 1);
+
+    std::promise<bool> borrado;
+    EventosGrabadora e;
+    e.alTerminarBorrado = [&](bool conError) { borrado.set_value(conError); };
+    grabadora->fijaEventos(e);
+    ASSERT_TRUE(grabadora->borradoRapido());
+    auto futuro = borrado.get_future();
+    ASSERT_EQ(futuro.wait_for(std::chrono::minutes(2)), std::future_status::ready);
+    EXPECT_FALSE(futuro.get());
+    grabadora->esperaFin();
+    EXPECT_EQ(grabadora->progreso().porcentajeBorrado, 100);
+    const auto despues = grabadora->informacionDisco();
+    ASSERT_TRUE(despues);
+    EXPECT_EQ(despues->ultimaPista, 0);
+}

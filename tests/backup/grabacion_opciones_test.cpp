@@ -103,3 +103,11 @@ TEST_F(OpcionesMcdb, FilesLieBesideTheBackupSettings) {
     EXPECT_EQ(rutaManifiestoGrabacion(c), carpeta.filePath(QStringLiteral("usuario/grabacion_archivados.txt")));
     EXPECT_EQ(rutaIsoPorDefecto(c), carpeta.filePath(QStringLiteral("datos/zip/abc.iso")));
 }
+
+TEST_F(OpcionesMcdb, PseudoDrivesAreFilesOnly) {
+    carpeta.writeFile(QStringLiteral("MCDB.ini"), "[Options]\nPseudoUnidades=stdio:/tmp/a.img; /dev/sr0 ;stdio:;stdio:/tmp/b.img\n");
+    const OpcionesGrabacion o = OpcionesGrabacion::lee(ini, {});
+    EXPECT_EQ(o.pseudoUnidades, (QStringList{"stdio:/tmp/a.img", "stdio:/tmp/b.img"}));
+    ASSERT_TRUE(o.guarda(ini));
+    EXPECT_EQ(OpcionesGrabacion::lee(ini, {}), o);
+}

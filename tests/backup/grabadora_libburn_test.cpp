@@ -277,6 +277,31 @@ TEST_F(Grabacion, AWrittenSessionIsImportedListedAndExtracted) {
     const auto sector = grabadora->leeSector(pista2->direccion + 16);
     ASSERT_TRUE(sector);
     EXPECT_EQ(sector->mid(1, 5), QByteArray("CD001"));
+
+    // The first session alone, copied with a new file into an image file.
+    ASSERT_TRUE(grabadora->importaSesion(1));
+    EXPECT_EQ(grabadora->numeroArchivos(), 1);
+    fuente(QStringLiteral("iso/c.txt"), "tercera");
+    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("iso")), o));
+    const QString iso = carpeta.filePath(QStringLiteral("sesion.iso"));
+    ASSERT_GT(grabadora->preparaParaImagen(), 0);
+    ASSERT_TRUE(grabadora->construyeIso(iso, true));
+    ASSERT_EQ(esperaFin().toStdString(), "");
+    EXPECT_EQ(contenidoImagen(iso), (QSet<QString>{"/docs", "/docs/a.txt", "/iso", "/iso/c.txt"}));
+    EXPECT_EQ(contenidoArchivoImagen(iso, QStringLiteral("/docs/a.txt"), carpeta), QStringLiteral("primera"));
+}
+
+TEST_F(Grabacion, ASessionThatIsNotOnTheDiscCannotBeImported) {
+    QString error;
+    EXPECT_FALSE(grabadora->importaSesion(0, &error));
+    EXPECT_EQ(error, QStringLiteral("No puede importarse la sesión"));
+    fuente(QStringLiteral("docs/a.txt"));
+    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), {}));
+    ASSERT_EQ(quema().toStdString(), "");
+    ASSERT_TRUE(grabadora->carga());
+    EXPECT_FALSE(grabadora->importaSesion(5, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("No puede importarse la sesión")));
+    EXPECT_EQ(grabadora->numeroArchivos(), 0);
 }
 
 TEST_F(Grabacion, TheListenerMaySkipEntriesAndTheLayoutLosesWhatIsRemoved) {

@@ -447,6 +447,16 @@ bool GrabadoraLibburn::preparaUnidad() {
     return true;
 }
 
+void GrabadoraLibburn::empiezaTrabajo(bool anotaLaDisposicion) {
+    m_archivadosPendientes = anotaLaDisposicion && m_usaArchivar ? m_disposicion.origenes() : QList<QFileInfo>();
+    m_abortar = false;
+    {
+        std::lock_guard lock(m_mutex);
+        m_progreso = {};
+    }
+    m_ocupada = true;
+}
+
 void GrabadoraLibburn::anotaArchivados() {
     ManifiestoGrabacion manifiesto = ManifiestoGrabacion::lee(m_rutaManifiesto);
     for (const QFileInfo &archivo : std::as_const(m_archivadosPendientes))
@@ -564,10 +574,7 @@ bool GrabadoraLibburn::quema() {
     }
     burn_disc *disco = m_discoPreparado;
     m_discoPreparado = nullptr;
-    m_archivadosPendientes = m_usaArchivar ? m_disposicion.origenes() : QList<QFileInfo>();
-    m_abortar = false;
-    m_progreso = {};
-    m_ocupada = true;
+    empiezaTrabajo(true);
     isoburn_disc_write(opciones, disco);
     vigila(Trabajo::Quemado, opciones, disco, nullptr);
     return true;
@@ -590,10 +597,7 @@ bool GrabadoraLibburn::construyeIso(const QString &fichero, bool /*rapido: the i
     IsoImage *imagen = m_imagenFuente;
     m_fuenteImagen = nullptr;
     m_imagenFuente = nullptr;
-    m_archivadosPendientes = m_usaArchivar ? m_disposicion.origenes() : QList<QFileInfo>();
-    m_abortar = false;
-    m_progreso = {};
-    m_ocupada = true;
+    empiezaTrabajo(true);
     m_hilo = std::thread([this, fuente, imagen, salida] {
         // A sector at a time: a read asking for more than is left gets nothing.
         QByteArray bloque(2048, Qt::Uninitialized);
@@ -669,10 +673,7 @@ bool GrabadoraLibburn::quemaIso(const QString &fichero) {
         return false;
     }
     m_sectores = QFileInfo(fichero).size() / 2048;
-    m_archivadosPendientes.clear();
-    m_abortar = false;
-    m_progreso = {};
-    m_ocupada = true;
+    empiezaTrabajo(false);
     burn_disc_write(opciones, disco);
     vigila(Trabajo::QuemadoIso, opciones, disco, fifo);
     return true;
@@ -687,9 +688,7 @@ bool GrabadoraLibburn::borradoRapido() {
         registra(QStringLiteral(">>> Disco no puede ser borrado"));
         return false;
     }
-    m_abortar = false;
-    m_progreso = {};
-    m_ocupada = true;
+    empiezaTrabajo(false);
     isoburn_disc_erase(m_unidad, 1);
     vigila(Trabajo::Borrado, nullptr, nullptr, nullptr);
     return true;

@@ -113,6 +113,8 @@ private:
     QString vaciaMensajes();
     Toc leeToc();
     void vigila(Trabajo trabajo, burn::burn_write_opts *opciones, burn::burn_disc *disco, burn::burn_source *fifo);
+    // Before a write or an erase starts; a write of the layout notes its files when archive-only.
+    void empiezaTrabajo(bool anotaLaDisposicion);
     void terminaEscritura(bool bien, QString error);
     void anotaArchivados();
 

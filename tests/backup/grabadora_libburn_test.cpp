@@ -94,6 +94,10 @@ struct Grabacion : ::testing::Test {
     QString fuente(const QString &ruta, const QByteArray &bytes = "datos") {
         return carpeta.writeFile(QStringLiteral("fuente/") + ruta, bytes);
     }
+    void fuentes(std::initializer_list<const char *> rutas) {
+        for (const char *r : rutas)
+            fuente(QString::fromUtf8(r));
+    }
     QString rutaFuente(const QString &ruta) const { return carpeta.filePath(QStringLiteral("fuente/") + ruta); }
 };
 
@@ -102,10 +106,7 @@ const QString kNombreLargo = QString(104, QLatin1Char('n')) + QStringLiteral(".t
 } // namespace
 
 TEST_F(Grabacion, FolderRowsTakeSubFoldersOnlyWhenChecked) {
-    fuente(QStringLiteral("docs/a.txt"));
-    fuente(QStringLiteral("docs/sub/b.txt"));
-    fuente(QStringLiteral("otros/c.txt"));
-    fuente(QStringLiteral("otros/sub/d.txt"));
+    fuentes({"docs/a.txt", "docs/sub/b.txt", "otros/c.txt", "otros/sub/d.txt"});
     OpcionesCarpeta sinMarcar;
     sinMarcar.guardarCamino = true;
     OpcionesCarpeta marcada = sinMarcar;
@@ -305,10 +306,7 @@ TEST_F(Grabacion, ASessionThatIsNotOnTheDiscCannotBeImported) {
 }
 
 TEST_F(Grabacion, TheListenerMaySkipEntriesAndTheLayoutLosesWhatIsRemoved) {
-    fuente(QStringLiteral("docs/a.txt"));
-    fuente(QStringLiteral("docs/b.txt"));
-    fuente(QStringLiteral("docs/sub/c.txt"));
-    fuente(QStringLiteral("docs/otra/d.txt"));
+    fuentes({"docs/a.txt", "docs/b.txt", "docs/sub/c.txt", "docs/otra/d.txt"});
     EventosGrabadora e;
     QStringList vistos;
     e.alAnadirArchivo = [&](const QString &archivo, const QString &ruta, bool &saltar) {

@@ -140,15 +140,25 @@ TEST_F(Grabacion, LongNamesAndTheRecycleBinAreSkippedWithTheirLogLines) {
 }
 
 TEST_F(Grabacion, AFileThatCannotBeOpenedIsSkipped) {
-    fuente(QStringLiteral("docs/bueno.txt"));
+    // A file without read permission; for root, who reads it all the same, a write-only file of the
+    // kernel's.
     const QString cerrado = fuente(QStringLiteral("docs/cerrado.txt"));
     QFile::setPermissions(cerrado, QFileDevice::Permissions());
-    QFile prueba(cerrado);
-    if (prueba.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "permissions do not keep this user from reading";
-    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), {}));
+    QString ilegible;
+    for (const QString &candidato : {cerrado, QStringLiteral("/sys/bus/pci/rescan")}) {
+        QFile prueba(candidato);
+        if (QFileInfo(candidato).isFile() && !prueba.open(QIODevice::ReadOnly)) {
+            ilegible = candidato;
+            break;
+        }
+    }
+    if (ilegible.isEmpty())
+        GTEST_SKIP() << "no file here that this user cannot read";
+    const QString bueno = fuente(QStringLiteral("docs/bueno.txt"));
+    ASSERT_TRUE(grabadora->anadeArchivo(QStringLiteral("/"), bueno, false));
+    ASSERT_TRUE(grabadora->anadeArchivo(QStringLiteral("/"), ilegible, false));
     EXPECT_EQ(grabadora->numeroArchivos(), 1);
-    EXPECT_TRUE(log.contains(QStringLiteral(">>> SALTANDO; ARCHIVO EN USO ") + QDir::toNativeSeparators(cerrado)));
+    EXPECT_TRUE(log.contains(QStringLiteral(">>> SALTANDO; ARCHIVO EN USO ") + QDir::toNativeSeparators(ilegible)));
 }
 
 TEST_F(Grabacion, PathModesPlaceFoldersAndFiles) {

@@ -379,7 +379,7 @@ std::int64_t GrabadoraLibburn::preparaParaDisco() {
     m_importada = imagen; // the drive keeps its own reference for the write
     fijaIdentificadores(imagen, m_ajustes);
     QString error;
-    if (!vuelcaDisposicion(imagen, m_disposicion, nullptr, &error)) {
+    if (!vuelcaDisposicion(imagen, m_disposicion, nullptr, &error) || !ponArranque(imagen, m_ajustes.imagenArranque, &error)) {
         registra(QStringLiteral(">>> ") + error);
         vaciaMensajes();
         return -1;
@@ -408,7 +408,8 @@ std::int64_t GrabadoraLibburn::preparaParaImagen() {
         return -1;
     fijaIdentificadores(imagen, m_ajustes);
     QString error;
-    if (!vuelcaDisposicion(imagen, m_disposicion, m_importada, &error)) {
+    if (!vuelcaDisposicion(imagen, m_disposicion, m_importada, &error) ||
+        !ponArranque(imagen, m_ajustes.imagenArranque, &error)) {
         registra(QStringLiteral(">>> ") + error);
         iso_image_unref(imagen);
         vaciaMensajes();

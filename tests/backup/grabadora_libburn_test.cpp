@@ -365,3 +365,19 @@ TEST_F(Grabacion, AQuickEraseEmptiesTheDisc) {
     ASSERT_TRUE(despues);
     EXPECT_EQ(despues->ultimaPista, 0);
 }
+
+TEST_F(Grabacion, ABootImageMakesTheDiscBootable) {
+    fuente(QStringLiteral("docs/a.txt"));
+    AjustesGrabadora a = grabadora->ajustes();
+    a.imagenArranque = fuente(QStringLiteral("arranque/disco.img"), QByteArray(1474560, '\0'));
+    grabadora->fijaAjustes(a);
+    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), {}));
+    const QString iso = carpeta.filePath(QStringLiteral("arranque.iso"));
+    ASSERT_GT(grabadora->preparaParaImagen(), 0);
+    ASSERT_TRUE(grabadora->construyeIso(iso, false));
+    ASSERT_EQ(esperaFin().toStdString(), "");
+    const SalidaHerramienta r = ejecutar(QStringLiteral("xorriso"), {QStringLiteral("-indev"), QStringLiteral("stdio:") + iso,
+                                                                    QStringLiteral("-report_el_torito"), QStringLiteral("plain")});
+    EXPECT_TRUE(r.salida.contains(QStringLiteral("/disco.img"))) << r.salida.toStdString();
+    EXPECT_TRUE(r.salida.contains(QStringLiteral("fd1.4"))) << r.salida.toStdString();
+}

@@ -718,7 +718,7 @@ ProgresoGrabacion GrabadoraLibburn::progreso() const {
 bool GrabadoraLibburn::unidadPreparada(int espera) { return esperaUnidadPreparada(espera, espera); }
 
 bool GrabadoraLibburn::esperaUnidadPreparada(int espera, int /*intervalo: polled more often here*/) {
-    if (m_ocupada)
+    if (m_ocupada || m_direccion.isEmpty())
         return false;
     esperaFin();
     const QDeadlineTimer limite(espera);

@@ -381,3 +381,21 @@ TEST_F(Grabacion, ABootImageMakesTheDiscBootable) {
     EXPECT_TRUE(r.salida.contains(QStringLiteral("/disco.img"))) << r.salida.toStdString();
     EXPECT_TRUE(r.salida.contains(QStringLiteral("fd1.4"))) << r.salida.toStdString();
 }
+
+TEST_F(Grabacion, DriveCommandsOnAPseudoDrive) {
+    EXPECT_EQ(grabadora->nombreUnidad(), QStringLiteral("stdio:") + disco);
+    EXPECT_EQ(grabadora->letraUnidad(), QString());
+    EXPECT_TRUE(grabadora->unidadPreparada(5000));
+    EXPECT_TRUE(grabadora->sincronizaCache(300000));
+    EXPECT_TRUE(grabadora->permiteRetirarMedio());
+    EXPECT_TRUE(grabadora->expulsa());
+    EXPECT_TRUE(grabadora->carga());
+    EXPECT_FALSE(grabadora->seleccionaUnidad(QStringLiteral("stdio:/no/listada.img")));
+
+    GrabadoraLibburn sinUnidades(manifiesto, {QStringLiteral("/dev/sr0"), QStringLiteral("stdio:")}, false);
+    ASSERT_TRUE(sinUnidades.iniciaAcceso());
+    EXPECT_TRUE(sinUnidades.unidades().isEmpty());
+    EXPECT_FALSE(sinUnidades.unidadPreparada(5000));
+    EXPECT_FALSE(sinUnidades.informacionDisco());
+    EXPECT_FALSE(sinUnidades.quema());
+}

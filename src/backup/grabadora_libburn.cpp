@@ -242,7 +242,7 @@ int GrabadoraLibburn::velocidadMaximaEscritura() const {
 }
 
 void GrabadoraLibburn::fijaVelocidadEscritura(int factor) {
-    if (!m_unidad)
+    if (!m_unidad || m_ocupada)
         return;
     const int maxima = velocidadMaximaEscritura();
     int pedida = factor <= 0 ? 0 : static_cast<int>(std::lround(factor * 176.46));
@@ -853,6 +853,8 @@ bool GrabadoraLibburn::extraeArchivo(const QString &ruta, const QString &destino
         registra(QStringLiteral(">>> ") + porque);
         return false;
     };
+    if (m_ocupada)
+        return falla(QStringLiteral("La unidad está ocupada"));
     if (!m_importada)
         return falla(QStringLiteral("No hay una sesión importada"));
     const QString rutaIso = DisposicionDisco::une(QStringLiteral("/"), ruta);

@@ -128,7 +128,8 @@ struct AjustesGrabadora {
 
 // The writer's events. The add events run on the thread that adds to the layout, before the entry
 // is added: the writer has already applied its own skip rules (and logged them) when it calls them,
-// and the listener may set saltar to skip the entry too. The others run on the writer's threads:
+// and the listener may set saltar to skip the entry too (tamanoDisposicion does not yet count a file
+// being announced). The others run on the writer's threads:
 // a listener with widgets queues them to its own thread.
 struct EventosGrabadora {
     std::function<void(const QString &carpeta, bool &saltar)> alAnadirCarpeta;

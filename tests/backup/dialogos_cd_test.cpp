@@ -2,6 +2,7 @@
 #include "backup/ui/arbol_sesion.h"
 #include "backup/ui/caracteristicas_unidad.h"
 #include "backup/ui/editor_disposicion.h"
+#include "backup/ui/opciones_avanzadas.h"
 #include "backup/ui/sesiones_disco.h"
 #include "grabadora_falsa.h"
 #include "support/gui_application.h"
@@ -12,6 +13,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -153,6 +156,35 @@ TEST_F(DialogosCd, CapabilitiesShowWhatTheDriveDoes) {
             marcadas << c->text();
     }
     EXPECT_EQ(marcadas, QStringList{QStringLiteral("Escribe CDR")});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DialogosCd, AdvancedOptionsStartFromTheDefaultsAndTheBootImageIsChosen) {
+    TfrmSettings dialogo;
+    dialogo.carga(OpcionesGrabacion{}, false);
+    EXPECT_EQ(hijoNombrado<QLineEdit>(dialogo, "eVolLabel")->text(), QStringLiteral("DIVIVI DE SEGURIDAD"));
+    EXPECT_EQ(hijoNombrado<QLabel>(dialogo, "lCacheSize")->text(), QStringLiteral(" 4 MB"));
+    EXPECT_FALSE(hijoNombrado<QCheckBox>(dialogo, "cUnderrun")->isEnabled());
+    EXPECT_FALSE(hijoNombrado<QLineEdit>(dialogo, "eSession")->isEnabled());
+
+    auto *arranque = hijoNombrado<QCheckBox>(dialogo, "cBoot");
+    dialogo.eligeImagenArranque = [](QWidget *, const QString &) { return QString(); };
+    arranque->click();
+    EXPECT_FALSE(arranque->isChecked()) << "cancelling the chooser unchecks it";
+    dialogo.eligeImagenArranque = [](QWidget *, const QString &) { return QStringLiteral("/discos/arranque.img"); };
+    arranque->click();
+    EXPECT_TRUE(arranque->isChecked());
+    EXPECT_EQ(hijoNombrado<QLabel>(dialogo, "Label2")->text(), QStringLiteral("/discos/arranque.img"));
+
+    hijoNombrado<QSlider>(dialogo, "sCacheSize")->setValue(16);
+    dialogo.accept();
+    EXPECT_EQ(dialogo.opciones().kit.tamanoCache, 16 * 1048576);
+    EXPECT_TRUE(dialogo.opciones().arranque);
+    EXPECT_EQ(dialogo.opciones().kit.imagenArranque, QStringLiteral("/discos/arranque.img"));
+    EXPECT_EQ(dialogo.sesionImportar(), 0);
 }
 
 } // namespace

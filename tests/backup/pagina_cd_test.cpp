@@ -339,6 +339,8 @@ TEST_F(PaginaCdTest, AdvancedOptionsWriteMcdbIniAndTheThreeStatesOfGuardarCamino
             alAbrirseModal(driver, [](QWidget *modal) { hijoNombrado<QPushButton>(*modal, "bOK")->click(); });
             hijo<QPushButton>(*v, "bAdvance")->click();
             EXPECT_EQ(IniFile(mcdb()).readString(QStringLiteral("Options"), QStringLiteral("SavePath")), QString::fromLatin1(texto));
+            EXPECT_EQ(IniFile(mcdb()).readString(QStringLiteral("Options"), QStringLiteral("VolumeLable")),
+                      QStringLiteral("DIVIVI DE SEGURIDAD"));
         }
         auto v = abre();
         EXPECT_EQ(hijo<QCheckBox>(*v, "cPathInfo")->checkState(), estado) << texto;

@@ -119,6 +119,9 @@ void TfrmSettings::carga(const OpcionesGrabacion &o, bool underrunDisponible) {
     m_joliet->setChecked(o.kit.joliet);
     m_isoRapido->setChecked(o.isoRapido);
     m_cerrarDisco->setChecked(o.kit.cerrarDisco);
+    // Sixteen characters are what can be typed; a longer label already set (the default one has 19)
+    // is shown and kept whole rather than cut.
+    m_volumen->setMaxLength(std::max<int>(16, static_cast<int>(o.kit.volumen.size())));
     m_volumen->setText(o.kit.volumen);
     m_prueba->setChecked(o.kit.pruebaEscritura);
     m_opc->setChecked(o.kit.hacerOpc);

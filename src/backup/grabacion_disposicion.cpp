@@ -21,21 +21,44 @@ QStringList filtros(const QString &mascara) {
     return m.split(QLatin1Char(';'), Qt::SkipEmptyParts);
 }
 
-void cuenta(const NodoDisposicion &n, int &carpetas, int &archivos, std::int64_t &bytes) {
+struct Cuenta {
+    int carpetas = 0;
+    int archivos = 0;
+    std::int64_t bytes = 0;
+};
+
+void suma(const NodoDisposicion &n, Cuenta &c) {
     for (const auto &h : n.hijos) {
         if (h->esCarpeta) {
-            ++carpetas;
-            cuenta(*h, carpetas, archivos, bytes);
+            ++c.carpetas;
+            suma(*h, c);
         } else {
-            ++archivos;
-            bytes += h->tamano;
+            ++c.archivos;
+            c.bytes += h->tamano;
         }
     }
+}
+
+Cuenta cuenta(const NodoDisposicion &n) {
+    Cuenta c;
+    suma(n, c);
+    return c;
 }
 
 bool hayImportados(const NodoDisposicion &n) {
     return std::any_of(n.hijos.begin(), n.hijos.end(),
                        [](const auto &h) { return h->importado || hayImportados(*h); });
+}
+
+// A file of the file system into a layout folder, in place of one of the same name.
+void ponArchivo(NodoDisposicion &carpeta, const QFileInfo &a) {
+    std::erase_if(carpeta.hijos, [&](const auto &h) { return h->nombre == a.fileName(); });
+    auto nodo = std::make_unique<NodoDisposicion>();
+    nodo->nombre = a.fileName();
+    nodo->origen = a.absoluteFilePath();
+    nodo->tamano = a.size();
+    nodo->fecha = a.lastModified();
+    carpeta.hijos.push_back(std::move(nodo));
 }
 
 void juntaOrigenes(const NodoDisposicion &n, QList<QFileInfo> &lista) {
@@ -170,13 +193,7 @@ void DisposicionDisco::anadeContenido(NodoDisposicion &destino, const QString &r
         const QString rutaArchivo = une(rutaDestino, a.fileName());
         if (!aceptaArchivo(a, rutaArchivo))
             continue;
-        std::erase_if(destino.hijos, [&](const auto &h) { return h->nombre == a.fileName(); });
-        auto nodo = std::make_unique<NodoDisposicion>();
-        nodo->nombre = a.fileName();
-        nodo->origen = a.absoluteFilePath();
-        nodo->tamano = a.size();
-        nodo->fecha = a.lastModified();
-        destino.hijos.push_back(std::move(nodo));
+        ponArchivo(destino, a);
     }
     if (!opciones.recursivo)
         return;
@@ -213,13 +230,7 @@ bool DisposicionDisco::anadeArchivo(const QString &destino, const QString &ruta,
     NodoDisposicion *n = carpeta(rutaCarpeta, true);
     if (!n)
         return false;
-    std::erase_if(n->hijos, [&](const auto &h) { return h->nombre == a.fileName(); });
-    auto nodo = std::make_unique<NodoDisposicion>();
-    nodo->nombre = a.fileName();
-    nodo->origen = a.absoluteFilePath();
-    nodo->tamano = a.size();
-    nodo->fecha = a.lastModified();
-    n->hijos.push_back(std::move(nodo));
+    ponArchivo(*n, a);
     return true;
 }
 
@@ -254,26 +265,11 @@ bool DisposicionDisco::elimina(const QString &ruta, bool esCarpeta) {
     return padre->hijos.size() != antes;
 }
 
-int DisposicionDisco::numeroCarpetas() const {
-    int c = 0, a = 0;
-    std::int64_t b = 0;
-    cuenta(*m_raiz, c, a, b);
-    return c;
-}
+int DisposicionDisco::numeroCarpetas() const { return cuenta(*m_raiz).carpetas; }
 
-int DisposicionDisco::numeroArchivos() const {
-    int c = 0, a = 0;
-    std::int64_t b = 0;
-    cuenta(*m_raiz, c, a, b);
-    return a;
-}
+int DisposicionDisco::numeroArchivos() const { return cuenta(*m_raiz).archivos; }
 
-std::int64_t DisposicionDisco::tamanoTotal() const {
-    int c = 0, a = 0;
-    std::int64_t b = 0;
-    cuenta(*m_raiz, c, a, b);
-    return b;
-}
+std::int64_t DisposicionDisco::tamanoTotal() const { return cuenta(*m_raiz).bytes; }
 
 bool DisposicionDisco::tieneImportados() const { return hayImportados(*m_raiz); }
 

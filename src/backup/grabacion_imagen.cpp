@@ -4,6 +4,7 @@
 #include "backup/grabadora.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -85,6 +86,29 @@ bool vuelca(IsoImage *imagen, IsoDir *dir, const NodoDisposicion &n, const QStri
 
 bool vuelcaDisposicion(IsoImage *imagen, const DisposicionDisco &disposicion, IsoImage *importada, QString *error) {
     return vuelca(imagen, iso_image_get_root(imagen), disposicion.raiz(), QString(), importada, error);
+}
+
+bool ponArranque(IsoImage *imagen, const QString &imagenArranque, QString *error) {
+    if (imagenArranque.isEmpty())
+        return true;
+    const QFileInfo info(imagenArranque);
+    const auto falla = [&](int codigo) {
+        if (error)
+            *error = textoErrorIso(codigo) + QStringLiteral(": ") + imagenArranque;
+        return false;
+    };
+    if (!info.isFile())
+        return falla(ISO_FILE_DOESNT_EXIST);
+    const QByteArray nombre = QByteArray("/") + info.fileName().toUtf8();
+    int r = iso_tree_add_new_node(imagen, iso_image_get_root(imagen), info.fileName().toUtf8().constData(),
+                                  QFile::encodeName(info.absoluteFilePath()).constData(), nullptr);
+    if (r < 0)
+        return falla(r);
+    const qint64 tamano = info.size();
+    const bool disquete = tamano == 1228800 || tamano == 1474560 || tamano == 2949120;
+    r = iso_image_set_boot_image(imagen, nombre.constData(), disquete ? ELTORITO_FLOPPY_EMUL : ELTORITO_NO_EMUL,
+                                 "/boot.cat", nullptr);
+    return r >= 0 || falla(r);
 }
 
 void fijaIdentificadores(IsoImage *imagen, const AjustesGrabadora &a) {

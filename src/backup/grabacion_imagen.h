@@ -26,6 +26,11 @@ bool vuelcaDisposicion(IsoImage *imagen, const DisposicionDisco &disposicion, Is
 // The volume, system, publisher and preparer identifiers of the settings.
 void fijaIdentificadores(IsoImage *imagen, const AjustesGrabadora &ajustes);
 
+// Makes the image bootable from the settings' boot image (none when it is empty): the file goes into
+// the root under its own name with the boot catalogue "boot.cat". A floppy-sized image is started as
+// a floppy, any other without emulation. False with the reason when it cannot be done.
+bool ponArranque(IsoImage *imagen, const QString &imagenArranque, QString *error);
+
 // Image generation options for a disc session (libisoburn) from the settings; to be destroyed with
 // isoburn_igopt_destroy.
 isoburn_imgen_opts *opcionesSesion(const AjustesGrabadora &ajustes, bool imagenSuelta);

@@ -60,6 +60,14 @@ OpcionesGrabacion OpcionesGrabacion::lee(const QString &fichero, const OpcionesG
     if (cache > 0)
         o.kit.tamanoCache = cache;
     booleano("Bootable", o.arranque);
+    if (ini.hasKey(kSeccion, QStringLiteral("PseudoUnidades"))) {
+        o.pseudoUnidades.clear();
+        const QStringList lista =
+            ini.readString(kSeccion, QStringLiteral("PseudoUnidades")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (const QString &u : lista)
+            if (u.trimmed().startsWith(QLatin1String("stdio:")) && u.trimmed().size() > 6)
+                o.pseudoUnidades.append(u.trimmed());
+    }
     return o;
 }
 
@@ -82,6 +90,8 @@ bool OpcionesGrabacion::guarda(const QString &fichero, QString *error) const {
     ini.writeString(kSeccion, QStringLiteral("VolumeLable"), kit.volumen);
     ini.writeInteger(kSeccion, QStringLiteral("CacheSize"), static_cast<int>(kit.tamanoCache));
     booleano("Bootable", arranque);
+    if (!pseudoUnidades.isEmpty() || ini.hasKey(kSeccion, QStringLiteral("PseudoUnidades")))
+        ini.writeString(kSeccion, QStringLiteral("PseudoUnidades"), pseudoUnidades.join(QLatin1Char(';')));
     if (ini.save())
         return true;
     if (error)

@@ -3,6 +3,7 @@
 #include "backup/grabadora.h"
 
 #include <QString>
+#include <QStringList>
 
 struct CarpetasCopia;
 
@@ -24,6 +25,9 @@ struct OpcionesGrabacion {
     GuardarCamino guardarCamino = GuardarCamino::NoGuardar;
     bool arranque = false;          // "Arranque"
     AjustesGrabadora kit;           // its sesion is not kept here: only "OK" of the options sets it
+    // "PseudoUnidades": files written as if they were discs ("stdio:/ruta/disco.img"), ';' between
+    // them; other entries are left out.
+    QStringList pseudoUnidades;
 
     // Reads the file over the current values: a key that is absent keeps its value. "SavePath"
     // reads "GRAYED", "CHECKED" (or "1", as older files wrote it) and anything else as unchecked.

@@ -25,6 +25,9 @@ bool iniciaBibliotecas() {
         // Messages are queued for the log, never printed.
         burn_msgs_set_severities(const_cast<char *>("SORRY"), const_cast<char *>("NEVER"), const_cast<char *>("divivi: "));
         iso_set_msgs_severities(const_cast<char *>("SORRY"), const_cast<char *>("NEVER"), const_cast<char *>("divivi: "));
+        // A file that cannot be read while the image is made ends the image with an error, rather
+        // than leaving zeros on the disc behind a burn told as good.
+        iso_set_abort_severity(const_cast<char *>("SORRY"));
         return true;
     }();
     return iniciadas;
@@ -164,6 +167,13 @@ QStringList GrabadoraLibburn::unidades() const {
 }
 
 bool GrabadoraLibburn::adquiere(bool cargar) {
+    if (m_unidad && m_releer && !m_ocupada) {
+        // After a write or an erase the medium is looked at afresh.
+        descartaPreparado();
+        sueltaImportada();
+        suelta(false);
+    }
+    m_releer = false;
     if (m_unidad)
         return true;
     if (m_direccion.isEmpty())
@@ -232,7 +242,7 @@ int GrabadoraLibburn::velocidadMaximaEscritura() const {
 }
 
 void GrabadoraLibburn::fijaVelocidadEscritura(int factor) {
-    if (!m_unidad)
+    if (!m_unidad || m_ocupada)
         return;
     const int maxima = velocidadMaximaEscritura();
     int pedida = factor <= 0 ? 0 : static_cast<int>(std::lround(factor * 176.46));
@@ -369,7 +379,7 @@ std::int64_t GrabadoraLibburn::preparaParaDisco() {
     m_importada = imagen; // the drive keeps its own reference for the write
     fijaIdentificadores(imagen, m_ajustes);
     QString error;
-    if (!vuelcaDisposicion(imagen, m_disposicion, nullptr, &error)) {
+    if (!vuelcaDisposicion(imagen, m_disposicion, nullptr, &error) || !ponArranque(imagen, m_ajustes.imagenArranque, &error)) {
         registra(QStringLiteral(">>> ") + error);
         vaciaMensajes();
         return -1;
@@ -398,7 +408,8 @@ std::int64_t GrabadoraLibburn::preparaParaImagen() {
         return -1;
     fijaIdentificadores(imagen, m_ajustes);
     QString error;
-    if (!vuelcaDisposicion(imagen, m_disposicion, m_importada, &error)) {
+    if (!vuelcaDisposicion(imagen, m_disposicion, m_importada, &error) ||
+        !ponArranque(imagen, m_ajustes.imagenArranque, &error)) {
         registra(QStringLiteral(">>> ") + error);
         iso_image_unref(imagen);
         vaciaMensajes();
@@ -437,9 +448,19 @@ bool GrabadoraLibburn::preparaUnidad() {
     return true;
 }
 
+void GrabadoraLibburn::empiezaTrabajo(bool anotaLaDisposicion) {
+    m_archivadosPendientes = anotaLaDisposicion && m_usaArchivar ? m_disposicion.origenes() : QList<QFileInfo>();
+    m_abortar = false;
+    {
+        std::lock_guard lock(m_mutex);
+        m_progreso = {};
+    }
+    m_ocupada = true;
+}
+
 void GrabadoraLibburn::anotaArchivados() {
     ManifiestoGrabacion manifiesto = ManifiestoGrabacion::lee(m_rutaManifiesto);
-    for (const QFileInfo &archivo : m_disposicion.origenes())
+    for (const QFileInfo &archivo : std::as_const(m_archivadosPendientes))
         manifiesto.anota(archivo);
     QString error;
     if (!manifiesto.guarda(m_rutaManifiesto, &error))
@@ -447,8 +468,9 @@ void GrabadoraLibburn::anotaArchivados() {
 }
 
 void GrabadoraLibburn::terminaEscritura(bool bien, QString error) {
-    if (bien && m_usaArchivar)
+    if (bien && !m_archivadosPendientes.isEmpty())
         anotaArchivados();
+    m_archivadosPendientes.clear();
     m_ocupada = false;
     if (m_eventos.alTerminarEscritura)
         m_eventos.alTerminarEscritura(bien ? QString() : error);
@@ -500,6 +522,7 @@ void GrabadoraLibburn::vigila(Trabajo trabajo, burn_write_opts *opciones, burn_d
         if (fifo)
             burn_source_free(fifo);
         const QString mensaje = vaciaMensajes();
+        m_releer = true;
         {
             std::lock_guard lock(m_mutex);
             m_progreso.borrando = false;
@@ -552,9 +575,7 @@ bool GrabadoraLibburn::quema() {
     }
     burn_disc *disco = m_discoPreparado;
     m_discoPreparado = nullptr;
-    m_abortar = false;
-    m_progreso = {};
-    m_ocupada = true;
+    empiezaTrabajo(true);
     isoburn_disc_write(opciones, disco);
     vigila(Trabajo::Quemado, opciones, disco, nullptr);
     return true;
@@ -577,9 +598,7 @@ bool GrabadoraLibburn::construyeIso(const QString &fichero, bool /*rapido: the i
     IsoImage *imagen = m_imagenFuente;
     m_fuenteImagen = nullptr;
     m_imagenFuente = nullptr;
-    m_abortar = false;
-    m_progreso = {};
-    m_ocupada = true;
+    empiezaTrabajo(true);
     m_hilo = std::thread([this, fuente, imagen, salida] {
         // A sector at a time: a read asking for more than is left gets nothing.
         QByteArray bloque(2048, Qt::Uninitialized);
@@ -655,9 +674,7 @@ bool GrabadoraLibburn::quemaIso(const QString &fichero) {
         return false;
     }
     m_sectores = QFileInfo(fichero).size() / 2048;
-    m_abortar = false;
-    m_progreso = {};
-    m_ocupada = true;
+    empiezaTrabajo(false);
     burn_disc_write(opciones, disco);
     vigila(Trabajo::QuemadoIso, opciones, disco, fifo);
     return true;
@@ -672,9 +689,7 @@ bool GrabadoraLibburn::borradoRapido() {
         registra(QStringLiteral(">>> Disco no puede ser borrado"));
         return false;
     }
-    m_abortar = false;
-    m_progreso = {};
-    m_ocupada = true;
+    empiezaTrabajo(false);
     isoburn_disc_erase(m_unidad, 1);
     vigila(Trabajo::Borrado, nullptr, nullptr, nullptr);
     return true;
@@ -703,7 +718,7 @@ ProgresoGrabacion GrabadoraLibburn::progreso() const {
 bool GrabadoraLibburn::unidadPreparada(int espera) { return esperaUnidadPreparada(espera, espera); }
 
 bool GrabadoraLibburn::esperaUnidadPreparada(int espera, int /*intervalo: polled more often here*/) {
-    if (m_ocupada)
+    if (m_ocupada || m_direccion.isEmpty())
         return false;
     esperaFin();
     const QDeadlineTimer limite(espera);
@@ -838,6 +853,8 @@ bool GrabadoraLibburn::extraeArchivo(const QString &ruta, const QString &destino
         registra(QStringLiteral(">>> ") + porque);
         return false;
     };
+    if (m_ocupada)
+        return falla(QStringLiteral("La unidad está ocupada"));
     if (!m_importada)
         return falla(QStringLiteral("No hay una sesión importada"));
     const QString rutaIso = DisposicionDisco::une(QStringLiteral("/"), ruta);

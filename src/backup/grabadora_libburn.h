@@ -3,6 +3,8 @@
 #include "backup/grabacion_disposicion.h"
 #include "backup/grabadora.h"
 
+#include <QFileInfo>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -111,6 +113,8 @@ private:
     QString vaciaMensajes();
     Toc leeToc();
     void vigila(Trabajo trabajo, burn::burn_write_opts *opciones, burn::burn_disc *disco, burn::burn_source *fifo);
+    // Before a write or an erase starts; a write of the layout notes its files when archive-only.
+    void empiezaTrabajo(bool anotaLaDisposicion);
     void terminaEscritura(bool bien, QString error);
     void anotaArchivados();
 
@@ -131,6 +135,7 @@ private:
 
     DisposicionDisco m_disposicion;
     bool m_usaArchivar = false;
+    QList<QFileInfo> m_archivadosPendientes; // the files the running write notes as archived
     int m_sesionImportada = 0;
     Iso_Image *m_importada = nullptr;
 
@@ -144,4 +149,5 @@ private:
     std::thread m_hilo;
     std::atomic<bool> m_ocupada{false};
     std::atomic<bool> m_abortar{false};
+    std::atomic<bool> m_releer{false}; // the medium changed: grab the drive again before using it
 };

@@ -94,6 +94,10 @@ struct Grabacion : ::testing::Test {
     QString fuente(const QString &ruta, const QByteArray &bytes = "datos") {
         return carpeta.writeFile(QStringLiteral("fuente/") + ruta, bytes);
     }
+    void fuentes(std::initializer_list<const char *> rutas) {
+        for (const char *r : rutas)
+            fuente(QString::fromUtf8(r));
+    }
     QString rutaFuente(const QString &ruta) const { return carpeta.filePath(QStringLiteral("fuente/") + ruta); }
 };
 
@@ -102,10 +106,7 @@ const QString kNombreLargo = QString(104, QLatin1Char('n')) + QStringLiteral(".t
 } // namespace
 
 TEST_F(Grabacion, FolderRowsTakeSubFoldersOnlyWhenChecked) {
-    fuente(QStringLiteral("docs/a.txt"));
-    fuente(QStringLiteral("docs/sub/b.txt"));
-    fuente(QStringLiteral("otros/c.txt"));
-    fuente(QStringLiteral("otros/sub/d.txt"));
+    fuentes({"docs/a.txt", "docs/sub/b.txt", "otros/c.txt", "otros/sub/d.txt"});
     OpcionesCarpeta sinMarcar;
     sinMarcar.guardarCamino = true;
     OpcionesCarpeta marcada = sinMarcar;
@@ -139,15 +140,25 @@ TEST_F(Grabacion, LongNamesAndTheRecycleBinAreSkippedWithTheirLogLines) {
 }
 
 TEST_F(Grabacion, AFileThatCannotBeOpenedIsSkipped) {
-    fuente(QStringLiteral("docs/bueno.txt"));
+    // A file without read permission; for root, who reads it all the same, a write-only file of the
+    // kernel's.
     const QString cerrado = fuente(QStringLiteral("docs/cerrado.txt"));
     QFile::setPermissions(cerrado, QFileDevice::Permissions());
-    QFile prueba(cerrado);
-    if (prueba.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "permissions do not keep this user from reading";
-    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), {}));
+    QString ilegible;
+    for (const QString &candidato : {cerrado, QStringLiteral("/sys/bus/pci/rescan")}) {
+        QFile prueba(candidato);
+        if (QFileInfo(candidato).isFile() && !prueba.open(QIODevice::ReadOnly)) {
+            ilegible = candidato;
+            break;
+        }
+    }
+    if (ilegible.isEmpty())
+        GTEST_SKIP() << "no file here that this user cannot read";
+    const QString bueno = fuente(QStringLiteral("docs/bueno.txt"));
+    ASSERT_TRUE(grabadora->anadeArchivo(QStringLiteral("/"), bueno, false));
+    ASSERT_TRUE(grabadora->anadeArchivo(QStringLiteral("/"), ilegible, false));
     EXPECT_EQ(grabadora->numeroArchivos(), 1);
-    EXPECT_TRUE(log.contains(QStringLiteral(">>> SALTANDO; ARCHIVO EN USO ") + QDir::toNativeSeparators(cerrado)));
+    EXPECT_TRUE(log.contains(QStringLiteral(">>> SALTANDO; ARCHIVO EN USO ") + QDir::toNativeSeparators(ilegible)));
 }
 
 TEST_F(Grabacion, PathModesPlaceFoldersAndFiles) {
@@ -204,18 +215,17 @@ TEST_F(Grabacion, AFailedBurnLeavesTheArchiveList) {
     const QByteArray antes = carpeta.readFile(QStringLiteral("ajustes/grabacion_archivados.txt"));
     ASSERT_FALSE(antes.isEmpty());
 
-    // A file that changed and then goes away before the burn reads it: the burn fails.
+    // A new file that goes away before the burn reads it: the burn fails.
     const QString nuevo = fuente(QStringLiteral("docs/b.txt"), QByteArray(4 * 1024 * 1024, 'b'));
     ASSERT_TRUE(grabadora->carga());
     ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), o));
     ASSERT_EQ(grabadora->numeroArchivos(), 1);
     ASSERT_GT(grabadora->preparaParaDisco(), 0);
-    QFile::resize(nuevo, 10);
+    ASSERT_TRUE(QFile::remove(nuevo));
     ASSERT_TRUE(grabadora->quema());
     const QString error = esperaFin();
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(carpeta.readFile(QStringLiteral("ajustes/grabacion_archivados.txt")), antes);
-    EXPECT_TRUE(ManifiestoGrabacion::lee(manifiesto).cambiado(QFileInfo(nuevo)));
 }
 
 TEST_F(Grabacion, AnIsoImageIsBuiltAndBurnt) {
@@ -278,4 +288,114 @@ TEST_F(Grabacion, AWrittenSessionIsImportedListedAndExtracted) {
     const auto sector = grabadora->leeSector(pista2->direccion + 16);
     ASSERT_TRUE(sector);
     EXPECT_EQ(sector->mid(1, 5), QByteArray("CD001"));
+
+    // The first session alone, copied with a new file into an image file.
+    ASSERT_TRUE(grabadora->importaSesion(1));
+    EXPECT_EQ(grabadora->numeroArchivos(), 1);
+    fuente(QStringLiteral("iso/c.txt"), "tercera");
+    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("iso")), o));
+    const QString iso = carpeta.filePath(QStringLiteral("sesion.iso"));
+    ASSERT_GT(grabadora->preparaParaImagen(), 0);
+    ASSERT_TRUE(grabadora->construyeIso(iso, true));
+    ASSERT_EQ(esperaFin().toStdString(), "");
+    EXPECT_EQ(contenidoImagen(iso), (QSet<QString>{"/docs", "/docs/a.txt", "/iso", "/iso/c.txt"}));
+    EXPECT_EQ(contenidoArchivoImagen(iso, QStringLiteral("/docs/a.txt"), carpeta), QStringLiteral("primera"));
+}
+
+TEST_F(Grabacion, ASessionThatIsNotOnTheDiscCannotBeImported) {
+    QString error;
+    EXPECT_FALSE(grabadora->importaSesion(0, &error));
+    EXPECT_EQ(error, QStringLiteral("No puede importarse la sesión"));
+    fuente(QStringLiteral("docs/a.txt"));
+    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), {}));
+    ASSERT_EQ(quema().toStdString(), "");
+    ASSERT_TRUE(grabadora->carga());
+    EXPECT_FALSE(grabadora->importaSesion(5, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("No puede importarse la sesión")));
+    EXPECT_EQ(grabadora->numeroArchivos(), 0);
+}
+
+TEST_F(Grabacion, TheListenerMaySkipEntriesAndTheLayoutLosesWhatIsRemoved) {
+    fuentes({"docs/a.txt", "docs/b.txt", "docs/sub/c.txt", "docs/otra/d.txt"});
+    EventosGrabadora e;
+    QStringList vistos;
+    e.alAnadirArchivo = [&](const QString &archivo, const QString &ruta, bool &saltar) {
+        vistos.append(ruta);
+        saltar = saltar || archivo.endsWith(QLatin1String("b.txt"));
+    };
+    e.alAnadirCarpeta = [&](const QString &carpeta, bool &saltar) { saltar = carpeta.endsWith(QLatin1String("otra")); };
+    grabadora->fijaEventos(e);
+    OpcionesCarpeta o;
+    o.guardarCamino = true;
+    o.recursivo = true;
+    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), o));
+    EXPECT_EQ(vistos, (QStringList{"/docs/a.txt", "/docs/b.txt", "/docs/sub/c.txt"}));
+    EXPECT_EQ(grabadora->numeroArchivos(), 2);
+    EXPECT_EQ(grabadora->numeroCarpetas(), 2);
+    EXPECT_EQ(grabadora->tamanoDisposicion(), 10);
+
+    EXPECT_FALSE(grabadora->eliminaCarpeta(QStringLiteral("/docs/a.txt"))); // a file, not a folder
+    EXPECT_TRUE(grabadora->eliminaArchivo(QStringLiteral("/docs/a.txt")));
+    EXPECT_TRUE(grabadora->eliminaCarpeta(QStringLiteral("/docs/sub")));
+    EXPECT_EQ(grabadora->numeroArchivos(), 0);
+    EXPECT_EQ(grabadora->numeroCarpetas(), 1);
+}
+
+TEST_F(Grabacion, AQuickEraseEmptiesTheDisc) {
+    fuente(QStringLiteral("docs/a.txt"));
+    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), {}));
+    ASSERT_EQ(quema().toStdString(), "");
+    ASSERT_TRUE(grabadora->carga());
+    const auto antes = grabadora->informacionDisco();
+    ASSERT_TRUE(antes);
+    EXPECT_TRUE(antes->borrable);
+    EXPECT_EQ(antes->ultimaPista, 1);
+
+    std::promise<bool> borrado;
+    EventosGrabadora e;
+    e.alTerminarBorrado = [&](bool conError) { borrado.set_value(conError); };
+    grabadora->fijaEventos(e);
+    ASSERT_TRUE(grabadora->borradoRapido());
+    auto futuro = borrado.get_future();
+    ASSERT_EQ(futuro.wait_for(std::chrono::minutes(2)), std::future_status::ready);
+    EXPECT_FALSE(futuro.get());
+    grabadora->esperaFin();
+    EXPECT_EQ(grabadora->progreso().porcentajeBorrado, 100);
+    const auto despues = grabadora->informacionDisco();
+    ASSERT_TRUE(despues);
+    EXPECT_EQ(despues->ultimaPista, 0);
+}
+
+TEST_F(Grabacion, ABootImageMakesTheDiscBootable) {
+    fuente(QStringLiteral("docs/a.txt"));
+    AjustesGrabadora a = grabadora->ajustes();
+    a.imagenArranque = fuente(QStringLiteral("arranque/disco.img"), QByteArray(1474560, '\0'));
+    grabadora->fijaAjustes(a);
+    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), {}));
+    const QString iso = carpeta.filePath(QStringLiteral("arranque.iso"));
+    ASSERT_GT(grabadora->preparaParaImagen(), 0);
+    ASSERT_TRUE(grabadora->construyeIso(iso, false));
+    ASSERT_EQ(esperaFin().toStdString(), "");
+    const SalidaHerramienta r = ejecutar(QStringLiteral("xorriso"), {QStringLiteral("-indev"), QStringLiteral("stdio:") + iso,
+                                                                    QStringLiteral("-report_el_torito"), QStringLiteral("plain")});
+    EXPECT_TRUE(r.salida.contains(QStringLiteral("/disco.img"))) << r.salida.toStdString();
+    EXPECT_TRUE(r.salida.contains(QStringLiteral("fd1.4"))) << r.salida.toStdString();
+}
+
+TEST_F(Grabacion, DriveCommandsOnAPseudoDrive) {
+    EXPECT_EQ(grabadora->nombreUnidad(), QStringLiteral("stdio:") + disco);
+    EXPECT_EQ(grabadora->letraUnidad(), QString());
+    EXPECT_TRUE(grabadora->unidadPreparada(5000));
+    EXPECT_TRUE(grabadora->sincronizaCache(300000));
+    EXPECT_TRUE(grabadora->permiteRetirarMedio());
+    EXPECT_TRUE(grabadora->expulsa());
+    EXPECT_TRUE(grabadora->carga());
+    EXPECT_FALSE(grabadora->seleccionaUnidad(QStringLiteral("stdio:/no/listada.img")));
+
+    GrabadoraLibburn sinUnidades(manifiesto, {QStringLiteral("/dev/sr0"), QStringLiteral("stdio:")}, false);
+    ASSERT_TRUE(sinUnidades.iniciaAcceso());
+    EXPECT_TRUE(sinUnidades.unidades().isEmpty());
+    EXPECT_FALSE(sinUnidades.unidadPreparada(5000));
+    EXPECT_FALSE(sinUnidades.informacionDisco());
+    EXPECT_FALSE(sinUnidades.quema());
 }

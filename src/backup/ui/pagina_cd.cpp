@@ -84,7 +84,9 @@ QString eligeImagenIsoConDialogo(QWidget *parent) {
 
 PaginaCd::Fabrica &PaginaCd::fabrica() {
     static Fabrica f = [](const CarpetasCopia &carpetas) -> std::unique_ptr<Grabadora> {
-        return std::make_unique<GrabadoraLibburn>(rutaManifiestoGrabacion(carpetas), QStringList());
+        // The pseudo drives of "MCDB.ini" are listed beside the system's drives.
+        const OpcionesGrabacion opciones = OpcionesGrabacion::lee(rutaOpcionesGrabacion(carpetas), {});
+        return std::make_unique<GrabadoraLibburn>(rutaManifiestoGrabacion(carpetas), opciones.pseudoUnidades);
     };
     return f;
 }

@@ -6,9 +6,11 @@
 #include "herramientas.h"
 #include "support/gui_application.h"
 #include "support/hijo_nombrado.h"
+#include "support/modal_driver.h"
 #include "support/scripted_messages.h"
 #include "support/temp_folder.h"
 
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -89,6 +91,51 @@ TEST_F(PaginaCdLibburn, AnUncheckedFolderRowBurnsOnlyItsOwnFilesAndTheSkipRulesA
     EXPECT_EQ(contenido(imagen), (QStringList{"/a.txt", "/sub", "/sub/b.txt"}));
     for (const char *control : {"pTop", "pTop2", "bBurnISO", "bSaveISO", "DriveCB"})
         EXPECT_TRUE(hijoNombrado<QWidget>(v, control)->isEnabled()) << control;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PaginaCdLibburn, InfoCdListsTheWrittenSessionAndItsFilesCanBeExtracted) {
+    datos.writeFile(QStringLiteral("docs/a.txt"), "contenido de a");
+    Tdlgbackup v(carpetas, QDate(2024, 1, 31));
+    v.medioClick(Tdlgbackup::Cdrw);
+    v.show();
+    v.paginaCd().anadeCarpeta(datos.filePath(QStringLiteral("docs")));
+    hijoNombrado<QPushButton>(v, "bBurn")->setEnabled(true); // see above
+    quema(v);
+
+    TempFolder destino;
+    v.paginaCd().eligeCarpetaExtraccion = [&destino](QWidget *) { return destino.path(); };
+    QStringList filas;
+    QStringList rejilla;
+    std::unique_ptr<QTimer> sesiones, arbol;
+    alAbrirseModal(sesiones, [&](QWidget *modal) {
+        auto *lb = hijoNombrado<QListWidget>(*modal, "lb");
+        for (int i = 0; i < lb->count(); ++i)
+            filas << lb->item(i)->text();
+        alAbrirseModal(arbol, [&](QWidget *browser) {
+            auto *fl = hijoNombrado<QTreeWidget>(*browser, "fl");
+            for (int i = 0; i < fl->topLevelItemCount(); ++i)
+                rejilla << fl->topLevelItem(i)->text(0) + QLatin1Char('|') + fl->topLevelItem(i)->text(1);
+            hijoNombrado<QPushButton>(*browser, "Msg")->click();
+            browser->close();
+        });
+        lb->setCurrentRow(0);
+        hijoNombrado<QPushButton>(*modal, "bViewFiles")->click();
+        modal->close();
+    });
+    hijoNombrado<QPushButton>(v, "bDisc")->click();
+    ASSERT_EQ(filas.size(), 2) << filas.join(u'\n').toStdString();
+    // The session's start depends on how libisoburn lays out a pseudo drive; its size is what was burnt.
+    EXPECT_TRUE(filas.at(0).startsWith(QStringLiteral("  001      00:02:")) && filas.at(0).endsWith(QStringLiteral("     1 MB")))
+        << filas.at(0).toStdString();
+    EXPECT_TRUE(filas.at(1).startsWith(QStringLiteral(" Free      "))) << filas.at(1).toStdString();
+    EXPECT_EQ(rejilla, QStringList{QStringLiteral(" 1 a.txt|       14")});
+    QFile extraido(destino.filePath(QStringLiteral("a.txt")));
+    ASSERT_TRUE(extraido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(extraido.readAll(), QByteArray("contenido de a"));
 }
 
 } // namespace

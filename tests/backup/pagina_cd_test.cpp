@@ -19,6 +19,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QDragEnterEvent>
+#include <QFileSystemModel>
+#include <QTreeView>
 #include <QMimeData>
 #include <QTest>
 #include <QTreeWidget>
@@ -488,6 +490,25 @@ TEST_F(PaginaCdTest, DroppedFoldersAndFilesBecomeRowsAndADoubleClickDeletesOne) 
     QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, fila.center());
     ASSERT_EQ(lista->topLevelItemCount(), 1);
     EXPECT_EQ(lista->topLevelItem(0)->text(1), carpeta + QLatin1Char('/'));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PaginaCdTest, InsertAddsTheChosenFolderWithoutDragging) {
+    auto v = abre();
+    const QString carpeta = carpetaConDatos();
+    auto *lbDir = hijo<QTreeView>(*v, "lbDir");
+    auto *modelo = static_cast<QFileSystemModel *>(lbDir->model());
+    lbDir->setCurrentIndex(modelo->index(carpeta));
+    muestraActiva(*v);
+    lbDir->setFocus();
+    QTest::keyClick(lbDir, Qt::Key_Insert);
+    auto *lista = hijo<QTreeWidget>(*v, "clBox");
+    ASSERT_EQ(lista->topLevelItemCount(), 1);
+    EXPECT_EQ(lista->topLevelItem(0)->text(1), carpeta + QLatin1Char('/'));
+    EXPECT_EQ(lista->topLevelItem(0)->checkState(0), Qt::Checked);
 }
 
 } // namespace

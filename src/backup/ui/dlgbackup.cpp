@@ -208,12 +208,12 @@ void Tdlgbackup::creaPaginaCopia(QWidget *p1) {
 
     m_paginaCd = new PaginaCd(m_carpetas, sub[4]);
     (new QVBoxLayout(sub[4]))->addWidget(m_paginaCd);
+    connect(m_paginaCd, &PaginaCd::registra, this, &Tdlgbackup::AddLogLine);
 
     m_memo1 = registro("Memo1", p1);
     auto *copiar = m_copiar = boton("copiar", QStringLiteral("Empezar"), p1);
     auto *cerrar = boton("cerrar", QStringLiteral("Cerrar"), p1);
     m_parar[0] = boton("parar", QStringLiteral("Parar"), p1);
-    connect(m_paginaCd, &PaginaCd::registra, this, &Tdlgbackup::AddLogLine);
     connect(copiar, &QPushButton::clicked, this, [this] { emit empezarCopia(medio()); });
     connect(cerrar, &QPushButton::clicked, this, &QWidget::close);
 

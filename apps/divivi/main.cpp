@@ -1,10 +1,12 @@
 // divivi: the backup tool. It archives and restores the data folder of the main program.
 
+#include "backup/ajustes_copia.h"
 #include "backup/carpetas_copia.h"
 #include "backup/ui/controlador_copia.h"
+#include "backup/ui/controlador_restauracion.h"
 #include "backup/ui/dlgbackup.h"
 #include "backup/ui/error_inesperado.h"
-#include "core/ini_file.h"
+#include "core/secreto_protegido.h"
 #include "core/message_service.h"
 #include "framework/qt_message_service.h"
 #include "framework/spanish_language.h"
@@ -22,13 +24,14 @@ int main(int argc, char **argv) {
     if (!carpetas.prepara())
         mensajeAviso(QStringLiteral("No se puede crear la carpeta de trabajo %1").arg(carpetas.trabajo));
     Tdlgbackup ventana(carpetas);
-    // The removable medium of the floppy route: its mount point and an optional format program,
-    // set by the administrator in "backup.ini"; with none, the floppy route finds no medium.
-    const IniFile ini(carpetas.ajustes);
+    // The removable medium of the floppy route, as the configuration page saved it; with none, the
+    // floppy route finds no medium.
+    const AjustesCopia ajustes = AjustesCopia::lee(carpetas.ajustes, GuardaSecretos(carpetas.claveSecretos));
     MedioExtraible medio;
-    medio.carpeta = ini.readString(QStringLiteral("Disquete"), QStringLiteral("Carpeta"));
-    medio.comandoFormato = QProcess::splitCommand(ini.readString(QStringLiteral("Disquete"), QStringLiteral("Formatear")));
+    medio.carpeta = ajustes.carpetaDisquete;
+    medio.comandoFormato = QProcess::splitCommand(ajustes.formatoDisquete);
     ControladorCopia empezar(ventana, medio);
+    ControladorRestauracion restaurar(ventana, medio.carpeta);
     ventana.show();
     return app.exec();
 }

@@ -7,13 +7,22 @@ namespace {
 
 const QString smtp = QStringLiteral("Smtp");
 const QString ftp = QStringLiteral("Ftp");
+const QString disquete = QStringLiteral("Disquete");
 const QString claveIni = QStringLiteral("Password");
+const QString seccionFtpRestaurar = QStringLiteral("FtpRestaurar");
 
-QString leeClave(const IniFile &ini, const QString &seccion, const GuardaSecretos &secretos, QStringList *avisos) {
-    const auto lectura = secretos.abre(ini.readString(seccion, claveIni));
+QString nombreSeccion(const QString &seccion) {
+    if (seccion == smtp)
+        return QStringLiteral("e mail");
+    return seccion == seccionFtpRestaurar ? QStringLiteral("ftp de restauración") : QStringLiteral("ftp");
+}
+
+QString leeClave(const IniFile &ini, const QString &seccion, const GuardaSecretos &secretos, QStringList *avisos,
+                 const QString &porDefecto = {}) {
+    const auto lectura = secretos.abre(ini.readString(seccion, claveIni, porDefecto));
     if (lectura.danado && avisos)
         avisos->append(QStringLiteral("La contraseña guardada de %1 no se puede leer; escríbala de nuevo y pulse Guardar.")
-                           .arg(seccion == smtp ? QStringLiteral("e mail") : QStringLiteral("ftp")));
+                           .arg(nombreSeccion(seccion)));
     return lectura.secreto;
 }
 
@@ -37,6 +46,8 @@ AjustesCopia AjustesCopia::porDefecto() {
     a.directorioFtp = QStringLiteral("directorio remoto");
     a.usuarioFtp = QStringLiteral("usuario");
     a.puertoFtp = QStringLiteral("puerto");
+    // The installation's connection of the FTP restore, its password included, until one is saved.
+    a.ftpRestaurar = {a.hostFtp, a.usuarioFtp, a.directorioFtp, QStringLiteral("9274")};
     return a;
 }
 
@@ -59,13 +70,20 @@ AjustesCopia AjustesCopia::lee(const QString &fichero, const GuardaSecretos &sec
     a.usuarioFtp = ini.readString(ftp, QStringLiteral("Usuario"), d.usuarioFtp);
     a.claveFtp = leeClave(ini, ftp, secretos, avisos);
     a.puertoFtp = ini.readString(ftp, QStringLiteral("Puerto"), d.puertoFtp);
+    a.carpetaDisquete = ini.readString(disquete, QStringLiteral("Carpeta"));
+    a.formatoDisquete = ini.readString(disquete, QStringLiteral("Formatear"));
+    a.ftpRestaurar.host = ini.readString(seccionFtpRestaurar, QStringLiteral("Host"), d.ftpRestaurar.host);
+    a.ftpRestaurar.usuario = ini.readString(seccionFtpRestaurar, QStringLiteral("Usuario"), d.ftpRestaurar.usuario);
+    a.ftpRestaurar.directorio = ini.readString(seccionFtpRestaurar, QStringLiteral("Directorio"), d.ftpRestaurar.directorio);
+    a.ftpRestaurar.clave = leeClave(ini, seccionFtpRestaurar, secretos, avisos, d.ftpRestaurar.clave);
     return a;
 }
 
 bool AjustesCopia::guarda(const QString &fichero, const GuardaSecretos &secretos, QString *error) const {
     const auto claveSmtp = secretos.protege(clave);
     const auto claveFtpProtegida = secretos.protege(claveFtp);
-    if (!claveSmtp || !claveFtpProtegida) {
+    const auto claveRestaurar = secretos.protege(ftpRestaurar.clave);
+    if (!claveSmtp || !claveFtpProtegida || !claveRestaurar) {
         if (error)
             *error = QStringLiteral("No se puede crear la llave de las contraseñas; no se ha guardado la configuración.");
         return false;
@@ -84,6 +102,12 @@ bool AjustesCopia::guarda(const QString &fichero, const GuardaSecretos &secretos
     ini.writeString(ftp, QStringLiteral("Directorio"), directorioFtp);
     ini.writeString(ftp, QStringLiteral("Usuario"), usuarioFtp);
     ini.writeString(ftp, claveIni, *claveFtpProtegida);
+    ini.writeString(disquete, QStringLiteral("Carpeta"), carpetaDisquete);
+    ini.writeString(disquete, QStringLiteral("Formatear"), formatoDisquete);
+    ini.writeString(seccionFtpRestaurar, QStringLiteral("Host"), ftpRestaurar.host);
+    ini.writeString(seccionFtpRestaurar, QStringLiteral("Usuario"), ftpRestaurar.usuario);
+    ini.writeString(seccionFtpRestaurar, QStringLiteral("Directorio"), ftpRestaurar.directorio);
+    ini.writeString(seccionFtpRestaurar, claveIni, *claveRestaurar);
     if (ini.save())
         return true;
     if (error)

@@ -5,7 +5,7 @@
 
 class GuardaSecretos;
 
-// The mail and FTP settings of "backup.ini". The two passwords are stored protected; a clear value
+// The mail, FTP and removable-medium settings of "backup.ini". The two passwords are stored protected; a clear value
 // of an older file is read as it is and stored protected at the next save.
 struct AjustesCopia {
     // [Smtp]
@@ -23,6 +23,17 @@ struct AjustesCopia {
     QString usuarioFtp;
     QString claveFtp;
     QString puertoFtp;
+    // [Disquete]: the removable medium that stands for the floppy
+    QString carpetaDisquete; // its mount point; empty: no medium
+    QString formatoDisquete; // the program that formats it, with its arguments; empty: never formatted
+    // [FtpRestaurar]: the connection of the restore page's FTP retrieval.
+    struct FtpRestaurar {
+        QString host;
+        QString usuario;
+        QString directorio;
+        QString clave;
+        bool operator==(const FtpRestaurar &) const = default;
+    } ftpRestaurar;
 
     static AjustesCopia porDefecto();
     static const QStringList &nombresAutentificacion();

@@ -74,6 +74,8 @@ ResultadoCompresion comprimirCopia(const PeticionCompresion& peticion, const Avi
     resultado.error = zip.error;
     if (!zip.ok)
         return resultado;
+    if (peticion.entrega && !peticion.entrega(peticion.destino))
+        return resultado;
     resultado.ok = true;
     resultado.archivos = zip.archivos;
     if (peticion.moverArchivos)

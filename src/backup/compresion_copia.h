@@ -18,7 +18,10 @@ struct PeticionCompresion {
     OpcionesSeleccion seleccion;
     OpcionesZip zip;
     QString destino;               // the archive to write
-    bool moverArchivos = false;    // delete the files once archived and read back
+    bool moverArchivos = false;    // delete the files once archived, read back and delivered
+    // Once the archive is written and before any file is moved: takes the archive where it goes
+    // (cut into volumes, ...). False keeps every file and fails the whole.
+    std::function<bool(const QString& archivo)> entrega;
     QList<QStringList> aliases;    // engine aliases, for the databases kept on a server
 };
 

@@ -30,16 +30,6 @@ int peticionDe(const QString& orden)
     return -1;
 }
 
-// The code of a server's final reply line ("250 OK"), 0 for a continuation line ("250-SIZE").
-int codigoFinal(const QString& linea)
-{
-    if (linea.size() < 3 || (linea.size() > 3 && linea.at(3) != QLatin1Char(' ')))
-        return 0;
-    bool numero = false;
-    const int codigo = linea.left(3).toInt(&numero);
-    return numero ? codigo : 0;
-}
-
 // Follows the exchange and tells it as the client's request chain.
 class CadenaPeticiones {
 public:
@@ -160,7 +150,6 @@ bool EnvioSmtp::enviar(const DatosEnvioSmtp& datos)
         anota(QStringLiteral("Error al conectar"));
         return false;
     }
-    m_parado = false;
     const bool enviado = envia(datos);
     m_enviando = false;
     return enviado;

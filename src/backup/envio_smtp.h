@@ -35,6 +35,9 @@ public:
     // True when the message was accepted and the session closed.
     bool enviar(const DatosEnvioSmtp& datos);
     void parar();
+    // Ready for a new send: called by the owner before its work starts, so a "Parar" pressed
+    // after that is never forgotten.
+    void rearma() { m_parado = false; }
     bool enviando() const { return m_enviando; }
 
     // The recipients of a "para" text: pieces between ";", trimmed; empty pieces are skipped.

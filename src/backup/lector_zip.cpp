@@ -30,19 +30,6 @@ Zip abrir(const QString& archivo, QString& error, int comprobaciones = 0)
     return zip;
 }
 
-QString nombreMetodo(zip_uint16_t metodo)
-{
-    switch (metodo) {
-    case ZIP_CM_STORE: return QStringLiteral("Stored");
-    case ZIP_CM_DEFLATE: return QStringLiteral("Deflate");
-    case ZIP_CM_DEFLATE64: return QStringLiteral("Deflate64");
-    case ZIP_CM_BZIP2: return QStringLiteral("BZip2");
-    case ZIP_CM_LZMA: return QStringLiteral("LZMA");
-    case ZIP_CM_XZ: return QStringLiteral("XZ");
-    default: return QString::number(metodo);
-    }
-}
-
 } // namespace
 
 namespace {
@@ -94,8 +81,17 @@ ContenidoZip leerContenidoZip(const QString& archivo)
     const QString unido = temporal.filePath(QStringLiteral("unido.zip"));
     if (!temporal.isValid() || !unirVolumenes(archivo, unido, &contenido.error))
         return contenido;
-    contenido = leerArchivoPlano(unido);
-    QList<std::pair<QString, int>> discos = discosDeEntradas(archivo, &contenido.error);
+    const QList<std::pair<QString, int>> discos = discosDeEntradas(archivo, &contenido.error);
+    if (discos.isEmpty())
+        return contenido;
+    return leerContenidoZip(unido, discos);
+}
+
+ContenidoZip leerContenidoZip(const QString& archivo, QList<std::pair<QString, int>> discos)
+{
+    ContenidoZip contenido = leerArchivoPlano(archivo);
+    if (!contenido.ok || discos.isEmpty())
+        return contenido;
     discos.removeIf([](const auto& d) { return d.first.endsWith(QLatin1Char('/')); });
     if (discos.size() != contenido.entradas.size()) {
         contenido.ok = false;

@@ -15,6 +15,9 @@ struct ContenidoZip {
 
 // The entries of an archive as the archive lists show them (folders left out).
 ContenidoZip leerContenidoZip(const QString& archivo);
+// The entries of a whole archive listed on the volumes a set cut from it puts them (`discos`, as
+// discosDeEntradas gives them; empty: all on the first).
+ContenidoZip leerContenidoZip(const QString& archivo, QList<std::pair<QString, int>> discos);
 
 struct ComprobacionZip {
     bool ok = false;

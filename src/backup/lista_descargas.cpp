@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QTextStream>
 
 namespace lista_descargas {
@@ -27,6 +28,18 @@ QString ultimoArchivo(const QString &carpetaTrabajo) {
         if (archivo.compare(ultima, Qt::CaseInsensitive) == 0)
             return trabajo.absoluteFilePath(archivo);
     return trabajo.absoluteFilePath(ultima.toLower());
+}
+
+bool escribe(const QString &carpetaTrabajo, const QStringList &nombres, QString *error) {
+    QSaveFile lista(ruta(carpetaTrabajo));
+    QByteArray texto;
+    for (const QString &nombre : nombres)
+        texto += nombre.toUtf8() + '\n';
+    if (lista.open(QIODevice::WriteOnly) && lista.write(texto) == texto.size() && lista.commit())
+        return true;
+    if (error)
+        *error = QStringLiteral("No se puede escribir %1: %2").arg(ruta(carpetaTrabajo), lista.errorString());
+    return false;
 }
 
 } // namespace lista_descargas

@@ -1,6 +1,6 @@
 #include "backup/medio_extraible.h"
 
-#include "backup/volumenes_zip.h"
+#include "backup/lector_zip.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +18,7 @@ qint64 MedioExtraible::capacidadDelMedio(const QString& carpeta)
     struct statvfs datos {};
     if (statvfs(QFile::encodeName(carpeta).constData(), &datos) != 0)
         return 0;
-    return static_cast<qint64>(datos.f_blocks) * static_cast<qint64>(datos.f_frsize);
+    return static_cast<qint64>(datos.f_bavail) * static_cast<qint64>(datos.f_frsize);
 }
 
 QString textoSiguienteDisco(int numero, const QString& archivo)
@@ -55,26 +55,46 @@ bool borraRaiz(const QString& carpeta, const AvisosRuta& avisos)
 
 } // namespace
 
-ResultadoMedio copiarAMedioExtraible(const TrabajoCopia& trabajo, const MedioExtraible& medio, const AvisosRuta& avisos)
+bool compruebaMedio(const MedioExtraible& medio, const AvisosRuta& avisos, ResultadoMedio& resultado)
 {
-    ResultadoMedio resultado;
     if (medio.carpeta.isEmpty() || !QFileInfo(medio.carpeta).isDir()) {
         avisos.avisa(QStringLiteral("No hay ningún disquete en la unidad A"));
-        return resultado;
+        return false;
     }
     while (medio.capacidad(medio.carpeta) <= 0) {
         if (!avisos.pregunta(QStringLiteral(" Introduzca un disquete en la unidad A: "))) {
             resultado.cancelado = true;
-            return resultado;
+            return false;
         }
     }
+    return true;
+}
+
+ResultadoVolumenes repartirEnMedios(const QString& archivo, const QString& nombre, const MedioExtraible& medio,
+                                    const AvisosRuta& avisos)
+{
+    OpcionesVolumenes volumenes;
+    volumenes.libreEnPrimero = medio.libreEnPrimero;
+    volumenes.pedirVolumen = [&](int numero) -> std::optional<DestinoVolumen> {
+        const bool parado = avisos.compresion.cancelar && avisos.compresion.cancelar->load();
+        if (parado || (numero > 1 && !avisos.pregunta(textoSiguienteDisco(numero, nombre))))
+            return std::nullopt;
+        return DestinoVolumen{medio.carpeta, medio.capacidad(medio.carpeta)};
+    };
+    return cortarEnVolumenes(archivo, nombre, volumenes);
+}
+
+ResultadoMedio copiarAMedioExtraible(const TrabajoCopia& trabajo, const MedioExtraible& medio, const AvisosRuta& avisos)
+{
+    ResultadoMedio resultado;
+    if (!compruebaMedio(medio, avisos, resultado))
+        return resultado;
     if (medio.formatear && !medio.comandoFormato.isEmpty()
         && QDir(medio.carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty())
         resultado.resultadoFormato = formatea(medio);
-    if (!borraRaiz(medio.carpeta, avisos))
-        return resultado;
 
-    // The whole archive is written first in the work folder, then cut over the media.
+    // The whole archive is written first in the work folder, then cut over the media: the
+    // medium's earlier copy is deleted only once there is a new one to put in its place.
     QTemporaryDir temporal(QDir(trabajo.trabajo).filePath(QStringLiteral("medio-XXXXXX")));
     if (!temporal.isValid()) {
         resultado.error = QStringLiteral("No se puede crear la carpeta de trabajo %1").arg(trabajo.trabajo);
@@ -90,18 +110,14 @@ ResultadoMedio copiarAMedioExtraible(const TrabajoCopia& trabajo, const MedioExt
         resultado.error = zip.error;
         if (!zip.error.isEmpty())
             avisos.avisa(zip.error);
+        else if (!zip.cancelado)
+            avisos.avisa(textoSinInformacion);
         return resultado;
     }
+    if (!borraRaiz(medio.carpeta, avisos))
+        return resultado;
 
-    OpcionesVolumenes volumenes;
-    volumenes.libreEnPrimero = medio.libreEnPrimero;
-    volumenes.pedirVolumen = [&](int numero) -> std::optional<DestinoVolumen> {
-        const bool parado = avisos.compresion.cancelar && avisos.compresion.cancelar->load();
-        if (parado || (numero > 1 && !avisos.pregunta(textoSiguienteDisco(numero, trabajo.nombre))))
-            return std::nullopt;
-        return DestinoVolumen{medio.carpeta, medio.capacidad(medio.carpeta)};
-    };
-    const ResultadoVolumenes cortado = cortarEnVolumenes(peticion.destino, trabajo.nombre, volumenes);
+    const ResultadoVolumenes cortado = repartirEnMedios(peticion.destino, trabajo.nombre, medio, avisos);
     resultado.cancelado = cortado.cancelado;
     resultado.volumenes = cortado.volumenes;
     if (!cortado.ok) {
@@ -110,7 +126,10 @@ ResultadoMedio copiarAMedioExtraible(const TrabajoCopia& trabajo, const MedioExt
         return resultado;
     }
     resultado.ok = true;
+    resultado.archivos = zip.archivos;
     resultado.archivo = cortado.volumenes.isEmpty() ? QString() : cortado.volumenes.last();
+    // Listed from the whole archive: the earlier media are no longer in the drive.
+    resultado.entradas = leerContenidoZip(peticion.destino, cortado.discos).entradas;
     avisos.avisa(textoFinDisquete);
     return resultado;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "backup/entrada_zip.h"
 #include "backup/rutas_copia.h"
+#include "backup/volumenes_zip.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,7 +27,17 @@ struct MedioExtraible {
 struct ResultadoMedio : ResultadoRuta {
     QStringList volumenes;        // the files written on the media, in order
     QString resultadoFormato;     // the line under "Formatear disquete"; empty when not formatted
+    QList<EntradaZip> entradas;   // the set written, as its archive list shows it
 };
+
+// Whether a medium is there to write on: none at all gives "No hay ningún disquete en la unidad A";
+// an empty drive asks for one until it holds one or the user cancels.
+bool compruebaMedio(const MedioExtraible& medio, const AvisosRuta& avisos, ResultadoMedio& resultado);
+
+// Cuts the finished archive over as many media as it needs, under `nombre`, asking for each next
+// medium; "Parar" stops before the next one.
+ResultadoVolumenes repartirEnMedios(const QString& archivo, const QString& nombre, const MedioExtraible& medio,
+                                    const AvisosRuta& avisos);
 
 // The floppy route: the medium's plain root files are deleted, the source folder is archived with
 // its sub-folders and cut over as many media as it needs, asking for each next one.

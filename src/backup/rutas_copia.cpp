@@ -88,7 +88,7 @@ ResultadoRuta preparar(const TrabajoCopia& trabajo, const AvisosRuta& avisos)
     return resultado;
 }
 
-ResultadoRuta comprimirSeleccion(const ZipOptions& opciones, const QList<QStringList>& aliases, const AvisosRuta& avisos)
+PeticionCompresion peticionSeleccion(const ZipOptions& opciones, const QList<QStringList>& aliases)
 {
     PeticionCompresion peticion;
     for (const QString& fichero : opciones.ficheros)
@@ -103,7 +103,12 @@ ResultadoRuta comprimirSeleccion(const ZipOptions& opciones, const QList<QString
     peticion.destino = opciones.archivo;
     peticion.moverArchivos = opciones.moverArchivos;
     peticion.aliases = aliases;
-    return comprime(peticion, avisos);
+    return peticion;
+}
+
+ResultadoRuta comprimirSeleccion(const ZipOptions& opciones, const QList<QStringList>& aliases, const AvisosRuta& avisos)
+{
+    return comprime(peticionSeleccion(opciones, aliases), avisos);
 }
 
 ResultadoRuta enviarPorCorreo(const QString& archivo, DatosEnvioSmtp datos, const QString& envios, EnvioSmtp& envio,
@@ -117,9 +122,11 @@ ResultadoRuta enviarPorCorreo(const QString& archivo, DatosEnvioSmtp datos, cons
     }
     const QString copia = QDir(envios).filePath(QFileInfo(archivo).fileName());
     QDir().mkpath(envios);
-    if (QFileInfo::exists(copia))
+    // An archive chosen inside the sent-copies folder is its own copy.
+    const bool yaEsLaCopia = QFileInfo(copia).canonicalFilePath() == QFileInfo(archivo).canonicalFilePath();
+    if (!yaEsLaCopia && QFileInfo::exists(copia))
         QFile::remove(copia);
-    if (!QFile::copy(archivo, copia)) {
+    if (!yaEsLaCopia && !QFile::copy(archivo, copia)) {
         resultado.error = QStringLiteral("No se puede copiar %1 en %2")
                               .arg(QDir::toNativeSeparators(archivo), QDir::toNativeSeparators(envios));
         avisos.anota(resultado.error);

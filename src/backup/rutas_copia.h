@@ -55,6 +55,9 @@ PeticionCompresion peticionEstandar(const TrabajoCopia& trabajo, const QString& 
 // name is replaced). A folder with nothing to send gives "No hay información para enviar".
 ResultadoRuta preparar(const TrabajoCopia& trabajo, const AvisosRuta& avisos);
 
+// The files, folders and archive settings chosen in the zip options dialog, into the path chosen.
+PeticionCompresion peticionSeleccion(const ZipOptions& opciones, const QList<QStringList>& aliases);
+
 // The archive of the file-selection route, written at the path the user chose in the dialog.
 ResultadoRuta comprimirSeleccion(const ZipOptions& opciones, const QList<QStringList>& aliases, const AvisosRuta& avisos);
 

@@ -65,6 +65,11 @@ void SesionCurl::alProgreso(std::function<void(qint64, qint64)> alProgreso)
     m_alProgreso = std::move(alProgreso);
 }
 
+void SesionCurl::mantieneConexion()
+{
+    curl_easy_setopt(m_curl, CURLOPT_FORBID_REUSE, 0L);
+}
+
 int SesionCurl::ejecuta()
 {
     const CURLcode resultado = curl_easy_perform(m_curl);
@@ -90,11 +95,13 @@ int SesionCurl::trazaCurl(CURL*, curl_infotype tipo, char* datos, size_t longitu
     return 0;
 }
 
-int SesionCurl::progresoCurl(void* propio, curl_off_t, curl_off_t, curl_off_t totalSubida, curl_off_t subido)
+int SesionCurl::progresoCurl(void* propio, curl_off_t totalBajada, curl_off_t bajado, curl_off_t totalSubida,
+                             curl_off_t subido)
 {
     auto* sesion = static_cast<SesionCurl*>(propio);
+    const bool subiendo = totalSubida > 0 || subido > 0;
     if (sesion->m_alProgreso)
-        sesion->m_alProgreso(subido, totalSubida);
+        sesion->m_alProgreso(subiendo ? subido : bajado, subiendo ? totalSubida : totalBajada);
     return sesion->m_parado ? 1 : 0;
 }
 
@@ -111,6 +118,15 @@ void SesionCurl::recibe(bool saliente, const char* datos, size_t longitud)
         if (m_alLinea)
             m_alLinea(saliente, QString::fromUtf8(linea));
     }
+}
+
+int codigoFinal(const QString& linea)
+{
+    if (linea.size() < 3 || (linea.size() > 3 && linea.at(3) != QLatin1Char(' ')))
+        return 0;
+    bool numero = false;
+    const int codigo = linea.left(3).toInt(&numero);
+    return numero ? codigo : 0;
 }
 
 std::optional<int> puertoServicio(const QString& puerto)

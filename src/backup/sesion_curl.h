@@ -26,8 +26,11 @@ public:
 
     // Every command the client sends (saliente) and every line the server answers, as they happen.
     void alIntercambio(std::function<void(bool saliente, const QString& linea)> alLinea);
-    // Bytes sent so far of the total to send; called often while the transfer runs.
-    void alProgreso(std::function<void(qint64 enviados, qint64 total)> alProgreso);
+    // Bytes sent (or, on a download, received) so far of the total; called often while the transfer runs.
+    void alProgreso(std::function<void(qint64 hechos, qint64 total)> alProgreso);
+    // Keeps the connection open after each transfer, for a session of several requests; it ends
+    // with the object.
+    void mantieneConexion();
 
     // Runs the transfer; the libcurl result code.
     int ejecuta();
@@ -37,7 +40,8 @@ public:
 
 private:
     static int trazaCurl(CURL*, curl_infotype tipo, char* datos, size_t longitud, void* propio);
-    static int progresoCurl(void* propio, curl_off_t, curl_off_t, curl_off_t totalSubida, curl_off_t subido);
+    static int progresoCurl(void* propio, curl_off_t totalBajada, curl_off_t bajado, curl_off_t totalSubida,
+                            curl_off_t subido);
     void recibe(bool saliente, const char* datos, size_t longitud);
 
     CURL* m_curl;
@@ -47,6 +51,9 @@ private:
     const std::atomic<bool>& m_parado;
     CURLU* m_direccion = nullptr;
 };
+
+// The code of a server's final reply line ("250 OK"), 0 for a continuation line ("250-SIZE").
+int codigoFinal(const QString& linea);
 
 // A port written as a number (1-65535) or as a service name of the system ("smtp", "ftp").
 std::optional<int> puertoServicio(const QString& puerto);

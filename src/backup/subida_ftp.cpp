@@ -63,7 +63,6 @@ void SubidaFtp::anota(const QString& linea)
 
 ResultadoFtp SubidaFtp::subir(const DatosSubidaFtp& datos)
 {
-    m_parado = false;
     const ResultadoFtp resultado = sube(datos);
     anota(textoResultado(resultado));
     return resultado;

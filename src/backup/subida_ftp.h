@@ -35,6 +35,9 @@ public:
 
     ResultadoFtp subir(const DatosSubidaFtp& datos);
     void parar() { m_parado = true; }
+    // Ready for a new upload: called by the owner before its work starts, so a "Parar" pressed
+    // after that is never forgotten.
+    void rearma() { m_parado = false; }
 
 private:
     ResultadoFtp sube(const DatosSubidaFtp& datos);

@@ -110,6 +110,11 @@ std::optional<std::vector<QByteArray>> registrosCentrales(const QByteArray& cent
     return registros;
 }
 
+QString nombreCentral(const QByteArray& registro)
+{
+    return QString::fromUtf8(registro.mid(kCabeceraCentral, leer16(registro, 28)));
+}
+
 // Writes the volumes one after another, asking for each before its first byte.
 class EscritorVolumenes {
 public:
@@ -326,6 +331,7 @@ bool cortar(QFile& origen, const QString& nombre, const OpcionesVolumenes& opcio
         ++entradasEnDisco;
         if (!escritor.escribirEntero(registro))
             return false;
+        resultado.discos.append({nombreCentral(registro), lugares[i].first + 1});
     }
     if (!escritor.reservar(kRegistroFinal + fin->comentario.size()))
         return false;
@@ -362,6 +368,7 @@ ResultadoVolumenes cortarEnVolumenes(const QString& archivo, const QString& nomb
         for (const QString& v : std::as_const(resultado.volumenes))
             QFile::remove(v);
         resultado.volumenes.clear();
+        resultado.discos.clear();
     }
     return resultado;
 }
@@ -504,8 +511,7 @@ QList<std::pair<QString, int>> discosDeEntradas(const QString& ultimo, QString* 
         const QByteArray central = conjunto->leer(conjunto->absoluta(fin.discoCentral, fin.desplazamientoCentral), fin.tamanoCentral);
         if (const auto registros = registrosCentrales(central, fin.entradas, motivo))
             for (const QByteArray& registro : *registros)
-                discos.append({QString::fromUtf8(registro.mid(kCabeceraCentral, leer16(registro, 28))),
-                               leer16(registro, 34) + 1});
+                discos.append({nombreCentral(registro), leer16(registro, 34) + 1});
     }
     if (error)
         *error = motivo;

@@ -31,6 +31,9 @@ struct ResultadoVolumenes {
     bool cancelado = false;
     QString error;
     QStringList volumenes;  // the files written, in order; the last is the .zip
+    // The stored name and volume (from 1) of each entry, as discosDeEntradas gives them for the
+    // set; empty when the archive was copied whole onto the first volume.
+    QList<std::pair<QString, int>> discos;
 };
 
 // Fixed-size volumes in one folder.

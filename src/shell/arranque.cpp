@@ -24,13 +24,33 @@ Arranque::~Arranque()
         engine::Session::setCurrent(nullptr);
 }
 
-Arranque::Instancia Arranque::tomaInstancia()
+namespace {
+
+std::unique_ptr<QLockFile> bloqueoInstancia()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         folder = QDir::tempPath();
-    m_lock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("pumbrel.lock")));
-    m_lock->setStaleLockTime(0); // a lock of a process that is gone is taken over, whatever its age
+    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("pumbrel.lock")));
+    lock->setStaleLockTime(0); // a lock of a process that is gone is taken over, whatever its age
+    return lock;
+}
+
+} // namespace
+
+bool Arranque::instanciaEnUso()
+{
+    const std::unique_ptr<QLockFile> lock = bloqueoInstancia();
+    if (lock->tryLock(0)) {
+        lock->unlock();
+        return false;
+    }
+    return lock->error() == QLockFile::LockFailedError;
+}
+
+Arranque::Instancia Arranque::tomaInstancia()
+{
+    m_lock = bloqueoInstancia();
     if (m_lock->tryLock(0))
         return Instancia::Unica;
     return m_lock->error() == QLockFile::LockFailedError ? Instancia::YaEjecutandose : Instancia::Error;

@@ -23,6 +23,9 @@ public:
     // Holds the single-instance lock "pumbrel" (in the user's runtime folder) while this object
     // lives. The messages: "Pumbrel ya está ejecutándose", "Error creando variable de entorno".
     Instancia tomaInstancia();
+    // Whether a main program of this user session holds that lock now (the backup tool asks
+    // before it restores over the data).
+    static bool instanciaEnUso();
     static QString mensajeInstancia(Instancia result);
 
     // The folders, from the program's own folder (see raizDatos). Throws std::runtime_error.

@@ -50,6 +50,8 @@ TEST_F(AjustesFixture, SaveWritesTheKeysInOrderWithProtectedPasswords) {
     a.clave = QStringLiteral("clave-smtp");
     a.claveFtp = QStringLiteral("clave-ftp");
     a.autentificacion = 2;
+    a.carpetaDisquete = QStringLiteral("/media/copias");
+    a.formatoDisquete = QStringLiteral("mkfs.vfat -I");
     QString error;
     ASSERT_TRUE(a.guarda(ini, secretos, &error)) << error.toStdString();
 
@@ -60,8 +62,34 @@ TEST_F(AjustesFixture, SaveWritesTheKeysInOrderWithProtectedPasswords) {
     EXPECT_TRUE(texto.contains("Authentification=2"));
     EXPECT_EQ(clavesEnOrden(texto),
               (QStringList{"[Smtp]", "Host", "Port", "De", "Para", "Asunto", "Usuario", "Password", "Authentification",
-                           "[Ftp]", "Host", "Puerto", "Directorio", "Usuario", "Password"}));
+                           "[Ftp]", "Host", "Puerto", "Directorio", "Usuario", "Password",
+                           "[Disquete]", "Carpeta", "Formatear",
+                           "[FtpRestaurar]", "Host", "Usuario", "Directorio", "Password"}));
     EXPECT_EQ(AjustesCopia::lee(ini, secretos), a);
+}
+
+TEST_F(AjustesFixture, RemovableMediumKeysAreReadAsAdministratorsWroteThem) {
+    carpeta.writeFile(QStringLiteral("backup.ini"), "[Disquete]\nCarpeta=/media/usb\nFormatear=mkfs.vfat -I\n");
+    const AjustesCopia a = AjustesCopia::lee(ini, secretos);
+    EXPECT_EQ(a.carpetaDisquete, QStringLiteral("/media/usb"));
+    EXPECT_EQ(a.formatoDisquete, QStringLiteral("mkfs.vfat -I"));
+}
+
+TEST_F(AjustesFixture, TheFtpRestoreConnectionStartsAsTheInstallationsAndIsSavedProtected) {
+    const AjustesCopia porDefecto = AjustesCopia::lee(ini, secretos);
+    EXPECT_EQ(porDefecto.ftpRestaurar,
+              (AjustesCopia::FtpRestaurar{"ftp host", "usuario", "directorio remoto", "9274"}));
+
+    AjustesCopia a = porDefecto;
+    a.ftpRestaurar = {"ftp.academia.es", "oficina", "/copias", "nueva-clave"};
+    ASSERT_TRUE(a.guarda(ini, secretos));
+    const QByteArray texto = carpeta.readFile(QStringLiteral("backup.ini"));
+    EXPECT_FALSE(texto.contains("nueva-clave"));
+    EXPECT_EQ(AjustesCopia::lee(ini, secretos).ftpRestaurar, a.ftpRestaurar);
+
+    carpeta.writeFile(QStringLiteral("backup.ini"), "[FtpRestaurar]\nHost=h\nPassword=clara\n");
+    const AjustesCopia clara = AjustesCopia::lee(ini, secretos);
+    EXPECT_EQ(clara.ftpRestaurar, (AjustesCopia::FtpRestaurar{"h", "usuario", "directorio remoto", "clara"}));
 }
 
 TEST_F(AjustesFixture, LegacyClearPasswordIsReadAndStoredProtectedAtTheNextSave) {

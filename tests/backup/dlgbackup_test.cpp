@@ -1,4 +1,5 @@
 #include "backup/ui/dlgbackup.h"
+#include "core/secreto_protegido.h"
 #include "backup/ui/error_inesperado.h"
 #include "backup/ui/lista_zip.h"
 #include "support/gui_application.h"
@@ -120,6 +121,20 @@ TEST_F(VentanaCopia, ChoosingAFolderWritesItIntoTheSourceOrDestination) {
     EXPECT_EQ(QDir::fromNativeSeparators(texto(*v, "origen")), carpetas.origen) << "the other pages keep theirs";
 }
 
+TEST_F(VentanaCopia, EveryFolderListStartsOnTheSourceFolder) {
+    raiz.writeFile(QStringLiteral("db/x"), "");
+    auto v = abre();
+    for (const char *lista : {"directorio", "directorio1", "directorio2", "directorio3"}) {
+        auto *vista = hijo<QTreeView>(*v, lista);
+        auto *modelo = qobject_cast<QFileSystemModel *>(vista->model());
+        ASSERT_NE(modelo, nullptr);
+        EXPECT_EQ(modelo->filePath(vista->currentIndex()), carpetas.origen) << lista;
+        EXPECT_TRUE(vista->isExpanded(vista->currentIndex().parent())) << lista;
+        EXPECT_TRUE(vista->selectionModel()->isSelected(vista->currentIndex())) << lista;
+    }
+    EXPECT_EQ(QDir::fromNativeSeparators(texto(*v, "origen")), carpetas.origen);
+}
+
 TEST_F(VentanaCopia, EmpezarAsksForTheChosenMedium) {
     auto v = abre();
     QSignalSpy copia(v.get(), &Tdlgbackup::empezarCopia);
@@ -221,6 +236,23 @@ TEST_F(VentanaCopia, GuardarStoresTheConfigurationProtectedAndThePagesKeepTheirV
     EXPECT_EQ(texto(*otra, "hostedit"), QStringLiteral("correo.academia.es"));
     EXPECT_EQ(texto(*otra, "passwordedit"), QStringLiteral("antigua"));
     EXPECT_EQ(hijo<QComboBox>(*otra, "AuthComboBox")->currentIndex(), 2);
+}
+
+// The removable medium that stands for the floppy is set on the configuration page with the rest.
+TEST_F(VentanaCopia, TheRemovableMediumIsReadAndSavedOnTheConfigurationPage) {
+    config.writeFile(QStringLiteral("backup.ini"), "[Disquete]\nCarpeta=/media/usb\nFormatear=mkfs.vfat -I\n");
+    auto v = abre();
+    EXPECT_EQ(texto(*v, "confcarpetadisco"), QStringLiteral("/media/usb"));
+    EXPECT_EQ(texto(*v, "confformatear"), QStringLiteral("mkfs.vfat -I"));
+    EXPECT_NE(hijo<QPushButton>(*v, "confcarpetadiscobtn"), nullptr);
+
+    hijo<QLineEdit>(*v, "confcarpetadisco")->setText(QStringLiteral("/media/copias"));
+    hijo<QLineEdit>(*v, "confformatear")->clear();
+    hijo<QPushButton>(*v, "bgc")->click();
+    const AjustesCopia guardados = AjustesCopia::lee(carpetas.ajustes, GuardaSecretos(carpetas.claveSecretos));
+    EXPECT_EQ(guardados.carpetaDisquete, QStringLiteral("/media/copias"));
+    EXPECT_TRUE(guardados.formatoDisquete.isEmpty());
+    EXPECT_EQ(texto(*abre(), "confcarpetadisco"), QStringLiteral("/media/copias"));
 }
 
 TEST_F(VentanaCopia, DamagedStoredPasswordGivesANotice) {

@@ -12,3 +12,10 @@ struct SalidaHerramienta {
 };
 
 SalidaHerramienta ejecutar(const QString& programa, const QStringList& argumentos, const QString& carpeta = {});
+
+// psql on the test server (PUMBREL_TEST_PG_*), stopping at the first error; rows unaligned, no headers.
+SalidaHerramienta psqlPrueba(const QString& sql);
+// A course's schema on the test server: the table alumnos with the students 1 to 250.
+SalidaHerramienta creaCursoEnServidor(const QString& esquema);
+// Bytes that do not compress, the same for the same seed.
+QByteArray bytesAlAzar(int cuantos, quint32 semilla);

@@ -108,14 +108,7 @@ TEST(InstantaneaCopia, ACourseOnTheServerIsArchivedAsADumpOfItsSchema) {
     const QString carpeta = origen.filePath("db2014");
     QDir().mkpath(carpeta);
     const QStringList alias = testserver::postgresAliasParams(carpeta, esquema);
-    const auto psql = [&](const QString& sql) {
-        return ejecutar("psql", {"-X", "-q", "-t", "-A", "-v", "ON_ERROR_STOP=1", "-h", qEnvironmentVariable("PUMBREL_TEST_PG_HOST"),
-                                 "-p", qEnvironmentVariable("PUMBREL_TEST_PG_PORT"), "-U", qEnvironmentVariable("PUMBREL_TEST_PG_USER"),
-                                 "-d", qEnvironmentVariable("PUMBREL_TEST_PG_DATABASE"), "-c", sql});
-    };
-    const SalidaHerramienta creado = psql(QStringLiteral("CREATE SCHEMA %1; CREATE TABLE %1.alumnos (codigo int, nombre text);"
-                                                         "INSERT INTO %1.alumnos SELECT g, 'alumno ' || g FROM generate_series(1, 250) g;")
-                                              .arg(esquema));
+    const SalidaHerramienta creado = creaCursoEnServidor(esquema);
     ASSERT_EQ(creado.codigo, 0) << creado.salida.toStdString();
 
     TempFolder destino;
@@ -137,7 +130,7 @@ TEST(InstantaneaCopia, ACourseOnTheServerIsArchivedAsADumpOfItsSchema) {
                                                               qEnvironmentVariable("PUMBREL_TEST_PG_USER"), "-d",
                                                               qEnvironmentVariable("PUMBREL_TEST_PG_DATABASE"), volcado});
     EXPECT_EQ(cargado.codigo, 0) << cargado.salida.toStdString();
-    EXPECT_EQ(psql(QStringLiteral("SELECT count(*), sum(codigo) FROM %1.alumnos").arg(esquema)).salida.trimmed(), "250|31375");
+    EXPECT_EQ(psqlPrueba(QStringLiteral("SELECT count(*), sum(codigo) FROM %1.alumnos").arg(esquema)).salida.trimmed(), "250|31375");
     testserver::dropSchema(esquema);
 }
 

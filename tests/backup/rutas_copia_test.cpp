@@ -18,19 +18,12 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
-namespace {
+#include <atomic>
 
-QByteArray bytesAlAzar(int cuantos, quint32 semilla) {
-    QRandomGenerator azar(semilla);
-    QByteArray bytes(cuantos, Qt::Uninitialized);
-    for (char& b : bytes)
-        b = static_cast<char>(azar.bounded(256));
-    return bytes;
-}
+namespace {
 
 class RutasCopia : public ::testing::Test {
 protected:
@@ -121,6 +114,20 @@ TEST_F(RutasCopia, AFailedEmailKeepsTheArchiveInTheWorkFolderAndInEnvios) {
     EXPECT_EQ(registro.last(), "Error, finalizando proceso");
     EXPECT_EQ(enTrabajo(), QStringList{"20240131_1.zip"});
     EXPECT_TRUE(QFile::exists(carpeta.filePath("envios/20240131_1.zip")));
+}
+
+TEST_F(RutasCopia, AnArchiveChosenInsideEnviosIsSentFromThereAndKept) {
+    carpeta.writeFile("envios/elegido.zip", "archivo elegido");
+    DatosEnvioSmtp datos;
+    datos.host = "127.0.0.1";
+    datos.puerto = QString::number(puertoSinServidor());
+    datos.de = "copias@academia.es";
+    datos.para = "a@x.es";
+    EnvioSmtp envio;
+    const QString archivo = carpeta.filePath("envios/elegido.zip");
+    enviarPorCorreo(archivo, datos, carpeta.filePath("envios"), envio, avisos);
+    EXPECT_EQ(registro.last(), "Error, finalizando proceso") << "the send was tried, not refused by its own copy";
+    EXPECT_EQ(carpeta.readFile("envios/elegido.zip"), "archivo elegido");
 }
 
 TEST_F(RutasCopia, FtpDeliversTheArchiveByteForByteAndNeverLogsThePassword) {
@@ -224,6 +231,24 @@ TEST_F(RutasCopia, RefusingTheNextMediumStopsAndLeavesNoHalfSet) {
     EXPECT_TRUE(r.cancelado);
     EXPECT_EQ(preguntas.size(), 1);
     EXPECT_TRUE(QDir(medio.carpeta).entryList(QDir::Files).isEmpty());
+}
+
+// The medium's earlier copy goes only once a new archive is there to take its place.
+TEST_F(RutasCopia, TheMediumKeepsItsEarlierCopyWhenNoNewArchiveIsMade) {
+    carpeta.writeFile("medio/20240130_1.zip", "copia de ayer");
+    MedioExtraible medio;
+    medio.carpeta = carpeta.filePath("medio");
+    medio.capacidad = [](const QString&) { return qint64(1440000); };
+
+    QDir().mkpath(trabajo.origen);
+    EXPECT_FALSE(copiarAMedioExtraible(trabajo, medio, avisos).ok) << "nothing to archive";
+    EXPECT_EQ(mensajes, QStringList{textoSinInformacion});
+
+    carpeta.writeFile("db/alumnos.db", bytesAlAzar(50000, 3));
+    std::atomic_bool parar{true};
+    avisos.compresion.cancelar = &parar;
+    EXPECT_FALSE(copiarAMedioExtraible(trabajo, medio, avisos).ok) << "stopped";
+    EXPECT_EQ(carpeta.readFile("medio/20240130_1.zip"), "copia de ayer");
 }
 
 // Another desktop keeps committing rows into the course's database while the page's backup runs.

@@ -136,6 +136,15 @@ TEST_F(SubidaFtpServidor, StoppingEndsTheUploadAsCancelled) {
     EXPECT_EQ(registro.last(), QStringLiteral("Proceso cancelado por el usuario"));
 }
 
+// "Parar" pressed between the window's start of the work and the upload's own start.
+TEST_F(SubidaFtpServidor, AStopAskedBeforeTheUploadStartsIsNotForgotten) {
+    arranca();
+    subida.parar();
+    EXPECT_EQ(subida.subir(datos), ResultadoFtp::Cancelado);
+    subida.rearma();
+    EXPECT_EQ(subida.subir(datos), ResultadoFtp::Terminado);
+}
+
 // The window runs the upload on a worker thread and stops it from its own.
 TEST_F(SubidaFtpServidor, AnUploadOnAWorkerThreadStopsWhenAnotherThreadAsks) {
     arranca();

@@ -1,7 +1,10 @@
 #include "backup/ui/controlador_copia.h"
 
 #include "backup/instantanea.h"
+#include "backup/seleccion_copia.h"
 #include "backup/ui/compressdlg.h"
+#include "backup/ui/lista_zip.h"
+#include "backup/ui/espera_hilo.h"
 #include "core/message_service.h"
 
 #include <QApplication>
@@ -11,6 +14,14 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QThread>
+
+#include <memory>
+
+namespace {
+
+const QString textoNadaComprimido = QStringLiteral("No hay archivos a comprimir");
+
+} // namespace
 
 ControladorCopia::ControladorCopia(Tdlgbackup &ventana, MedioExtraible medio)
     : QObject(&ventana), m_ventana(ventana), m_medio(std::move(medio)) {
@@ -30,19 +41,13 @@ ControladorCopia::~ControladorCopia() {
         m_subida.parar();
         espera();
     }
+    delete m_hilo;
 }
 
-bool ControladorCopia::enCurso() const { return m_hilo && !m_hilo->isFinished(); }
+// Until the run's last step on the window's thread is done, not only its thread.
+bool ControladorCopia::enCurso() const { return m_enCurso; }
 
-void ControladorCopia::espera() {
-    if (!m_hilo)
-        return;
-    QEventLoop bucle;
-    connect(m_hilo, &QThread::finished, &bucle, &QEventLoop::quit);
-    if (!m_hilo->isFinished())
-        bucle.exec();
-    QCoreApplication::sendPostedEvents();
-}
+void ControladorCopia::espera() { esperaHilo(m_hilo); }
 
 TrabajoCopia ControladorCopia::trabajo(Tdlgbackup::Medio medio) const {
     const PaginaCopia &pagina = m_ventana.pagina(medio);
@@ -64,14 +69,19 @@ AvisosRuta ControladorCopia::avisos() {
     AvisosRuta a;
     a.compresion.cancelar = &m_cancelar;
     a.compresion.linea = [=](const QString &l) { enVentana([v, l] { v->AddLogLine(l); }); };
-    a.compresion.archivoActual = [](const QString &) {};
+    a.compresion.archivoActual = [=](const QString &n) { enVentana([v, n] { v->muestraArchivoActual(n); }); };
     a.compresion.progreso = [=](int archivo, int total) {
         enVentana([v, archivo, total] {
             v->hzipFilePercentDone(archivo);
             v->hzipTotalPercentDone(total);
         });
     };
-    a.transferencia = [=](qint64 hechos, qint64 total) { enVentana([v, hechos, total] { v->muestraTransferencia(hechos, total); }); };
+    // The transfer reports far more often than the gauge can show: only a new per-mille is sent.
+    a.transferencia = [=, ultimo = std::make_shared<std::atomic<int>>(-1)](qint64 hechos, qint64 total) {
+        const int milesima = total > 0 ? int(hechos * 1000 / total) : 0;
+        if (ultimo->exchange(milesima) != milesima)
+            enVentana([v, hechos, total] { v->muestraTransferencia(hechos, total); });
+    };
     a.estado = [=](const QString &t) { enVentana([v, t] { v->muestraEstado(t); }); };
     a.mensaje = [v](const QString &t) {
         QMetaObject::invokeMethod(v, [t] { mensajeInformacion(t); }, Qt::BlockingQueuedConnection);
@@ -88,11 +98,19 @@ AvisosRuta ControladorCopia::avisos() {
             Qt::BlockingQueuedConnection);
         return si;
     };
+    // "Mover archivos": asked once more before the files archived leave their folder.
+    a.compresion.confirmarBorrado = [confirmar = a.confirmar](int archivos) {
+        return confirmar(QStringLiteral("Se han comprimido %1 archivos. ¿Desea borrarlos de su carpeta?").arg(archivos));
+    };
     return a;
 }
 
 void ControladorCopia::lanza(std::function<bool(const AvisosRuta &)> ruta, bool limpiarAlFinal) {
     m_cancelar = false;
+    m_envio.rearma();
+    m_subida.rearma();
+    m_enCurso = true;
+    m_listadoDisquete.clear();
     m_ventana.trabajoEnCurso(true);
     delete m_hilo;
     m_hilo = QThread::create([this, ruta = std::move(ruta), limpiarAlFinal, a = avisos()] {
@@ -100,9 +118,13 @@ void ControladorCopia::lanza(std::function<bool(const AvisosRuta &)> ruta, bool 
         QMetaObject::invokeMethod(
             &m_ventana,
             [this, ok, limpiarAlFinal] {
+                m_enCurso = false;
                 m_ventana.trabajoEnCurso(false);
+                m_ventana.muestraArchivoActual({});
                 if (limpiarAlFinal)
                     m_ventana.ClearProgress();
+                if (!m_listadoDisquete.isEmpty())
+                    m_ventana.pagina(Tdlgbackup::Disquete).lista->muestra(m_listadoDisquete);
                 emit terminado(ok);
             },
             Qt::QueuedConnection);
@@ -119,16 +141,12 @@ std::optional<ControladorCopia::Seleccion> ControladorCopia::dialogoCompresion(T
     const QString archivo = eligeArchivoZipConDialogo(&m_ventana, propuesta);
     if (archivo.isEmpty())
         return std::nullopt;
-    Seleccion s{archivo, false};
+    Seleccion s{archivo, std::nullopt};
     ZipOptions opciones = m_ventana.opcionesZip();
     opciones.archivo = archivo;
     TCompressDlg dialogo(opciones, origen, &m_ventana);
-    if (dialogo.exec() == QDialog::Accepted) {
-        if (const auto aviso = dialogo.formulario().guardaEn(m_ventana.opcionesZip()))
-            mensajeAviso(*aviso);
-        else
-            s.aceptada = true;
-    }
+    if (dialogo.exec() == QDialog::Accepted)
+        s.formulario = dialogo.formulario();
     return s;
 }
 
@@ -177,6 +195,7 @@ void ControladorCopia::copiarClick(Tdlgbackup::Medio medio) {
             extraible.formatear = m_ventana.formatearDisquete();
             lanza([this, t, extraible](const AvisosRuta &a) {
                 const ResultadoMedio r = copiarAMedioExtraible(t, extraible, a);
+                m_listadoDisquete = r.entradas;
                 if (!r.resultadoFormato.isEmpty())
                     QMetaObject::invokeMethod(&m_ventana, [this, texto = r.resultadoFormato] { m_ventana.muestraResultadoFormato(texto); },
                                               Qt::QueuedConnection);
@@ -199,15 +218,35 @@ void ControladorCopia::copiarClick(Tdlgbackup::Medio medio) {
     }
     if (medio != Tdlgbackup::Disquete)
         m_ventana.cambiaNombreSesion(QFileInfo(seleccion->archivo).fileName());
-    if (!seleccion->aceptada)
+    // A block size that is not a number is refused before anything is written.
+    const std::optional<QString> rechazo =
+        seleccion->formulario ? seleccion->formulario->guardaEn(m_ventana.opcionesZip()) : std::nullopt;
+    if (!seleccion->formulario || rechazo) {
+        if (rechazo)
+            mensajeAviso(*rechazo);
+        m_ventana.anadeLineaCopia(textoNadaComprimido);
         return;
+    }
     ZipOptions opciones = m_ventana.opcionesZip();
     opciones.archivo = seleccion->archivo;
+    const bool pitido = opciones.multiModo == ZipOptions::MultiModo::Span && opciones.zipInfoPrimerDisco;
     // The archive the user chose is sent from where it is; it leaves only a copy made in the work folder.
     const bool borrar = QFileInfo(seleccion->archivo).absolutePath() == QFileInfo(t.trabajo).absoluteFilePath();
-    lanza([opciones, aliases = t.aliases, entrega, borrar](const AvisosRuta &a) {
-        const ResultadoRuta hecho = comprimirSeleccion(opciones, aliases, a);
-        a.anota(hecho.ok ? QStringLiteral("%1 archivos comprimidos").arg(hecho.archivos) : QStringLiteral("No hay archivos a comprimir"));
-        return hecho.ok && entrega(hecho.archivo, borrar, a);
+    lanza([this, opciones, t, entrega, borrar, medio, pitido](const AvisosRuta &a) {
+        const ResultadoMedio hecho = comprimirSeleccionEnVolumenes(opciones, t.aliases, m_medio, t.trabajo, a);
+        a.anota(hecho.ok ? QStringLiteral("%1 archivos comprimidos").arg(hecho.archivos) : textoNadaComprimido);
+        if (!hecho.ok)
+            return false;
+        if (pitido)
+            QMetaObject::invokeMethod(&m_ventana, [] { QApplication::beep(); }, Qt::QueuedConnection);
+        if (medio == Tdlgbackup::Disquete) {
+            m_listadoDisquete = hecho.entradas;
+            return entrega(hecho.archivo, borrar, a);
+        }
+        // Each volume of a set goes the way a single archive goes.
+        for (const QString &volumen : hecho.volumenes)
+            if (!entrega(volumen, borrar, a))
+                return false;
+        return true;
     }, medio == Tdlgbackup::OtroMedio || medio == Tdlgbackup::Disquete);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "backup/entrada_zip.h"
 #include "backup/envio_smtp.h"
+#include "backup/formulario_compresion.h"
 #include "backup/medio_extraible.h"
 #include "backup/subida_ftp.h"
 #include "backup/ui/dlgbackup.h"
@@ -28,11 +30,11 @@ public:
     void espera();
 
     // The zip options dialog of the file-selection route, replaceable by tests: the archive's path
-    // chosen (nothing when its file dialog was cancelled) and the dialog's choices stored in the
-    // window's options; false when the dialog itself was cancelled.
+    // chosen (nothing when its file dialog was cancelled) and the dialog's choices when it ended
+    // with OK (nothing when the dialog itself was cancelled).
     struct Seleccion {
         QString archivo;
-        bool aceptada = false;
+        std::optional<FormularioCompresion> formulario;
     };
     std::function<std::optional<Seleccion>(Tdlgbackup::Medio medio, const QString &origen)> RunCompressDialog;
 
@@ -50,5 +52,8 @@ private:
     EnvioSmtp m_envio;
     SubidaFtp m_subida;
     std::atomic_bool m_cancelar{false};
+    bool m_enCurso = false;
+    // The set the floppy route wrote, listed on its page once the work ends.
+    QList<EntradaZip> m_listadoDisquete;
     QThread *m_hilo = nullptr;
 };

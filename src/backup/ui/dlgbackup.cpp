@@ -3,6 +3,7 @@
 #include "backup/lista_archivo.h"
 #include "backup/ui/lista_zip.h"
 #include "backup/ui/pagina_cd.h"
+#include "backup/ui/pagina_ftp_restaurar.h"
 #include "core/message_service.h"
 #include "core/secreto_protegido.h"
 
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QEvent>
 #include <QFormLayout>
@@ -146,6 +148,7 @@ Tdlgbackup::Tdlgbackup(CarpetasCopia carpetas, QDate hoy, QWidget *parent)
     for (const PaginaCopia &p : m_paginas) {
         p.archivo->setText(m_nombreSesion);
         p.origen->setText(QDir::toNativeSeparators(m_carpetas.origen));
+        muestraCarpeta(p.directorio, m_carpetas.origen);
         p.comentario->setText(comentarioPorDefecto);
     }
     m_pcb->setCurrentIndex(0);
@@ -298,6 +301,15 @@ void Tdlgbackup::creaPaginaRestaurar(QWidget *p2) {
     columna->addWidget(m_memo2, 1);
     columna->addLayout(botones);
     columna->addLayout(abajo);
+
+    // The FTP retrieval above the destination and the archive list of " ftp ".
+    m_ftpRestaurar = new PaginaFtpRestaurar(m_carpetas.trabajo);
+    static_cast<QFormLayout *>(m_pcr->widget(RestaurarFtp)->layout())->insertRow(0, m_ftpRestaurar);
+    connect(m_ftpRestaurar, &PaginaFtpRestaurar::limpiaRegistro, m_memo2, &QPlainTextEdit::clear);
+    connect(m_ftpRestaurar, &PaginaFtpRestaurar::lineaRestaurar, this, &Tdlgbackup::anadeLineaRestaurar);
+    connect(m_ftpRestaurar, &PaginaFtpRestaurar::lineaCopia, this, &Tdlgbackup::anadeLineaCopia);
+    connect(m_ftpRestaurar, &PaginaFtpRestaurar::trabajoEnCurso, this, &Tdlgbackup::trabajoEnCurso);
+    connect(this, &Tdlgbackup::parar, m_ftpRestaurar, &PaginaFtpRestaurar::parar);
 }
 
 void Tdlgbackup::creaPaginaConfiguracion(QWidget *p3) {
@@ -309,6 +321,9 @@ void Tdlgbackup::creaPaginaConfiguracion(QWidget *p3) {
     m_camposConfiguracion.creaFtp(ftp, {"confhftp", "confusuaftp", "confdftp", "confpftp", "confpuertoftp"},
                                   {"Host", "Usuario", "Directorio remoto.", "Clave", "Puerto"});
 
+    auto *disquete = new QGroupBox(QStringLiteral(" Disquete "), p3);
+    m_camposConfiguracion.creaDisquete(disquete);
+
     auto *guardar = boton("bgc", QStringLiteral("Guardar"), p3);
     connect(guardar, &QPushButton::clicked, this, &Tdlgbackup::bgcClick);
     auto *columna = new QVBoxLayout(p3);
@@ -316,6 +331,7 @@ void Tdlgbackup::creaPaginaConfiguracion(QWidget *p3) {
     grupos->addWidget(correo);
     grupos->addWidget(ftp);
     columna->addLayout(grupos);
+    columna->addWidget(disquete);
     columna->addWidget(guardar, 0, Qt::AlignRight);
     columna->addStretch();
 }
@@ -380,6 +396,7 @@ void Tdlgbackup::leeAjustes() {
     const AjustesCopia ajustes = AjustesCopia::lee(m_carpetas.ajustes, GuardaSecretos(m_carpetas.claveSecretos), &avisos);
     m_camposPaginas.pon(ajustes);
     m_camposConfiguracion.pon(ajustes);
+    m_ftpRestaurar->pon(ajustes.ftpRestaurar);
     for (const QString &aviso : avisos)
         mensajeAviso(aviso);
 }
@@ -404,6 +421,26 @@ void Tdlgbackup::CamposAjustes::creaFtp(QWidget *grupo, const QStringList &nombr
     }
 }
 
+// The removable medium: its mount point, chosen with the folder chooser, and its format program.
+void Tdlgbackup::CamposAjustes::creaDisquete(QWidget *grupo) {
+    auto *filas = new QFormLayout(grupo);
+    carpetaDisquete = edit(QStringLiteral("confcarpetadisco"), grupo);
+    auto *elegir = boton("confcarpetadiscobtn", QStringLiteral("..."), grupo);
+    elegir->setMaximumWidth(elegir->sizeHint().height() * 2);
+    QObject::connect(elegir, &QPushButton::clicked, grupo, [grupo, campo = carpetaDisquete] {
+        const QString carpeta =
+            QFileDialog::getExistingDirectory(grupo, QStringLiteral("Carpeta del disquete"), campo->text());
+        if (!carpeta.isEmpty())
+            campo->setText(QDir::toNativeSeparators(carpeta));
+    });
+    auto *carpeta = new QHBoxLayout;
+    carpeta->addWidget(carpetaDisquete);
+    carpeta->addWidget(elegir);
+    filas->addRow(QStringLiteral("Carpeta del disquete"), carpeta);
+    formatoDisquete = edit(QStringLiteral("confformatear"), grupo);
+    filas->addRow(QStringLiteral("Programa de formateo"), formatoDisquete);
+}
+
 void Tdlgbackup::CamposAjustes::pon(const AjustesCopia &a) const {
     host->setText(a.host);
     puerto->setText(a.puerto);
@@ -418,6 +455,10 @@ void Tdlgbackup::CamposAjustes::pon(const AjustesCopia &a) const {
     usuarioFtp->setText(a.usuarioFtp);
     claveFtp->setText(a.claveFtp);
     puertoFtp->setText(a.puertoFtp);
+    if (carpetaDisquete) {
+        carpetaDisquete->setText(a.carpetaDisquete);
+        formatoDisquete->setText(a.formatoDisquete);
+    }
 }
 
 AjustesCopia Tdlgbackup::CamposAjustes::lee() const {
@@ -435,6 +476,10 @@ AjustesCopia Tdlgbackup::CamposAjustes::lee() const {
     a.usuarioFtp = usuarioFtp->text();
     a.claveFtp = claveFtp->text();
     a.puertoFtp = puertoFtp->text();
+    if (carpetaDisquete) {
+        a.carpetaDisquete = carpetaDisquete->text();
+        a.formatoDisquete = formatoDisquete->text();
+    }
     return a;
 }
 
@@ -446,7 +491,9 @@ void Tdlgbackup::muestraResultadoFormato(const QString &texto) { m_label45->setT
 
 void Tdlgbackup::bgcClick() {
     QString error;
-    if (!m_camposConfiguracion.lee().guarda(m_carpetas.ajustes, GuardaSecretos(m_carpetas.claveSecretos), &error))
+    AjustesCopia ajustes = m_camposConfiguracion.lee();
+    ajustes.ftpRestaurar = m_ftpRestaurar->ajustes();
+    if (!ajustes.guarda(m_carpetas.ajustes, GuardaSecretos(m_carpetas.claveSecretos), &error))
         mensajeError(error);
 }
 
@@ -503,6 +550,8 @@ void Tdlgbackup::hzipStartZip(const QString &ruta) {
     anadeLineaCopia(QStringLiteral("Comprimiendo ") + ruta);
     m_archivoActual->setText(QFileInfo(ruta).fileName());
 }
+
+void Tdlgbackup::muestraArchivoActual(const QString &nombre) { m_archivoActual->setText(nombre); }
 
 void Tdlgbackup::hzipFilePercentDone(int porcentaje) {
     m_gauges[0]->setValue(porcentaje);

@@ -72,6 +72,8 @@ public slots:
     // Progress of zipping and unzipping.
     void hzipStartZipInfo(int ficheros, qint64 bytes);
     void hzipStartZip(const QString &ruta);
+    // The name of the file being archived under the restore page's gauges; empty at the end.
+    void muestraArchivoActual(const QString &nombre);
     void hzipFilePercentDone(int porcentaje);
     void hzipTotalPercentDone(int porcentaje);
     // Status text above the gauges; empty hides it.
@@ -115,6 +117,7 @@ private:
     std::array<PaginaCopia, 4> m_paginas;
     PaginaCd *m_paginaCd = nullptr;
     std::array<class ListaZip *, 3> m_listasRestaurar{};
+    class PaginaFtpRestaurar *m_ftpRestaurar = nullptr;
     QLineEdit *m_editcible = nullptr;
     QCheckBox *m_formateardisco = nullptr;
     QLabel *m_label45 = nullptr;
@@ -136,12 +139,14 @@ private:
         QComboBox *autentificacion = nullptr;
         QLineEdit *hostFtp = nullptr, *directorioFtp = nullptr, *usuarioFtp = nullptr, *claveFtp = nullptr,
                   *puertoFtp = nullptr;
+        QLineEdit *carpetaDisquete = nullptr, *formatoDisquete = nullptr; // on the configuration page only
         AjustesCopia lee() const;
         void pon(const AjustesCopia &ajustes) const;
         // Each field of one group as a labelled row: nombres and etiquetas in the order of the
         // members above (e-mail from host to autentificacion, FTP from hostFtp to puertoFtp).
         void creaCorreo(QWidget *grupo, const QStringList &nombres, const QStringList &etiquetas);
         void creaFtp(QWidget *grupo, const QStringList &nombres, const QStringList &etiquetas);
+        void creaDisquete(QWidget *grupo);
     };
     CamposAjustes m_camposPaginas;
     CamposAjustes m_camposConfiguracion;

@@ -13,16 +13,12 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace {
-
 QLineEdit *campo(const char *nombre, QWidget *parent) {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(nombre));
     edit->setMaxLength(255);
     return edit;
 }
-
-} // namespace
 
 QTreeView *creaListaCarpetas(const QString &nombre, QLineEdit *destino, QWidget *parent) {
     auto *vista = new QTreeView(parent);
@@ -40,6 +36,17 @@ QTreeView *creaListaCarpetas(const QString &nombre, QLineEdit *destino, QWidget 
                              destino->setText(QDir::toNativeSeparators(modelo->filePath(actual)));
                      });
     return vista;
+}
+
+void muestraCarpeta(QTreeView *lista, const QString &carpeta) {
+    const auto *modelo = static_cast<const QFileSystemModel *>(lista->model());
+    const QModelIndex indice = modelo->index(QDir::fromNativeSeparators(carpeta));
+    if (!indice.isValid())
+        return;
+    for (QModelIndex padre = indice.parent(); padre.isValid(); padre = padre.parent())
+        lista->expand(padre);
+    lista->setCurrentIndex(indice);
+    lista->scrollTo(indice);
 }
 
 PaginaCopia PaginaCopia::crea(QWidget *pagina, const Nombres &n, QWidget *extra) {

@@ -26,5 +26,11 @@ struct PaginaCopia {
     static PaginaCopia crea(QWidget *pagina, const Nombres &nombres, QWidget *extra = nullptr);
 };
 
+// A text field of the window (at most 255 characters, as the paths it holds).
+QLineEdit *campo(const char *nombre, QWidget *parent);
+
 // A folder list over the file system; a chosen folder is written into destino.
 QTreeView *creaListaCarpetas(const QString &nombre, QLineEdit *destino, QWidget *parent);
+
+// Expands the folder list down to carpeta and selects it.
+void muestraCarpeta(QTreeView *lista, const QString &carpeta);

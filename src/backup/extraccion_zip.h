@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+
+// Extracts the entries of an archive (a plain one, or the last volume of a set) into a folder, off
+// the window's thread if need be: it reports through callbacks, called on the thread that works.
+
+// What to do with an entry whose target file exists: "Preguntar", "Siempre", "Nunca",
+// "Si mas nuevo", "Si mas antiguo", by their numbers 0 to 4.
+enum class Sobreescribir { Preguntar = 0, Siempre = 1, Nunca = 2, SiMasNuevo = 3, SiMasAntiguo = 4 };
+
+struct OpcionesExtraccion {
+    enum class Cuales { Todos, Mascaras, Marcadas };
+    Cuales cuales = Cuales::Todos;
+    QStringList mascaras;     // Mascaras: names or masks matched against each entry's file name
+    QList<int> marcadas;      // Marcadas: the entries' places in the archive's listing (folders left out)
+    QString destino;
+    QString raizRelativa;     // taken off the front of the stored paths that start with it
+    Sobreescribir sobreescribir = Sobreescribir::Siempre;
+    bool recrearCarpetas = false; // else every file goes straight into the destination
+    bool conservarAtributos = true; // Unix permission bits only, never set-id or sticky bits
+    QString contrasena;
+    // Where the overwrite mode looks for the existing files; empty: the destination. A restore
+    // writes into a staging folder and compares with the folder it will replace files in.
+    QString comparaCon;
+};
+
+struct AvisosExtraccion {
+    // Before extracting: the files to extract, their bytes and the destination (the compared folder).
+    std::function<void(int archivos, qint64 bytes, const QString &destino)> inicio;
+    // An entry starts: its target path (in the compared folder) and the method name.
+    std::function<void(const QString &ruta, const QString &metodo)> archivo;
+    std::function<void(int porcentajeArchivo, int porcentajeTotal)> progreso;
+    // "Preguntar": whether to replace this existing file.
+    std::function<bool(const QString &ruta)> preguntarSobreescribir;
+    const std::atomic_bool *cancelar = nullptr;
+};
+
+struct ResultadoExtraccion {
+    bool ok = false;
+    bool cancelado = false;
+    int archivos = 0;          // files extracted
+    QStringList escritos;      // their paths, relative to the destination
+    QStringList rechazadas;    // entries whose path leads out of the destination: never written
+    QString error;             // Spanish, for the log; the files already written stay
+};
+
+ResultadoExtraccion extraerZip(const QString &archivo, const OpcionesExtraccion &opciones,
+                               const AvisosExtraccion &avisos = {});
+
+// The last volume of a set whose other volumes are not all beside it.
+bool archivoIncompleto(const QString &archivo);
+
+// The text that reports an entry refused for its path.
+QString textoEntradaRechazada(const QString &nombre);

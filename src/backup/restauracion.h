@@ -1,0 +1,45 @@
+#pragma once
+
+#include "backup/extraccion_zip.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// A restore is all or nothing: the archive is extracted into a staging folder beside the
+// destination; only when every chosen entry extracted and every SQLite database among them passes
+// its integrity check are the files put in place, each by a rename, so that a restore stopped at
+// any moment (even a killed process) leaves each database the old one or the new one. A dump of a
+// server course's schema ("<schema>.dump", as the backup writes it) restored into the folder of
+// that course replaces the schema on the server in one transaction.
+struct PeticionRestauracion {
+    QString archivo;
+    OpcionesExtraccion opciones; // opciones.destino: the folder restored into
+    QString raizDatos;           // the data root the main program works on
+    QList<QStringList> aliases;  // the engine's aliases: which folders are server courses
+};
+
+struct AvisosRestauracion {
+    AvisosExtraccion extraccion;
+    std::function<void(const QString &linea)> linea;
+    // A file has been put in place (its path in the destination).
+    std::function<void(const QString &ruta)> colocado;
+};
+
+struct ResultadoRestauracion {
+    bool ok = false;
+    bool cancelado = false;
+    bool enUso = false;      // refused: the data is in use; nothing changed
+    int archivos = 0;        // files restored
+    QStringList rechazadas;  // entries whose path leads out of the destination
+    QString error;           // Spanish; nothing changed
+};
+
+ResultadoRestauracion restaurarCopia(const PeticionRestauracion &peticion, const AvisosRestauracion &avisos = {});
+
+// Why restoring into `destino` must wait, or empty: the main program holds its single-instance
+// lock and `destino` lies in its data root, or another desktop's record-lock session is alive on a
+// course folder at or below `destino`.
+QString motivoEnUso(const QString &destino, const QString &raizDatos);

@@ -1,0 +1,355 @@
+// "Empezar" of the restore page: the archive chosen on each medium's page, the extract dialog, the
+// restore off the window's thread, and what the log says at the end.
+#include "backup/escritor_zip.h"
+#include "backup/volumenes_zip.h"
+#include "backup/ui/controlador_restauracion.h"
+#include "backup/ui/extractdlg.h"
+#include "backup/ui/lista_zip.h"
+#include "backup/ui/paginas_restaurar.h"
+#include "shell/arranque.h"
+
+#include "support/gui_application.h"
+#include "support/hijo_nombrado.h"
+#include "support/scoped_environment.h"
+#include "support/scripted_messages.h"
+#include "support/temp_folder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Restaurar : ::testing::Test {
+    Restaurar() {
+        carpetas.prepara();
+        medio.writeFile("leeme.txt", "");
+        for (const char *nombre : {"alumnos.txt", "recibos.txt", "caja.txt", "notas.txt"})
+            copia.writeFile(nombre, QByteArray("contenido de ") + nombre);
+        ventana.show();
+        hijoNombrado<QTabWidget>(ventana, "pc")->setCurrentIndex(1);  // " Restaurar "
+    }
+
+    // An archive of the four files on the removable medium.
+    QString archivo(const QString &nombre = "20240131_1.zip", const QString &clave = {}) {
+        QList<ArchivoZip> archivos;
+        for (const char *n : {"alumnos.txt", "recibos.txt", "caja.txt", "notas.txt"})
+            archivos.append({copia.filePath(n), n, {}});
+        OpcionesZip opciones;
+        opciones.contrasena = clave;
+        const QString ruta = medio.filePath(nombre);
+        EXPECT_TRUE(escribirZip(ruta, archivos, opciones).ok);
+        return ruta;
+    }
+    void eligeEnDisco(const QString &ruta) {
+        restaurar.paginaDisco()->eligeArchivo = [ruta](const QString &) { return ruta; };
+        hijoNombrado<QPushButton>(ventana, "ButtonParcourirSource")->click();
+    }
+    ListaZip *lista(const char *nombre = "FilesList") { return hijoNombrado<ListaZip>(ventana, nombre); }
+    QStringList registro() { return hijoNombrado<QPlainTextEdit>(ventana, "Memo2")->toPlainText().split('\n'); }
+    void empezar() {
+        hijoNombrado<QPushButton>(ventana, "brestaurar")->click();
+        restaurar.espera();
+    }
+    QStringList restaurados() const { return QDir(destino.path()).entryList(QDir::Files, QDir::Name); }
+
+    QApplication &aplicacion = guiApplication();
+    // The main program's lock of this run only: other programs of the machine may hold theirs.
+    TempFolder ejecucion;
+    ScopedEnvironment runtime{"XDG_RUNTIME_DIR", ejecucion.path()};
+    TempFolder raiz, config, medio, copia, destino;
+    ScriptedMessages mensajes;
+    CarpetasCopia carpetas = CarpetasCopia::desde(raiz.path(), config.path());
+    Tdlgbackup ventana{carpetas, QDate(2024, 1, 31)};
+    ControladorRestauracion restaurar{ventana, medio.path()};
+};
+
+} // namespace
+
+TEST_F(Restaurar, WithNoRowSelectedTheDialogOffersAllAndWithTwoExactlyThoseTwoAreExtracted) {
+    eligeEnDisco(archivo());
+    EXPECT_EQ(hijoNombrado<QLineEdit>(ventana, "archivodiscor")->text(), QDir::toNativeSeparators(medio.filePath("20240131_1.zip")));
+    ASSERT_EQ(lista()->topLevelItemCount(), 4);
+    hijoNombrado<QLineEdit>(ventana, "destinordisco")->setText(destino.path());
+
+    QString elegido;
+    restaurar.muestraDialogo = [&](TExtractDlg &d) {
+        elegido = hijoNombrado<QRadioButton>(d, "AllFilesRBtn")->isChecked() ? "Todos" : "Archivos seleccionados";
+        EXPECT_EQ(hijoNombrado<QLineEdit>(d, "DestDir")->text(), destino.path());
+        EXPECT_EQ(hijoNombrado<QComboBox>(d, "Overwrite")->currentText(), "Siempre");
+        EXPECT_TRUE(hijoNombrado<QCheckBox>(d, "RetainAttributesChk")->isChecked());
+        return false;
+    };
+    empezar();
+    EXPECT_EQ(elegido, "Todos");
+    EXPECT_EQ(registro().last(), "No se descomprimieron archivos algunos");
+    EXPECT_TRUE(restaurados().isEmpty());
+
+    lista()->topLevelItem(1)->setSelected(true);
+    lista()->topLevelItem(3)->setSelected(true);
+    restaurar.muestraDialogo = [&](TExtractDlg &d) {
+        elegido = hijoNombrado<QRadioButton>(d, "SelectedFiles")->isChecked() ? "Archivos seleccionados" : "Todos";
+        return true;
+    };
+    empezar();
+    EXPECT_EQ(elegido, "Archivos seleccionados");
+    EXPECT_EQ(restaurados(), (QStringList{"notas.txt", "recibos.txt"}));
+    EXPECT_EQ(destino.readFile("notas.txt"), "contenido de notas.txt");
+    EXPECT_EQ(registro().last(), "2 archivos descomprimidos");
+    // The restore closes the archive: another "Empezar" only beeps.
+    EXPECT_EQ(lista()->topLevelItemCount(), 0);
+    bool mostrado = false;
+    restaurar.muestraDialogo = [&](TExtractDlg &) { return mostrado = true; };
+    empezar();
+    EXPECT_FALSE(mostrado);
+}
+
+TEST_F(Restaurar, ProgressLinesNameEachFileAndTheMaskChoosesTheEntries) {
+    eligeEnDisco(archivo());
+    hijoNombrado<QLineEdit>(ventana, "destinordisco")->setText(destino.path());
+    QStringList lineas;
+    QObject::connect(&restaurar, &ControladorRestauracion::terminado, [&] { lineas = registro(); });
+    restaurar.muestraDialogo = [&](TExtractDlg &d) {
+        hijoNombrado<QRadioButton>(d, "UseMask")->setChecked(true);
+        hijoNombrado<QLineEdit>(d, "ExtractMask")->setText("c*.txt");
+        return true;
+    };
+    // The log of the extraction is seen while it runs: the result line comes after ClearProgress.
+    QStringList vistas;
+    QObject::connect(hijoNombrado<QPlainTextEdit>(ventana, "Memo2"), &QPlainTextEdit::textChanged,
+                     [&] { vistas << hijoNombrado<QPlainTextEdit>(ventana, "Memo2")->toPlainText().split('\n'); });
+    empezar();
+    EXPECT_EQ(restaurados(), QStringList{"caja.txt"});
+    EXPECT_TRUE(vistas.contains("Numero de archivos a descomprimir: 1"));
+    EXPECT_TRUE(vistas.contains(QStringLiteral("Total bytes a procesar: %1").arg(QByteArray("contenido de caja.txt").size())));
+    EXPECT_TRUE(vistas.contains("Descomprimir archivos en: " + QDir::toNativeSeparators(destino.path())));
+    EXPECT_TRUE(vistas.contains("Descomprimiendo " + QDir::toNativeSeparators(destino.filePath("caja.txt")) + ". Method -> Deflate"));
+    EXPECT_EQ(lineas.last(), "1 archivos descomprimidos");
+    EXPECT_TRUE(hijoNombrado<QLabel>(ventana, "CurrentFileLabel")->text().isEmpty());
+}
+
+TEST_F(Restaurar, AWrongPasswordExtractsNothingAndThePagesPasswordPrefillsTheDialog) {
+    destino.writeFile("alumnos.txt", "lo de antes");
+    eligeEnDisco(archivo("clave.zip", "secreta"));
+    hijoNombrado<QLineEdit>(ventana, "destinordisco")->setText(destino.path());
+    hijoNombrado<QLineEdit>(ventana, "Edit14")->setText("mala");
+    QString propuesta;
+    restaurar.muestraDialogo = [&](TExtractDlg &d) {
+        propuesta = hijoNombrado<QLineEdit>(d, "Password")->text();
+        return true;
+    };
+    empezar();
+    EXPECT_EQ(propuesta, "mala");
+    EXPECT_EQ(registro().last(), "No se descomprimieron archivos algunos");
+    EXPECT_EQ(restaurados(), QStringList{"alumnos.txt"});
+    EXPECT_EQ(destino.readFile("alumnos.txt"), "lo de antes");
+    EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(Restaurar, AskingBeforeOverwritingKeepsTheFilesTheUserSaysNoTo) {
+    destino.writeFile("caja.txt", "lo de antes");
+    destino.writeFile("notas.txt", "lo de antes");
+    eligeEnDisco(archivo());
+    hijoNombrado<QLineEdit>(ventana, "destinordisco")->setText(destino.path());
+    restaurar.muestraDialogo = [](TExtractDlg &d) {
+        hijoNombrado<QComboBox>(d, "Overwrite")->setCurrentText("Preguntar");
+        return true;
+    };
+    mensajes.service.queueAnswer(MessageButton::Yes);  // caja.txt, the first in the archive
+    mensajes.service.queueAnswer(MessageButton::No);   // notas.txt
+    empezar();
+    EXPECT_EQ(mensajes.textos(), (QStringList{"El archivo " + QDir::toNativeSeparators(destino.filePath("caja.txt")) + " ya existe. ¿Sobreescribirlo?",
+                                              "El archivo " + QDir::toNativeSeparators(destino.filePath("notas.txt")) + " ya existe. ¿Sobreescribirlo?"}));
+    EXPECT_EQ(destino.readFile("caja.txt"), "contenido de caja.txt");
+    EXPECT_EQ(destino.readFile("notas.txt"), "lo de antes");
+    EXPECT_EQ(registro().last(), "3 archivos descomprimidos");
+    EXPECT_EQ(restaurar.opcionesExtraccion().sobreescribir, Sobreescribir::Preguntar);  // kept for the next restore
+}
+
+namespace {
+
+// The user who presses "Parar" while the restore asks about a file, then answers Yes.
+struct ParaAlPreguntar final : MessageService {
+    QPushButton *parar = nullptr;
+    MessageButton show(const MessageRequest &) override {
+        parar->click();
+        return MessageButton::Yes;
+    }
+    PromptAnswer prompt(const PromptRequest &) override { return {}; }
+};
+
+} // namespace
+
+TEST_F(Restaurar, ParaStopsTheRestoreAndLeavesTheDestinationAsItWas) {
+    destino.writeFile("caja.txt", "lo de antes");
+    eligeEnDisco(archivo());
+    hijoNombrado<QLineEdit>(ventana, "destinordisco")->setText(destino.path());
+    restaurar.muestraDialogo = [](TExtractDlg &d) {
+        hijoNombrado<QComboBox>(d, "Overwrite")->setCurrentText("Preguntar");
+        return true;
+    };
+    ParaAlPreguntar usuario;
+    usuario.parar = hijoNombrado<QPushButton>(ventana, "pararr");
+    const ScopedMessageService instalado(usuario);
+    empezar();
+    EXPECT_EQ(registro(), (QStringList{"Proceso cancelado por el usuario", "No se descomprimieron archivos algunos"}));
+    EXPECT_EQ(restaurados(), QStringList{"caja.txt"});
+    EXPECT_EQ(destino.readFile("caja.txt"), "lo de antes");
+}
+
+TEST_F(Restaurar, EntriesLeadingOutOfTheDestinationAreReportedInTheLog) {
+    const QString malo = medio.filePath("malo.zip");
+    ASSERT_TRUE(escribirZip(malo, {{copia.filePath("notas.txt"), "notas.txt", {}}, {copia.filePath("caja.txt"), "../evil.txt", {}}}, {}).ok);
+    eligeEnDisco(malo);
+    hijoNombrado<QLineEdit>(ventana, "destinordisco")->setText(destino.filePath("db"));
+    restaurar.muestraDialogo = [](TExtractDlg &d) {
+        hijoNombrado<QCheckBox>(d, "RecreateDir")->setChecked(true);
+        return true;
+    };
+    empezar();
+    EXPECT_EQ(registro(), (QStringList{"No se extrae ../evil.txt: su ruta sale de la carpeta destino", "1 archivos descomprimidos"}));
+    EXPECT_FALSE(QFile::exists(destino.filePath("evil.txt")));
+    EXPECT_TRUE(QFile::exists(destino.filePath("db/notas.txt")));
+}
+
+TEST_F(Restaurar, RestoringIntoTheDataWhilePumbrelRunsIsRefused) {
+    Arranque pumbrel;
+    ASSERT_EQ(pumbrel.tomaInstancia(), Arranque::Instancia::Unica);
+    raiz.writeFile("db/alumnos.txt", "lo de antes");
+    eligeEnDisco(archivo());
+    restaurar.muestraDialogo = [](TExtractDlg &) { return true; };
+    empezar();
+    const QString db = QDir::toNativeSeparators(QDir::cleanPath(carpetas.origen));
+    EXPECT_EQ(mensajes.textos(),
+              QStringList{QStringLiteral("No se puede restaurar en %1: Pumbrel está abierto sobre estos datos. Ciérrelo y vuelva a intentarlo.").arg(db)});
+    EXPECT_EQ(raiz.readFile("db/alumnos.txt"), "lo de antes");
+    EXPECT_EQ(QDir(raiz.filePath("db")).entryList(QDir::Files), QStringList{"alumnos.txt"});
+    EXPECT_EQ(registro().last(), "No se descomprimieron archivos algunos");
+}
+
+TEST_F(Restaurar, AnArchiveWithoutEntriesOrNoArchiveOnlyBeeps) {
+    bool mostrado = false;
+    restaurar.muestraDialogo = [&](TExtractDlg &) { return mostrado = true; };
+    empezar();
+    EXPECT_FALSE(mostrado);
+    EXPECT_EQ(registro(), QStringList{""});
+}
+
+TEST_F(Restaurar, TheFtpRestoreOpensTheArchiveTheDownloadListEndsWith) {
+    hijoNombrado<QRadioButton>(ventana, "medior1")->click();
+    bool mostrado = false;
+    restaurar.muestraDialogo = [&](TExtractDlg &) { return mostrado = true; };
+    empezar();  // no download list: the page is only reset
+    EXPECT_FALSE(mostrado);
+
+    QFile::copy(archivo(), QDir(carpetas.trabajo).filePath("20240131_1.zip"));
+    raiz.writeFile("zip/descargas.txt", "otro.zip\n20240131_1.ZIP\n");
+    hijoNombrado<QLineEdit>(ventana, "destinorftp")->setText(destino.path());
+    empezar();
+    EXPECT_TRUE(mostrado);
+    EXPECT_EQ(restaurados().size(), 4);
+    EXPECT_EQ(registro().last(), "4 archivos descomprimidos");
+}
+
+TEST_F(Restaurar, TheOtherMediumPageOpensTheArchiveDoubleClickedInItsFolder) {
+    archivo("20240131_1.zip");
+    archivo("20240201_1.zip");
+    hijoNombrado<QRadioButton>(ventana, "medior2")->click();
+    restaurar.paginaOtroMedio()->muestraCarpeta(medio.path());
+    auto *archivos = hijoNombrado<QListWidget>(ventana, "listaarchivos");
+    ASSERT_EQ(archivos->count(), 2);  // only the archives
+    archivos->setCurrentRow(1);
+    emit archivos->itemDoubleClicked(archivos->item(1));
+    EXPECT_EQ(hijoNombrado<QLineEdit>(ventana, "nombrearchivo")->text(), "20240201_1.zip");
+    EXPECT_EQ(ventana.opcionesZip().archivo, medio.filePath("20240201_1.zip"));
+    EXPECT_EQ(lista("fileslist7")->topLevelItemCount(), 4);
+}
+
+namespace {
+
+// The user who puts the missing volume back before answering Yes.
+struct DevuelveVolumen final : MessageService {
+    std::function<void()> alPreguntar;
+    QStringList textos;
+    MessageButton show(const MessageRequest &r) override {
+        textos << r.text;
+        if (alPreguntar) {
+            alPreguntar();
+            return MessageButton::Yes;
+        }
+        return MessageButton::No;
+    }
+    PromptAnswer prompt(const PromptRequest &) override { return {}; }
+};
+
+} // namespace
+
+TEST_F(Restaurar, ASpannedSetWithoutAVolumeAsksForTheLastDisk) {
+    QByteArray datos;
+    for (int i = 0; i < 20000; ++i)
+        datos += QByteArray::number(i * 7919 % 100003);
+    copia.writeFile("grande.txt", datos);
+    const QString plano = copia.filePath("plano.zip");
+    OpcionesZip sinComprimir;
+    sinComprimir.nivel = 0;
+    ASSERT_TRUE(escribirZip(plano, {{copia.filePath("grande.txt"), "grande.txt", {}}}, sinComprimir).ok);
+    OpcionesVolumenes ov;
+    ov.pedirVolumen = volumenesFijos(medio.path(), 40000);
+    ov.libreEnPrimero = 0;
+    const ResultadoVolumenes v = cortarEnVolumenes(plano, "20240131_1.zip", ov);
+    ASSERT_TRUE(v.ok);
+    const QString primero = v.volumenes.first();
+    const QByteArray guardado = medio.readFile(QFileInfo(primero).fileName());
+    ASSERT_TRUE(QFile::remove(primero));
+
+    DevuelveVolumen usuario;
+    const ScopedMessageService instalado(usuario);
+    eligeEnDisco(v.volumenes.last());
+    EXPECT_EQ(usuario.textos, QStringList{"Introduzca ultimo disco. Pulse SI o Yes para continuar o No para cancelar"});
+    EXPECT_EQ(lista()->topLevelItemCount(), 0);
+    EXPECT_TRUE(ventana.opcionesZip().archivo.isEmpty());
+
+    usuario.alPreguntar = [&] { medio.writeFile(QFileInfo(primero).fileName(), guardado); };
+    ventana.opcionesZip().multiModo = ZipOptions::MultiModo::Ninguno;
+    eligeEnDisco(v.volumenes.last());
+    EXPECT_EQ(usuario.textos.size(), 2);
+    EXPECT_EQ(lista()->topLevelItemCount(), 1);
+    EXPECT_EQ(ventana.opcionesZip().multiModo, ZipOptions::MultiModo::Span);  // read from the removable medium
+
+    // The same set read from another folder is taken as fixed-size blocks.
+    TempFolder otra;
+    for (const QString &volumen : v.volumenes)
+        ASSERT_TRUE(QFile::copy(volumen, otra.filePath(QFileInfo(volumen).fileName())));
+    eligeEnDisco(otra.filePath(QFileInfo(v.volumenes.last()).fileName()));
+    EXPECT_EQ(ventana.opcionesZip().multiModo, ZipOptions::MultiModo::Bloques);
+}
+
+TEST_F(Restaurar, TheDestinationButtonPutsTheChosenFolderInTheDialog) {
+    TExtractDlg d;
+    d.LoadExtractOptions({}, false, "/antes");
+    QString inicial;
+    d.eligeCarpeta = [&](const QString &desde) {
+        inicial = desde;
+        return QStringLiteral("/datos/db2014");
+    };
+    hijoNombrado<QPushButton>(d, "DirBtn")->click();
+    EXPECT_EQ(inicial, "/antes");
+    OpcionesExtraccion o;
+    d.StoreExtractOptions(o);
+    EXPECT_EQ(o.destino, "/datos/db2014");
+    EXPECT_EQ(o.cuales, OpcionesExtraccion::Cuales::Todos);
+    d.eligeCarpeta = [](const QString &) { return QString(); };
+    hijoNombrado<QPushButton>(d, "DirBtn")->click();
+    d.StoreExtractOptions(o);
+    EXPECT_EQ(o.destino, "/datos/db2014");
+}

@@ -1,0 +1,250 @@
+#include "backup/escritor_zip.h"
+#include "backup/extraccion_zip.h"
+#include "backup/volumenes_zip.h"
+
+#include "herramientas.h"
+#include "support/temp_folder.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+// An archive written by python's zipfile, which keeps the names as given: entries "name=text",
+// an optional Unix mode as "name=text@0o4755" and a date "name=text#2020".
+QString zipPython(const TempFolder &carpeta, const QStringList &entradas, const QString &nombre = "copia.zip") {
+    const QString archivo = carpeta.filePath(nombre);
+    const SalidaHerramienta r = ejecutar("python3", QStringList{"-c",
+                                                                "import sys, zipfile\n"
+                                                                "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+                                                                "for e in sys.argv[2:]:\n"
+                                                                "    nombre, texto = e.split('=', 1)\n"
+                                                                "    anyo = 2024\n"
+                                                                "    if '#' in texto: texto, anyo = texto.split('#'); anyo = int(anyo)\n"
+                                                                "    i = zipfile.ZipInfo(nombre, (anyo, 1, 31, 10, 0, 0))\n"
+                                                                "    i.compress_type = zipfile.ZIP_DEFLATED\n"
+                                                                "    if '@' in texto: texto, modo = texto.split('@'); i.create_system = 3; i.external_attr = (0o100000 | int(modo, 8)) << 16\n"
+                                                                "    z.writestr(i, texto)\n",
+                                                                archivo} + entradas);
+    EXPECT_EQ(r.codigo, 0) << r.salida.toStdString();
+    return archivo;
+}
+
+QStringList archivosEn(const QString &carpeta) {
+    QStringList nombres;
+    const QDir dir(carpeta);
+    for (const QFileInfo &f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::Dirs)) {
+        if (f.isDir())
+            for (const QString &n : archivosEn(f.filePath()))
+                nombres << f.fileName() + "/" + n;
+        else
+            nombres << f.fileName();
+    }
+    nombres.sort();
+    return nombres;
+}
+
+} // namespace
+
+TEST(ExtraccionZip, EntriesThatLeadOutOfTheDestinationAreReportedAndNeverWritten) {
+    TempFolder zips;
+    TempFolder fuera;
+    const QString absoluta = fuera.filePath("evil-absoluto");
+    const QString archivo = zipPython(zips, {"../evil.txt=malo", "/etc/evil=malo", absoluta + "=malo", "a/../../evil2.txt=malo",
+                                             "bueno.txt=bien", "sub/otro.txt=bien"});
+    TempFolder destino;
+    OpcionesExtraccion o;
+    o.destino = destino.filePath("dentro");
+    o.recrearCarpetas = true;
+    const ResultadoExtraccion r = extraerZip(archivo, o);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.archivos, 2);
+    EXPECT_EQ(r.rechazadas, (QStringList{"../evil.txt", "/etc/evil", absoluta, "a/../../evil2.txt"}));
+    EXPECT_EQ(archivosEn(destino.path()), (QStringList{"dentro/bueno.txt", "dentro/sub/otro.txt"}));
+    EXPECT_FALSE(QFile::exists("/etc/evil"));
+    EXPECT_FALSE(QFile::exists(absoluta));
+    EXPECT_FALSE(QFile::exists(zips.filePath("evil.txt")));
+}
+
+TEST(ExtraccionZip, TheChosenEntriesAreExtractedAndTheStoredFoldersKeptOnlyWhenAsked) {
+    TempFolder zips;
+    const QString archivo = zipPython(zips, {"db/alumnos.db=a", "db/recibos.db=r", "db/notas.txt=n", "db/db2014/caja.db=c"});
+    struct Caso {
+        const char *nombre;
+        OpcionesExtraccion::Cuales cuales;
+        QStringList mascaras;
+        QList<int> marcadas;
+        bool recrear;
+        QString raiz;
+        QStringList esperados;
+    };
+    const Caso casos[] = {
+        {"todos planos", OpcionesExtraccion::Cuales::Todos, {}, {}, false, {}, {"alumnos.db", "caja.db", "notas.txt", "recibos.db"}},
+        {"todos con carpetas", OpcionesExtraccion::Cuales::Todos, {}, {}, true, {}, {"db/alumnos.db", "db/db2014/caja.db", "db/notas.txt", "db/recibos.db"}},
+        {"raiz relativa quitada", OpcionesExtraccion::Cuales::Todos, {}, {}, true, "db", {"alumnos.db", "db2014/caja.db", "notas.txt", "recibos.db"}},
+        {"mascara", OpcionesExtraccion::Cuales::Mascaras, {"*.TXT"}, {}, false, {}, {"notas.txt"}},
+        {"mascara de todo", OpcionesExtraccion::Cuales::Mascaras, {"*.*"}, {}, false, {}, {"alumnos.db", "caja.db", "notas.txt", "recibos.db"}},
+        {"dos marcadas", OpcionesExtraccion::Cuales::Marcadas, {}, {1, 3}, false, {}, {"caja.db", "recibos.db"}},
+    };
+    for (const Caso &c : casos) {
+        TempFolder destino;
+        OpcionesExtraccion o;
+        o.cuales = c.cuales;
+        o.mascaras = c.mascaras;
+        o.marcadas = c.marcadas;
+        o.recrearCarpetas = c.recrear;
+        o.raizRelativa = c.raiz;
+        o.destino = destino.path();
+        const ResultadoExtraccion r = extraerZip(archivo, o);
+        ASSERT_TRUE(r.ok) << c.nombre << ": " << r.error.toStdString();
+        EXPECT_EQ(archivosEn(destino.path()), c.esperados) << c.nombre;
+        EXPECT_EQ(r.archivos, c.esperados.size()) << c.nombre;
+    }
+}
+
+TEST(ExtraccionZip, TheOverwriteModesDecideByTheExistingFile) {
+    TempFolder zips;
+    // Both entries are dated 2020 in the archive; the existing files are older and newer.
+    const QString archivo = zipPython(zips, {"viejo.txt=nuevo#2020", "reciente.txt=nuevo#2020"});
+    struct Caso {
+        Sobreescribir modo;
+        bool respuesta; // "Preguntar"'s answer
+        QByteArray viejo, reciente;
+    };
+    const Caso casos[] = {
+        {Sobreescribir::Preguntar, true, "nuevo", "nuevo"},
+        {Sobreescribir::Preguntar, false, "antes", "antes"},
+        {Sobreescribir::Siempre, false, "nuevo", "nuevo"},
+        {Sobreescribir::Nunca, false, "antes", "antes"},
+        {Sobreescribir::SiMasNuevo, false, "nuevo", "antes"},
+        {Sobreescribir::SiMasAntiguo, false, "antes", "nuevo"},
+    };
+    for (const Caso &c : casos) {
+        TempFolder destino;
+        destino.writeFile("viejo.txt", "antes");
+        destino.writeFile("reciente.txt", "antes");
+        QFile viejo(destino.filePath("viejo.txt"));
+        ASSERT_TRUE(viejo.open(QIODevice::ReadWrite));
+        viejo.setFileTime(QDateTime(QDate(2010, 1, 1), QTime(0, 0)), QFileDevice::FileModificationTime);
+        viejo.close();
+        OpcionesExtraccion o;
+        o.destino = destino.path();
+        o.sobreescribir = c.modo;
+        QStringList preguntadas;
+        AvisosExtraccion a;
+        a.preguntarSobreescribir = [&](const QString &ruta) {
+            preguntadas << QFileInfo(ruta).fileName();
+            return c.respuesta;
+        };
+        const ResultadoExtraccion r = extraerZip(archivo, o, a);
+        const int modo = static_cast<int>(c.modo);
+        ASSERT_TRUE(r.ok) << modo;
+        EXPECT_EQ(destino.readFile("viejo.txt"), c.viejo) << modo;
+        EXPECT_EQ(destino.readFile("reciente.txt"), c.reciente) << modo;
+        EXPECT_EQ(preguntadas.size(), c.modo == Sobreescribir::Preguntar ? 2 : 0) << modo;
+        EXPECT_EQ(r.archivos, int(c.viejo == "nuevo") + int(c.reciente == "nuevo")) << modo;
+    }
+}
+
+TEST(ExtraccionZip, OnlyThePermissionBitsAreKeptNeverSetIdOrSticky) {
+    TempFolder zips;
+    const QString archivo = zipPython(zips, {"programa=x@4755", "guion=x@2750", "privado=x@1600"});
+    for (const bool conservar : {true, false}) {
+        TempFolder destino;
+        OpcionesExtraccion o;
+        o.destino = destino.path();
+        o.conservarAtributos = conservar;
+        ASSERT_TRUE(extraerZip(archivo, o).ok);
+        const auto modo = [&](const char *n) {
+            struct stat s {};
+            ::stat(QFile::encodeName(destino.filePath(n)).constData(), &s);
+            return s.st_mode & 07777;
+        };
+        for (const char *n : {"programa", "guion", "privado"})
+            EXPECT_EQ(modo(n) & 07000, 0u) << n;
+        if (conservar) {
+            EXPECT_EQ(modo("programa"), 0755u);
+            EXPECT_EQ(modo("guion"), 0750u);
+            EXPECT_EQ(modo("privado"), 0600u);
+        }
+    }
+}
+
+TEST(ExtraccionZip, AWrongPasswordExtractsNothing) {
+    TempFolder origen;
+    origen.writeFile("alumnos.txt", QByteArray(5000, 'a'));
+    origen.writeFile("recibos.txt", QByteArray(5000, 'r'));
+    TempFolder zips;
+    const QString aes = zips.filePath("aes.zip");
+    OpcionesZip opciones;
+    opciones.contrasena = "secreta";
+    ASSERT_TRUE(escribirZip(aes, {{origen.filePath("alumnos.txt"), "alumnos.txt", {}}, {origen.filePath("recibos.txt"), "recibos.txt", {}}},
+                            opciones).ok);
+    // ZipCrypto, as older tools wrote it.
+    const QString zipCrypto = zips.filePath("zipcrypto.zip");
+    ASSERT_EQ(ejecutar("zip", {"-q", "-j", "-P", "secreta", zipCrypto, origen.filePath("alumnos.txt"), origen.filePath("recibos.txt")}).codigo, 0);
+    for (const QString &archivo : {aes, zipCrypto}) {
+        for (const QString &clave : {QStringLiteral("mala"), QString()}) {
+            TempFolder destino;
+            destino.writeFile("alumnos.txt", "lo de antes");
+            OpcionesExtraccion o;
+            o.destino = destino.path();
+            o.contrasena = clave;
+            const ResultadoExtraccion r = extraerZip(archivo, o);
+            EXPECT_FALSE(r.ok) << archivo.toStdString();
+            EXPECT_EQ(r.archivos, 0);
+            EXPECT_FALSE(r.error.isEmpty());
+            EXPECT_EQ(archivosEn(destino.path()), QStringList{"alumnos.txt"});
+            EXPECT_EQ(destino.readFile("alumnos.txt"), "lo de antes");
+        }
+        TempFolder destino;
+        OpcionesExtraccion o;
+        o.destino = destino.path();
+        o.contrasena = "secreta";
+        const ResultadoExtraccion r = extraerZip(archivo, o);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(destino.readFile("recibos.txt"), QByteArray(5000, 'r'));
+    }
+}
+
+TEST(ExtraccionZip, ASpannedSetIsReadJoinedAndAMissingVolumeMakesItIncomplete) {
+    TempFolder origen;
+    QByteArray datos;
+    for (int i = 0; i < 30000; ++i)
+        datos += QByteArray::number(i * 7919 % 100003);
+    origen.writeFile("alumnos.txt", datos);
+    TempFolder zips;
+    const QString plano = zips.filePath("plano.zip");
+    OpcionesZip sinComprimir;
+    sinComprimir.nivel = 0;
+    ASSERT_TRUE(escribirZip(plano, {{origen.filePath("alumnos.txt"), "alumnos.txt", {}}}, sinComprimir).ok);
+    TempFolder medio;
+    OpcionesVolumenes ov;
+    ov.pedirVolumen = volumenesFijos(medio.path(), 60000);
+    ov.libreEnPrimero = 0;
+    const ResultadoVolumenes v = cortarEnVolumenes(plano, "20240131_1.zip", ov);
+    ASSERT_TRUE(v.ok) << v.error.toStdString();
+    ASSERT_GT(v.volumenes.size(), 1);
+    const QString ultimo = v.volumenes.last();
+    EXPECT_FALSE(archivoIncompleto(ultimo));
+    TempFolder destino;
+    OpcionesExtraccion o;
+    o.destino = destino.path();
+    AvisosExtraccion a;
+    QString inicio;
+    a.inicio = [&](int n, qint64 bytes, const QString &) { inicio = QStringLiteral("%1 %2").arg(n).arg(bytes); };
+    const ResultadoExtraccion r = extraerZip(ultimo, o, a);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(inicio, QStringLiteral("1 %1").arg(datos.size()));
+    EXPECT_EQ(destino.readFile("alumnos.txt"), datos);
+
+    ASSERT_TRUE(QFile::remove(v.volumenes.first()));
+    EXPECT_TRUE(archivoIncompleto(ultimo));
+    EXPECT_FALSE(archivoIncompleto(plano));
+}

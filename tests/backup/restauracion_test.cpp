@@ -1,0 +1,313 @@
+#include "backup/compresion_copia.h"
+#include "backup/escritor_zip.h"
+#include "backup/restauracion.h"
+#include "engine/record_locks.h"
+#include "shell/arranque.h"
+
+#include "herramientas.h"
+#include "support/scoped_environment.h"
+#include "support/temp_folder.h"
+#include "support/test_server.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+// Course databases, each given as "path|marca|filas" (with "|wal": the rows stay in its -wal file,
+// as a desktop that stopped without closing leaves them), each with `filas` rows of text `marca`.
+const char *kCreaBases = R"(
+import os, sqlite3, sys
+abiertas = []
+for d in sys.argv[1:]:
+    ruta, marca, filas, *wal = d.split('|')
+    os.makedirs(os.path.dirname(ruta), exist_ok=True)
+    con = sqlite3.connect(ruta, isolation_level=None)
+    con.execute('PRAGMA journal_mode=WAL')
+    con.execute('PRAGMA wal_autocheckpoint=0')
+    con.execute('CREATE TABLE IF NOT EXISTS alumnos (id INTEGER PRIMARY KEY, texto TEXT)')
+    con.execute('BEGIN')
+    for i in range(int(filas)):
+        con.execute('INSERT INTO alumnos (texto) VALUES (?)', (marca + ' ' + 'x' * 300,))
+    con.execute('COMMIT')
+    if wal:
+        abiertas.append(con)
+    else:
+        con.close()
+if abiertas:
+    os._exit(0)
+)";
+
+// "ok (filas, 'marca')" of each database as python reads them, one per line.
+const char *kLeeBases = R"(
+import sqlite3, sys
+for ruta in sys.argv[1:]:
+    con = sqlite3.connect(ruta)
+    print(con.execute('PRAGMA integrity_check').fetchone()[0],
+          con.execute("SELECT count(*), group_concat(DISTINCT substr(texto, 1, instr(texto, ' ') - 1)) FROM alumnos").fetchone())
+)";
+
+void creaBases(const QStringList &bases) {
+    const SalidaHerramienta r = ejecutar("python3", QStringList{"-c", kCreaBases} + bases);
+    ASSERT_EQ(r.codigo, 0) << r.salida.toStdString();
+}
+
+QStringList leeBases(const QStringList &rutas) {
+    return ejecutar("python3", QStringList{"-c", kLeeBases} + rutas).salida.trimmed().split('\n');
+}
+
+QString estado(int filas, const char *marca) { return QStringLiteral("ok (%1, '%2')").arg(filas).arg(QLatin1String(marca)); }
+
+const QStringList kBases{"alumnos.db", "recibos.db", "caja.db"};
+
+// A backup of three course databases ("nueva"), and the data folder they restore over ("vieja").
+class Restauracion : public testing::Test {
+protected:
+    void SetUp() override {
+        QStringList nuevas, viejas;
+        for (const QString &nombre : kBases) {
+            nuevas << copia.filePath("db/" + nombre) + "|nueva|400";
+            viejas << destino(nombre) + "|vieja|100";
+        }
+        for (const QString &nombre : kBases)
+            viejas << destino(nombre) + "|vieja|50|wal";
+        creaBases(nuevas);
+        copia.writeFile("db/notas.txt", "notas nuevas");
+        archivo = zips.filePath("copia.zip");
+        const QList<ArchivoZip> archivos = archivosDeSeleccion({copia.filePath("db")}, {});
+        ASSERT_TRUE(escribirZip(archivo, archivos, {}).ok);
+        // The old ones keep part of their rows in their -wal: those rows are the old data too.
+        creaBases(viejas);
+        datos.writeFile("db/notas.txt", "notas viejas");
+    }
+
+    QString destino(const QString &nombre = {}) const { return datos.filePath("db/" + nombre); }
+    QStringList rutas() const {
+        QStringList r;
+        for (const QString &nombre : kBases)
+            r << destino(nombre);
+        return r;
+    }
+    // Back to the state before the restore, for one more case.
+    void deNuevo() {
+        for (const TempFolder *carpeta : {&copia, &datos})
+            for (const QString &sub : QDir(carpeta->path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+                QDir(carpeta->filePath(sub)).removeRecursively();
+        SetUp();
+    }
+
+    PeticionRestauracion peticion() const {
+        PeticionRestauracion p;
+        p.archivo = archivo;
+        p.opciones.destino = destino();
+        p.raizDatos = datos.path();
+        return p;
+    }
+
+    void esperaViejos() const {
+        EXPECT_EQ(leeBases(rutas()), QStringList(3, estado(150, "vieja")));
+        EXPECT_EQ(datos.readFile("db/notas.txt"), "notas viejas");
+    }
+
+    // The main program's lock of this run only: other programs of the machine may hold theirs.
+    TempFolder ejecucion;
+    ScopedEnvironment runtime{"XDG_RUNTIME_DIR", ejecucion.path()};
+    TempFolder copia, zips, datos;
+    QString archivo;
+};
+
+} // namespace
+
+TEST_F(Restauracion, EveryDatabaseIsReplacedWholeAndItsOldLogRemoved) {
+    QStringList colocados;
+    AvisosRestauracion a;
+    a.colocado = [&](const QString &ruta) { colocados << QFileInfo(ruta).fileName(); };
+    const ResultadoRestauracion r = restaurarCopia(peticion(), a);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.archivos, 4);
+    colocados.sort();
+    EXPECT_EQ(colocados, (QStringList{"alumnos.db", "caja.db", "notas.txt", "recibos.db"}));
+    EXPECT_EQ(leeBases(rutas()), QStringList(3, estado(400, "nueva")));
+    for (const QString &ruta : rutas())
+        EXPECT_FALSE(QFile::exists(ruta + "-wal"));
+    EXPECT_EQ(datos.readFile("db/notas.txt"), "notas nuevas");
+    // No staging folder is left behind.
+    EXPECT_EQ(QDir(datos.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"db"});
+}
+
+TEST_F(Restauracion, EntriesOfOneNameInSeveralFoldersRestoreFlatAsOneFile) {
+    const QString dos = zips.filePath("dos.zip");
+    ASSERT_TRUE(escribirZip(dos, {{copia.filePath("db/notas.txt"), "db/notas.txt", {}}, {copia.filePath("db/alumnos.db"), "db2014/notas.txt", {}}},
+                            {}).ok);
+    PeticionRestauracion p = peticion();
+    p.archivo = dos;
+    const ResultadoRestauracion r = restaurarCopia(p);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(datos.readFile("db/notas.txt"), copia.readFile("db/alumnos.db"));
+}
+
+TEST_F(Restauracion, AWrongPasswordOrADamagedDatabaseChangesNothing) {
+    // The notes are archived in clear and the databases with a password: the wrong password
+    // fails only after the notes were extracted.
+    const QString mixto = zips.filePath("mixto.zip");
+    ASSERT_EQ(ejecutar("zip", {"-q", "-j", mixto, copia.filePath("db/notas.txt")}).codigo, 0);
+    ASSERT_EQ(ejecutar("zip", {"-q", "-j", "-P", "secreta", mixto, copia.filePath("db/alumnos.db")}).codigo, 0);
+    PeticionRestauracion p = peticion();
+    p.archivo = mixto;
+    p.opciones.contrasena = "mala";
+    ResultadoRestauracion r = restaurarCopia(p);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.archivos, 0);
+    esperaViejos();
+
+    // A database whose pages were damaged after the header.
+    TempFolder danada;
+    creaBases({danada.filePath("alumnos.db") + "|nueva|400"});
+    QFile f(danada.filePath("alumnos.db"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(4096 * 3 + 100);
+    f.write(QByteArray(9000, '\x5a'));
+    f.close();
+    p.archivo = zips.filePath("danada.zip");
+    ASSERT_TRUE(escribirZip(p.archivo, {{danada.filePath("alumnos.db"), "alumnos.db", {}}, {copia.filePath("db/notas.txt"), "notas.txt", {}}}, {}).ok);
+    p.opciones.contrasena.clear();
+    r = restaurarCopia(p);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.startsWith("La base de datos alumnos.db de la copia está dañada")) << r.error.toStdString();
+    esperaViejos();
+}
+
+TEST_F(Restauracion, ARestoreKilledHalfWayLeavesEachDatabaseTheOldOrTheNewOne) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    struct Caso {
+        const char *momento;
+        int extraidos; // killed when this file starts being extracted (0: never)
+        int colocados; // killed once this many files are in place (0: never)
+    };
+    const Caso casos[] = {{"extrayendo", 2, 0}, {"colocando", 0, 1}, {"colocando", 0, 3}};
+    for (const Caso &c : casos) {
+        deNuevo();
+        const PeticionRestauracion p = peticion();
+        const auto restaurarYMorir = [&] {
+            int extraidos = 0;
+            int colocados = 0;
+            AvisosRestauracion a;
+            a.extraccion.archivo = [&](const QString &, const QString &) {
+                if (++extraidos == c.extraidos)
+                    std::raise(SIGKILL);
+            };
+            a.colocado = [&](const QString &) {
+                if (++colocados == c.colocados)
+                    std::raise(SIGKILL);
+            };
+            restaurarCopia(p, a);
+            std::exit(0);
+        };
+        EXPECT_EXIT(restaurarYMorir(), testing::KilledBySignal(SIGKILL), "");
+        int nuevas = 0;
+        for (const QString &leido : leeBases(rutas())) {
+            EXPECT_TRUE(leido == estado(150, "vieja") || leido == estado(400, "nueva")) << c.momento << ": " << leido.toStdString();
+            nuevas += leido == estado(400, "nueva");
+        }
+        EXPECT_LE(nuevas, c.colocados) << c.momento;
+        if (c.colocados == 0)
+            esperaViejos();
+    }
+}
+
+TEST_F(Restauracion, RestoringOverDataInUseIsRefusedAndChangesNothing) {
+    {
+        Arranque pumbrel;
+        ASSERT_EQ(pumbrel.tomaInstancia(), Arranque::Instancia::Unica);
+        ASSERT_TRUE(Arranque::instanciaEnUso());
+        const ResultadoRestauracion r = restaurarCopia(peticion());
+        EXPECT_TRUE(r.enUso);
+        EXPECT_EQ(r.error, QStringLiteral("No se puede restaurar en %1: Pumbrel está abierto sobre estos datos. Ciérrelo y vuelva a "
+                                          "intentarlo.")
+                               .arg(QDir::toNativeSeparators(destino().chopped(1))));
+        esperaViejos();
+        // A folder outside the main program's data is not its data.
+        PeticionRestauracion fuera = peticion();
+        TempFolder otra;
+        fuera.opciones.destino = otra.path();
+        EXPECT_TRUE(restaurarCopia(fuera).ok);
+    }
+    EXPECT_FALSE(Arranque::instanciaEnUso());
+
+    // Another desktop works on the course: its record-lock session is alive.
+    auto otroPuesto = std::make_unique<engine::RecordLocks>(destino(), engine::SessionIdentity::ofThisProcess("otro"));
+    ResultadoRestauracion r = restaurarCopia(peticion());
+    EXPECT_TRUE(r.enUso);
+    EXPECT_TRUE(r.error.contains("otro puesto está trabajando en")) << r.error.toStdString();
+    esperaViejos();
+    otroPuesto.reset();
+
+    // A desktop that starts while the archive is being extracted stops the restore before any file
+    // is put in place.
+    AvisosRestauracion llegaOtro;
+    llegaOtro.extraccion.inicio = [&](int, qint64, const QString &) {
+        otroPuesto = std::make_unique<engine::RecordLocks>(destino(), engine::SessionIdentity::ofThisProcess("otro"));
+    };
+    r = restaurarCopia(peticion(), llegaOtro);
+    EXPECT_TRUE(r.enUso);
+    esperaViejos();
+    otroPuesto.reset();
+
+    r = restaurarCopia(peticion());
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(leeBases({destino("caja.db")}), QStringList{estado(400, "nueva")});
+}
+
+TEST(RestauracionServidor, ACourseOnTheServerGetsItsSchemaBackInOneStep) {
+    if (!testserver::serverNamed())
+        GTEST_SKIP() << "sin servidor PostgreSQL de pruebas";
+    const QString esquema = testserver::newSchema();
+    TempFolder datos;
+    const QString carpeta = datos.filePath("db2014");
+    QDir().mkpath(carpeta);
+    const QStringList alias = testserver::postgresAliasParams(carpeta, esquema);
+    ASSERT_EQ(creaCursoEnServidor(esquema).codigo, 0);
+    TempFolder zips;
+    PeticionCompresion copia;
+    copia.especificaciones = {carpeta + "/*.*"};
+    copia.destino = zips.filePath("copia.zip");
+    copia.aliases = {alias};
+    ASSERT_TRUE(comprimirCopia(copia, {}).ok);
+    // Work done after the backup, which the restore takes back.
+    ASSERT_EQ(psqlPrueba(QStringLiteral("DELETE FROM %1.alumnos WHERE codigo > 10; CREATE TABLE %1.nueva (a int);").arg(esquema)).codigo, 0);
+    const QString contar = QStringLiteral("SELECT count(*) FROM %1.alumnos").arg(esquema);
+    const QString tablas = QStringLiteral("SELECT string_agg(table_name, ',' ORDER BY table_name) FROM information_schema.tables "
+                                          "WHERE table_schema = '%1'")
+                               .arg(esquema);
+    const QString sobrantes = QStringLiteral("SELECT count(*) FROM information_schema.schemata WHERE schema_name LIKE '%1%'").arg(esquema);
+
+    // A dump the server cannot load leaves the schema as it was.
+    TempFolder mala;
+    mala.writeFile(esquema + ".dump", "no es un volcado");
+    PeticionRestauracion p;
+    p.archivo = zips.filePath("mala.zip");
+    ASSERT_TRUE(escribirZip(p.archivo, {{mala.filePath(esquema + ".dump"), esquema + ".dump", {}}}, {}).ok);
+    p.opciones.destino = carpeta;
+    p.aliases = {{"PATH=/otra"}, alias};
+    ResultadoRestauracion r = restaurarCopia(p);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("No se puede restaurar el esquema %1 en el servidor: ").arg(esquema))) << r.error.toStdString();
+    EXPECT_EQ(psqlPrueba(contar).salida.trimmed(), "10");
+    EXPECT_EQ(psqlPrueba(tablas).salida.trimmed(), "alumnos,nueva");
+
+    p.archivo = copia.destino;
+    r = restaurarCopia(p);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.archivos, 1);
+    EXPECT_EQ(psqlPrueba(contar).salida.trimmed(), "250");
+    EXPECT_EQ(psqlPrueba(tablas).salida.trimmed(), "alumnos");
+    EXPECT_EQ(psqlPrueba(sobrantes).salida.trimmed(), "1");
+    EXPECT_FALSE(QFile::exists(QDir(carpeta).filePath(esquema + ".dump")));
+    testserver::dropSchema(esquema);
+}

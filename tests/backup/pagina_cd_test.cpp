@@ -512,3 +512,38 @@ TEST_F(PaginaCdTest, InsertAddsTheChosenFolderWithoutDragging) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PaginaCdTest, TheLayoutIsShownBeforeBurningWhenAskedAndAddedFilesShowTheSize) {
+    IniFile ini(mcdb());
+    ini.writeBool(QStringLiteral("Options"), QStringLiteral("ShowFiles"), true);
+    ASSERT_TRUE(ini.save());
+    auto v = abre();
+    auto &g = grabadora(*v);
+    pagina(*v).anadeCarpeta(carpetaConDatos());
+
+    // "Quemar" lets pending events run before the dialog opens: wait for it to be there.
+    QString titulo;
+    QTimer espera;
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            espera.stop();
+            titulo = modal->windowTitle();
+            modal->close();
+        }
+    });
+    espera.start(10);
+    mensajes.service.queueAnswer(MessageButton::No);
+    hijo<QPushButton>(*v, "bBurn")->click();
+    EXPECT_EQ(titulo, QStringLiteral("Eliminar archivos o carpetas"));
+    EXPECT_EQ(mensajes.service.messages().size(), 1) << "the burn goes on with what is left";
+
+    // The writer is about to add a file of 3000 bytes to a layout of 1024 sectors.
+    bool saltar = false;
+    g.eventos.alAnadirArchivo(datos.filePath(QStringLiteral("docs/a.txt")), QStringLiteral("/a.txt"), saltar);
+    EXPECT_EQ(hijo<QLabel>(*v, "lSize")->text(), QStringLiteral("2,00 MB"));
+    EXPECT_FALSE(saltar);
+}
+
+} // namespace

@@ -79,7 +79,9 @@ NodoDisposicion *NodoDisposicion::hijo(const QString &n) const {
     return nullptr;
 }
 
-DisposicionDisco::DisposicionDisco() { limpia(); }
+DisposicionDisco::DisposicionDisco() {
+    limpia();
+}
 
 void DisposicionDisco::limpia() {
     m_raiz = std::make_unique<NodoDisposicion>();
@@ -141,7 +143,8 @@ bool DisposicionDisco::aceptaCarpeta(const QFileInfo &carpeta) {
         registra(QStringLiteral(">>> SKIPING RECYCLE BIN"));
         saltar = true;
     } else if (nombre.size() > kMaxNombreCarpeta) {
-        registra(QStringLiteral(">>> NOMBRE DE ARCHIVO NO ES VALIDO(LONGITUD O NOMBRE DE ARCHIVO DEMASIADO LARGO)"));
+        registra(QStringLiteral(
+            ">>> NOMBRE DE ARCHIVO NO ES VALIDO(LONGITUD O NOMBRE DE ARCHIVO DEMASIADO LARGO)"));
         registra(QStringLiteral("     ") + nombre);
         saltar = true;
     }
@@ -166,7 +169,8 @@ bool DisposicionDisco::aceptaArchivo(const QFileInfo &archivo, const QString &ru
     return !saltar;
 }
 
-bool DisposicionDisco::anadeCarpeta(const QString &destino, const QString &ruta, const OpcionesCarpeta &opciones) {
+bool DisposicionDisco::anadeCarpeta(const QString &destino, const QString &ruta,
+                                    const OpcionesCarpeta &opciones) {
     const QFileInfo info(ruta);
     if (!info.isDir())
         return false;
@@ -182,8 +186,8 @@ bool DisposicionDisco::anadeCarpeta(const QString &destino, const QString &ruta,
     return true;
 }
 
-void DisposicionDisco::anadeContenido(NodoDisposicion &destino, const QString &rutaDestino, const QFileInfo &carpeta,
-                                      const OpcionesCarpeta &opciones) {
+void DisposicionDisco::anadeContenido(NodoDisposicion &destino, const QString &rutaDestino,
+                                      const QFileInfo &carpeta, const OpcionesCarpeta &opciones) {
     QDir dir(carpeta.absoluteFilePath());
     const QFileInfoList archivos = dir.entryInfoList(filtros(opciones.mascaraArchivos),
                                                      QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -197,8 +201,8 @@ void DisposicionDisco::anadeContenido(NodoDisposicion &destino, const QString &r
     }
     if (!opciones.recursivo)
         return;
-    const QFileInfoList carpetas =
-        dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+    const QFileInfoList carpetas = dir.entryInfoList(
+        QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo &c : carpetas) {
         if (!aceptaCarpeta(c))
             continue;
@@ -218,7 +222,8 @@ void DisposicionDisco::anadeContenido(NodoDisposicion &destino, const QString &r
     }
 }
 
-bool DisposicionDisco::anadeArchivo(const QString &destino, const QString &ruta, bool guardarCamino, bool caminoCompleto) {
+bool DisposicionDisco::anadeArchivo(const QString &destino, const QString &ruta, bool guardarCamino,
+                                    bool caminoCompleto) {
     const QFileInfo a(ruta);
     if (!a.isFile())
         return false;
@@ -234,8 +239,9 @@ bool DisposicionDisco::anadeArchivo(const QString &destino, const QString &ruta,
     return true;
 }
 
-NodoDisposicion *DisposicionDisco::anadeImportado(const QString &rutaCarpeta, const QString &nombre, bool esCarpeta,
-                                                  std::int64_t tamano, const QDateTime &fecha) {
+NodoDisposicion *DisposicionDisco::anadeImportado(const QString &rutaCarpeta, const QString &nombre,
+                                                  bool esCarpeta, std::int64_t tamano,
+                                                  const QDateTime &fecha) {
     NodoDisposicion *n = carpeta(rutaCarpeta, true);
     if (!n)
         return nullptr;
@@ -261,17 +267,26 @@ bool DisposicionDisco::elimina(const QString &ruta, bool esCarpeta) {
     if (!padre)
         return false;
     const auto antes = padre->hijos.size();
-    std::erase_if(padre->hijos, [&](const auto &h) { return h->nombre == nombre && h->esCarpeta == esCarpeta; });
+    std::erase_if(padre->hijos,
+                  [&](const auto &h) { return h->nombre == nombre && h->esCarpeta == esCarpeta; });
     return padre->hijos.size() != antes;
 }
 
-int DisposicionDisco::numeroCarpetas() const { return cuenta(*m_raiz).carpetas; }
+int DisposicionDisco::numeroCarpetas() const {
+    return cuenta(*m_raiz).carpetas;
+}
 
-int DisposicionDisco::numeroArchivos() const { return cuenta(*m_raiz).archivos; }
+int DisposicionDisco::numeroArchivos() const {
+    return cuenta(*m_raiz).archivos;
+}
 
-std::int64_t DisposicionDisco::tamanoTotal() const { return cuenta(*m_raiz).bytes; }
+std::int64_t DisposicionDisco::tamanoTotal() const {
+    return cuenta(*m_raiz).bytes;
+}
 
-bool DisposicionDisco::tieneImportados() const { return hayImportados(*m_raiz); }
+bool DisposicionDisco::tieneImportados() const {
+    return hayImportados(*m_raiz);
+}
 
 QList<EntradaDisposicion> DisposicionDisco::entradas(const QString &ruta) const {
     QList<EntradaDisposicion> lista;

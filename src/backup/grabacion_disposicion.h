@@ -40,7 +40,8 @@ public:
 
     void limpia();
     bool anadeCarpeta(const QString &destino, const QString &carpeta, const OpcionesCarpeta &opciones);
-    bool anadeArchivo(const QString &destino, const QString &archivo, bool guardarCamino, bool caminoCompleto);
+    bool anadeArchivo(const QString &destino, const QString &archivo, bool guardarCamino,
+                      bool caminoCompleto);
     // An entry of a written session, under the layout folder carpeta (created as needed).
     NodoDisposicion *anadeImportado(const QString &carpeta, const QString &nombre, bool esCarpeta,
                                     std::int64_t tamano, const QDateTime &fecha);

@@ -10,7 +10,9 @@
 
 namespace {
 
-QByteArray nombreIso(const QString &nombre) { return nombre.toUtf8(); }
+QByteArray nombreIso(const QString &nombre) {
+    return nombre.toUtf8();
+}
 
 const NodoDisposicion *hijoEnDisposicion(const NodoDisposicion &n, const char *nombre) {
     return n.hijo(QString::fromUtf8(nombre));
@@ -57,7 +59,8 @@ bool vuelca(IsoImage *imagen, IsoDir *dir, const NodoDisposicion &n, const QStri
         if (existente)
             continue; // an imported file of the session the image was read from
         if (!h->importado) {
-            r = iso_tree_add_new_node(imagen, dir, nombre.constData(), QFile::encodeName(h->origen).constData(), nullptr);
+            r = iso_tree_add_new_node(imagen, dir, nombre.constData(),
+                                      QFile::encodeName(h->origen).constData(), nullptr);
         } else if (importada) {
             IsoNode *origen = nullptr;
             r = iso_tree_path_to_node(importada, rutaHijo.toUtf8().constData(), &origen);
@@ -75,7 +78,8 @@ bool vuelca(IsoImage *imagen, IsoDir *dir, const NodoDisposicion &n, const QStri
         }
         if (r < 0) {
             if (error)
-                *error = textoErrorIso(r) + QStringLiteral(": ") + (h->origen.isEmpty() ? rutaHijo : h->origen);
+                *error =
+                    textoErrorIso(r) + QStringLiteral(": ") + (h->origen.isEmpty() ? rutaHijo : h->origen);
             return false;
         }
     }
@@ -84,7 +88,8 @@ bool vuelca(IsoImage *imagen, IsoDir *dir, const NodoDisposicion &n, const QStri
 
 } // namespace
 
-bool vuelcaDisposicion(IsoImage *imagen, const DisposicionDisco &disposicion, IsoImage *importada, QString *error) {
+bool vuelcaDisposicion(IsoImage *imagen, const DisposicionDisco &disposicion, IsoImage *importada,
+                       QString *error) {
     return vuelca(imagen, iso_image_get_root(imagen), disposicion.raiz(), QString(), importada, error);
 }
 
@@ -106,8 +111,8 @@ bool ponArranque(IsoImage *imagen, const QString &imagenArranque, QString *error
         return falla(r);
     const qint64 tamano = info.size();
     const bool disquete = tamano == 1228800 || tamano == 1474560 || tamano == 2949120;
-    r = iso_image_set_boot_image(imagen, nombre.constData(), disquete ? ELTORITO_FLOPPY_EMUL : ELTORITO_NO_EMUL,
-                                 "/boot.cat", nullptr);
+    r = iso_image_set_boot_image(imagen, nombre.constData(),
+                                 disquete ? ELTORITO_FLOPPY_EMUL : ELTORITO_NO_EMUL, "/boot.cat", nullptr);
     return r >= 0 || falla(r);
 }
 

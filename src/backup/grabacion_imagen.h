@@ -21,7 +21,8 @@ class DisposicionDisco;
 // entries imported from a written session. When the image was read from that session, the imported
 // entries are already there and what the layout no longer holds is removed; otherwise they are
 // taken from importada (null when there is none). False with the reason when a file cannot be added.
-bool vuelcaDisposicion(IsoImage *imagen, const DisposicionDisco &disposicion, IsoImage *importada, QString *error);
+bool vuelcaDisposicion(IsoImage *imagen, const DisposicionDisco &disposicion, IsoImage *importada,
+                       QString *error);
 
 // The volume, system, publisher and preparer identifiers of the settings.
 void fijaIdentificadores(IsoImage *imagen, const AjustesGrabadora &ajustes);

@@ -13,7 +13,8 @@ ManifiestoGrabacion ManifiestoGrabacion::lee(const QString &fichero) {
     if (!f.open(QIODevice::ReadOnly))
         return m;
     while (!f.atEnd()) {
-        const QString linea = QString::fromUtf8(f.readLine()).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+        const QString linea =
+            QString::fromUtf8(f.readLine()).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
         const qsizetype t1 = linea.indexOf(QLatin1Char('\t'));
         const qsizetype t2 = t1 < 0 ? -1 : linea.indexOf(QLatin1Char('\t'), t1 + 1);
         if (t2 < 0)
@@ -27,7 +28,9 @@ ManifiestoGrabacion ManifiestoGrabacion::lee(const QString &fichero) {
     return m;
 }
 
-QString ManifiestoGrabacion::clave(const QFileInfo &archivo) { return archivo.absoluteFilePath(); }
+QString ManifiestoGrabacion::clave(const QFileInfo &archivo) {
+    return archivo.absoluteFilePath();
+}
 
 ManifiestoGrabacion::Estado ManifiestoGrabacion::estado(const QFileInfo &archivo) {
     return {archivo.size(), archivo.lastModified().toMSecsSinceEpoch()};
@@ -38,7 +41,9 @@ bool ManifiestoGrabacion::cambiado(const QFileInfo &archivo) const {
     return it == m_archivos.cend() || !(*it == estado(archivo));
 }
 
-void ManifiestoGrabacion::anota(const QFileInfo &archivo) { m_archivos.insert(clave(archivo), estado(archivo)); }
+void ManifiestoGrabacion::anota(const QFileInfo &archivo) {
+    m_archivos.insert(clave(archivo), estado(archivo));
+}
 
 bool ManifiestoGrabacion::guarda(const QString &fichero, QString *error) const {
     QStringList rutas = m_archivos.keys();

@@ -40,7 +40,9 @@ QString junto(const CarpetasCopia &carpetas, const QString &nombre) {
 OpcionesGrabacion OpcionesGrabacion::lee(const QString &fichero, const OpcionesGrabacion &actuales) {
     const IniFile ini(fichero);
     OpcionesGrabacion o = actuales;
-    const auto booleano = [&](const char *clave, bool &valor) { valor = ini.readBool(kSeccion, QString::fromLatin1(clave), valor); };
+    const auto booleano = [&](const char *clave, bool &valor) {
+        valor = ini.readBool(kSeccion, QString::fromLatin1(clave), valor);
+    };
     booleano("ArchiveFiles", o.archivar);
     booleano("ImportSession", o.importarSesion);
     o.guardarCamino = leeGuardarCamino(ini.readString(kSeccion, QStringLiteral("SavePath")));
@@ -52,18 +54,20 @@ OpcionesGrabacion OpcionesGrabacion::lee(const QString &fichero, const OpcionesG
     booleano("TestWrite", o.kit.pruebaEscritura);
     booleano("PerformOPC", o.kit.hacerOpc);
     booleano("QuickSaveISO", o.isoRapido);
-    o.textoSesion = o.importarSesion ? QString::number(ini.readInteger(kSeccion, QStringLiteral("SessionNo"), 0))
-                                     : QStringLiteral("0");
+    o.textoSesion = o.importarSesion
+                        ? QString::number(ini.readInteger(kSeccion, QStringLiteral("SessionNo"), 0))
+                        : QStringLiteral("0");
     o.kit.imagenArranque = ini.readString(kSeccion, QStringLiteral("BootImage"), o.kit.imagenArranque);
     o.kit.volumen = ini.readString(kSeccion, QStringLiteral("VolumeLable"), o.kit.volumen);
-    const int cache = ini.readInteger(kSeccion, QStringLiteral("CacheSize"), static_cast<int>(o.kit.tamanoCache));
+    const int cache =
+        ini.readInteger(kSeccion, QStringLiteral("CacheSize"), static_cast<int>(o.kit.tamanoCache));
     if (cache > 0)
         o.kit.tamanoCache = cache;
     booleano("Bootable", o.arranque);
     if (ini.hasKey(kSeccion, QStringLiteral("PseudoUnidades"))) {
         o.pseudoUnidades.clear();
-        const QStringList lista =
-            ini.readString(kSeccion, QStringLiteral("PseudoUnidades")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        const QStringList lista = ini.readString(kSeccion, QStringLiteral("PseudoUnidades"))
+                                      .split(QLatin1Char(';'), Qt::SkipEmptyParts);
         for (const QString &u : lista)
             if (u.trimmed().startsWith(QLatin1String("stdio:")) && u.trimmed().size() > 6)
                 o.pseudoUnidades.append(u.trimmed());
@@ -73,7 +77,9 @@ OpcionesGrabacion OpcionesGrabacion::lee(const QString &fichero, const OpcionesG
 
 bool OpcionesGrabacion::guarda(const QString &fichero, QString *error) const {
     IniFile ini(fichero);
-    const auto booleano = [&](const char *clave, bool valor) { ini.writeBool(kSeccion, QString::fromLatin1(clave), valor); };
+    const auto booleano = [&](const char *clave, bool valor) {
+        ini.writeBool(kSeccion, QString::fromLatin1(clave), valor);
+    };
     booleano("ArchiveFiles", archivar);
     booleano("ImportSession", importarSesion);
     ini.writeString(kSeccion, QStringLiteral("SavePath"), textoGuardarCamino(guardarCamino));
@@ -99,7 +105,9 @@ bool OpcionesGrabacion::guarda(const QString &fichero, QString *error) const {
     return false;
 }
 
-QString rutaOpcionesGrabacion(const CarpetasCopia &carpetas) { return junto(carpetas, QStringLiteral("MCDB.ini")); }
+QString rutaOpcionesGrabacion(const CarpetasCopia &carpetas) {
+    return junto(carpetas, QStringLiteral("MCDB.ini"));
+}
 
 QString rutaManifiestoGrabacion(const CarpetasCopia &carpetas) {
     return junto(carpetas, QStringLiteral("grabacion_archivados.txt"));

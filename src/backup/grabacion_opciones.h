@@ -16,15 +16,15 @@ enum class GuardarCamino {
 
 // The CD page's options and the kit settings kept in "MCDB.ini" [Options], beside "backup.ini".
 struct OpcionesGrabacion {
-    bool archivar = false;          // only files new or changed since the last successful burn
+    bool archivar = false; // only files new or changed since the last successful burn
     bool importarSesion = false;
     QString textoSesion = QStringLiteral("0"); // the advanced options' session field
     bool isoRapido = false;
-    bool expulsar = false;          // "Sacar disco despúes de escribir/borrar"
-    bool mostrarArchivos = false;   // "Visualizar archivos antes de quemar"
+    bool expulsar = false;        // "Sacar disco despúes de escribir/borrar"
+    bool mostrarArchivos = false; // "Visualizar archivos antes de quemar"
     GuardarCamino guardarCamino = GuardarCamino::NoGuardar;
-    bool arranque = false;          // "Arranque"
-    AjustesGrabadora kit;           // its sesion is not kept here: only "OK" of the options sets it
+    bool arranque = false; // "Arranque"
+    AjustesGrabadora kit;  // its sesion is not kept here: only "OK" of the options sets it
     // "PseudoUnidades": files written as if they were discs ("stdio:/ruta/disco.img"), ';' between
     // them; other entries are left out.
     QStringList pseudoUnidades;

@@ -1,6 +1,5 @@
 #include "backup/grabacion_textos.h"
 
-
 #include <array>
 #include <cmath>
 
@@ -18,7 +17,9 @@ int factorVelocidad(int kilobytesPorSegundo) {
     return static_cast<int>(std::lround(kilobytesPorSegundo / 176.46));
 }
 
-QString textoFactor(int factor) { return QString::number(factor) + QLatin1Char('x'); }
+QString textoFactor(int factor) {
+    return QString::number(factor) + QLatin1Char('x');
+}
 
 QString textoMiles2(double valor) {
     const std::int64_t centimos = std::llround(std::fabs(valor) * 100.0);
@@ -26,12 +27,17 @@ QString textoMiles2(double valor) {
     for (qsizetype i = enteros.size() - 3; i > 0; i -= 3)
         enteros.insert(i, QLatin1Char('.'));
     const QString signo = valor < 0 && centimos != 0 ? QStringLiteral("-") : QString();
-    return signo + enteros + QLatin1Char(',') + QStringLiteral("%1").arg(centimos % 100, 2, 10, QLatin1Char('0'));
+    return signo + enteros + QLatin1Char(',') +
+           QStringLiteral("%1").arg(centimos % 100, 2, 10, QLatin1Char('0'));
 }
 
-QString textoMegas(std::int64_t bytes) { return textoMiles2(bytes / 1048576.0) + QStringLiteral(" MB"); }
+QString textoMegas(std::int64_t bytes) {
+    return textoMiles2(bytes / 1048576.0) + QStringLiteral(" MB");
+}
 
-QString textoMegasSectores(std::int64_t sectores) { return textoMiles2(sectores * 2048.0 / 1048576.0); }
+QString textoMegasSectores(std::int64_t sectores) {
+    return textoMiles2(sectores * 2048.0 / 1048576.0);
+}
 
 QString textoProgresoEscritura(std::int64_t bytesEscritos, std::int64_t sectoresTotales) {
     return textoMiles2(bytesEscritos / 1048576.0) + QLatin1Char('/') + textoMegasSectores(sectoresTotales) +
@@ -42,7 +48,9 @@ QString textoMegasBloques(std::int64_t bloques) {
     return QString::number(bloques / 1024.0 / 1024.0 * 2048.0, 'f', 2) + QStringLiteral(" MB");
 }
 
-QString cabeceraSesiones() { return QStringLiteral(" Numero     Inicio     Tamaño"); }
+QString cabeceraSesiones() {
+    return QStringLiteral(" Numero     Inicio     Tamaño");
+}
 
 QString textoInicioPista(const EntradaToc &e) {
     const auto dos = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
@@ -63,9 +71,9 @@ QString filaEspacioLibre(const QString &inicio, std::int64_t bloquesLibres) {
 }
 
 QString nombreMedio(TipoMedio medio) {
-    static const std::array<const char *, 13> nombres = {
-        "UNKNOWN", "CD-ROM", "CD-R", "CD-RW", "DVD-ROM", "DVD-R", "DVD-RAM",
-        "DVD-RW", "DVD-RW", "DVD+RW", "DDCD-ROM", "DDCD-R", "DDCD-RW"};
+    static const std::array<const char *, 13> nombres = {"UNKNOWN",  "CD-ROM",  "CD-R",   "CD-RW",  "DVD-ROM",
+                                                         "DVD-R",    "DVD-RAM", "DVD-RW", "DVD-RW", "DVD+RW",
+                                                         "DDCD-ROM", "DDCD-R",  "DDCD-RW"};
     const auto i = static_cast<std::size_t>(medio);
     return QString::fromLatin1(i < nombres.size() ? nombres[i] : nombres[0]);
 }

@@ -28,7 +28,7 @@ QString textoProgresoEscritura(std::int64_t bytesEscritos, std::int64_t sectores
 QString textoMegasBloques(std::int64_t bloques);
 
 // The sessions dialog.
-QString cabeceraSesiones(); // " Numero     Inicio     Tamaño"
+QString cabeceraSesiones();                          // " Numero     Inicio     Tamaño"
 QString textoInicioPista(const EntradaToc &entrada); // "mm:ss:ff"
 // A session row; bloques empty or 0 when the session's volume descriptor could not be read.
 QString filaSesion(int pista, const QString &inicio, std::int64_t bloques);

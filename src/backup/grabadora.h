@@ -76,7 +76,7 @@ struct EntradaToc {
 // Progress of a burn, an ISO build or an erase, read from any thread.
 struct ProgresoGrabacion {
     std::int64_t bytesEscritos = 0;
-    int bufferSoftware = 0; // percent filled
+    int bufferSoftware = 0;              // percent filled
     std::int64_t bufferUnidadTamano = 0; // bytes
     std::int64_t bufferUnidadLibre = 0;  // bytes
     int porcentajeBorrado = 0;
@@ -101,7 +101,7 @@ struct EntradaDisposicion {
     std::int64_t tamano = 0; // bytes; 0 for a folder
     QDateTime fecha;
     bool esCarpeta = false;
-    bool importada = false;  // comes from a written session (extractable with extraeArchivo)
+    bool importada = false; // comes from a written session (extractable with extraeArchivo)
 
     bool operator==(const EntradaDisposicion &) const = default;
 };
@@ -128,11 +128,13 @@ struct AjustesGrabadora {
 
 // The writer's events. The add events run on the thread that adds to the layout, before the entry
 // is added: the writer has already applied its own skip rules (and logged them) when it calls them,
-// and the listener may set saltar to skip the entry too. The others run on the writer's threads:
+// and the listener may set saltar to skip the entry too (tamanoDisposicion does not yet count a file
+// being announced). The others run on the writer's threads:
 // a listener with widgets queues them to its own thread.
 struct EventosGrabadora {
     std::function<void(const QString &carpeta, bool &saltar)> alAnadirCarpeta;
-    std::function<void(const QString &archivo, const QString &rutaEnDisposicion, bool &saltar)> alAnadirArchivo;
+    std::function<void(const QString &archivo, const QString &rutaEnDisposicion, bool &saltar)>
+        alAnadirArchivo;
     std::function<void(const QString &error)> alTerminarEscritura; // empty error: success
     std::function<void(bool conError)> alTerminarBorrado;
     std::function<void()> alFinalizarPista;
@@ -155,9 +157,9 @@ public:
     virtual QString letraUnidad() const = 0; // empty: drives have no letter here
     virtual QString nombreUnidad() const = 0;
     virtual CapacidadesUnidad capacidades() const = 0;
-    virtual int velocidadMaximaLectura() const = 0;   // kB/s
-    virtual int velocidadMaximaEscritura() const = 0; // kB/s
-    virtual int velocidadEscritura() const = 0;       // kB/s, the current one
+    virtual int velocidadMaximaLectura() const = 0;      // kB/s
+    virtual int velocidadMaximaEscritura() const = 0;    // kB/s
+    virtual int velocidadEscritura() const = 0;          // kB/s, the current one
     virtual void fijaVelocidadEscritura(int factor) = 0; // "x" factor; 0 for the maximum
 
     // Layout
@@ -165,7 +167,8 @@ public:
     // Imports a written session (1 the first, -1 the last) into the layout; false with the reason.
     virtual bool importaSesion(int sesion, QString *error = nullptr) = 0;
     // Adds a folder of the file system under the layout folder destino ("/" the root).
-    virtual bool anadeCarpeta(const QString &destino, const QString &carpeta, const OpcionesCarpeta &opciones) = 0;
+    virtual bool anadeCarpeta(const QString &destino, const QString &carpeta,
+                              const OpcionesCarpeta &opciones) = 0;
     virtual bool anadeArchivo(const QString &destino, const QString &archivo, bool guardarCamino,
                               bool caminoCompleto = false) = 0;
     virtual bool eliminaArchivo(const QString &ruta) = 0;
@@ -199,7 +202,7 @@ public:
 
     // Disc information
     virtual std::optional<InformacionDisco> informacionDisco() = 0;
-    virtual std::optional<EntradaToc> entradaToc(int pista) = 0; // kPistaFinal: the lead-out
+    virtual std::optional<EntradaToc> entradaToc(int pista) = 0;          // kPistaFinal: the lead-out
     virtual std::optional<QByteArray> leeSector(std::int64_t sector) = 0; // 2048 bytes
     // The volume size, in 2048-byte blocks, of the session starting at that track; 0 when unreadable.
     virtual std::int64_t tamanoVolumenSesion(int pista) = 0;

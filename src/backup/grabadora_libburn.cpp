@@ -23,8 +23,10 @@ bool iniciaBibliotecas() {
         if (isoburn_initialize(mensaje, 0) <= 0)
             return false;
         // Messages are queued for the log, never printed.
-        burn_msgs_set_severities(const_cast<char *>("SORRY"), const_cast<char *>("NEVER"), const_cast<char *>("divivi: "));
-        iso_set_msgs_severities(const_cast<char *>("SORRY"), const_cast<char *>("NEVER"), const_cast<char *>("divivi: "));
+        burn_msgs_set_severities(const_cast<char *>("SORRY"), const_cast<char *>("NEVER"),
+                                 const_cast<char *>("divivi: "));
+        iso_set_msgs_severities(const_cast<char *>("SORRY"), const_cast<char *>("NEVER"),
+                                const_cast<char *>("divivi: "));
         // A file that cannot be read while the image is made ends the image with an error, rather
         // than leaving zeros on the disc behind a burn told as good.
         iso_set_abort_severity(const_cast<char *>("SORRY"));
@@ -35,20 +37,30 @@ bool iniciaBibliotecas() {
 
 TipoMedio medioDePerfil(int perfil) {
     switch (perfil) {
-    case 0x08: return TipoMedio::CdRom;
-    case 0x09: return TipoMedio::CdR;
-    case 0x0a: return TipoMedio::CdRw;
-    case 0x10: return TipoMedio::DvdRom;
+    case 0x08:
+        return TipoMedio::CdRom;
+    case 0x09:
+        return TipoMedio::CdR;
+    case 0x0a:
+        return TipoMedio::CdRw;
+    case 0x10:
+        return TipoMedio::DvdRom;
     case 0x11:
     case 0x15:
     case 0x16:
     case 0x1b:
-    case 0x2b: return TipoMedio::DvdR;
-    case 0x12: return TipoMedio::DvdRam;
-    case 0x13: return TipoMedio::DvdRwRestringido;
-    case 0x14: return TipoMedio::DvdRwSecuencial;
-    case 0x1a: return TipoMedio::DvdMasRw;
-    default: return TipoMedio::Desconocido;
+    case 0x2b:
+        return TipoMedio::DvdR;
+    case 0x12:
+        return TipoMedio::DvdRam;
+    case 0x13:
+        return TipoMedio::DvdRwRestringido;
+    case 0x14:
+        return TipoMedio::DvdRwSecuencial;
+    case 0x1a:
+        return TipoMedio::DvdMasRw;
+    default:
+        return TipoMedio::Desconocido;
     }
 }
 
@@ -77,7 +89,8 @@ void importaArbol(DisposicionDisco &d, IsoDir *dir, const QString &ruta) {
             d.anadeImportado(ruta, nombre, true, 0, fecha);
             importaArbol(d, reinterpret_cast<IsoDir *>(nodo), DisposicionDisco::une(ruta, nombre));
         } else if (tipo == LIBISO_FILE) {
-            d.anadeImportado(ruta, nombre, false, iso_file_get_size(reinterpret_cast<IsoFile *>(nodo)), fecha);
+            d.anadeImportado(ruta, nombre, false, iso_file_get_size(reinterpret_cast<IsoFile *>(nodo)),
+                             fecha);
         }
     }
     iso_dir_iter_free(it);
@@ -108,6 +121,13 @@ void GrabadoraLibburn::fijaEventos(EventosGrabadora eventos) {
 void GrabadoraLibburn::registra(const QString &linea) const {
     if (m_eventos.log)
         m_eventos.log(linea);
+}
+
+bool GrabadoraLibburn::falla(const QString &porque, QString *error) const {
+    if (error)
+        *error = porque;
+    registra(QStringLiteral(">>> ") + porque);
+    return false;
 }
 
 // Logs what the libraries queued and gives the text of the last failure.
@@ -143,10 +163,10 @@ bool GrabadoraLibburn::iniciaAcceso() {
             char direccion[BURN_DRIVE_ADR_LEN] = {};
             if (burn_drive_get_adr(&lista[i], direccion) <= 0)
                 continue;
-            const QString nombre = QStringLiteral("%1 %2 %3")
-                                       .arg(QString::fromLatin1(lista[i].vendor).trimmed(),
-                                            QString::fromLatin1(lista[i].product).trimmed(),
-                                            QString::fromLocal8Bit(direccion));
+            const QString nombre =
+                QStringLiteral("%1 %2 %3")
+                    .arg(QString::fromLatin1(lista[i].vendor).trimmed(),
+                         QString::fromLatin1(lista[i].product).trimmed(), QString::fromLocal8Bit(direccion));
             m_unidades.push_back({nombre.simplified(), QString::fromLocal8Bit(direccion)});
         }
         if (lista)
@@ -235,7 +255,9 @@ bool GrabadoraLibburn::seleccionaUnidad(const QString &nombre) {
     return false;
 }
 
-int GrabadoraLibburn::velocidadMaximaLectura() const { return m_unidad ? std::max(0, burn_drive_get_read_speed(m_unidad)) : 0; }
+int GrabadoraLibburn::velocidadMaximaLectura() const {
+    return m_unidad ? std::max(0, burn_drive_get_read_speed(m_unidad)) : 0;
+}
 
 int GrabadoraLibburn::velocidadMaximaEscritura() const {
     return m_unidad ? std::max(0, burn_drive_get_write_speed(m_unidad)) : 0;
@@ -250,7 +272,8 @@ void GrabadoraLibburn::fijaVelocidadEscritura(int factor) {
     if (pedida == 0 || (maxima > 0 && pedida > maxima))
         pedida = maxima;
     burn_speed_descriptor *mejor = nullptr;
-    if (pedida > 0 && burn_drive_get_best_speed(m_unidad, pedida, &mejor, 0) > 0 && mejor && mejor->write_speed > 0)
+    if (pedida > 0 && burn_drive_get_best_speed(m_unidad, pedida, &mejor, 0) > 0 && mejor &&
+        mejor->write_speed > 0)
         pedida = mejor->write_speed;
     m_velocidad = pedida;
 }
@@ -272,25 +295,19 @@ void GrabadoraLibburn::sueltaImportada() {
 }
 
 bool GrabadoraLibburn::importaSesion(int sesion, QString *error) {
-    const auto falla = [&](const QString &porque) {
-        if (error)
-            *error = porque;
-        registra(QStringLiteral(">>> ") + porque);
-        return false;
-    };
     if (m_ocupada)
-        return falla(QStringLiteral("La unidad está ocupada"));
+        return falla(QStringLiteral("La unidad está ocupada"), error);
     if (sesion == 0 || sesion < -1)
-        return falla(QStringLiteral("No puede importarse la sesión"));
+        return falla(QStringLiteral("No puede importarse la sesión"), error);
     descartaPreparado();
     sueltaImportada();
     suelta(false); // the session to read is chosen before the drive's image is read
     if (!adquiere(false))
-        return falla(QStringLiteral("No puede abrirse la unidad ") + m_nombreUnidad);
+        return falla(QStringLiteral("No puede abrirse la unidad ") + m_nombreUnidad, error);
     QByteArray numero = QByteArray::number(sesion);
     if (isoburn_set_msc1(m_unidad, sesion == -1 ? 0 : 1, numero.data(), 2) <= 0) {
         vaciaMensajes();
-        return falla(QStringLiteral("No puede importarse la sesión"));
+        return falla(QStringLiteral("No puede importarse la sesión"), error);
     }
     isoburn_read_opts *ro = nullptr;
     isoburn_ropt_new(&ro, 0);
@@ -300,7 +317,9 @@ bool GrabadoraLibburn::importaSesion(int sesion, QString *error) {
     isoburn_ropt_destroy(&ro, 0);
     if (r <= 0 || !imagen) {
         const QString porque = vaciaMensajes();
-        return falla(QStringLiteral("No puede importarse la sesión") + (porque.isEmpty() ? QString() : QStringLiteral(": ") + porque));
+        return falla(QStringLiteral("No puede importarse la sesión") +
+                         (porque.isEmpty() ? QString() : QStringLiteral(": ") + porque),
+                     error);
     }
     m_importada = imagen;
     m_sesionImportada = sesion;
@@ -308,7 +327,8 @@ bool GrabadoraLibburn::importaSesion(int sesion, QString *error) {
     return true;
 }
 
-bool GrabadoraLibburn::anadeCarpeta(const QString &destino, const QString &carpeta, const OpcionesCarpeta &opciones) {
+bool GrabadoraLibburn::anadeCarpeta(const QString &destino, const QString &carpeta,
+                                    const OpcionesCarpeta &opciones) {
     descartaPreparado();
     std::unique_ptr<ManifiestoGrabacion> manifiesto;
     if (opciones.soloArchivar) {
@@ -379,7 +399,8 @@ std::int64_t GrabadoraLibburn::preparaParaDisco() {
     m_importada = imagen; // the drive keeps its own reference for the write
     fijaIdentificadores(imagen, m_ajustes);
     QString error;
-    if (!vuelcaDisposicion(imagen, m_disposicion, nullptr, &error) || !ponArranque(imagen, m_ajustes.imagenArranque, &error)) {
+    if (!vuelcaDisposicion(imagen, m_disposicion, nullptr, &error) ||
+        !ponArranque(imagen, m_ajustes.imagenArranque, &error)) {
         registra(QStringLiteral(">>> ") + error);
         vaciaMensajes();
         return -1;
@@ -449,7 +470,8 @@ bool GrabadoraLibburn::preparaUnidad() {
 }
 
 void GrabadoraLibburn::empiezaTrabajo(bool anotaLaDisposicion) {
-    m_archivadosPendientes = anotaLaDisposicion && m_usaArchivar ? m_disposicion.origenes() : QList<QFileInfo>();
+    m_archivadosPendientes =
+        anotaLaDisposicion && m_usaArchivar ? m_disposicion.origenes() : QList<QFileInfo>();
     m_abortar = false;
     {
         std::lock_guard lock(m_mutex);
@@ -476,7 +498,8 @@ void GrabadoraLibburn::terminaEscritura(bool bien, QString error) {
         m_eventos.alTerminarEscritura(bien ? QString() : error);
 }
 
-void GrabadoraLibburn::vigila(Trabajo trabajo, burn_write_opts *opciones, burn_disc *disco, burn::burn_source *fifo) {
+void GrabadoraLibburn::vigila(Trabajo trabajo, burn_write_opts *opciones, burn_disc *disco,
+                              burn::burn_source *fifo) {
     m_hilo = std::thread([this, trabajo, opciones, disco, fifo] {
         bool avisoPista = false;
         burn_progress p{};
@@ -497,7 +520,8 @@ void GrabadoraLibburn::vigila(Trabajo trabajo, burn_write_opts *opciones, burn_d
                     const int r = fifo ? burn_fifo_inquire_status(fifo, &tamano, &libre, &texto)
                                        : isoburn_get_fifo_status(m_unidad, &tamano, &libre, &texto);
                     if (r >= 0 && tamano > 0)
-                        m_progreso.bufferSoftware = static_cast<int>((std::int64_t(tamano) - libre) * 100 / tamano);
+                        m_progreso.bufferSoftware =
+                            static_cast<int>((std::int64_t(tamano) - libre) * 100 / tamano);
                 }
             }
             if (estado == BURN_DRIVE_CLOSING_TRACK && !avisoPista) {
@@ -544,7 +568,8 @@ void GrabadoraLibburn::vigila(Trabajo trabajo, burn_write_opts *opciones, burn_d
     });
 }
 
-static burn_write_opts *opcionesEscritura(burn_drive *unidad, const AjustesGrabadora &a, burn_disc *disco, bool multi) {
+static burn_write_opts *opcionesEscritura(burn_drive *unidad, const AjustesGrabadora &a, burn_disc *disco,
+                                          bool multi) {
     burn_write_opts *o = burn_write_opts_new(unidad);
     if (!o)
         return nullptr;
@@ -581,7 +606,8 @@ bool GrabadoraLibburn::quema() {
     return true;
 }
 
-bool GrabadoraLibburn::construyeIso(const QString &fichero, bool /*rapido: the image is written the same way*/) {
+bool GrabadoraLibburn::construyeIso(const QString &fichero,
+                                    bool /*rapido: the image is written the same way*/) {
     if (m_ocupada) {
         registra(QStringLiteral(">>> La unidad está ocupada"));
         return false;
@@ -591,7 +617,8 @@ bool GrabadoraLibburn::construyeIso(const QString &fichero, bool /*rapido: the i
         return false;
     auto salida = std::make_shared<QSaveFile>(fichero);
     if (!salida->open(QIODevice::WriteOnly)) {
-        registra(QStringLiteral(">>> No puede crearse ") + fichero + QStringLiteral(": ") + salida->errorString());
+        registra(QStringLiteral(">>> No puede crearse ") + fichero + QStringLiteral(": ") +
+                 salida->errorString());
         return false;
     }
     burn::burn_source *fuente = m_fuenteImagen;
@@ -715,7 +742,9 @@ ProgresoGrabacion GrabadoraLibburn::progreso() const {
 
 // Drive commands
 
-bool GrabadoraLibburn::unidadPreparada(int espera) { return esperaUnidadPreparada(espera, espera); }
+bool GrabadoraLibburn::unidadPreparada(int espera) {
+    return esperaUnidadPreparada(espera, espera);
+}
 
 bool GrabadoraLibburn::esperaUnidadPreparada(int espera, int /*intervalo: polled more often here*/) {
     if (m_ocupada || m_direccion.isEmpty())
@@ -737,9 +766,13 @@ bool GrabadoraLibburn::esperaUnidadPreparada(int espera, int /*intervalo: polled
 
 // libburn synchronises the drive's cache at the end of every write and locks the tray only while
 // it holds the drive, so these two only say whether there is a drive.
-bool GrabadoraLibburn::sincronizaCache(int /*espera*/) { return !m_ocupada && (m_unidad || adquiere(false)); }
+bool GrabadoraLibburn::sincronizaCache(int /*espera*/) {
+    return !m_ocupada && (m_unidad || adquiere(false));
+}
 
-bool GrabadoraLibburn::permiteRetirarMedio() { return !m_ocupada && (m_unidad || adquiere(false)); }
+bool GrabadoraLibburn::permiteRetirarMedio() {
+    return !m_ocupada && (m_unidad || adquiere(false));
+}
 
 bool GrabadoraLibburn::expulsa() {
     if (m_ocupada)
@@ -847,24 +880,18 @@ std::int64_t GrabadoraLibburn::tamanoVolumenSesion(int pista) {
 }
 
 bool GrabadoraLibburn::extraeArchivo(const QString &ruta, const QString &destino, QString *error) {
-    const auto falla = [&](const QString &porque) {
-        if (error)
-            *error = porque;
-        registra(QStringLiteral(">>> ") + porque);
-        return false;
-    };
     if (m_ocupada)
-        return falla(QStringLiteral("La unidad está ocupada"));
+        return falla(QStringLiteral("La unidad está ocupada"), error);
     if (!m_importada)
-        return falla(QStringLiteral("No hay una sesión importada"));
+        return falla(QStringLiteral("No hay una sesión importada"), error);
     const QString rutaIso = DisposicionDisco::une(QStringLiteral("/"), ruta);
     IsoNode *nodo = nullptr;
     if (iso_tree_path_to_node(m_importada, rutaIso.toUtf8().constData(), &nodo) != 1 || !nodo ||
         iso_node_get_type(nodo) != LIBISO_FILE)
-        return falla(QStringLiteral("No existe el archivo ") + ruta);
+        return falla(QStringLiteral("No existe el archivo ") + ruta, error);
     IsoStream *flujo = iso_file_get_stream(reinterpret_cast<IsoFile *>(nodo));
     if (iso_stream_open(flujo) < 0)
-        return falla(QStringLiteral("No puede leerse ") + ruta);
+        return falla(QStringLiteral("No puede leerse ") + ruta, error);
     QSaveFile salida(destino);
     bool bien = salida.open(QIODevice::WriteOnly);
     QByteArray bloque(64 * 1024, Qt::Uninitialized);
@@ -879,6 +906,7 @@ bool GrabadoraLibburn::extraeArchivo(const QString &ruta, const QString &destino
     iso_stream_close(flujo);
     vaciaMensajes();
     if (!bien || !salida.commit())
-        return falla(QStringLiteral("No pudo extraerse ") + ruta + QStringLiteral(": ") + salida.errorString());
+        return falla(
+            QStringLiteral("No pudo extraerse ") + ruta + QStringLiteral(": ") + salida.errorString(), error);
     return true;
 }

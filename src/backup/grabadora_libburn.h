@@ -54,7 +54,8 @@ public:
 
     void limpiaDisposicion() override;
     bool importaSesion(int sesion, QString *error = nullptr) override;
-    bool anadeCarpeta(const QString &destino, const QString &carpeta, const OpcionesCarpeta &opciones) override;
+    bool anadeCarpeta(const QString &destino, const QString &carpeta,
+                      const OpcionesCarpeta &opciones) override;
     bool anadeArchivo(const QString &destino, const QString &archivo, bool guardarCamino,
                       bool caminoCompleto = false) override;
     bool eliminaArchivo(const QString &ruta) override { return m_disposicion.elimina(ruta, false); }
@@ -62,7 +63,9 @@ public:
     int numeroCarpetas() const override { return m_disposicion.numeroCarpetas(); }
     int numeroArchivos() const override { return m_disposicion.numeroArchivos(); }
     std::int64_t tamanoDisposicion() const override { return m_disposicion.tamanoTotal(); }
-    QList<EntradaDisposicion> entradas(const QString &carpeta) const override { return m_disposicion.entradas(carpeta); }
+    QList<EntradaDisposicion> entradas(const QString &carpeta) const override {
+        return m_disposicion.entradas(carpeta);
+    }
     std::int64_t preparaParaDisco() override;
     std::int64_t preparaParaImagen() override;
     std::int64_t sectoresDisposicion() const override { return m_sectores; }
@@ -110,9 +113,12 @@ private:
     void descartaPreparado();
     void sueltaImportada();
     void registra(const QString &linea) const;
+    // Logs why something cannot be done, gives it in error and returns false.
+    bool falla(const QString &porque, QString *error) const;
     QString vaciaMensajes();
     Toc leeToc();
-    void vigila(Trabajo trabajo, burn::burn_write_opts *opciones, burn::burn_disc *disco, burn::burn_source *fifo);
+    void vigila(Trabajo trabajo, burn::burn_write_opts *opciones, burn::burn_disc *disco,
+                burn::burn_source *fifo);
     // Before a write or an erase starts; a write of the layout notes its files when archive-only.
     void empiezaTrabajo(bool anotaLaDisposicion);
     void terminaEscritura(bool bien, QString error);

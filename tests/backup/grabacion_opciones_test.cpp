@@ -30,23 +30,29 @@ TEST_F(OpcionesMcdb, NoFileGivesTheDefaults) {
 }
 
 TEST_F(OpcionesMcdb, TheThreePathStatesRoundTrip) {
-    for (const GuardarCamino g : {GuardarCamino::NoGuardar, GuardarCamino::Guardar, GuardarCamino::CaminoCompleto}) {
+    for (const GuardarCamino g :
+         {GuardarCamino::NoGuardar, GuardarCamino::Guardar, GuardarCamino::CaminoCompleto}) {
         OpcionesGrabacion o;
         o.guardarCamino = g;
         ASSERT_TRUE(o.guarda(ini));
         EXPECT_EQ(OpcionesGrabacion::lee(ini, {}).guardarCamino, g);
     }
-    EXPECT_EQ(IniFile(ini).readString(QStringLiteral("Options"), QStringLiteral("SavePath")), QStringLiteral("GRAYED"));
+    EXPECT_EQ(IniFile(ini).readString(QStringLiteral("Options"), QStringLiteral("SavePath")),
+              QStringLiteral("GRAYED"));
 }
 
 TEST_F(OpcionesMcdb, SavePathTextsAsOlderFilesWroteThem) {
     const struct {
         const char *texto;
         GuardarCamino estado;
-    } casos[] = {{"GRAYED", GuardarCamino::CaminoCompleto}, {"grayed", GuardarCamino::CaminoCompleto},
-                 {"CHECKED", GuardarCamino::Guardar},       {"Checked", GuardarCamino::Guardar},
-                 {"1", GuardarCamino::Guardar},             {"0", GuardarCamino::NoGuardar},
-                 {"UNCHECKED", GuardarCamino::NoGuardar},   {"", GuardarCamino::NoGuardar},
+    } casos[] = {{"GRAYED", GuardarCamino::CaminoCompleto},
+                 {"grayed", GuardarCamino::CaminoCompleto},
+                 {"CHECKED", GuardarCamino::Guardar},
+                 {"Checked", GuardarCamino::Guardar},
+                 {"1", GuardarCamino::Guardar},
+                 {"0", GuardarCamino::NoGuardar},
+                 {"UNCHECKED", GuardarCamino::NoGuardar},
+                 {"", GuardarCamino::NoGuardar},
                  {"cualquiera", GuardarCamino::NoGuardar}};
     for (const auto &c : casos) {
         carpeta.writeFile(QStringLiteral("MCDB.ini"), QByteArray("[Options]\nSavePath=") + c.texto + "\n");
@@ -98,14 +104,17 @@ TEST_F(OpcionesMcdb, AbsentKeysKeepTheCurrentValues) {
 }
 
 TEST_F(OpcionesMcdb, FilesLieBesideTheBackupSettings) {
-    const CarpetasCopia c = CarpetasCopia::desde(carpeta.filePath(QStringLiteral("datos")), carpeta.filePath(QStringLiteral("usuario")));
+    const CarpetasCopia c = CarpetasCopia::desde(carpeta.filePath(QStringLiteral("datos")),
+                                                 carpeta.filePath(QStringLiteral("usuario")));
     EXPECT_EQ(rutaOpcionesGrabacion(c), carpeta.filePath(QStringLiteral("usuario/MCDB.ini")));
-    EXPECT_EQ(rutaManifiestoGrabacion(c), carpeta.filePath(QStringLiteral("usuario/grabacion_archivados.txt")));
+    EXPECT_EQ(rutaManifiestoGrabacion(c),
+              carpeta.filePath(QStringLiteral("usuario/grabacion_archivados.txt")));
     EXPECT_EQ(rutaIsoPorDefecto(c), carpeta.filePath(QStringLiteral("datos/zip/abc.iso")));
 }
 
 TEST_F(OpcionesMcdb, PseudoDrivesAreFilesOnly) {
-    carpeta.writeFile(QStringLiteral("MCDB.ini"), "[Options]\nPseudoUnidades=stdio:/tmp/a.img; /dev/sr0 ;stdio:;stdio:/tmp/b.img\n");
+    carpeta.writeFile(QStringLiteral("MCDB.ini"),
+                      "[Options]\nPseudoUnidades=stdio:/tmp/a.img; /dev/sr0 ;stdio:;stdio:/tmp/b.img\n");
     const OpcionesGrabacion o = OpcionesGrabacion::lee(ini, {});
     EXPECT_EQ(o.pseudoUnidades, (QStringList{"stdio:/tmp/a.img", "stdio:/tmp/b.img"}));
     ASSERT_TRUE(o.guarda(ini));

@@ -16,7 +16,8 @@ TEST(GrabacionTextos, SpeedsInKilobytesBecomeRoundedFactors) {
         int kbs;
         int factor;
         const char *texto;
-    } casos[] = {{176, 1, "1x"}, {1411, 8, "8x"}, {4234, 24, "24x"}, {7056, 40, "40x"}, {264, 1, "1x"}, {265, 2, "2x"}, {0, 0, "0x"}};
+    } casos[] = {{176, 1, "1x"}, {1411, 8, "8x"}, {4234, 24, "24x"}, {7056, 40, "40x"},
+                 {264, 1, "1x"}, {265, 2, "2x"},  {0, 0, "0x"}};
     for (const auto &c : casos) {
         EXPECT_EQ(factorVelocidad(c.kbs), c.factor) << c.kbs;
         EXPECT_EQ(textoFactor(factorVelocidad(c.kbs)), QString::fromLatin1(c.texto)) << c.kbs;
@@ -50,27 +51,38 @@ TEST(GrabacionTextos, SessionRows) {
         std::int64_t bloques;
         const char *fila;
     } casos[] = {
-        {1, 6144, "  001      00:02:00    12 MB"},   // 12 MB
-        {2, 10, "  002      00:02:00     1 MB"},     // under half a megabyte still shows 1
+        {1, 6144, "  001      00:02:00    12 MB"},    // 12 MB
+        {2, 10, "  002      00:02:00     1 MB"},      // under half a megabyte still shows 1
         {12, 359847, "  012      00:02:00   703 MB"}, // rounded
-        {3, 0, "  003      00:02:00  ???? MB"},      // volume descriptor not readable
+        {3, 0, "  003      00:02:00  ???? MB"},       // volume descriptor not readable
         {100, 2048000, "  100      00:02:00  4000 MB"},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(filaSesion(c.pista, QStringLiteral("00:02:00"), c.bloques), QString::fromUtf8(c.fila)) << c.pista;
-    EXPECT_EQ(filaEspacioLibre(QStringLiteral("79:59:74"), 1024), QStringLiteral(" Free      79:59:74     2 MB"));
-    EXPECT_EQ(filaEspacioLibre(QStringLiteral("00:00:00"), 1023), QStringLiteral(" Free      00:00:00     1 MB"));
+        EXPECT_EQ(filaSesion(c.pista, QStringLiteral("00:02:00"), c.bloques), QString::fromUtf8(c.fila))
+            << c.pista;
+    EXPECT_EQ(filaEspacioLibre(QStringLiteral("79:59:74"), 1024),
+              QStringLiteral(" Free      79:59:74     2 MB"));
+    EXPECT_EQ(filaEspacioLibre(QStringLiteral("00:00:00"), 1023),
+              QStringLiteral(" Free      00:00:00     1 MB"));
 }
 
 TEST(GrabacionTextos, MediumNames) {
     const struct {
         TipoMedio medio;
         const char *nombre;
-    } casos[] = {{TipoMedio::Desconocido, "UNKNOWN"}, {TipoMedio::CdRom, "CD-ROM"},   {TipoMedio::CdR, "CD-R"},
-                 {TipoMedio::CdRw, "CD-RW"},          {TipoMedio::DvdRom, "DVD-ROM"}, {TipoMedio::DvdR, "DVD-R"},
-                 {TipoMedio::DvdRam, "DVD-RAM"},      {TipoMedio::DvdRwSecuencial, "DVD-RW"},
-                 {TipoMedio::DvdRwRestringido, "DVD-RW"}, {TipoMedio::DvdMasRw, "DVD+RW"},
-                 {TipoMedio::DdcdRom, "DDCD-ROM"},    {TipoMedio::DdcdR, "DDCD-R"},   {TipoMedio::DdcdRw, "DDCD-RW"}};
+    } casos[] = {{TipoMedio::Desconocido, "UNKNOWN"},
+                 {TipoMedio::CdRom, "CD-ROM"},
+                 {TipoMedio::CdR, "CD-R"},
+                 {TipoMedio::CdRw, "CD-RW"},
+                 {TipoMedio::DvdRom, "DVD-ROM"},
+                 {TipoMedio::DvdR, "DVD-R"},
+                 {TipoMedio::DvdRam, "DVD-RAM"},
+                 {TipoMedio::DvdRwSecuencial, "DVD-RW"},
+                 {TipoMedio::DvdRwRestringido, "DVD-RW"},
+                 {TipoMedio::DvdMasRw, "DVD+RW"},
+                 {TipoMedio::DdcdRom, "DDCD-ROM"},
+                 {TipoMedio::DdcdR, "DDCD-R"},
+                 {TipoMedio::DdcdRw, "DDCD-RW"}};
     for (const auto &c : casos)
         EXPECT_EQ(nombreMedio(c.medio), QString::fromLatin1(c.nombre));
 }
@@ -81,10 +93,11 @@ TEST(GrabacionTextos, TheSessionFieldMustNameASession) {
         bool importar;
         const char *texto;
         bool avisa;
-    } casos[] = {{true, "2", false}, {true, "-1", false}, {true, "", false},  {true, "0", true},
-                 {true, "abc", true}, {true, "2x", true}, {true, "-5", true}, {false, "abc", false}};
+    } casos[] = {{true, "2", false},  {true, "-1", false}, {true, "", false},  {true, "0", true},
+                 {true, "abc", true}, {true, "2x", true},  {true, "-5", true}, {false, "abc", false}};
     for (const auto &c : casos)
-        EXPECT_EQ(avisoSesion(c.importar, QString::fromLatin1(c.texto)), c.avisa ? aviso : QString()) << c.texto;
+        EXPECT_EQ(avisoSesion(c.importar, QString::fromLatin1(c.texto)), c.avisa ? aviso : QString())
+            << c.texto;
     EXPECT_EQ(sesionTecleada(QStringLiteral(" 3 ")), 3);
     EXPECT_FALSE(sesionTecleada(QStringLiteral("tres")));
 }

@@ -1,6 +1,5 @@
-#include "backup/grabadora_libburn.h"
 #include "backup/grabacion_manifiesto.h"
-
+#include "backup/grabadora_libburn.h"
 #include "herramientas.h"
 #include "support/temp_folder.h"
 
@@ -9,19 +8,19 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <future>
+#include <gtest/gtest.h>
 #include <mutex>
 
 namespace {
 
 // The files and folders of an image, as xorriso lists them.
 QSet<QString> contenidoImagen(const QString &imagen) {
-    const SalidaHerramienta r = ejecutar(QStringLiteral("xorriso"),
-                                         {QStringLiteral("-abort_on"), QStringLiteral("FAILURE"), QStringLiteral("-indev"),
-                                          QStringLiteral("stdio:") + imagen, QStringLiteral("-find"), QStringLiteral("/")});
+    const SalidaHerramienta r =
+        ejecutar(QStringLiteral("xorriso"),
+                 {QStringLiteral("-abort_on"), QStringLiteral("FAILURE"), QStringLiteral("-indev"),
+                  QStringLiteral("stdio:") + imagen, QStringLiteral("-find"), QStringLiteral("/")});
     EXPECT_EQ(r.codigo, 0) << r.salida.toStdString();
     QSet<QString> rutas;
     for (const QString &linea : QString::fromUtf8(r.bytes).split(QLatin1Char('\n'))) {
@@ -35,10 +34,11 @@ QSet<QString> contenidoImagen(const QString &imagen) {
 QString contenidoArchivoImagen(const QString &imagen, const QString &ruta, const TempFolder &carpeta) {
     const QString destino = carpeta.filePath(QStringLiteral("extraido.bin"));
     QFile::remove(destino);
-    const SalidaHerramienta r = ejecutar(QStringLiteral("xorriso"),
-                                         {QStringLiteral("-abort_on"), QStringLiteral("FAILURE"), QStringLiteral("-osirrox"), QStringLiteral("on"),
-                                          QStringLiteral("-indev"), QStringLiteral("stdio:") + imagen,
-                                          QStringLiteral("-extract"), ruta, destino});
+    const SalidaHerramienta r =
+        ejecutar(QStringLiteral("xorriso"),
+                 {QStringLiteral("-abort_on"), QStringLiteral("FAILURE"), QStringLiteral("-osirrox"),
+                  QStringLiteral("on"), QStringLiteral("-indev"), QStringLiteral("stdio:") + imagen,
+                  QStringLiteral("-extract"), ruta, destino});
     EXPECT_EQ(r.codigo, 0) << r.salida.toStdString();
     QFile f(destino);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -59,7 +59,8 @@ struct Grabacion : ::testing::Test {
     }
 
     void abre() {
-        grabadora = std::make_unique<GrabadoraLibburn>(manifiesto, QStringList{QStringLiteral("stdio:") + disco}, false);
+        grabadora = std::make_unique<GrabadoraLibburn>(manifiesto,
+                                                       QStringList{QStringLiteral("stdio:") + disco}, false);
         EventosGrabadora e;
         e.log = [this](const QString &l) {
             std::lock_guard lock(mutex);
@@ -98,7 +99,9 @@ struct Grabacion : ::testing::Test {
         for (const char *r : rutas)
             fuente(QString::fromUtf8(r));
     }
-    QString rutaFuente(const QString &ruta) const { return carpeta.filePath(QStringLiteral("fuente/") + ruta); }
+    QString rutaFuente(const QString &ruta) const {
+        return carpeta.filePath(QStringLiteral("fuente/") + ruta);
+    }
 };
 
 const QString kNombreLargo = QString(104, QLatin1Char('n')) + QStringLiteral(".txt"); // 108 characters
@@ -115,9 +118,10 @@ TEST_F(Grabacion, FolderRowsTakeSubFoldersOnlyWhenChecked) {
     ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("otros")), marcada));
     EXPECT_EQ(grabadora->numeroArchivos(), 3);
     ASSERT_EQ(quema().toStdString(), "");
-    EXPECT_EQ(contenidoImagen(disco), (QSet<QString>{"/docs", "/docs/a.txt", "/otros", "/otros/c.txt", "/otros/sub",
-                                                    "/otros/sub/d.txt"}));
-    EXPECT_EQ(contenidoArchivoImagen(disco, QStringLiteral("/otros/sub/d.txt"), carpeta), QStringLiteral("datos"));
+    EXPECT_EQ(contenidoImagen(disco), (QSet<QString>{"/docs", "/docs/a.txt", "/otros", "/otros/c.txt",
+                                                     "/otros/sub", "/otros/sub/d.txt"}));
+    EXPECT_EQ(contenidoArchivoImagen(disco, QStringLiteral("/otros/sub/d.txt"), carpeta),
+              QStringLiteral("datos"));
 }
 
 TEST_F(Grabacion, LongNamesAndTheRecycleBinAreSkippedWithTheirLogLines) {
@@ -158,7 +162,8 @@ TEST_F(Grabacion, AFileThatCannotBeOpenedIsSkipped) {
     ASSERT_TRUE(grabadora->anadeArchivo(QStringLiteral("/"), bueno, false));
     ASSERT_TRUE(grabadora->anadeArchivo(QStringLiteral("/"), ilegible, false));
     EXPECT_EQ(grabadora->numeroArchivos(), 1);
-    EXPECT_TRUE(log.contains(QStringLiteral(">>> SALTANDO; ARCHIVO EN USO ") + QDir::toNativeSeparators(ilegible)));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral(">>> SALTANDO; ARCHIVO EN USO ") + QDir::toNativeSeparators(ilegible)));
 }
 
 TEST_F(Grabacion, PathModesPlaceFoldersAndFiles) {
@@ -243,11 +248,14 @@ TEST_F(Grabacion, AnIsoImageIsBuiltAndBurnt) {
     EXPECT_EQ(QFileInfo(iso).size(), sectores * 2048);
     const QSet<QString> esperado{"/docs", "/docs/a.txt", "/docs/sub", "/docs/sub/b.txt"};
     EXPECT_EQ(contenidoImagen(iso), esperado);
-    EXPECT_EQ(contenidoArchivoImagen(iso, QStringLiteral("/docs/a.txt"), carpeta), QStringLiteral("contenido de a"));
-    const SalidaHerramienta pvd = ejecutar(QStringLiteral("xorriso"),
-                                           {QStringLiteral("-indev"), QStringLiteral("stdio:") + iso, QStringLiteral("-pvd_info")});
+    EXPECT_EQ(contenidoArchivoImagen(iso, QStringLiteral("/docs/a.txt"), carpeta),
+              QStringLiteral("contenido de a"));
+    const SalidaHerramienta pvd =
+        ejecutar(QStringLiteral("xorriso"),
+                 {QStringLiteral("-indev"), QStringLiteral("stdio:") + iso, QStringLiteral("-pvd_info")});
     // ISO 9660 names take no blanks: the primary descriptor holds it with '_'.
-    EXPECT_TRUE(pvd.salida.contains(QStringLiteral("Volume Id    : DIVIVI_DE_SEGURIDAD"))) << pvd.salida.toStdString();
+    EXPECT_TRUE(pvd.salida.contains(QStringLiteral("Volume Id    : DIVIVI_DE_SEGURIDAD")))
+        << pvd.salida.toStdString();
 
     ASSERT_TRUE(grabadora->quemaIso(iso));
     ASSERT_EQ(esperaFin().toStdString(), "");
@@ -323,7 +331,9 @@ TEST_F(Grabacion, TheListenerMaySkipEntriesAndTheLayoutLosesWhatIsRemoved) {
         vistos.append(ruta);
         saltar = saltar || archivo.endsWith(QLatin1String("b.txt"));
     };
-    e.alAnadirCarpeta = [&](const QString &carpeta, bool &saltar) { saltar = carpeta.endsWith(QLatin1String("otra")); };
+    e.alAnadirCarpeta = [&](const QString &carpeta, bool &saltar) {
+        saltar = carpeta.endsWith(QLatin1String("otra"));
+    };
     grabadora->fijaEventos(e);
     OpcionesCarpeta o;
     o.guardarCamino = true;
@@ -376,8 +386,9 @@ TEST_F(Grabacion, ABootImageMakesTheDiscBootable) {
     ASSERT_GT(grabadora->preparaParaImagen(), 0);
     ASSERT_TRUE(grabadora->construyeIso(iso, false));
     ASSERT_EQ(esperaFin().toStdString(), "");
-    const SalidaHerramienta r = ejecutar(QStringLiteral("xorriso"), {QStringLiteral("-indev"), QStringLiteral("stdio:") + iso,
-                                                                    QStringLiteral("-report_el_torito"), QStringLiteral("plain")});
+    const SalidaHerramienta r =
+        ejecutar(QStringLiteral("xorriso"), {QStringLiteral("-indev"), QStringLiteral("stdio:") + iso,
+                                             QStringLiteral("-report_el_torito"), QStringLiteral("plain")});
     EXPECT_TRUE(r.salida.contains(QStringLiteral("/disco.img"))) << r.salida.toStdString();
     EXPECT_TRUE(r.salida.contains(QStringLiteral("fd1.4"))) << r.salida.toStdString();
 }

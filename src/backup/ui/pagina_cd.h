@@ -38,7 +38,6 @@ public:
 
     Grabadora &grabadora() { return *m_grabadora; }
     const OpcionesGrabacion &opciones() const { return m_opciones; }
-    TfrmSettings &frmSettings() { return *m_frmSettings; }
 
     // The CD part of showing the window: device access, drives, speeds and "MCDB.ini".
     void alMostrar();

@@ -165,6 +165,7 @@ TEST_F(VentanaCopia, WhileWorkRunsEmpezarWaitsAndPararAsksToStop) {
 TEST_F(VentanaCopia, AddLogLineKeepsTheLast201Lines) {
     auto v = abre();
     auto *memo = hijo<QPlainTextEdit>(*v, "Memo1");
+    memo->clear(); // the lines the CD page logs when the window shows
     for (int i = 1; i <= 200; ++i)
         v->AddLogLine(QStringLiteral("linea %1").arg(i));
     EXPECT_EQ(memo->toPlainText().split(u'\n').size(), 200);

@@ -126,6 +126,7 @@ TEST_F(PaginaFtpRestaurarTest, RowsTwoToFourDownloadFromTheLastAndTheListEndsWit
     // Rows 2 to 4 under the heading.
     QTableWidget *grid = rejilla();
     grid->setRangeSelected(QTableWidgetSelectionRange(1, 0, 3, 2), true);
+    hijoNombrado<QPlainTextEdit>(*ventana, "Memo1")->clear(); // the lines the CD page logs when the window shows
     pulsa("DownloadBut");
 
     const QString zip = QDir::toNativeSeparators(carpetas.trabajo);

@@ -2,6 +2,7 @@
 
 #include "backup/lista_archivo.h"
 #include "backup/ui/lista_zip.h"
+#include "backup/ui/pagina_cd.h"
 #include "backup/ui/pagina_ftp_restaurar.h"
 #include "core/message_service.h"
 #include "core/secreto_protegido.h"
@@ -208,6 +209,10 @@ void Tdlgbackup::creaPaginaCopia(QWidget *p1) {
     fd->addRow(QStringLiteral("Carpeta destino"), m_editcible);
     m_paginas[OtroMedio] = PaginaCopia::crea(sub[3], {"origenmedio", "archivomedio", "comentariomedio", "clavemedio", "seleccionom", "directorio3", "fileslist6"}, destino);
 
+    m_paginaCd = new PaginaCd(m_carpetas, sub[4]);
+    (new QVBoxLayout(sub[4]))->addWidget(m_paginaCd);
+    connect(m_paginaCd, &PaginaCd::registra, this, &Tdlgbackup::AddLogLine);
+
     m_memo1 = registro("Memo1", p1);
     auto *copiar = m_copiar = boton("copiar", QStringLiteral("Empezar"), p1);
     auto *cerrar = boton("cerrar", QStringLiteral("Cerrar"), p1);
@@ -381,6 +386,9 @@ void Tdlgbackup::showEvent(QShowEvent *event) {
         m_ajustesLeidos = true;
         leeAjustes();
     }
+    // Restoring a minimised window is not a new show.
+    if (!event->spontaneous())
+        m_paginaCd->alMostrar();
 }
 
 void Tdlgbackup::leeAjustes() {

@@ -20,6 +20,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class PaginaCd;
 
 // The backup tool's window "Tovik Divivi. Utilidad de divivi de seguridad": the backup, restore and
 // configuration pages, the logs, the gauges and the archive lists. The work of "Empezar" runs
@@ -45,6 +46,7 @@ public:
     Medio medio() const;
     MedioRestaurar medioRestaurar() const;
     const PaginaCopia &pagina(Medio medio) const { return m_paginas.at(medio); }
+    PaginaCd &paginaCd() const { return *m_paginaCd; }
     // The e-mail and FTP settings as the backup pages show them.
     AjustesCopia ajustesPaginas() const;
     // "Carpeta destino" of the other-medium page.
@@ -113,6 +115,7 @@ private:
     QButtonGroup *m_medio = nullptr;
     QButtonGroup *m_medior = nullptr;
     std::array<PaginaCopia, 4> m_paginas;
+    PaginaCd *m_paginaCd = nullptr;
     std::array<class ListaZip *, 3> m_listasRestaurar{};
     class PaginaFtpRestaurar *m_ftpRestaurar = nullptr;
     QLineEdit *m_editcible = nullptr;

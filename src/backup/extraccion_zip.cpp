@@ -154,7 +154,7 @@ private:
             if (zip_stat_index(m_zip, static_cast<zip_uint64_t>(i), 0, &estado) < 0)
                 continue;
             const QString nombre = QString::fromUtf8(estado.name);
-            if (nombre.endsWith(QLatin1Char('/')) || nombre.endsWith(QLatin1Char('\\')))
+            if (esCarpetaZip(nombre))
                 continue;
             ++listada;
             const bool elegida = m_o.cuales == OpcionesExtraccion::Cuales::Todos ||

@@ -1,5 +1,6 @@
 #include "backup/escritor_zip.h"
 #include "backup/extraccion_zip.h"
+#include "backup/lector_zip.h"
 #include "backup/volumenes_zip.h"
 
 #include "herramientas.h"
@@ -106,6 +107,25 @@ TEST(ExtraccionZip, TheChosenEntriesAreExtractedAndTheStoredFoldersKeptOnlyWhenA
         EXPECT_EQ(archivosEn(destino.path()), c.esperados) << c.nombre;
         EXPECT_EQ(r.archivos, c.esperados.size()) << c.nombre;
     }
+}
+
+TEST(ExtraccionZip, TheListingsRowsAreThePlacesTheExtractionMarks) {
+    // A folder stored with a backslash, as some Windows tools write it, is neither a row nor a place.
+    TempFolder zips;
+    const QString archivo = zipPython(zips, {"a.txt=a", "viejo\\=", "b.txt=b"});
+    const ContenidoZip contenido = leerContenidoZip(archivo);
+    ASSERT_TRUE(contenido.ok) << contenido.error.toStdString();
+    QStringList filas;
+    for (const EntradaZip &e : contenido.entradas)
+        filas << e.nombre;
+    EXPECT_EQ(filas, (QStringList{"a.txt", "b.txt"}));
+    TempFolder destino;
+    OpcionesExtraccion o;
+    o.cuales = OpcionesExtraccion::Cuales::Marcadas;
+    o.marcadas = {1};
+    o.destino = destino.path();
+    ASSERT_TRUE(extraerZip(archivo, o).ok);
+    EXPECT_EQ(archivosEn(destino.path()), QStringList{"b.txt"});
 }
 
 TEST(ExtraccionZip, TheOverwriteModesDecideByTheExistingFile) {

@@ -197,6 +197,7 @@ ResultadoRestauracion restaurarCopia(const PeticionRestauracion &peticion, const
     opciones.comparaCon = destino;
     const ResultadoExtraccion extraido = extraerZip(peticion.archivo, opciones, avisos.extraccion);
     r.rechazadas = extraido.rechazadas;
+    r.repetidas = extraido.repetidas;
     r.cancelado = extraido.cancelado;
     if (!extraido.ok) {
         r.error = extraido.error;

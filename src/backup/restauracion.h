@@ -34,6 +34,7 @@ struct ResultadoRestauracion {
     bool enUso = false;      // refused: the data is in use; nothing changed
     int archivos = 0;        // files restored
     QStringList rechazadas;  // entries whose path leads out of the destination
+    QStringList repetidas;   // entries left out: an earlier one goes to the same name
     QString error;           // Spanish; nothing changed
 };
 

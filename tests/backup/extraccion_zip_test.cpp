@@ -128,6 +128,28 @@ TEST(ExtraccionZip, TheListingsRowsAreThePlacesTheExtractionMarks) {
     EXPECT_EQ(archivosEn(destino.path()), QStringList{"b.txt"});
 }
 
+TEST(ExtraccionZip, FlattenedEntriesOfOneNameKeepTheFirstAndReportTheOthers) {
+    TempFolder zips;
+    const QString archivo = zipPython(zips, {"db/notas.txt=uno", "db2014/notas.txt=dos", "db2015/notas.txt=tres", "db/caja.db=c"});
+    TempFolder plano;
+    OpcionesExtraccion o;
+    o.destino = plano.path();
+    ResultadoExtraccion r = extraerZip(archivo, o);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.archivos, 2);
+    EXPECT_EQ(r.repetidas, (QStringList{"db2014/notas.txt", "db2015/notas.txt"}));
+    EXPECT_EQ(plano.readFile("notas.txt"), "uno");
+    EXPECT_EQ(textoEntradaRepetida("db2014/notas.txt"),
+              "No se extrae db2014/notas.txt: otro archivo de la copia va al mismo nombre en la carpeta destino");
+
+    TempFolder carpetas;
+    o.destino = carpetas.path();
+    o.recrearCarpetas = true;
+    r = extraerZip(archivo, o);
+    EXPECT_EQ(r.archivos, 4);
+    EXPECT_TRUE(r.repetidas.isEmpty());
+}
+
 TEST(ExtraccionZip, TheOverwriteModesDecideByTheExistingFile) {
     TempFolder zips;
     // Both entries are dated 2020 in the archive; the existing files are older and newer.

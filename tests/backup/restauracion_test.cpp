@@ -141,7 +141,7 @@ TEST_F(Restauracion, EveryDatabaseIsReplacedWholeAndItsOldLogRemoved) {
     EXPECT_EQ(QDir(datos.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"db"});
 }
 
-TEST_F(Restauracion, EntriesOfOneNameInSeveralFoldersRestoreFlatAsOneFile) {
+TEST_F(Restauracion, EntriesOfOneNameInSeveralFoldersRestoreFlatAsTheFirstAndReportTheOthers) {
     const QString dos = zips.filePath("dos.zip");
     ASSERT_TRUE(escribirZip(dos, {{copia.filePath("db/notas.txt"), "db/notas.txt", {}}, {copia.filePath("db/alumnos.db"), "db2014/notas.txt", {}}},
                             {}).ok);
@@ -149,7 +149,9 @@ TEST_F(Restauracion, EntriesOfOneNameInSeveralFoldersRestoreFlatAsOneFile) {
     p.archivo = dos;
     const ResultadoRestauracion r = restaurarCopia(p);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_EQ(datos.readFile("db/notas.txt"), copia.readFile("db/alumnos.db"));
+    EXPECT_EQ(r.archivos, 1);
+    EXPECT_EQ(r.repetidas, QStringList{"db2014/notas.txt"});
+    EXPECT_EQ(datos.readFile("db/notas.txt"), "notas nuevas");
 }
 
 TEST_F(Restauracion, AWrongPasswordOrADamagedDatabaseChangesNothing) {

@@ -216,6 +216,8 @@ void ControladorRestauracion::lanza(const OpcionesExtraccion &opciones) {
                 QStringList lineas;
                 for (const QString &rechazada : r.rechazadas)
                     lineas << textoEntradaRechazada(rechazada);
+                for (const QString &repetida : r.repetidas)
+                    lineas << textoEntradaRepetida(repetida);
                 if (!r.error.isEmpty())
                     lineas << r.error;
                 else if (r.cancelado)

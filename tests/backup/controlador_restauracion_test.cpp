@@ -237,6 +237,25 @@ TEST_F(Restaurar, RestoringIntoTheDataWhilePumbrelRunsIsRefused) {
     EXPECT_EQ(registro().last(), "No se descomprimieron archivos algunos");
 }
 
+TEST_F(Restaurar, ARestoreStartedTheMomentTheLastOneEndsWaitsForItsThread) {
+    const QString ruta = archivo();
+    hijoNombrado<QLineEdit>(ventana, "destinordisco")->setText(destino.path());
+    restaurar.muestraDialogo = [](TExtractDlg &) { return true; };
+    constexpr int kVeces = 20;
+    int terminados = 0;
+    QObject::connect(&restaurar, &ControladorRestauracion::terminado, [&] {
+        if (++terminados < kVeces) {
+            eligeEnDisco(ruta);
+            hijoNombrado<QPushButton>(ventana, "brestaurar")->click();
+        }
+    });
+    eligeEnDisco(ruta);
+    hijoNombrado<QPushButton>(ventana, "brestaurar")->click();
+    while (terminados < kVeces)
+        restaurar.espera();
+    EXPECT_EQ(registro().last(), "4 archivos descomprimidos");
+}
+
 TEST_F(Restaurar, AnArchiveWithoutEntriesOrNoArchiveOnlyBeeps) {
     bool mostrado = false;
     restaurar.muestraDialogo = [&](TExtractDlg &) { return mostrado = true; };

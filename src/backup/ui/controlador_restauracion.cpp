@@ -203,6 +203,9 @@ void ControladorRestauracion::lanza(const OpcionesExtraccion &opciones) {
     m_cancelar = false;
     m_enCurso = true;
     m_ventana.trabajoEnCurso(true);
+    // The last run's thread may still be ending after its result reached the window.
+    if (m_hilo)
+        m_hilo->wait();
     delete m_hilo;
     m_hilo = QThread::create([this, peticion, a] {
         const ResultadoRestauracion r = restaurarCopia(peticion, a);

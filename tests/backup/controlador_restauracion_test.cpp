@@ -207,6 +207,48 @@ TEST_F(Restaurar, ParaStopsTheRestoreAndLeavesTheDestinationAsItWas) {
     EXPECT_EQ(destino.readFile("caja.txt"), "lo de antes");
 }
 
+namespace {
+
+// The user who, while the restore asks about a file, tries the FTP page's buttons and Empezar.
+struct PruebaBotonesAlPreguntar final : MessageService {
+    Tdlgbackup *ventana = nullptr;
+    QStringList habilitados;
+    MessageButton show(const MessageRequest &) override {
+        for (const char *nombre : {"ConnectBut", "DownloadBut", "copiar", "brestaurar"}) {
+            auto *boton = hijoNombrado<QPushButton>(*ventana, nombre);
+            if (boton->isEnabled())
+                habilitados << nombre;
+            boton->click();
+        }
+        return MessageButton::Yes;
+    }
+    PromptAnswer prompt(const PromptRequest &) override { return {}; }
+};
+
+} // namespace
+
+TEST_F(Restaurar, WhileARestoreRunsTheFtpPageStartsNothing) {
+    destino.writeFile("caja.txt", "lo de antes");
+    eligeEnDisco(archivo());
+    hijoNombrado<QLineEdit>(ventana, "destinordisco")->setText(destino.path());
+    restaurar.muestraDialogo = [](TExtractDlg &d) {
+        hijoNombrado<QComboBox>(d, "Overwrite")->setCurrentText("Preguntar");
+        return true;
+    };
+    // A connection that would fail at once, should the page start one.
+    hijoNombrado<QLineEdit>(ventana, "hostnameedit")->setText("127.0.0.1:1");
+    PruebaBotonesAlPreguntar usuario;
+    usuario.ventana = &ventana;
+    {
+        const ScopedMessageService instalado(usuario);
+        empezar();
+    }
+    EXPECT_TRUE(usuario.habilitados.isEmpty()) << usuario.habilitados.join(", ").toStdString();
+    EXPECT_EQ(registro().last(), "4 archivos descomprimidos");
+    for (const char *nombre : {"ConnectBut", "DownloadBut", "copiar", "brestaurar"})
+        EXPECT_TRUE(hijoNombrado<QPushButton>(ventana, nombre)->isEnabled()) << nombre;
+}
+
 TEST_F(Restaurar, EntriesLeadingOutOfTheDestinationAreReportedInTheLog) {
     const QString malo = medio.filePath("malo.zip");
     ASSERT_TRUE(escribirZip(malo, {{copia.filePath("notas.txt"), "notas.txt", {}}, {copia.filePath("caja.txt"), "../evil.txt", {}}}, {}).ok);

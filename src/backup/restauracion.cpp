@@ -10,7 +10,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -22,14 +21,6 @@
 namespace {
 
 constexpr int kEsperaServidorMs = 30 * 60 * 1000;
-
-QString carpetaNormal(const QString &carpeta) { return QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath()); }
-
-bool dentroDe(const QString &ruta, const QString &carpeta) {
-    const QString r = carpetaNormal(ruta);
-    const QString c = carpetaNormal(carpeta);
-    return r == c || r.startsWith(c.endsWith(QLatin1Char('/')) ? c : c + QLatin1Char('/'));
-}
 
 bool otroPuestoTrabajaEn(const QString &carpeta) {
     if (!QFileInfo::exists(QDir(carpeta).filePath(engine::RecordLocks::fileName())))
@@ -88,34 +79,6 @@ QString citaIdentificador(const QString &nombre) {
     return QLatin1Char('"') + QString(nombre).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-// The server's connection arguments of an alias, each an argument of its own.
-QStringList conexion(const QStringList &alias) {
-    const auto parametro = [&](const char *clave, const QString &omision) {
-        const QString valor = engine::aliasParam(alias, QLatin1String(clave));
-        return valor.isEmpty() ? omision : valor;
-    };
-    QStringList argumentos{QStringLiteral("--no-password"), QStringLiteral("--host=") + parametro("HOST", QStringLiteral("localhost")),
-                           QStringLiteral("--port=") + parametro("PORT", QStringLiteral("5432"))};
-    const QString usuario = parametro("USER", {});
-    if (!usuario.isEmpty())
-        argumentos << QStringLiteral("--username=") + usuario;
-    argumentos << QStringLiteral("--dbname=") + parametro("DATABASE", QStringLiteral("pumbrel"));
-    return argumentos;
-}
-
-bool ejecutaPrograma(const QString &programa, const QStringList &argumentos, QString &error) {
-    QProcess proceso;
-    proceso.start(programa, argumentos);
-    const bool termino = proceso.waitForFinished(kEsperaServidorMs);
-    if (termino && proceso.exitStatus() == QProcess::NormalExit && proceso.exitCode() == 0)
-        return true;
-    if (!termino)
-        proceso.kill();
-    error = proceso.error() == QProcess::FailedToStart ? QStringLiteral("no se encuentra %1").arg(programa)
-                                                       : QString::fromLocal8Bit(proceso.readAllStandardError()).trimmed();
-    return false;
-}
-
 // The schema is rebuilt from the dump under its own name while the old one is renamed away, and
 // the old one dropped, all in one transaction: a failure leaves the old schema as it was.
 bool restauraEsquema(const QStringList &alias, const QString &esquema, const QString &volcado, QString &error) {
@@ -125,7 +88,8 @@ bool restauraEsquema(const QStringList &alias, const QString &esquema, const QSt
         return false;
     }
     const QString guion = temporal.filePath(QStringLiteral("esquema.sql"));
-    if (!ejecutaPrograma(QStringLiteral("pg_restore"), {QStringLiteral("--no-owner"), QStringLiteral("--file=") + guion, volcado}, error))
+    if (!ejecutaPrograma(QStringLiteral("pg_restore"), {QStringLiteral("--no-owner"), QStringLiteral("--file=") + guion, volcado},
+                         kEsperaServidorMs, error))
         return false;
     QFile cuerpo(guion);
     QFile todo(temporal.filePath(QStringLiteral("restaura.sql")));
@@ -143,8 +107,8 @@ bool restauraEsquema(const QStringList &alias, const QString &esquema, const QSt
     return ejecutaPrograma(QStringLiteral("psql"),
                            QStringList{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("--single-transaction"),
                                        QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--file=") + todo.fileName()} +
-                               conexion(alias),
-                           error);
+                               argumentosServidor(alias),
+                           kEsperaServidorMs, error);
 }
 
 // The alias of the server course kept in `carpeta`, if any.

@@ -34,13 +34,6 @@ void instalaArriba(Tdlgbackup &ventana, const char *pagina, QWidget *widget) {
     formulario->insertRow(0, widget);
 }
 
-bool dentroDe(const QString &ruta, const QString &carpeta) {
-    if (carpeta.isEmpty())
-        return false;
-    const QString c = QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath()) + QLatin1Char('/');
-    return QDir::cleanPath(QFileInfo(ruta).absoluteFilePath()).startsWith(c);
-}
-
 } // namespace
 
 ControladorRestauracion::ControladorRestauracion(Tdlgbackup &ventana, const QString &carpetaMedio)

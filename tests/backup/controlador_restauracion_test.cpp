@@ -62,6 +62,16 @@ struct Restaurar : ::testing::Test {
         restaurar.espera();
     }
     QStringList restaurados() const { return QDir(destino.path()).entryList(QDir::Files, QDir::Name); }
+    // The floppy page's archive chosen over an older caja.txt, the dialog set to ask before overwriting.
+    void restauraPreguntando() {
+        destino.writeFile("caja.txt", "lo de antes");
+        eligeEnDisco(archivo());
+        hijoNombrado<QLineEdit>(ventana, "destinordisco")->setText(destino.path());
+        restaurar.muestraDialogo = [](TExtractDlg &d) {
+            hijoNombrado<QComboBox>(d, "Overwrite")->setCurrentText("Preguntar");
+            return true;
+        };
+    }
 
     QApplication &aplicacion = guiApplication();
     // The main program's lock of this run only: other programs of the machine may hold theirs.
@@ -191,13 +201,7 @@ struct ParaAlPreguntar final : MessageService {
 } // namespace
 
 TEST_F(Restaurar, ParaStopsTheRestoreAndLeavesTheDestinationAsItWas) {
-    destino.writeFile("caja.txt", "lo de antes");
-    eligeEnDisco(archivo());
-    hijoNombrado<QLineEdit>(ventana, "destinordisco")->setText(destino.path());
-    restaurar.muestraDialogo = [](TExtractDlg &d) {
-        hijoNombrado<QComboBox>(d, "Overwrite")->setCurrentText("Preguntar");
-        return true;
-    };
+    restauraPreguntando();
     ParaAlPreguntar usuario;
     usuario.parar = hijoNombrado<QPushButton>(ventana, "pararr");
     const ScopedMessageService instalado(usuario);
@@ -228,13 +232,7 @@ struct PruebaBotonesAlPreguntar final : MessageService {
 } // namespace
 
 TEST_F(Restaurar, WhileARestoreRunsTheFtpPageStartsNothing) {
-    destino.writeFile("caja.txt", "lo de antes");
-    eligeEnDisco(archivo());
-    hijoNombrado<QLineEdit>(ventana, "destinordisco")->setText(destino.path());
-    restaurar.muestraDialogo = [](TExtractDlg &d) {
-        hijoNombrado<QComboBox>(d, "Overwrite")->setCurrentText("Preguntar");
-        return true;
-    };
+    restauraPreguntando();
     // A connection that would fail at once, should the page start one.
     hijoNombrado<QLineEdit>(ventana, "hostnameedit")->setText("127.0.0.1:1");
     PruebaBotonesAlPreguntar usuario;

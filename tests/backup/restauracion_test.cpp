@@ -325,54 +325,6 @@ TEST_F(Restauracion, RestoringOverDataInUseIsRefusedAndChangesNothing) {
     EXPECT_EQ(leeBases({destino("caja.db")}), QStringList{estado(400, "nueva")});
 }
 
-TEST(RestauracionServidor, ACourseOnTheServerGetsItsSchemaBackInOneStep) {
-    if (!testserver::serverNamed())
-        GTEST_SKIP() << "sin servidor PostgreSQL de pruebas";
-    const QString esquema = testserver::newSchema();
-    TempFolder datos;
-    const QString carpeta = datos.filePath("db2014");
-    QDir().mkpath(carpeta);
-    const QStringList alias = testserver::postgresAliasParams(carpeta, esquema);
-    ASSERT_EQ(creaCursoEnServidor(esquema).codigo, 0);
-    TempFolder zips;
-    PeticionCompresion copia;
-    copia.especificaciones = {carpeta + "/*.*"};
-    copia.destino = zips.filePath("copia.zip");
-    copia.aliases = {alias};
-    ASSERT_TRUE(comprimirCopia(copia, {}).ok);
-    // Work done after the backup, which the restore takes back.
-    ASSERT_EQ(psqlPrueba(QStringLiteral("DELETE FROM %1.alumnos WHERE codigo > 10; CREATE TABLE %1.nueva (a int);").arg(esquema)).codigo, 0);
-    const QString contar = QStringLiteral("SELECT count(*) FROM %1.alumnos").arg(esquema);
-    const QString tablas = QStringLiteral("SELECT string_agg(table_name, ',' ORDER BY table_name) FROM information_schema.tables "
-                                          "WHERE table_schema = '%1'")
-                               .arg(esquema);
-    const QString sobrantes = QStringLiteral("SELECT count(*) FROM information_schema.schemata WHERE schema_name LIKE '%1%'").arg(esquema);
-
-    // A dump the server cannot load leaves the schema as it was.
-    TempFolder mala;
-    mala.writeFile(esquema + ".dump", "no es un volcado");
-    PeticionRestauracion p;
-    p.archivo = zips.filePath("mala.zip");
-    ASSERT_TRUE(escribirZip(p.archivo, {{mala.filePath(esquema + ".dump"), esquema + ".dump", {}}}, {}).ok);
-    p.opciones.destino = carpeta;
-    p.aliases = {{"PATH=/otra"}, alias};
-    ResultadoRestauracion r = restaurarCopia(p);
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.error.startsWith(QStringLiteral("No se puede restaurar el esquema %1 en el servidor: ").arg(esquema))) << r.error.toStdString();
-    EXPECT_EQ(psqlPrueba(contar).salida.trimmed(), "10");
-    EXPECT_EQ(psqlPrueba(tablas).salida.trimmed(), "alumnos,nueva");
-
-    p.archivo = copia.destino;
-    r = restaurarCopia(p);
-    ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_EQ(r.archivos, 1);
-    EXPECT_EQ(psqlPrueba(contar).salida.trimmed(), "250");
-    EXPECT_EQ(psqlPrueba(tablas).salida.trimmed(), "alumnos");
-    EXPECT_EQ(psqlPrueba(sobrantes).salida.trimmed(), "1");
-    EXPECT_FALSE(QFile::exists(QDir(carpeta).filePath(esquema + ".dump")));
-    testserver::dropSchema(esquema);
-}
-
 // A course's folder on the test server and a backup of it, taken before the test changes anything.
 class RestauracionEnServidor : public testing::Test {
 protected:
@@ -404,12 +356,51 @@ protected:
         p.aliases = {alias};
         return p;
     }
+    // A dump of one schema of the test server, as pg_dump writes it.
+    static SalidaHerramienta vuelca(const QString &cual, const QString &ruta) {
+        return ejecutar("pg_dump", {"--format=custom", "--schema=" + cual, "--file=" + ruta, "-h", qEnvironmentVariable("PUMBREL_TEST_PG_HOST"),
+                                    "-p", qEnvironmentVariable("PUMBREL_TEST_PG_PORT"), "-U", qEnvironmentVariable("PUMBREL_TEST_PG_USER"),
+                                    qEnvironmentVariable("PUMBREL_TEST_PG_DATABASE")});
+    }
     QString alumnos() const { return psqlPrueba(QStringLiteral("SELECT count(*) FROM %1.alumnos").arg(esquema)).salida.trimmed(); }
 
     QString esquema, carpeta;
     QStringList alias;
     TempFolder datos, zips;
 };
+
+TEST_F(RestauracionEnServidor, ACourseOnTheServerGetsItsSchemaBackInOneStep) {
+    // Work done after the backup, which the restore takes back.
+    ASSERT_EQ(psqlPrueba(QStringLiteral("CREATE TABLE %1.nueva (a int);").arg(esquema)).codigo, 0);
+    const QString contar = QStringLiteral("SELECT count(*) FROM %1.alumnos").arg(esquema);
+    const QString tablas = QStringLiteral("SELECT string_agg(table_name, ',' ORDER BY table_name) FROM information_schema.tables "
+                                          "WHERE table_schema = '%1'")
+                               .arg(esquema);
+    const QString sobrantes = QStringLiteral("SELECT count(*) FROM information_schema.schemata WHERE schema_name LIKE '%1%'").arg(esquema);
+
+    // A dump the server cannot load leaves the schema as it was.
+    TempFolder mala;
+    mala.writeFile(esquema + ".dump", "no es un volcado");
+    PeticionRestauracion p;
+    p.archivo = zips.filePath("mala.zip");
+    ASSERT_TRUE(escribirZip(p.archivo, {{mala.filePath(esquema + ".dump"), esquema + ".dump", {}}}, {}).ok);
+    p.opciones.destino = carpeta;
+    p.aliases = {{"PATH=/otra"}, alias};
+    ResultadoRestauracion r = restaurarCopia(p);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("No se puede restaurar el esquema %1 en el servidor: ").arg(esquema))) << r.error.toStdString();
+    EXPECT_EQ(psqlPrueba(contar).salida.trimmed(), "10");
+    EXPECT_EQ(psqlPrueba(tablas).salida.trimmed(), "alumnos,nueva");
+
+    p.archivo = zips.filePath("copia.zip");
+    r = restaurarCopia(p);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.archivos, 1);
+    EXPECT_EQ(psqlPrueba(contar).salida.trimmed(), "250");
+    EXPECT_EQ(psqlPrueba(tablas).salida.trimmed(), "alumnos");
+    EXPECT_EQ(psqlPrueba(sobrantes).salida.trimmed(), "1");
+    EXPECT_FALSE(QFile::exists(QDir(carpeta).filePath(esquema + ".dump")));
+}
 
 TEST_F(RestauracionEnServidor, ACourseWhoseSchemaIsNotOnTheServerGetsItBack) {
     testserver::dropSchema(esquema);
@@ -423,10 +414,7 @@ TEST_F(RestauracionEnServidor, ADumpThatDoesNotBringTheSchemaBackLeavesTheOldOne
     const QString otro = testserver::newSchema();
     ASSERT_EQ(creaCursoEnServidor(otro).codigo, 0);
     TempFolder volcados;
-    const SalidaHerramienta volcado =
-        ejecutar("pg_dump", {"--format=custom", "--schema=" + otro, "--file=" + volcados.filePath(esquema + ".dump"), "-h",
-                             qEnvironmentVariable("PUMBREL_TEST_PG_HOST"), "-p", qEnvironmentVariable("PUMBREL_TEST_PG_PORT"), "-U",
-                             qEnvironmentVariable("PUMBREL_TEST_PG_USER"), qEnvironmentVariable("PUMBREL_TEST_PG_DATABASE")});
+    const SalidaHerramienta volcado = vuelca(otro, volcados.filePath(esquema + ".dump"));
     testserver::dropSchema(otro);
     ASSERT_EQ(volcado.codigo, 0) << volcado.salida.toStdString();
     PeticionRestauracion p = peticion();
@@ -436,7 +424,6 @@ TEST_F(RestauracionEnServidor, ADumpThatDoesNotBringTheSchemaBackLeavesTheOldOne
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains("la copia no trae el esquema")) << r.error.toStdString();
     EXPECT_EQ(alumnos(), "10");
-    testserver::dropSchema(otro);
 }
 
 TEST_F(RestauracionEnServidor, TheSchemaFollowsTheOverwriteMode) {
@@ -467,10 +454,7 @@ TEST_F(RestauracionEnServidor, ADumpCarryingCommandsOfPsqlRunsNoneOfThem) {
     // A dump whose table definition was rewritten, the same length, to hold a shell command.
     TempFolder volcados;
     const QString ruta = volcados.filePath(esquema + ".dump");
-    const SalidaHerramienta volcado =
-        ejecutar("pg_dump", {"--format=custom", "--schema=" + esquema, "--file=" + ruta, "-h", qEnvironmentVariable("PUMBREL_TEST_PG_HOST"), "-p",
-                             qEnvironmentVariable("PUMBREL_TEST_PG_PORT"), "-U", qEnvironmentVariable("PUMBREL_TEST_PG_USER"),
-                             qEnvironmentVariable("PUMBREL_TEST_PG_DATABASE")});
+    const SalidaHerramienta volcado = vuelca(esquema, ruta);
     ASSERT_EQ(volcado.codigo, 0) << volcado.salida.toStdString();
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -123,9 +123,7 @@ public:
             if (!escribe(e, destino.filePath(e.relativa)))
                 return m_r;
             ++m_r.archivos;
-            // Two entries flattened to one name: the later one is the file, listed once.
-            if (!m_r.escritos.contains(e.relativa))
-                m_r.escritos << e.relativa;
+            m_r.escritos << e.relativa;
         }
         m_r.ok = true;
         return m_r;
@@ -154,7 +152,7 @@ private:
             if (zip_stat_index(m_zip, static_cast<zip_uint64_t>(i), 0, &estado) < 0)
                 continue;
             const QString nombre = QString::fromUtf8(estado.name);
-            if (nombre.endsWith(QLatin1Char('/')) || nombre.endsWith(QLatin1Char('\\')))
+            if (esCarpetaZip(nombre))
                 continue;
             ++listada;
             const bool elegida = m_o.cuales == OpcionesExtraccion::Cuales::Todos ||
@@ -171,6 +169,10 @@ private:
                 relativa = relativa.mid(raiz.size());
             if (!m_o.recrearCarpetas)
                 relativa = relativa.section(QLatin1Char('/'), -1);
+            if (std::any_of(entradas.begin(), entradas.end(), [&](const Entrada &e) { return e.relativa == relativa; })) {
+                m_r.repetidas << nombre;
+                continue;
+            }
             entradas.push_back({static_cast<zip_uint64_t>(i), nombre, relativa, QDateTime::fromSecsSinceEpoch(estado.mtime),
                                 static_cast<qint64>(estado.size), nombreMetodo(estado.comp_method),
                                 m_o.conservarAtributos ? modoUnix(m_zip, static_cast<zip_uint64_t>(i)) : -1});
@@ -306,4 +308,8 @@ bool archivoIncompleto(const QString &archivo) { return faltaUltimoVolumen(archi
 
 QString textoEntradaRechazada(const QString &nombre) {
     return QStringLiteral("No se extrae %1: su ruta sale de la carpeta destino").arg(nombre);
+}
+
+QString textoEntradaRepetida(const QString &nombre) {
+    return QStringLiteral("No se extrae %1: otro archivo de la copia va al mismo nombre en la carpeta destino").arg(nombre);
 }

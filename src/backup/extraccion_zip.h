@@ -51,6 +51,8 @@ struct ResultadoExtraccion {
     int archivos = 0;          // files extracted
     QStringList escritos;      // their paths, relative to the destination
     QStringList rechazadas;    // entries whose path leads out of the destination: never written
+    QStringList repetidas;     // entries that would land on the name of an earlier one (folders not
+                               // recreated): never written, the earlier one stays
     QString error;             // Spanish, for the log; the files already written stay
 };
 
@@ -62,3 +64,5 @@ bool archivoIncompleto(const QString &archivo);
 
 // The text that reports an entry refused for its path.
 QString textoEntradaRechazada(const QString &nombre);
+// The text that reports an entry left out because an earlier one goes to the same name.
+QString textoEntradaRepetida(const QString &nombre);

@@ -23,17 +23,57 @@ const QStringList& sufijosCompaneros()
     return sufijos;
 }
 
-QString carpetaNormal(const QString& carpeta)
-{
-    return QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath());
-}
-
 bool esAliasDeServidor(const QStringList& alias)
 {
     return engine::aliasParam(alias, QStringLiteral("DRIVER")).compare(engine::PostgresBackend::kDriverName, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
+
+QString carpetaNormal(const QString& carpeta)
+{
+    return QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath());
+}
+
+bool dentroDe(const QString& ruta, const QString& carpeta)
+{
+    if (carpeta.isEmpty())
+        return false;
+    const QString r = carpetaNormal(ruta);
+    const QString c = carpetaNormal(carpeta);
+    return r == c || r.startsWith(c.endsWith(QLatin1Char('/')) ? c : c + QLatin1Char('/'));
+}
+
+QStringList argumentosServidor(const QStringList& alias)
+{
+    const auto parametro = [&](const char* clave, const QString& omision) {
+        const QString valor = engine::aliasParam(alias, QLatin1String(clave));
+        return valor.isEmpty() ? omision : valor;
+    };
+    QStringList argumentos{QStringLiteral("--no-password"), QStringLiteral("--host=") + parametro("HOST", QStringLiteral("localhost")),
+                           QStringLiteral("--port=") + parametro("PORT", QStringLiteral("5432"))};
+    const QString usuario = parametro("USER", {});
+    if (!usuario.isEmpty())
+        argumentos << QStringLiteral("--username=") + usuario;
+    argumentos << QStringLiteral("--dbname=") + parametro("DATABASE", QStringLiteral("pumbrel"));
+    return argumentos;
+}
+
+bool ejecutaPrograma(const QString& programa, const QStringList& argumentos, int esperaMs, QString& error, QByteArray* salida)
+{
+    QProcess proceso;
+    proceso.start(programa, argumentos);
+    const bool termino = proceso.waitForFinished(esperaMs);
+    if (salida)
+        *salida = proceso.readAllStandardOutput();
+    if (termino && proceso.exitStatus() == QProcess::NormalExit && proceso.exitCode() == 0)
+        return true;
+    if (!termino)
+        proceso.kill();
+    error = proceso.error() == QProcess::FailedToStart ? QStringLiteral("no se encuentra %1").arg(programa)
+                                                       : QString::fromLocal8Bit(proceso.readAllStandardError()).trimmed();
+    return false;
+}
 
 bool esCarpetaDeServidor(const QString& carpeta, const QList<QStringList>& aliases)
 {
@@ -134,30 +174,13 @@ bool InstantaneaCopia::volcarEsquema(const QStringList& alias, const QString& ca
         m_error = QStringLiteral("El alias de %1 no nombra un esquema válido").arg(QDir::toNativeSeparators(carpeta));
         return false;
     }
-    const auto parametro = [&](const char* clave, const QString& omision) {
-        const QString valor = engine::aliasParam(alias, QLatin1String(clave));
-        return valor.isEmpty() ? omision : valor;
-    };
     const QString volcado = m_temporal.filePath(esquema + QStringLiteral(".dump"));
-    // Every value is an argument of its own, never a shell text; the password comes from the
-    // user's password file, as the engine's own connection takes it.
-    QStringList argumentos{QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
-                           QStringLiteral("--host=") + parametro("HOST", QStringLiteral("localhost")),
-                           QStringLiteral("--port=") + parametro("PORT", QStringLiteral("5432")),
-                           QStringLiteral("--schema=") + esquema, QStringLiteral("--file=") + volcado};
-    const QString usuario = parametro("USER", {});
-    if (!usuario.isEmpty())
-        argumentos << QStringLiteral("--username=") + usuario;
-    argumentos << QStringLiteral("--dbname=") + parametro("DATABASE", QStringLiteral("pumbrel"));
-    QProcess pgDump;
-    pgDump.start(QStringLiteral("pg_dump"), argumentos);
-    const bool termino = pgDump.waitForFinished(kEsperaVolcadoMs);
-    if (!termino || pgDump.exitStatus() != QProcess::NormalExit || pgDump.exitCode() != 0) {
-        if (!termino)
-            pgDump.kill();
-        const QString motivo = pgDump.error() == QProcess::FailedToStart
-                                   ? QStringLiteral("no se encuentra pg_dump")
-                                   : QString::fromLocal8Bit(pgDump.readAllStandardError()).trimmed();
+    QString motivo;
+    if (!ejecutaPrograma(QStringLiteral("pg_dump"),
+                         QStringList{QStringLiteral("--format=custom"), QStringLiteral("--schema=") + esquema,
+                                     QStringLiteral("--file=") + volcado} +
+                             argumentosServidor(alias),
+                         kEsperaVolcadoMs, motivo)) {
         m_error = QStringLiteral("No se puede volcar el esquema %1 del servidor: %2").arg(esquema, motivo);
         return false;
     }

@@ -46,3 +46,19 @@ bool esCarpetaDeServidor(const QString& carpeta, const QList<QStringList>& alias
 
 // Whether a file is an SQLite database (by its header).
 bool esBaseSqlite(const QString& archivo);
+
+// A folder's clean absolute path.
+QString carpetaNormal(const QString& carpeta);
+// Whether `ruta` is `carpeta` or lies below it, by their clean absolute paths (never when
+// `carpeta` is empty).
+bool dentroDe(const QString& ruta, const QString& carpeta);
+
+// The connection arguments of the server an alias names, for PostgreSQL's programs: each value an
+// argument of its own, never a shell text; the password comes from the user's password file, as
+// the engine's own connection takes it.
+QStringList argumentosServidor(const QStringList& alias);
+
+// Runs a program to its end, waiting at most `esperaMs`: true when it ended with code 0; otherwise
+// `error` says why (its error output, or that it is not there).
+bool ejecutaPrograma(const QString& programa, const QStringList& argumentos, int esperaMs, QString& error,
+                     QByteArray* salida = nullptr);

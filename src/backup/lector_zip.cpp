@@ -52,7 +52,7 @@ ContenidoZip leerArchivoPlano(const QString& archivo)
             return contenido;
         }
         const QString nombre = QString::fromUtf8(estado.name);
-        if (nombre.endsWith(QLatin1Char('/')))
+        if (esCarpetaZip(nombre))
             continue;
         EntradaZip entrada;
         const int barra = static_cast<int>(nombre.lastIndexOf(QLatin1Char('/')));
@@ -93,7 +93,7 @@ ContenidoZip leerContenidoZip(const QString& archivo, QList<std::pair<QString, i
     ContenidoZip contenido = leerArchivoPlano(archivo);
     if (!contenido.ok || discos.isEmpty())
         return contenido;
-    discos.removeIf([](const auto& d) { return d.first.endsWith(QLatin1Char('/')); });
+    discos.removeIf([](const auto& d) { return esCarpetaZip(d.first); });
     if (discos.size() != contenido.entradas.size()) {
         contenido.ok = false;
         return contenido;
@@ -131,7 +131,7 @@ ComprobacionZip comprobarZip(const QString& archivo, const QString& contrasena)
             comprobacion.error = QStringLiteral("%1: %2").arg(nombre, motivo);
             return comprobacion;
         }
-        if (!nombre.endsWith(QLatin1Char('/')))
+        if (!esCarpetaZip(nombre))
             ++comprobacion.archivos;
     }
     comprobacion.ok = true;

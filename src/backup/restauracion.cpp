@@ -11,13 +11,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -26,12 +28,29 @@ namespace {
 
 constexpr int kEsperaServidorMs = 30 * 60 * 1000;
 
-QString carpetaNormal(const QString &carpeta) { return QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath()); }
+// The path with every link of its existing part resolved (a path not there yet keeps its missing
+// tail): what a write through it would really reach.
+QString rutaReal(const QString &ruta) {
+    QString existente = carpetaNormal(ruta);
+    QString resto;
+    while (!QFileInfo::exists(existente)) {
+        const QFileInfo info(existente);
+        if (info.isSymLink() || info.path() == existente)
+            break; // a dangling link leads nowhere known
+        resto = resto.isEmpty() ? info.fileName() : info.fileName() + QLatin1Char('/') + resto;
+        existente = info.path();
+    }
+    const QString real = QFileInfo(existente).canonicalFilePath();
+    if (real.isEmpty())
+        return {};
+    return resto.isEmpty() ? real : QDir(real).filePath(resto);
+}
 
-bool dentroDe(const QString &ruta, const QString &carpeta) {
-    const QString r = carpetaNormal(ruta);
-    const QString c = carpetaNormal(carpeta);
-    return r == c || r.startsWith(c.endsWith(QLatin1Char('/')) ? c : c + QLatin1Char('/'));
+// Whether one of the two folders lies in the other once their links are resolved.
+bool solapan(const QString &una, const QString &otra) {
+    const QString a = rutaReal(una);
+    const QString b = rutaReal(otra);
+    return a.isEmpty() || b.isEmpty() || dentroDe(a, b) || dentroDe(b, a);
 }
 
 bool otroPuestoTrabajaEn(const QString &carpeta) {
@@ -91,36 +110,38 @@ QString citaIdentificador(const QString &nombre) {
     return QLatin1Char('"') + QString(nombre).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-// The server's connection arguments of an alias, each an argument of its own.
-QStringList conexion(const QStringList &alias) {
-    const auto parametro = [&](const char *clave, const QString &omision) {
-        const QString valor = engine::aliasParam(alias, QLatin1String(clave));
-        return valor.isEmpty() ? omision : valor;
-    };
-    QStringList argumentos{QStringLiteral("--no-password"), QStringLiteral("--host=") + parametro("HOST", QStringLiteral("localhost")),
-                           QStringLiteral("--port=") + parametro("PORT", QStringLiteral("5432"))};
-    const QString usuario = parametro("USER", {});
-    if (!usuario.isEmpty())
-        argumentos << QStringLiteral("--username=") + usuario;
-    argumentos << QStringLiteral("--dbname=") + parametro("DATABASE", QStringLiteral("pumbrel"));
-    return argumentos;
+QString citaLiteral(const QString &texto) {
+    return QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
-bool ejecutaPrograma(const QString &programa, const QStringList &argumentos, QString &error) {
-    QProcess proceso;
-    proceso.start(programa, argumentos);
-    const bool termino = proceso.waitForFinished(kEsperaServidorMs);
-    if (termino && proceso.exitStatus() == QProcess::NormalExit && proceso.exitCode() == 0)
-        return true;
-    if (!termino)
-        proceso.kill();
-    error = proceso.error() == QProcess::FailedToStart ? QStringLiteral("no se encuentra %1").arg(programa)
-                                                       : QString::fromLocal8Bit(proceso.readAllStandardError()).trimmed();
-    return false;
+QStringList argumentosPsql(const QStringList &alias, const QString &guion) {
+    return QStringList{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-tA"), QStringLiteral("--set=ON_ERROR_STOP=1"),
+                       QStringLiteral("--file=") + guion} +
+           argumentosServidor(alias);
 }
 
-// The schema is rebuilt from the dump under its own name while the old one is renamed away, and
-// the old one dropped, all in one transaction: a failure leaves the old schema as it was.
+// Whether the server holds the schema now.
+bool existeEsquema(const QStringList &alias, const QString &esquema, bool &existe, QString &error) {
+    QTemporaryDir temporal;
+    QFile consulta(temporal.filePath(QStringLiteral("existe.sql")));
+    if (!temporal.isValid() || !consulta.open(QIODevice::WriteOnly)) {
+        error = QStringLiteral("no se puede preparar la consulta del esquema");
+        return false;
+    }
+    consulta.write(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_namespace WHERE nspname = %1;\n").arg(citaLiteral(esquema)).toUtf8());
+    consulta.close();
+    QByteArray salida;
+    if (!ejecutaPrograma(QStringLiteral("psql"), argumentosPsql(alias, consulta.fileName()), kEsperaServidorMs, error, &salida))
+        return false;
+    existe = salida.trimmed() != "0";
+    return true;
+}
+
+// The schema is rebuilt from the dump under its own name while the old one (if any) is renamed
+// away, and the old one dropped, all in one transaction: a failure, or a dump that does not bring
+// the schema back, leaves the old schema as it was. The dump may come from anywhere (an FTP
+// server): pg_restore shuts psql's own commands off in its script with a key only this run knows,
+// so the script runs nothing but SQL.
 bool restauraEsquema(const QStringList &alias, const QString &esquema, const QString &volcado, QString &error) {
     QTemporaryDir temporal;
     if (!temporal.isValid()) {
@@ -128,7 +149,11 @@ bool restauraEsquema(const QStringList &alias, const QString &esquema, const QSt
         return false;
     }
     const QString guion = temporal.filePath(QStringLiteral("esquema.sql"));
-    if (!ejecutaPrograma(QStringLiteral("pg_restore"), {QStringLiteral("--no-owner"), QStringLiteral("--file=") + guion, volcado}, error))
+    const QString clave = QString::number(QRandomGenerator::system()->generate64(), 36) +
+                          QString::number(QRandomGenerator::system()->generate64(), 36);
+    if (!ejecutaPrograma(QStringLiteral("pg_restore"),
+                         {QStringLiteral("--no-owner"), QStringLiteral("--restrict-key=") + clave, QStringLiteral("--file=") + guion, volcado},
+                         kEsperaServidorMs, error))
         return false;
     QFile cuerpo(guion);
     QFile todo(temporal.filePath(QStringLiteral("restaura.sql")));
@@ -138,16 +163,28 @@ bool restauraEsquema(const QStringList &alias, const QString &esquema, const QSt
     }
     const QString viejo = citaIdentificador(esquema + QStringLiteral("_sustituido"));
     const QString nuevo = citaIdentificador(esquema);
-    todo.write(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE;\nALTER SCHEMA %2 RENAME TO %1;\n").arg(viejo, nuevo).toUtf8());
+    const QString nombre = citaLiteral(esquema);
+    todo.write(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE;\n"
+                              "DO $restaura$ BEGIN\n"
+                              "  IF EXISTS (SELECT FROM pg_catalog.pg_namespace WHERE nspname = %3) THEN\n"
+                              "    ALTER SCHEMA %2 RENAME TO %1;\n"
+                              "  END IF;\n"
+                              "END $restaura$;\n")
+                   .arg(viejo, nuevo, nombre)
+                   .toUtf8());
     while (!cuerpo.atEnd())
         todo.write(cuerpo.read(1 << 20));
-    todo.write(QStringLiteral("\nDROP SCHEMA %1 CASCADE;\n").arg(viejo).toUtf8());
+    todo.write(QStringLiteral("\nDO $restaura$ BEGIN\n"
+                              "  IF NOT EXISTS (SELECT FROM pg_catalog.pg_namespace WHERE nspname = %2) THEN\n"
+                              "    RAISE EXCEPTION 'la copia no trae el esquema %', %2;\n"
+                              "  END IF;\n"
+                              "END $restaura$;\n"
+                              "DROP SCHEMA IF EXISTS %1 CASCADE;\n")
+                   .arg(viejo, nombre)
+                   .toUtf8());
     todo.close();
-    return ejecutaPrograma(QStringLiteral("psql"),
-                           QStringList{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("--single-transaction"),
-                                       QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--file=") + todo.fileName()} +
-                               conexion(alias),
-                           error);
+    return ejecutaPrograma(QStringLiteral("psql"), QStringList{QStringLiteral("--single-transaction")} + argumentosPsql(alias, todo.fileName()),
+                           kEsperaServidorMs, error);
 }
 
 QString prefijoPreparacion(const QFileInfo &destino) { return QLatin1Char('.') + destino.fileName() + QStringLiteral(".restaurando-"); }
@@ -185,10 +222,103 @@ QStringList aliasDeServidor(const QString &carpeta, const QList<QStringList> &al
     return {};
 }
 
+// Puts the restored files in place one by one, each by a rename over the old one, keeping each old
+// file (a hard link, or a copy where the disk has none) until the whole restore is done, so that a
+// failure part way puts every old file back. A file whose real folder lies outside the real
+// destination (a link inside the destination) is not put in place.
+class Colocacion {
+public:
+    Colocacion(const QDir &staging, const QString &destino)
+        : m_staging(staging), m_destino(destino), m_destinoReal(rutaReal(destino)),
+          m_anteriores(staging.filePath(QStringLiteral(".anteriores-XXXXXX"))) {}
+
+    bool coloca(const QString &relativa) {
+        m_rechazada = false;
+        const QString origen = m_staging.filePath(relativa);
+        const QString final = QDir(m_destino).filePath(relativa);
+        const QString carpeta = QFileInfo(final).absolutePath();
+        if (!m_anteriores.isValid())
+            return falla(QStringLiteral("No se puede crear la carpeta de restauración: %1").arg(m_anteriores.errorString()));
+        if (!dentroDelDestino(carpeta))
+            return m_rechazada = true, false;
+        if (!QDir().mkpath(carpeta))
+            return falla(QStringLiteral("No se puede crear la carpeta %1").arg(QDir::toNativeSeparators(carpeta)));
+        if (!dentroDelDestino(carpeta))
+            return m_rechazada = true, false;
+        QString error;
+        if (esBaseSqlite(origen) && !preparaReemplazo(final, error))
+            return falla(error);
+        Hecho hecho{final, {}};
+        const QFileInfo existente(final);
+        if (existente.exists() || existente.isSymLink()) {
+            hecho.anterior = QDir(m_anteriores.path()).filePath(QString::number(m_hechos.size()));
+            if (!guarda(final, hecho.anterior))
+                return falla(QStringLiteral("No se puede guardar el archivo anterior %1").arg(QDir::toNativeSeparators(final)));
+        }
+        if (std::rename(QFile::encodeName(origen).constData(), QFile::encodeName(final).constData()) != 0)
+            return falla(QStringLiteral("No se puede poner en su sitio %1").arg(QDir::toNativeSeparators(final)));
+        m_hechos << hecho;
+        return true;
+    }
+
+    bool rechazada() const { return m_rechazada; }
+    int colocados() const { return static_cast<int>(m_hechos.size()); }
+
+    // Every file put in place goes back to what it was: the error, and the files that could not.
+    QString deshaz() {
+        QList<Hecho> quedan;
+        QStringList nombres;
+        for (auto hecho = m_hechos.crbegin(); hecho != m_hechos.crend(); ++hecho) {
+            const bool vuelto = hecho->anterior.isEmpty() ? QFile::remove(hecho->final)
+                                                          : std::rename(QFile::encodeName(hecho->anterior).constData(),
+                                                                        QFile::encodeName(hecho->final).constData()) == 0;
+            if (!vuelto) {
+                quedan << *hecho;
+                nombres << QDir::toNativeSeparators(hecho->final);
+            }
+        }
+        m_hechos = quedan;
+        return nombres.isEmpty() ? m_error
+                                 : QStringLiteral("%1. No se pudo devolver su contenido anterior a: %2").arg(m_error, nombres.join(QStringLiteral(", ")));
+    }
+
+    bool falla(const QString &error) {
+        m_error = error;
+        return false;
+    }
+
+private:
+    struct Hecho {
+        QString final;
+        QString anterior; // where the old file waits; empty when there was none
+    };
+
+    bool dentroDelDestino(const QString &carpeta) const {
+        const QString real = rutaReal(carpeta);
+        return !real.isEmpty() && !m_destinoReal.isEmpty() && dentroDe(real, m_destinoReal);
+    }
+
+    static bool guarda(const QString &final, const QString &anterior) {
+        const QByteArray de = QFile::encodeName(final);
+        const QByteArray a = QFile::encodeName(anterior);
+        if (::link(de.constData(), a.constData()) == 0)
+            return true;
+        return (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK) && QFile::copy(final, anterior);
+    }
+
+    QDir m_staging;
+    QString m_destino;
+    QString m_destinoReal;
+    QTemporaryDir m_anteriores;
+    QList<Hecho> m_hechos;
+    QString m_error;
+    bool m_rechazada = false;
+};
+
 } // namespace
 
 QString motivoEnUso(const QString &destino, const QString &raizDatos) {
-    if (!raizDatos.isEmpty() && dentroDe(destino, raizDatos) && Arranque::instanciaEnUso())
+    if (!raizDatos.isEmpty() && solapan(destino, raizDatos) && Arranque::instanciaEnUso())
         return QStringLiteral("No se puede restaurar en %1: Pumbrel está abierto sobre estos datos. Ciérrelo y vuelva a intentarlo.")
             .arg(QDir::toNativeSeparators(destino));
     QStringList carpetas{destino};
@@ -241,6 +371,7 @@ ResultadoRestauracion restaurarCopia(const PeticionRestauracion &peticion, const
     opciones.comparaCon = destino;
     const ResultadoExtraccion extraido = extraerZip(peticion.archivo, opciones, avisos.extraccion);
     r.rechazadas = extraido.rechazadas;
+    r.repetidas = extraido.repetidas;
     r.cancelado = extraido.cancelado;
     if (!extraido.ok) {
         r.error = extraido.error;
@@ -266,34 +397,46 @@ ResultadoRestauracion restaurarCopia(const PeticionRestauracion &peticion, const
     QStringList colocar = extraido.escritos;
     const QStringList alias = aliasDeServidor(destino, peticion.aliases);
     const QString esquema = alias.isEmpty() ? QString() : engine::PostgresBackend::schemaOf(alias);
-    if (!esquema.isEmpty() && colocar.contains(esquema + QStringLiteral(".dump"))) {
-        const QString volcado = esquema + QStringLiteral(".dump");
+    const QString volcado = esquema + QStringLiteral(".dump");
+    bool restaurarEsquema = false;
+    if (!esquema.isEmpty() && colocar.removeAll(volcado) > 0) {
+        bool existe = true;
         QString error;
-        if (!restauraEsquema(alias, esquema, staging.filePath(volcado), error)) {
+        if (peticion.opciones.sobreescribir != Sobreescribir::Siempre && !existeEsquema(alias, esquema, existe, error)) {
             r.error = QStringLiteral("No se puede restaurar el esquema %1 en el servidor: %2").arg(esquema, error);
             return r;
         }
-        colocar.removeAll(volcado);
-        ++r.archivos;
-        if (avisos.linea)
-            avisos.linea(QStringLiteral("Esquema %1 restaurado en el servidor").arg(esquema));
+        // The schema has no date to compare: only "Siempre" or a yes replaces one that is there.
+        restaurarEsquema = !existe || peticion.opciones.sobreescribir == Sobreescribir::Siempre ||
+                           (peticion.opciones.sobreescribir == Sobreescribir::Preguntar && avisos.extraccion.preguntarSobreescribir &&
+                            avisos.extraccion.preguntarSobreescribir(QDir(destino).filePath(volcado)));
     }
+    Colocacion colocacion(staging, destino);
     for (const QString &relativa : std::as_const(colocar)) {
-        const QString origen = staging.filePath(relativa);
-        const QString final = QDir(destino).filePath(relativa);
+        if (!colocacion.coloca(relativa)) {
+            if (colocacion.rechazada()) {
+                r.rechazadas << relativa;
+                continue;
+            }
+            r.error = colocacion.deshaz();
+            r.archivos = colocacion.colocados();
+            return r;
+        }
+        if (avisos.colocado)
+            avisos.colocado(QDir(destino).filePath(relativa));
+    }
+    r.archivos = colocacion.colocados();
+    if (restaurarEsquema) {
         QString error;
-        if (!QDir().mkpath(QFileInfo(final).absolutePath()))
-            error = QStringLiteral("No se puede crear la carpeta %1").arg(QDir::toNativeSeparators(QFileInfo(final).absolutePath()));
-        else if (esBaseSqlite(origen) && !preparaReemplazo(final, error)) {
-        } else if (std::rename(QFile::encodeName(origen).constData(), QFile::encodeName(final).constData()) != 0)
-            error = QStringLiteral("No se puede poner en su sitio %1").arg(QDir::toNativeSeparators(final));
-        if (!error.isEmpty()) {
-            r.error = error;
+        if (!restauraEsquema(alias, esquema, staging.filePath(volcado), error)) {
+            colocacion.falla(QStringLiteral("No se puede restaurar el esquema %1 en el servidor: %2").arg(esquema, error));
+            r.error = colocacion.deshaz();
+            r.archivos = colocacion.colocados();
             return r;
         }
         ++r.archivos;
-        if (avisos.colocado)
-            avisos.colocado(final);
+        if (avisos.linea)
+            avisos.linea(QStringLiteral("Esquema %1 restaurado en el servidor").arg(esquema));
     }
     r.ok = true;
     return r;

@@ -11,9 +11,12 @@
 // A restore is all or nothing: the archive is extracted into a staging folder beside the
 // destination; only when every chosen entry extracted and every SQLite database among them passes
 // its integrity check are the files put in place, each by a rename, so that a restore stopped at
-// any moment (even a killed process) leaves each database the old one or the new one. A dump of a
-// server course's schema ("<schema>.dump", as the backup writes it) restored into the folder of
-// that course replaces the schema on the server in one transaction.
+// any moment (even a killed process) leaves each database the old one or the new one; a file that
+// cannot be put in place puts back the old ones already replaced. A file is never written through
+// a link that leads out of the destination. A dump of a server course's schema ("<schema>.dump",
+// as the backup writes it) restored into the folder of that course replaces the schema on the
+// server in one transaction, after the files, as the overwrite mode says (the schema has no date:
+// only "Siempre", or a yes to "Preguntar", replaces one that is there).
 struct PeticionRestauracion {
     QString archivo;
     OpcionesExtraccion opciones; // opciones.destino: the folder restored into
@@ -32,8 +35,9 @@ struct ResultadoRestauracion {
     bool ok = false;
     bool cancelado = false;
     bool enUso = false;      // refused: the data is in use; nothing changed
-    int archivos = 0;        // files restored
-    QStringList rechazadas;  // entries whose path leads out of the destination
+    int archivos = 0;        // files restored (on a failure: those that could not be put back)
+    QStringList rechazadas;  // entries whose path leads out of the destination (a link included)
+    QStringList repetidas;   // entries left out: an earlier one goes to the same name
     QString error;           // Spanish; nothing changed
 };
 

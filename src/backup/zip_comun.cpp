@@ -23,3 +23,8 @@ QString nombreMetodo(int metodo)
     default: return QString::number(metodo);
     }
 }
+
+bool esCarpetaZip(const QString &nombre)
+{
+    return nombre.endsWith(QLatin1Char('/')) || nombre.endsWith(QLatin1Char('\\'));
+}

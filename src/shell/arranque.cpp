@@ -40,12 +40,12 @@ std::unique_ptr<QLockFile> bloqueoInstancia()
 
 bool Arranque::instanciaEnUso()
 {
+    // In use unless proven free: a lock that cannot even be checked may be held by the program.
     const std::unique_ptr<QLockFile> lock = bloqueoInstancia();
-    if (lock->tryLock(0)) {
-        lock->unlock();
-        return false;
-    }
-    return lock->error() == QLockFile::LockFailedError;
+    if (!lock->tryLock(0))
+        return true;
+    lock->unlock();
+    return false;
 }
 
 Arranque::Instancia Arranque::tomaInstancia()

@@ -67,6 +67,16 @@ struct Restaurar : ::testing::Test {
         restaurar.espera();
     }
     QStringList restaurados() const { return QDir(destino.path()).entryList(QDir::Files, QDir::Name); }
+    // The floppy page's archive chosen over an older caja.txt, the dialog set to ask before overwriting.
+    void restauraPreguntando() {
+        destino.writeFile("caja.txt", "lo de antes");
+        eligeEnDisco(archivo());
+        hijoNombrado<QLineEdit>(ventana, "destinordisco")->setText(destino.path());
+        restaurar.muestraDialogo = [](TExtractDlg &d) {
+            hijoNombrado<QComboBox>(d, "Overwrite")->setCurrentText("Preguntar");
+            return true;
+        };
+    }
 
     QApplication &aplicacion = guiApplication();
     // The main program's lock of this run only: other programs of the machine may hold theirs.
@@ -196,13 +206,7 @@ struct ParaAlPreguntar final : MessageService {
 } // namespace
 
 TEST_F(Restaurar, ParaStopsTheRestoreAndLeavesTheDestinationAsItWas) {
-    destino.writeFile("caja.txt", "lo de antes");
-    eligeEnDisco(archivo());
-    hijoNombrado<QLineEdit>(ventana, "destinordisco")->setText(destino.path());
-    restaurar.muestraDialogo = [](TExtractDlg &d) {
-        hijoNombrado<QComboBox>(d, "Overwrite")->setCurrentText("Preguntar");
-        return true;
-    };
+    restauraPreguntando();
     ParaAlPreguntar usuario;
     usuario.parar = hijoNombrado<QPushButton>(ventana, "pararr");
     const ScopedMessageService instalado(usuario);
@@ -210,6 +214,42 @@ TEST_F(Restaurar, ParaStopsTheRestoreAndLeavesTheDestinationAsItWas) {
     EXPECT_EQ(registro(), (QStringList{"Proceso cancelado por el usuario", "No se descomprimieron archivos algunos"}));
     EXPECT_EQ(restaurados(), QStringList{"caja.txt"});
     EXPECT_EQ(destino.readFile("caja.txt"), "lo de antes");
+}
+
+namespace {
+
+// The user who, while the restore asks about a file, tries the FTP page's buttons and Empezar.
+struct PruebaBotonesAlPreguntar final : MessageService {
+    Tdlgbackup *ventana = nullptr;
+    QStringList habilitados;
+    MessageButton show(const MessageRequest &) override {
+        for (const char *nombre : {"ConnectBut", "DownloadBut", "copiar", "brestaurar"}) {
+            auto *boton = hijoNombrado<QPushButton>(*ventana, nombre);
+            if (boton->isEnabled())
+                habilitados << nombre;
+            boton->click();
+        }
+        return MessageButton::Yes;
+    }
+    PromptAnswer prompt(const PromptRequest &) override { return {}; }
+};
+
+} // namespace
+
+TEST_F(Restaurar, WhileARestoreRunsTheFtpPageStartsNothing) {
+    restauraPreguntando();
+    // A connection that would fail at once, should the page start one.
+    hijoNombrado<QLineEdit>(ventana, "hostnameedit")->setText("127.0.0.1:1");
+    PruebaBotonesAlPreguntar usuario;
+    usuario.ventana = &ventana;
+    {
+        const ScopedMessageService instalado(usuario);
+        empezar();
+    }
+    EXPECT_TRUE(usuario.habilitados.isEmpty()) << usuario.habilitados.join(", ").toStdString();
+    EXPECT_EQ(registro().last(), "4 archivos descomprimidos");
+    for (const char *nombre : {"ConnectBut", "DownloadBut", "copiar", "brestaurar"})
+        EXPECT_TRUE(hijoNombrado<QPushButton>(ventana, nombre)->isEnabled()) << nombre;
 }
 
 TEST_F(Restaurar, EntriesLeadingOutOfTheDestinationAreReportedInTheLog) {
@@ -240,6 +280,25 @@ TEST_F(Restaurar, RestoringIntoTheDataWhilePumbrelRunsIsRefused) {
     EXPECT_EQ(raiz.readFile("db/alumnos.txt"), "lo de antes");
     EXPECT_EQ(QDir(raiz.filePath("db")).entryList(QDir::Files), QStringList{"alumnos.txt"});
     EXPECT_EQ(registro().last(), "No se descomprimieron archivos algunos");
+}
+
+TEST_F(Restaurar, ARestoreStartedTheMomentTheLastOneEndsWaitsForItsThread) {
+    const QString ruta = archivo();
+    hijoNombrado<QLineEdit>(ventana, "destinordisco")->setText(destino.path());
+    restaurar.muestraDialogo = [](TExtractDlg &) { return true; };
+    constexpr int kVeces = 20;
+    int terminados = 0;
+    QObject::connect(&restaurar, &ControladorRestauracion::terminado, [&] {
+        if (++terminados < kVeces) {
+            eligeEnDisco(ruta);
+            hijoNombrado<QPushButton>(ventana, "brestaurar")->click();
+        }
+    });
+    eligeEnDisco(ruta);
+    hijoNombrado<QPushButton>(ventana, "brestaurar")->click();
+    while (terminados < kVeces)
+        restaurar.espera();
+    EXPECT_EQ(registro().last(), "4 archivos descomprimidos");
 }
 
 TEST_F(Restaurar, AnArchiveWithoutEntriesOrNoArchiveOnlyBeeps) {

@@ -1,5 +1,6 @@
 #include "backup/escritor_zip.h"
 #include "backup/extraccion_zip.h"
+#include "backup/lector_zip.h"
 #include "backup/volumenes_zip.h"
 
 #include "herramientas.h"
@@ -106,6 +107,47 @@ TEST(ExtraccionZip, TheChosenEntriesAreExtractedAndTheStoredFoldersKeptOnlyWhenA
         EXPECT_EQ(archivosEn(destino.path()), c.esperados) << c.nombre;
         EXPECT_EQ(r.archivos, c.esperados.size()) << c.nombre;
     }
+}
+
+TEST(ExtraccionZip, TheListingsRowsAreThePlacesTheExtractionMarks) {
+    // A folder stored with a backslash, as some Windows tools write it, is neither a row nor a place.
+    TempFolder zips;
+    const QString archivo = zipPython(zips, {"a.txt=a", "viejo\\=", "b.txt=b"});
+    const ContenidoZip contenido = leerContenidoZip(archivo);
+    ASSERT_TRUE(contenido.ok) << contenido.error.toStdString();
+    QStringList filas;
+    for (const EntradaZip &e : contenido.entradas)
+        filas << e.nombre;
+    EXPECT_EQ(filas, (QStringList{"a.txt", "b.txt"}));
+    TempFolder destino;
+    OpcionesExtraccion o;
+    o.cuales = OpcionesExtraccion::Cuales::Marcadas;
+    o.marcadas = {1};
+    o.destino = destino.path();
+    ASSERT_TRUE(extraerZip(archivo, o).ok);
+    EXPECT_EQ(archivosEn(destino.path()), QStringList{"b.txt"});
+}
+
+TEST(ExtraccionZip, FlattenedEntriesOfOneNameKeepTheFirstAndReportTheOthers) {
+    TempFolder zips;
+    const QString archivo = zipPython(zips, {"db/notas.txt=uno", "db2014/notas.txt=dos", "db2015/notas.txt=tres", "db/caja.db=c"});
+    TempFolder plano;
+    OpcionesExtraccion o;
+    o.destino = plano.path();
+    ResultadoExtraccion r = extraerZip(archivo, o);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.archivos, 2);
+    EXPECT_EQ(r.repetidas, (QStringList{"db2014/notas.txt", "db2015/notas.txt"}));
+    EXPECT_EQ(plano.readFile("notas.txt"), "uno");
+    EXPECT_EQ(textoEntradaRepetida("db2014/notas.txt"),
+              "No se extrae db2014/notas.txt: otro archivo de la copia va al mismo nombre en la carpeta destino");
+
+    TempFolder carpetas;
+    o.destino = carpetas.path();
+    o.recrearCarpetas = true;
+    r = extraerZip(archivo, o);
+    EXPECT_EQ(r.archivos, 4);
+    EXPECT_TRUE(r.repetidas.isEmpty());
 }
 
 TEST(ExtraccionZip, TheOverwriteModesDecideByTheExistingFile) {

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -152,6 +154,14 @@ TEST_F(PaginaFtpRestaurarTest, AFailedRequestLogsItsLineAndShowsTheErrorBox) {
     ASSERT_EQ(mensajes.textos().size(), 1);
     EXPECT_TRUE(mensajes.textos().first().startsWith(QStringLiteral("Error 550"))) << mensajes.textos().first().toStdString();
     EXPECT_EQ(rejilla()->rowCount(), 1) << "the login folder is empty: one empty row";
+}
+
+TEST_F(PaginaFtpRestaurarTest, TheHourglassGoesEvenWhenTheConnectionFailsAtOnce) {
+    campo("hostnameedit")->setText(QStringLiteral("127.0.0.1:1"));
+    for (int vez = 0; vez < 5; ++vez) {
+        pulsa("ConnectBut");
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << vez;
+    }
 }
 
 TEST_F(PaginaFtpRestaurarTest, ClosingTheWindowDuringADownloadStopsItAndKeepsNoPart) {

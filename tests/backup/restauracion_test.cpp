@@ -185,7 +185,7 @@ TEST_F(Restauracion, StagingFoldersOfAKilledRestoreGoAtTheNextRestoreButNotWhile
     EXPECT_EQ(leeBases(rutas()), QStringList(3, estado(400, "nueva")));
 }
 
-TEST_F(Restauracion, EntriesOfOneNameInSeveralFoldersRestoreFlatAsOneFile) {
+TEST_F(Restauracion, EntriesOfOneNameInSeveralFoldersRestoreFlatAsTheFirstAndReportTheOthers) {
     const QString dos = zips.filePath("dos.zip");
     ASSERT_TRUE(escribirZip(dos, {{copia.filePath("db/notas.txt"), "db/notas.txt", {}}, {copia.filePath("db/alumnos.db"), "db2014/notas.txt", {}}},
                             {}).ok);
@@ -193,7 +193,57 @@ TEST_F(Restauracion, EntriesOfOneNameInSeveralFoldersRestoreFlatAsOneFile) {
     p.archivo = dos;
     const ResultadoRestauracion r = restaurarCopia(p);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_EQ(datos.readFile("db/notas.txt"), copia.readFile("db/alumnos.db"));
+    EXPECT_EQ(r.archivos, 1);
+    EXPECT_EQ(r.repetidas, QStringList{"db2014/notas.txt"});
+    EXPECT_EQ(datos.readFile("db/notas.txt"), "notas nuevas");
+}
+
+TEST_F(Restauracion, AFilePartWayThatCannotBePutInPlacePutsTheOldOnesBack) {
+    const QString tres = zips.filePath("tres.zip");
+    ASSERT_TRUE(escribirZip(tres,
+                            {{copia.filePath("db/alumnos.db"), "alumnos.db", {}},
+                             {copia.filePath("db/caja.db"), "caja.db", {}},
+                             {copia.filePath("db/notas.txt"), "notas.txt", {}},
+                             {copia.filePath("db/recibos.db"), "recibos.db", {}}},
+                            {})
+                    .ok);
+    // The third one's place is taken by a folder with a file of its own: no rename can go there.
+    ASSERT_TRUE(QFile::remove(destino("notas.txt")));
+    datos.writeFile("db/notas.txt/dentro.txt", "notas viejas");
+    PeticionRestauracion p = peticion();
+    p.archivo = tres;
+    QStringList colocados;
+    AvisosRestauracion a;
+    a.colocado = [&](const QString &ruta) { colocados << QFileInfo(ruta).fileName(); };
+    const ResultadoRestauracion r = restaurarCopia(p, a);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(colocados, (QStringList{"alumnos.db", "caja.db"}));
+    EXPECT_EQ(r.archivos, 0);
+    EXPECT_TRUE(r.error.startsWith("No se puede")) << r.error.toStdString();
+    EXPECT_EQ(leeBases(rutas()), QStringList(3, estado(150, "vieja")));
+    EXPECT_EQ(datos.readFile("db/notas.txt/dentro.txt"), "notas viejas");
+    EXPECT_EQ(QDir(datos.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"db"});
+}
+
+TEST_F(Restauracion, AFolderLinkedOutOfTheDestinationIsNeverWrittenThrough) {
+    TempFolder fuera;
+    ASSERT_TRUE(QFile::link(fuera.path(), destino("enlace")));
+    const QString conEnlace = zips.filePath("enlace.zip");
+    ASSERT_TRUE(escribirZip(conEnlace,
+                            {{copia.filePath("db/notas.txt"), "enlace/notas.txt", {}},
+                             {copia.filePath("db/notas.txt"), "enlace/sub/otra.txt", {}},
+                             {copia.filePath("db/caja.db"), "caja.db", {}}},
+                            {})
+                    .ok);
+    PeticionRestauracion p = peticion();
+    p.archivo = conEnlace;
+    p.opciones.recrearCarpetas = true;
+    const ResultadoRestauracion r = restaurarCopia(p);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.rechazadas, (QStringList{"enlace/notas.txt", "enlace/sub/otra.txt"}));
+    EXPECT_EQ(r.archivos, 1);
+    EXPECT_TRUE(QDir(fuera.path()).isEmpty());
+    EXPECT_EQ(leeBases({destino("caja.db")}), QStringList{estado(400, "nueva")});
 }
 
 TEST_F(Restauracion, AWrongPasswordOrADamagedDatabaseChangesNothing) {
@@ -276,6 +326,17 @@ TEST_F(Restauracion, RestoringOverDataInUseIsRefusedAndChangesNothing) {
                                           "intentarlo.")
                                .arg(QDir::toNativeSeparators(destino().chopped(1))));
         esperaViejos();
+        // The data seen from above, or through a link, is the same data.
+        TempFolder enlaces;
+        ASSERT_TRUE(QFile::link(datos.filePath("db"), enlaces.filePath("db")));
+        const QString porEncima[][2] = {{destino(), datos.filePath("db/curso")}, {enlaces.filePath("db"), datos.path()}};
+        for (const auto &[carpeta, raiz] : porEncima) {
+            PeticionRestauracion p = peticion();
+            p.opciones.destino = carpeta;
+            p.raizDatos = raiz;
+            EXPECT_TRUE(restaurarCopia(p).enUso) << carpeta.toStdString();
+        }
+        esperaViejos();
         // A folder outside the main program's data is not its data.
         PeticionRestauracion fuera = peticion();
         TempFolder otra;
@@ -308,23 +369,53 @@ TEST_F(Restauracion, RestoringOverDataInUseIsRefusedAndChangesNothing) {
     EXPECT_EQ(leeBases({destino("caja.db")}), QStringList{estado(400, "nueva")});
 }
 
-TEST(RestauracionServidor, ACourseOnTheServerGetsItsSchemaBackInOneStep) {
-    if (!testserver::serverNamed())
-        GTEST_SKIP() << "sin servidor PostgreSQL de pruebas";
-    const QString esquema = testserver::newSchema();
-    TempFolder datos;
-    const QString carpeta = datos.filePath("db2014");
-    QDir().mkpath(carpeta);
-    const QStringList alias = testserver::postgresAliasParams(carpeta, esquema);
-    ASSERT_EQ(creaCursoEnServidor(esquema).codigo, 0);
-    TempFolder zips;
-    PeticionCompresion copia;
-    copia.especificaciones = {carpeta + "/*.*"};
-    copia.destino = zips.filePath("copia.zip");
-    copia.aliases = {alias};
-    ASSERT_TRUE(comprimirCopia(copia, {}).ok);
+// A course's folder on the test server and a backup of it, taken before the test changes anything.
+class RestauracionEnServidor : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!testserver::serverNamed())
+            GTEST_SKIP() << "sin servidor PostgreSQL de pruebas";
+        esquema = testserver::newSchema();
+        carpeta = datos.filePath("db2014");
+        QDir().mkpath(carpeta);
+        alias = testserver::postgresAliasParams(carpeta, esquema);
+        ASSERT_EQ(creaCursoEnServidor(esquema).codigo, 0);
+        PeticionCompresion copia;
+        copia.especificaciones = {carpeta + "/*.*"};
+        copia.destino = zips.filePath("copia.zip");
+        copia.aliases = {alias};
+        ASSERT_TRUE(comprimirCopia(copia, {}).ok);
+        ASSERT_EQ(psqlPrueba(QStringLiteral("DELETE FROM %1.alumnos WHERE codigo > 10").arg(esquema)).codigo, 0);
+    }
+    void TearDown() override {
+        if (!esquema.isEmpty())
+            testserver::dropSchema(esquema);
+    }
+
+    PeticionRestauracion peticion(Sobreescribir modo = Sobreescribir::Siempre) const {
+        PeticionRestauracion p;
+        p.archivo = zips.filePath("copia.zip");
+        p.opciones.destino = carpeta;
+        p.opciones.sobreescribir = modo;
+        p.aliases = {alias};
+        return p;
+    }
+    // A dump of one schema of the test server, as pg_dump writes it.
+    static SalidaHerramienta vuelca(const QString &cual, const QString &ruta) {
+        return ejecutar("pg_dump", {"--format=custom", "--schema=" + cual, "--file=" + ruta, "-h", qEnvironmentVariable("PUMBREL_TEST_PG_HOST"),
+                                    "-p", qEnvironmentVariable("PUMBREL_TEST_PG_PORT"), "-U", qEnvironmentVariable("PUMBREL_TEST_PG_USER"),
+                                    qEnvironmentVariable("PUMBREL_TEST_PG_DATABASE")});
+    }
+    QString alumnos() const { return psqlPrueba(QStringLiteral("SELECT count(*) FROM %1.alumnos").arg(esquema)).salida.trimmed(); }
+
+    QString esquema, carpeta;
+    QStringList alias;
+    TempFolder datos, zips;
+};
+
+TEST_F(RestauracionEnServidor, ACourseOnTheServerGetsItsSchemaBackInOneStep) {
     // Work done after the backup, which the restore takes back.
-    ASSERT_EQ(psqlPrueba(QStringLiteral("DELETE FROM %1.alumnos WHERE codigo > 10; CREATE TABLE %1.nueva (a int);").arg(esquema)).codigo, 0);
+    ASSERT_EQ(psqlPrueba(QStringLiteral("CREATE TABLE %1.nueva (a int);").arg(esquema)).codigo, 0);
     const QString contar = QStringLiteral("SELECT count(*) FROM %1.alumnos").arg(esquema);
     const QString tablas = QStringLiteral("SELECT string_agg(table_name, ',' ORDER BY table_name) FROM information_schema.tables "
                                           "WHERE table_schema = '%1'")
@@ -345,7 +436,7 @@ TEST(RestauracionServidor, ACourseOnTheServerGetsItsSchemaBackInOneStep) {
     EXPECT_EQ(psqlPrueba(contar).salida.trimmed(), "10");
     EXPECT_EQ(psqlPrueba(tablas).salida.trimmed(), "alumnos,nueva");
 
-    p.archivo = copia.destino;
+    p.archivo = zips.filePath("copia.zip");
     r = restaurarCopia(p);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.archivos, 1);
@@ -353,5 +444,80 @@ TEST(RestauracionServidor, ACourseOnTheServerGetsItsSchemaBackInOneStep) {
     EXPECT_EQ(psqlPrueba(tablas).salida.trimmed(), "alumnos");
     EXPECT_EQ(psqlPrueba(sobrantes).salida.trimmed(), "1");
     EXPECT_FALSE(QFile::exists(QDir(carpeta).filePath(esquema + ".dump")));
+}
+
+TEST_F(RestauracionEnServidor, ACourseWhoseSchemaIsNotOnTheServerGetsItBack) {
     testserver::dropSchema(esquema);
+    const ResultadoRestauracion r = restaurarCopia(peticion());
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(alumnos(), "250");
+}
+
+TEST_F(RestauracionEnServidor, ADumpThatDoesNotBringTheSchemaBackLeavesTheOldOne) {
+    // The dump of another schema under the course's name.
+    const QString otro = testserver::newSchema();
+    ASSERT_EQ(creaCursoEnServidor(otro).codigo, 0);
+    TempFolder volcados;
+    const SalidaHerramienta volcado = vuelca(otro, volcados.filePath(esquema + ".dump"));
+    testserver::dropSchema(otro);
+    ASSERT_EQ(volcado.codigo, 0) << volcado.salida.toStdString();
+    PeticionRestauracion p = peticion();
+    p.archivo = zips.filePath("otro.zip");
+    ASSERT_TRUE(escribirZip(p.archivo, {{volcados.filePath(esquema + ".dump"), esquema + ".dump", {}}}, {}).ok);
+    const ResultadoRestauracion r = restaurarCopia(p);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains("la copia no trae el esquema")) << r.error.toStdString();
+    EXPECT_EQ(alumnos(), "10");
+}
+
+TEST_F(RestauracionEnServidor, TheSchemaFollowsTheOverwriteMode) {
+    struct Caso {
+        Sobreescribir modo;
+        bool respuesta; // to "Preguntar"
+        const char *alumnos;
+    };
+    const Caso casos[] = {{Sobreescribir::Nunca, false, "10"},       {Sobreescribir::SiMasNuevo, false, "10"},
+                          {Sobreescribir::SiMasAntiguo, false, "10"}, {Sobreescribir::Preguntar, false, "10"},
+                          {Sobreescribir::Preguntar, true, "250"}};
+    for (const Caso &c : casos) {
+        ASSERT_EQ(psqlPrueba(QStringLiteral("DELETE FROM %1.alumnos WHERE codigo > 10").arg(esquema)).codigo, 0);
+        QStringList preguntas;
+        AvisosRestauracion a;
+        a.extraccion.preguntarSobreescribir = [&](const QString &ruta) {
+            preguntas << ruta;
+            return c.respuesta;
+        };
+        const ResultadoRestauracion r = restaurarCopia(peticion(c.modo), a);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(alumnos(), c.alumnos) << static_cast<int>(c.modo);
+        EXPECT_EQ(preguntas.size(), c.modo == Sobreescribir::Preguntar ? 1 : 0) << static_cast<int>(c.modo);
+    }
+}
+
+TEST_F(RestauracionEnServidor, ADumpCarryingCommandsOfPsqlRunsNoneOfThem) {
+    // A dump whose table definition was rewritten, the same length, to hold a shell command.
+    TempFolder volcados;
+    const QString ruta = volcados.filePath(esquema + ".dump");
+    const SalidaHerramienta volcado = vuelca(esquema, ruta);
+    ASSERT_EQ(volcado.codigo, 0) << volcado.salida.toStdString();
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    f.close();
+    const QByteArray columnas = "    codigo integer,\n    nombre text\n);\n";
+    const QByteArray orden = "codigo int);\n\\! touch pumbrel-orden\n--\n";
+    ASSERT_EQ(orden.size(), columnas.size());
+    ASSERT_TRUE(bytes.contains(columnas));
+    bytes.replace(columnas, orden);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    PeticionRestauracion p = peticion();
+    p.archivo = zips.filePath("orden.zip");
+    ASSERT_TRUE(escribirZip(p.archivo, {{ruta, esquema + ".dump", {}}}, {}).ok);
+    const ResultadoRestauracion r = restaurarCopia(p);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(QFile::exists("pumbrel-orden"));
+    QFile::remove("pumbrel-orden");
+    EXPECT_EQ(alumnos(), "10");
 }

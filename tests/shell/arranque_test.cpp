@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,21 @@ TEST_F(StartUp, OnlyOneInstanceRuns) {
     const Arranque::Instancia result = second.tomaInstancia();
     EXPECT_EQ(result, Arranque::Instancia::YaEjecutandose);
     EXPECT_EQ(Arranque::mensajeInstancia(result), "Pumbrel ya está ejecutándose");
+}
+
+TEST_F(StartUp, ALockThatCannotBeCheckedCountsAsInUse) {
+    // A runtime folder where no file can be made, not even by root: the lock can be neither taken
+    // nor read.
+    TempFolder ejecucion;
+    ScopedEnvironment sinBloqueo{"XDG_RUNTIME_DIR", ejecucion.path()};
+    const auto inmutable = [&](bool si) {
+        return QProcess::execute("chattr", {si ? "+i" : "-i", ejecucion.path()}) == 0;
+    };
+    if (!inmutable(true))
+        GTEST_SKIP() << "chattr +i no se admite aquí";
+    const bool enUso = Arranque::instanciaEnUso();
+    ASSERT_TRUE(inmutable(false));
+    EXPECT_TRUE(enUso);
 }
 
 TEST_F(StartUp, AFirstRunCreatesTheSharedDataWithAdminAndEveryOption) {

@@ -108,6 +108,9 @@ void ControladorCopia::lanza(std::function<bool(const AvisosRuta &)> ruta, bool 
     m_enCurso = true;
     m_listadoDisquete.clear();
     m_ventana.trabajoEnCurso(true);
+    // The last run's thread may still be ending after its result reached the window.
+    if (m_hilo)
+        m_hilo->wait();
     delete m_hilo;
     m_hilo = QThread::create([this, ruta = std::move(ruta), limpiarAlFinal, a = avisos()] {
         const bool ok = ruta(a);

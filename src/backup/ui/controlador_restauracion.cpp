@@ -36,13 +36,6 @@ void instalaArriba(Tdlgbackup &ventana, const char *pagina, QWidget *widget) {
     formulario->insertRow(0, widget);
 }
 
-bool dentroDe(const QString &ruta, const QString &carpeta) {
-    if (carpeta.isEmpty())
-        return false;
-    const QString c = QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath()) + QLatin1Char('/');
-    return QDir::cleanPath(QFileInfo(ruta).absoluteFilePath()).startsWith(c);
-}
-
 } // namespace
 
 ControladorRestauracion::ControladorRestauracion(Tdlgbackup &ventana, const QString &carpetaMedio)
@@ -213,6 +206,9 @@ void ControladorRestauracion::lanza(const OpcionesExtraccion &opciones) {
     m_cancelar = false;
     m_enCurso = true;
     m_ventana.trabajoEnCurso(true);
+    // The last run's thread may still be ending after its result reached the window.
+    if (m_hilo)
+        m_hilo->wait();
     delete m_hilo;
     m_hilo = QThread::create([this, peticion, a] {
         const ResultadoRestauracion r = restaurarCopia(peticion, a);
@@ -226,6 +222,8 @@ void ControladorRestauracion::lanza(const OpcionesExtraccion &opciones) {
                 QStringList lineas;
                 for (const QString &rechazada : r.rechazadas)
                     lineas << textoEntradaRechazada(rechazada);
+                for (const QString &repetida : r.repetidas)
+                    lineas << textoEntradaRepetida(repetida);
                 if (!r.error.isEmpty())
                     lineas << r.error;
                 else if (r.cancelado)

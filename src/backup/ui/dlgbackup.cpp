@@ -154,7 +154,8 @@ Tdlgbackup::Tdlgbackup(CarpetasCopia carpetas, QDate hoy, QWidget *parent)
     m_pcb->setCurrentIndex(0);
     for (QPushButton *b : m_parar)
         connect(b, &QPushButton::clicked, this, &Tdlgbackup::parar);
-    trabajoEnCurso(false);
+    for (QPushButton *b : m_parar)
+        b->setEnabled(false);
     SizeHeaders();
 }
 
@@ -309,6 +310,7 @@ void Tdlgbackup::creaPaginaRestaurar(QWidget *p2) {
     connect(m_ftpRestaurar, &PaginaFtpRestaurar::lineaRestaurar, this, &Tdlgbackup::anadeLineaRestaurar);
     connect(m_ftpRestaurar, &PaginaFtpRestaurar::lineaCopia, this, &Tdlgbackup::anadeLineaCopia);
     connect(m_ftpRestaurar, &PaginaFtpRestaurar::trabajoEnCurso, this, &Tdlgbackup::trabajoEnCurso);
+    connect(this, &Tdlgbackup::ocupada, m_ftpRestaurar, &PaginaFtpRestaurar::ventanaOcupada);
     connect(this, &Tdlgbackup::parar, m_ftpRestaurar, &PaginaFtpRestaurar::parar);
 }
 
@@ -571,10 +573,15 @@ void Tdlgbackup::muestraTransferencia(qint64 hechos, qint64 total) {
 }
 
 void Tdlgbackup::trabajoEnCurso(bool enCurso) {
-    m_copiar->setEnabled(!enCurso);
-    m_restaurar->setEnabled(!enCurso);
+    const bool antes = m_trabajos > 0;
+    m_trabajos = std::max(0, m_trabajos + (enCurso ? 1 : -1));
+    const bool ahora = m_trabajos > 0;
+    m_copiar->setEnabled(!ahora);
+    m_restaurar->setEnabled(!ahora);
     for (QPushButton *b : m_parar)
-        b->setEnabled(enCurso);
+        b->setEnabled(ahora);
+    if (ahora != antes)
+        emit ocupada(ahora);
 }
 
 void Tdlgbackup::muestraEstado(const QString &texto) {

@@ -66,7 +66,8 @@ public slots:
     void SizeHeaders();
     // Transfer progress of an upload or download.
     void muestraTransferencia(qint64 hechos, qint64 total);
-    // While work runs off the window's thread: "Empezar" waits and "Parar" may stop it.
+    // A work off the window's thread starts (true) or ends (false); the window is busy while any
+    // runs: "Empezar" waits, "Parar" may stop it, and ocupada tells the pages with work of their own.
     void trabajoEnCurso(bool enCurso);
 
     // Progress of zipping and unzipping.
@@ -93,6 +94,8 @@ signals:
     void empezarRestaurar(Tdlgbackup::MedioRestaurar medio);
     // "Parar": the work under way should stop at its next step.
     void parar();
+    // Some work runs, or the last one ended.
+    void ocupada(bool ocupada);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -108,6 +111,7 @@ private:
     QString m_nombreSesion;
     ZipOptions m_opcionesZip;
     bool m_ajustesLeidos = false;
+    int m_trabajos = 0; // works under way
 
     QTabWidget *m_pc = nullptr;
     QTabWidget *m_pcb = nullptr;

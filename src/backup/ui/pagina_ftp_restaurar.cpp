@@ -115,23 +115,35 @@ void PaginaFtpRestaurar::espera() { esperaHilo(m_hilo); }
 
 void PaginaFtpRestaurar::parar() { m_recuperacion.parar(); }
 
-void PaginaFtpRestaurar::lanza(std::function<void()> trabajo) {
-    m_conectar->setEnabled(false);
-    m_descargar->setEnabled(false);
-    emit trabajoEnCurso(true);
+void PaginaFtpRestaurar::ventanaOcupada(bool ocupada) {
+    m_ventanaOcupada = ocupada;
+    habilitaBotones();
+}
+
+void PaginaFtpRestaurar::habilitaBotones() {
+    const bool libre = !enCurso() && !m_ventanaOcupada;
+    m_conectar->setEnabled(libre);
+    m_descargar->setEnabled(libre);
+}
+
+void PaginaFtpRestaurar::lanza(std::function<void()> trabajo, std::function<void()> alTerminar) {
     delete m_hilo;
     m_hilo = QThread::create(std::move(trabajo));
     m_hilo->setParent(this);
-    connect(m_hilo, &QThread::finished, this, [this] {
-        m_conectar->setEnabled(true);
-        m_descargar->setEnabled(true);
+    // Connected before the start: a quick request may end before the next line.
+    connect(m_hilo, &QThread::finished, this, [this, alTerminar = std::move(alTerminar)] {
+        if (alTerminar)
+            alTerminar();
         emit trabajoEnCurso(false);
+        habilitaBotones();
     });
     m_hilo->start();
+    habilitaBotones();
+    emit trabajoEnCurso(true);
 }
 
 void PaginaFtpRestaurar::ConnectButClick() {
-    if (enCurso())
+    if (enCurso() || m_ventanaOcupada)
         return;
     m_rejilla->setRowCount(0);
     emit limpiaRegistro();
@@ -139,8 +151,7 @@ void PaginaFtpRestaurar::ConnectButClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const DatosConexionFtp datos = conexionDe(m_host->text(), m_usuario->text(), m_clave->text());
     const QString carpeta = m_directorio->text();
-    lanza([this, datos, carpeta] { m_recuperacion.conectar(datos, carpeta); });
-    connect(m_hilo, &QThread::finished, this, [] { QApplication::restoreOverrideCursor(); });
+    lanza([this, datos, carpeta] { m_recuperacion.conectar(datos, carpeta); }, [] { QApplication::restoreOverrideCursor(); });
 }
 
 void PaginaFtpRestaurar::ParseDir(const std::optional<QList<EntradaListado>> &filas) {
@@ -159,7 +170,7 @@ void PaginaFtpRestaurar::ParseDir(const std::optional<QList<EntradaListado>> &fi
 }
 
 void PaginaFtpRestaurar::DownloadButClick() {
-    if (enCurso())
+    if (enCurso() || m_ventanaOcupada)
         return;
     QList<int> filas;
     for (const QModelIndex &indice : m_rejilla->selectionModel()->selectedRows())

@@ -30,6 +30,9 @@ public:
     void DownloadButClick();
     void parar();
     bool enCurso() const;
+    // While the window runs any work (this page's own, a backup, a restore) neither button starts
+    // another: a download must not rewrite the archives a restore reads.
+    void ventanaOcupada(bool ocupada);
     // Waits for the requests under way, keeping the window's events flowing.
     void espera();
 
@@ -40,7 +43,8 @@ signals:
     void trabajoEnCurso(bool enCurso);
 
 private:
-    void lanza(std::function<void()> trabajo);
+    void lanza(std::function<void()> trabajo, std::function<void()> alTerminar = {});
+    void habilitaBotones();
     void ParseDir(const std::optional<QList<EntradaListado>> &filas);
 
     QLineEdit *m_host = nullptr;
@@ -55,4 +59,5 @@ private:
     QTemporaryDir m_temporal;
     RecuperacionFtp m_recuperacion;
     QThread *m_hilo = nullptr;
+    bool m_ventanaOcupada = false;
 };

@@ -45,7 +45,9 @@ QString textoProgresoEscritura(std::int64_t bytesEscritos, std::int64_t sectores
 }
 
 QString textoMegasBloques(std::int64_t bloques) {
-    return QString::number(bloques / 1024.0 / 1024.0 * 2048.0, 'f', 2) + QStringLiteral(" MB");
+    // "0.00" with the Spanish decimal comma, as every other size the page shows.
+    return QString::number(bloques / 1024.0 / 1024.0 * 2048.0, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','))
+           + QStringLiteral(" MB");
 }
 
 QString cabeceraSesiones() {

@@ -218,6 +218,10 @@ bool GrabadoraLibburn::adquiere(bool cargar) {
     m_capacidades.escribeCdrw = i.write_cdrw;
     m_capacidades.escribeDvdr = i.write_dvdr;
     m_capacidades.escribeDvdRam = i.write_dvdram;
+    // A "stdio:" file is written as libburn's random-access pseudo medium, which it treats like a
+    // DVD-RAM; the drive information leaves that out.
+    if (m_direccion.startsWith(QLatin1String("stdio:")))
+        m_capacidades.leeDvdRam = m_capacidades.escribeDvdRam = true;
     m_capacidades.pruebaEscritura = i.write_simulate;
     if (burn_write_opts *o = burn_write_opts_new(m_unidad)) {
         m_capacidades.proteccionUnderrun = burn_write_opts_set_underrun_proof(o, 1) > 0;

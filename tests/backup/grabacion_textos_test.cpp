@@ -31,8 +31,8 @@ TEST(GrabacionTextos, SizesInMegabytes) {
     EXPECT_EQ(textoMegas(std::int64_t(1234) * 1048576 + 524288), QStringLiteral("1.234,50 MB"));
     EXPECT_EQ(textoMegasSectores(512), QStringLiteral("1,00"));
     EXPECT_EQ(textoProgresoEscritura(524288, 1024), QStringLiteral("0,50/2,00 MB"));
-    EXPECT_EQ(textoMegasBloques(359847), QStringLiteral("702.83 MB"));
-    EXPECT_EQ(textoMegasBloques(0), QStringLiteral("0.00 MB"));
+    EXPECT_EQ(textoMegasBloques(359847), QStringLiteral("702,83 MB"));
+    EXPECT_EQ(textoMegasBloques(0), QStringLiteral("0,00 MB"));
 }
 
 TEST(GrabacionTextos, SessionRows) {

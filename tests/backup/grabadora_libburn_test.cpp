@@ -220,13 +220,13 @@ TEST_F(Grabacion, AFailedBurnLeavesTheArchiveList) {
     const QByteArray antes = carpeta.readFile(QStringLiteral("ajustes/grabacion_archivados.txt"));
     ASSERT_FALSE(antes.isEmpty());
 
-    // A new file that goes away before the burn reads it: the burn fails.
-    const QString nuevo = fuente(QStringLiteral("docs/b.txt"), QByteArray(4 * 1024 * 1024, 'b'));
-    ASSERT_TRUE(grabadora->carga());
+    // A new file burnt onto a medium that takes no byte: the burn fails.
+    fuente(QStringLiteral("docs/b.txt"), QByteArray(1024 * 1024, 'b'));
+    disco = QStringLiteral("/dev/full");
+    abre();
     ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), o));
     ASSERT_EQ(grabadora->numeroArchivos(), 1);
     ASSERT_GT(grabadora->preparaParaDisco(), 0);
-    ASSERT_TRUE(QFile::remove(nuevo));
     ASSERT_TRUE(grabadora->quema());
     const QString error = esperaFin();
     EXPECT_FALSE(error.isEmpty());

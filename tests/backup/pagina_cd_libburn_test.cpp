@@ -73,8 +73,7 @@ TEST_F(PaginaCdLibburn, AnUncheckedFolderRowBurnsOnlyItsOwnFilesAndTheSkipRulesA
     auto *lista = hijoNombrado<QTreeWidget>(v, "clBox");
     lista->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
 
-    // libburn tells no write capability of a "stdio:" pseudo drive, which writes all the same.
-    hijoNombrado<QPushButton>(v, "bBurn")->setEnabled(true);
+    ASSERT_TRUE(hijoNombrado<QPushButton>(v, "bBurn")->isEnabled()) << "a stdio: drive writes";
     QStringList log = quema(v);
     EXPECT_TRUE(log.contains(QStringLiteral(">>> GRABACION/QUEMADO FINALIZADO CORRECTAMENTE. PUEDE SACAR EL DISCO")))
         << log.join(u'\n').toStdString();
@@ -103,7 +102,6 @@ TEST_F(PaginaCdLibburn, InfoCdListsTheWrittenSessionAndItsFilesCanBeExtracted) {
     v.medioClick(Tdlgbackup::Cdrw);
     v.show();
     v.paginaCd().anadeCarpeta(datos.filePath(QStringLiteral("docs")));
-    hijoNombrado<QPushButton>(v, "bBurn")->setEnabled(true); // see above
     quema(v);
 
     TempFolder destino;

@@ -66,10 +66,6 @@
 <context>
     <name>ReopenMenu</name>
     <message>
-        <source>&amp;Reopen</source>
-        <translation>&amp;Перевідкрити</translation>
-    </message>
-    <message>
         <source>Empty</source>
         <translation>Пусто</translation>
     </message>
@@ -251,6 +247,10 @@
     <message>
         <source>&amp;Database</source>
         <translation>&amp;База</translation>
+    </message>
+    <message>
+        <source>&amp;Reopen</source>
+        <translation>&amp;Перевідкрити</translation>
     </message>
     <message>
         <source>&amp;Open</source>

@@ -4,15 +4,16 @@
 #include "viewer/ui/reopen_menu.h"
 #include "viewer/viewer_settings.h"
 
+#include <QMenu>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QStringList captions(const ReopenMenu &menu) {
+QStringList captions(const ReopenMenu &reopen) {
     QStringList list;
-    for (QAction *action : menu.actions()) {
+    for (QAction *action : reopen.menu()->actions()) {
         if (action->isVisible())
             list << action->text();
     }
@@ -22,12 +23,14 @@ QStringList captions(const ReopenMenu &menu) {
 class ReopenMenuTest : public testing::Test {
 protected:
     void SetUp() override { guiApplication(); }
+    QMenu databaseMenu;
+    QMenu *reopenMenu = databaseMenu.addMenu(QStringLiteral("&Reopen"));
 };
 
 } // namespace
 
 TEST_F(ReopenMenuTest, AnEmptyListShowsOnlyTheDisabledEmptyItem) {
-    ReopenMenu menu;
+    ReopenMenu menu(reopenMenu);
     EXPECT_EQ(captions(menu), QStringList{"Empty"});
     EXPECT_FALSE(menu.emptyAction()->isEnabled());
     menu.SetRecentMenu(QStringLiteral("/data/a"));
@@ -47,7 +50,7 @@ TEST_F(ReopenMenuTest, Recent0To7GiveTheMenuInOrderAndComeBackUnchangedAtExit) {
     const QString path = folder.writeFile(QStringLiteral("quillon.ini"), text);
 
     ViewerSettings settings = ViewerSettings::read(path);
-    ReopenMenu menu;
+    ReopenMenu menu(reopenMenu);
     menu.setItems(settings.recent);
     EXPECT_EQ(captions(menu), expected);
     EXPECT_FALSE(menu.emptyAction()->isVisible());
@@ -59,7 +62,7 @@ TEST_F(ReopenMenuTest, Recent0To7GiveTheMenuInOrderAndComeBackUnchangedAtExit) {
 }
 
 TEST_F(ReopenMenuTest, ClickingAnItemAsksForItsDatabase) {
-    ReopenMenu menu;
+    ReopenMenu menu(reopenMenu);
     menu.setItems({QStringLiteral("/data/R&D"), QStringLiteral("shop")});
     QSignalSpy asked(&menu, &ReopenMenu::reopenRequested);
     EXPECT_EQ(menu.databaseActions().front()->text(), QLatin1String("/data/R&&D"));
@@ -70,7 +73,7 @@ TEST_F(ReopenMenuTest, ClickingAnItemAsksForItsDatabase) {
 
 TEST_F(ReopenMenuTest, TheOpenDatabasesAreCheckedAndTheRunsAccessAliasesLeftOut) {
     QStringList open{QStringLiteral("SHOP")};
-    ReopenMenu menu;
+    ReopenMenu menu(reopenMenu);
     menu.setSession([&open] { return open; },
                     [](const QString &name) { return name == QLatin1String("TempQLNAccessAlias1"); });
     menu.setItems({QStringLiteral("shop"), QStringLiteral("/data/a")});
@@ -86,14 +89,12 @@ TEST_F(ReopenMenuTest, TheOpenDatabasesAreCheckedAndTheRunsAccessAliasesLeftOut)
     EXPECT_FALSE(menu.databaseActions()[1]->isChecked());
 }
 
-TEST_F(ReopenMenuTest, TheMenuRelabelsItselfWhenTheLanguageChanges) {
-    ReopenMenu menu;
-    EXPECT_EQ(menu.title(), QLatin1String("&Reopen"));
+TEST_F(ReopenMenuTest, TheEmptyItemRelabelsItselfWhenTheLanguageChanges) {
+    ReopenMenu menu(reopenMenu);
     switchLanguage(Language::Ukrainian);
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(menu.title(), QString::fromUtf8("&Перевідкрити"));
     EXPECT_EQ(captions(menu), QStringList{QString::fromUtf8("Пусто")});
     switchLanguage(Language::English);
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(menu.title(), QLatin1String("&Reopen"));
+    EXPECT_EQ(captions(menu), QStringList{"Empty"});
 }

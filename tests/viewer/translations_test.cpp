@@ -25,8 +25,7 @@ struct Pair {
 // Texts the viewer shows, as they stand in English and in Ukrainian.
 const Pair kPairs[] = {
     {"TForm1", "&Database", "&База"},
-    {"TForm1", "&Reopen", nullptr},
-    {"ReopenMenu", "&Reopen", "&Перевідкрити"},
+    {"TForm1", "&Reopen", "&Перевідкрити"},
     {"ReopenMenu", "Empty", "Пусто"},
     {"TForm1", "Filter", "Фільтр"},
     {"TForm1", "Filter", "Включити фільтрацію", "FilterBtn"},

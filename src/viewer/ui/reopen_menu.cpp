@@ -1,10 +1,12 @@
 #include "viewer/ui/reopen_menu.h"
 
+#include <QAction>
 #include <QEvent>
+#include <QMenu>
 
-ReopenMenu::ReopenMenu(QWidget *parent) : QMenu(parent), m_empty(new QAction(this)) {
+ReopenMenu::ReopenMenu(QMenu *menu) : QObject(menu), m_menu(menu), m_empty(new QAction(menu)) {
     m_empty->setEnabled(false);
-    addAction(m_empty);
+    m_menu->addAction(m_empty);
     retranslate();
     rebuild();
 }
@@ -42,24 +44,20 @@ void ReopenMenu::rebuild() {
     m_items.clear();
     for (const QString &database : m_recent.items()) {
         // A database text is shown as it is: an "&" in a path is no shortcut.
-        auto *item = new QAction(QString(database).replace(u'&', QStringLiteral("&&")), this);
+        auto *item = new QAction(QString(database).replace(u'&', QStringLiteral("&&")), m_menu);
         item->setCheckable(true);
-        item->setData(database);
         connect(item, &QAction::triggered, this, [this, database] { emit reopenRequested(database); });
-        insertAction(m_empty, item);
+        m_menu->insertAction(m_empty, item);
         m_items.append(item);
     }
     m_empty->setVisible(m_items.isEmpty());
     updateChecks();
 }
 
-void ReopenMenu::changeEvent(QEvent *event) {
+bool ReopenMenu::event(QEvent *event) {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
-    QMenu::changeEvent(event);
+    return QObject::event(event);
 }
 
-void ReopenMenu::retranslate() {
-    setTitle(tr("&Reopen"));
-    m_empty->setText(tr("Empty"));
-}
+void ReopenMenu::retranslate() { m_empty->setText(tr("Empty")); }

@@ -2,17 +2,21 @@
 
 #include "viewer/recent_databases.h"
 
-#include <QMenu>
+#include <QObject>
 
 #include <functional>
 
-// Database > Reopen: the recent databases, newest first, then "Empty" (disabled), shown only while
-// there is no database. An item is checked while the session holds its database open; clicking
-// one asks for that database to be opened (ReopenBase).
-class ReopenMenu : public QMenu {
+class QAction;
+class QMenu;
+
+// Keeps Database > Reopen: the recent databases, newest first, then "Empty" (disabled), shown only
+// while there is no database. An item is checked while the session holds its database open;
+// clicking one asks for that database to be opened (ReopenBase). It fills the menu it is given
+// and lives as long as that menu; the menu's own title is its window's.
+class ReopenMenu : public QObject {
     Q_OBJECT
 public:
-    explicit ReopenMenu(QWidget *parent = nullptr);
+    explicit ReopenMenu(QMenu *menu);
 
     // What the checks and the additions ask of the session: the databases it holds open (an Access
     // alias given as its file), and whether a name is one of the run's temporary Access aliases.
@@ -29,6 +33,7 @@ public:
     // Re-reads which databases the session holds open.
     void updateChecks();
 
+    QMenu *menu() const { return m_menu; }
     QAction *emptyAction() const { return m_empty; }
     // The items' actions, newest first ("Empty" left out).
     QList<QAction *> databaseActions() const { return m_items; }
@@ -37,12 +42,14 @@ Q_SIGNALS:
     void reopenRequested(const QString &database);
 
 protected:
-    void changeEvent(QEvent *event) override;
+    // The menu passes its LanguageChange on to its children.
+    bool event(QEvent *event) override;
 
 private:
     void rebuild();
     void retranslate();
 
+    QMenu *m_menu;
     RecentDatabases m_recent;
     QList<QAction *> m_items;
     QAction *m_empty;

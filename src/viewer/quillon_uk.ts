@@ -104,81 +104,80 @@
         <translation>Сортування</translation>
     </message>
     <message>
-        <source>Filter</source>
-        <comment>FilterBtn</comment>
+        <source>Filter|</source>
         <translation>Включити фільтрацію</translation>
     </message>
     <message>
-        <source>Open data file</source>
-        <translation>Відкрити файл даних</translation>
+        <source>Open data file|</source>
+        <translation>Відкрити файл даних|</translation>
     </message>
     <message>
-        <source>Open alias</source>
-        <translation>Відкрити аліас</translation>
+        <source>Open alias|</source>
+        <translation>Відкрити аліас|</translation>
     </message>
     <message>
-        <source>Close all databases</source>
-        <translation>Закрити всі бази даних</translation>
+        <source>Close all databases|</source>
+        <translation>Закрити всі бази даних|</translation>
     </message>
     <message>
-        <source>Refresh view</source>
-        <translation>Обновити вигляд</translation>
+        <source>Refresh view|</source>
+        <translation>Обновити вигляд|</translation>
     </message>
     <message>
-        <source>Keyboard Edit</source>
-        <translation>Редагування з клавіатури</translation>
+        <source>Keyboard Edit|</source>
+        <translation>Редагування з клавіатури|</translation>
     </message>
     <message>
-        <source>Multi selecting</source>
-        <translation>Мульти-вибір</translation>
+        <source>Multi selecting|</source>
+        <translation>Мульти-вибір|</translation>
     </message>
     <message>
-        <source>Report builder</source>
-        <translation>Конструктор звітів</translation>
+        <source>Report builder|</source>
+        <translation>Конструктор звітів|</translation>
     </message>
     <message>
         <source>Print data grid</source>
         <translation>Друк сітки даних</translation>
     </message>
     <message>
-        <source>Export to new table</source>
-        <translation>Експорт даних в нову таблицю</translation>
+        <source>Export to new table|</source>
+        <translation>Експорт даних в нову таблицю|</translation>
     </message>
     <message>
-        <source>Copy data grid to clipboard</source>
-        <translation>Копіювати сітку даних в буфер</translation>
+        <source>Copy data grid to clipboard|</source>
+        <translation>Копіювати сітку даних в буфер|</translation>
     </message>
     <message>
-        <source>Execute query</source>
-        <translation>Виконати запит</translation>
+        <source>Execute query|</source>
+        <translation>Виконати запит|</translation>
     </message>
     <message>
-        <source>Open file with SQL text</source>
-        <translation>Відкрити файл з SQL текстом</translation>
+        <source>Open file with SQL text|</source>
+        <translation>Відкрити файл з SQL текстом|</translation>
     </message>
     <message>
-        <source>Save SQL text to file</source>
-        <translation>Записати SQL текст в файл</translation>
+        <source>Save SQL text to file|</source>
+        <translation>Записати SQL текст в файл|</translation>
     </message>
     <message>
-        <source>Previous query</source>
-        <translation>Попередній запит</translation>
+        <source>Previous query|</source>
+        <translation>Попередній запит|</translation>
     </message>
     <message>
-        <source>Next query</source>
-        <translation>Наступний запит</translation>
+        <source>Next query|</source>
+        <translation>Наступний запит|</translation>
     </message>
     <message>
-        <source>Print SQL text</source>
-        <translation>Друкувати SQL текст</translation>
+        <source>Print SQL text|</source>
+        <translation>Друкувати SQL текст|</translation>
     </message>
     <message>
-        <source>Add index</source>
-        <translation>Додати індекс</translation>
+        <source>Add index|</source>
+        <translation>Додати індекс|</translation>
     </message>
     <message>
-        <source>Delete index</source>
-        <translation>Вилучити індекс</translation>
+        <source>Delete index|</source>
+        <translation>Вилучити індекс|</translation>
     </message>
     <message>
         <source>Begin or Commit Transaction</source>

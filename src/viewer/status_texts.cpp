@@ -1,5 +1,7 @@
 #include "viewer/status_texts.h"
 
+#include "viewer/lang_message.h"
+
 #include <QCoreApplication>
 
 namespace viewer {
@@ -34,10 +36,17 @@ QString windowCaption(const QString& title, const QString& database)
     return database.isEmpty() ? title : title + QStringLiteral(" - ") + database;
 }
 
-QString engineFailureText(const QString& firstLine, const QString& engineMessage)
+QString engineFailureText(const QString& firstLine, const QString& engineMessage, bool ukrainian)
 {
-    return firstLine + QLatin1Char('\r') + tr("Message:") + QLatin1Char('\r') + QLatin1Char('"') + engineMessage +
+    const QString label = ukrainian ? QStringLiteral("Повідомлення:") : QStringLiteral("Message:");
+    return firstLine + QLatin1Char('\r') + label + QLatin1Char('\r') + QLatin1Char('"') + engineMessage +
            QLatin1Char('"');
+}
+
+void tellEngineFailure(const QString& english, const QString& ukrainian, const QString& engineMessage)
+{
+    LangMessage(LangMessageKind::Error, engineFailureText(english, engineMessage),
+                engineFailureText(ukrainian, engineMessage, true));
 }
 
 } // namespace viewer

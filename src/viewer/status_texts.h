@@ -13,8 +13,10 @@ QString countText(CountKind kind, int count);
 QString tableCountText(int count);
 // The window caption: the title alone, or the title, " - " and the database shown.
 QString windowCaption(const QString& title, const QString& database);
-// An engine failure as the viewer tells it: the first line, "Message:" and the engine's message
-// in double quotes, lines separated by a lone carriage return.
-QString engineFailureText(const QString& firstLine, const QString& engineMessage);
+// An engine failure as the viewer tells it: the first line, "Message:" ("Повідомлення:") and the
+// engine's message in double quotes, lines separated by a lone carriage return.
+QString engineFailureText(const QString& firstLine, const QString& engineMessage, bool ukrainian = false);
+// Tells an engine failure in the current language, through LangMessage kind 0.
+void tellEngineFailure(const QString& english, const QString& ukrainian, const QString& engineMessage);
 
 } // namespace viewer

@@ -19,15 +19,4 @@ bool isIndexedField(const QString& field, const QStringList& indexFieldLists)
     return false;
 }
 
-bool filterNamesAField(const QString& text, const QStringList& fieldNames)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QString& name : fieldNames) {
-        if (!name.isEmpty() && text.contains(name, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
 } // namespace viewer

@@ -10,7 +10,5 @@ QString shownFieldName(const QString& name);
 // Whether some index's ";"-separated field list holds the field as one whole item (names compared
 // without case, as the engine compares them).
 bool isIndexedField(const QString& field, const QStringList& indexFieldLists);
-// The filter button is offered only for a text that names one of the table's fields.
-bool filterNamesAField(const QString& text, const QStringList& fieldNames);
 
 } // namespace viewer

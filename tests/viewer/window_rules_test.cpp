@@ -67,15 +67,6 @@ TEST(StructureRules, IndexedByWholeItemsOfAnyIndex)
         EXPECT_EQ(isIndexedField(c.field, c.lists), c.indexed) << c.field << " in " << c.lists.join('|').toStdString();
 }
 
-TEST(StructureRules, FilterOfferedOnlyWhenTheTextNamesAField)
-{
-    const QStringList fields{"Code", "Name"};
-    EXPECT_TRUE(filterNamesAField("NAME = 'X'", fields));
-    EXPECT_TRUE(filterNamesAField("code>3", fields));
-    EXPECT_FALSE(filterNamesAField("zzz", fields));
-    EXPECT_FALSE(filterNamesAField("", fields));
-}
-
 TEST(WindowGeometry, AutoWidthFollowsTheColumns)
 {
     EXPECT_EQ(neededGridWidth({64, 100}), 202);

@@ -20,11 +20,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -65,6 +67,26 @@ QString hint(const QString& text)
     return text.section(QLatin1Char('|'), 0, 0);
 }
 
+// A thin black frame (top, left and bottom lines) on the table the mouse is over, unless it is the
+// selected one.
+class HoverFrame : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!(option.state & QStyle::State_MouseOver) || (option.state & QStyle::State_Selected))
+            return;
+        const QRect r = option.rect.adjusted(0, 0, 0, -1);
+        painter->save();
+        painter->setPen(Qt::black);
+        painter->drawLine(r.topLeft(), r.topRight());
+        painter->drawLine(r.topLeft(), r.bottomLeft());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->restore();
+    }
+};
+
 } // namespace
 
 TForm1::TForm1(engine::Session& session, const ViewerSettings& settings, QWidget* parent)
@@ -93,6 +115,11 @@ TForm1::TForm1(engine::Session& session, const ViewerSettings& settings, QWidget
     m_recentreOnResize = true;
 
     m_openAliasForm = new TOpenAForm(m_session, m_accessAliases, this);
+    m_countFollower = std::make_unique<CountFollower>([this] {
+        if (m_table && m_table->active() && !m_table->isEditing() && PageControl1->currentWidget() == TabSheet1)
+            SetNumber(viewer::CountKind::Records, m_table->recordCount());
+    });
+    m_tableSource.addLink(m_countFollower.get());
     tableClosed();
     ClearFieldsIndexes();
     setDatabaseCommands(false);
@@ -102,6 +129,7 @@ TForm1::TForm1(engine::Session& session, const ViewerSettings& settings, QWidget
 
 TForm1::~TForm1()
 {
+    m_tableSource.removeLink(m_countFollower.get());
     m_tableSource.setDataSet(nullptr);
     m_table.reset();
     m_database.reset();
@@ -131,6 +159,8 @@ void TForm1::buildWidgets()
     ListBox1->setSortingEnabled(true);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->installEventFilter(this);
+    ListBox1->setMouseTracking(true);
+    ListBox1->setItemDelegate(new HoverFrame(ListBox1));
     listColumn->addWidget(CountLbl);
     listColumn->addWidget(ListBox1);
 

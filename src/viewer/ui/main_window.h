@@ -167,6 +167,21 @@ private:
     std::unique_ptr<viewer::ViewerDatabase> m_database;
     std::unique_ptr<viewer::ViewerTable> m_table;
     engine::DataSource m_tableSource{QStringLiteral("DataSource1")};
+    // Panel 1 follows the rows a post or delete adds or removes.
+    class CountFollower : public engine::DataObserver {
+    public:
+        explicit CountFollower(std::function<void()> changed) : m_changed(std::move(changed)) {}
+        void dataEvent(engine::Cursor&, engine::DataEvent event, int) override
+        {
+            if (event == engine::DataEvent::DataChanged || event == engine::DataEvent::StateChanged)
+                m_changed();
+        }
+        bool isControl() const override { return false; }
+
+    private:
+        std::function<void()> m_changed;
+    };
+    std::unique_ptr<CountFollower> m_countFollower;
     QString m_tableName;
     QString m_shownDatabase; // the database text in the caption, empty when none
     QString m_currentDatabaseFolder;

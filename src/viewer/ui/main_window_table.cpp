@@ -129,6 +129,7 @@ void TForm1::tableOpened()
 {
     DBGrid1->setStyleSheet(QStringLiteral("QTableView { background-color: white; }"));
     DBGrid1->setEnabled(true);
+    m_gridRowHeight = DBGrid1->verticalHeader()->defaultSectionSize();
     TabSheet1->setEnabled(true);
     TabSheet4->setEnabled(true);
     const bool queries = PageControl1->currentWidget() == TabSheet4;

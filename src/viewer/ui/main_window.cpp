@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,6 +116,10 @@ TForm1::TForm1(engine::Session& session, const ViewerSettings& settings, QWidget
     m_recentreOnResize = true;
 
     m_openAliasForm = new TOpenAForm(m_session, m_accessAliases, this);
+    m_openAliasForm->openHelp = [this](const QString& topic) {
+        if (openHelp)
+            openHelp(topic);
+    };
     m_countFollower = std::make_unique<CountFollower>([this] {
         if (m_table && m_table->active() && !m_table->isEditing() && PageControl1->currentWidget() == TabSheet1)
             SetNumber(viewer::CountKind::Records, m_table->recordCount());
@@ -627,6 +632,29 @@ void TForm1::closeEvent(QCloseEvent* event)
     if (m_accessAliases.created())
         m_accessAliases.deleteAll();
     event->accept();
+}
+
+QString TForm1::helpTopic() const
+{
+    if (ListBox1->count() == 0)
+        return QStringLiteral("General");
+    QWidget* page = PageControl1->currentWidget();
+    if (page == TabSheet4)
+        return QStringLiteral("Query");
+    if (page == TabSheet2 || page == TabSheet3)
+        return QStringLiteral("Structure");
+    if (Edit1->hasFocus())
+        return QStringLiteral("Filter");
+    return QStringLiteral("Table");
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && openHelp) {
+        openHelp(helpTopic());
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void TForm1::setStatus(int panel, const QString& text)

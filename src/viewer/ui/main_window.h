@@ -91,6 +91,11 @@ public:
     // language change that follows).
     std::function<void(Language)> languageSwitch;
 
+    // F1 and the dialogs' Help: opens a topic of the current language's help.
+    std::function<void(const QString& topic)> openHelp;
+    // The topic F1 opens from where the user is.
+    QString helpTopic() const;
+
     QString statusText(int panel) const;
     // Last row height the grid drew, for grid printing.
     int gridRowHeight() const { return m_gridRowHeight; }
@@ -100,6 +105,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -83,6 +83,8 @@ public:
     ViewerSettings settings() const;
     // The Reopen submenu, filled by whoever keeps the recent databases.
     QMenu* reopenMenu() const { return m_reopenMenu; }
+    // The Help menu, filled by the program (contents, home page, about).
+    QMenu* helpMenu() const { return m_menus.help; }
     // A database to put on top of the recent list: the one shown before another opened, the one
     // closed by Close All, the one open when the window closes. `opened` is the database that
     // opened (to be removed from the list), empty when none did.

@@ -131,7 +131,7 @@ TEST_F(ForeignFilesTest, AParadoxEditIsWrittenBackInItsCodePage) {
     EXPECT_EQ(dump.records[1][1].toByteArray(), cp866("Мир"));
     EXPECT_TRUE(bytes("orders.MB").contains(cp866("Новая заметка")));
     EXPECT_EQ(dump.records[2][1].toByteArray(), cp866("Ана"));
-    EXPECT_TRUE(QFileInfo(path("orders.PX")).size() > 0);
+    EXPECT_TRUE(primaryIndexFits(path("orders.db"), path("orders.PX")));
     EXPECT_EQ(files().filter(".quillon-new"), QStringList());
 
     // Read again as a fresh database does.

@@ -46,3 +46,19 @@ ParadoxDump dumpParadox(const QString &path) {
     PX_delete(doc);
     return dump;
 }
+
+bool primaryIndexFits(const QString &tablePath, const QString &indexPath) {
+    pxdoc_t *table = PX_new();
+    pxdoc_t *index = PX_new();
+    const bool fits = PX_open_file(table, QFile::encodeName(tablePath).constData()) == 0 &&
+                      PX_open_file(index, QFile::encodeName(indexPath).constData()) == 0 &&
+                      index->px_head->px_filetype == pxfFileTypPrimIndex && PX_read_primary_index(index) == 0 &&
+                      PX_add_primary_index(table, index) == 0;
+    PX_close(table); // closes the index it took as well
+    PX_delete(table);
+    if (!fits) {
+        PX_close(index);
+        PX_delete(index);
+    }
+    return fits;
+}

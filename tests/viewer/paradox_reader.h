@@ -18,3 +18,6 @@ struct ParadoxDump {
 };
 
 ParadoxDump dumpParadox(const QString &path);
+
+// Whether pxlib reads the primary index file and takes it as the table's index.
+bool primaryIndexFits(const QString &tablePath, const QString &indexPath);

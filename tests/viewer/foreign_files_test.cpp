@@ -6,6 +6,7 @@
 #include "core/code_page.h"
 #include "engine/dbf_file.h"
 #include "engine/session.h"
+#include "engine/sqlite_backend.h"
 #include "paradox_reader.h"
 #include "support/dbfread.h"
 #include "support/temp_folder.h"
@@ -311,6 +312,18 @@ TEST_F(ForeignFilesTest, TextTablesTakeTheirTypesFromTheSideFile) {
     pagos->setFilterText("Importe > 5");
     pagos->setFiltered(true);
     EXPECT_EQ(pagos->recordCount(), 1);
+}
+
+TEST_F(ForeignFilesTest, TablesCloseWithTheirDatabaseAndItsShadowGoes) {
+    auto db = openFolder();
+    auto orders = db->openTable("orders.db");
+    const QString shadowFile = engine::SqliteBackend::databaseFile(db->engineDatabase().params());
+    ASSERT_TRUE(QFileInfo::exists(shadowFile));
+    EXPECT_FALSE(shadowFile.startsWith(folder()));
+    db.reset();
+    EXPECT_FALSE(orders->isOpen());
+    EXPECT_FALSE(QFileInfo::exists(shadowFile));
+    orders.reset();
 }
 
 TEST_F(ForeignFilesTest, AccessFilesAreReadOnly) {

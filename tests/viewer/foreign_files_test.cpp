@@ -143,6 +143,21 @@ TEST_F(ForeignFilesTest, AParadoxEditIsWrittenBackInItsCodePage) {
     EXPECT_EQ(again->field("Notes").asString(), "Новая заметка");
 }
 
+TEST_F(ForeignFilesTest, ANewRowTakesTheSameAutoincrementInTheFileAndTheShadow) {
+    viewer::writeParadoxTable(path("items.db"), {}, path("items.PX"), {{"Num", pxfAutoInc, 4, 0}, {"Text", pxfAlpha, 10, 0}},
+                              1, 866, {{qlonglong(1), QString("a")}, {qlonglong(7), QString("b")}});
+    auto db = openFolder();
+    auto items = db->openTable("items.db");
+    items->append();
+    items->field("Text").setValue("c");
+    items->post();
+    EXPECT_EQ(items->field("Num").asInteger(), 8);
+    const ParadoxDump dump = dumpParadox(path("items.db"));
+    ASSERT_EQ(dump.records.size(), 3u);
+    EXPECT_EQ(dump.records[2][0], QVariant(qlonglong(8)));
+    EXPECT_EQ(dump.records[2][1].toByteArray(), QByteArray("c"));
+}
+
 TEST_F(ForeignFilesTest, ADbaseEditIsWrittenBackWithItsMemo) {
     REQUIRE_DBFREAD(python);
     auto db = openFolder();

@@ -186,6 +186,9 @@ QVariant readField(const PxDocument& doc, const ParadoxFormat::Field& field, cha
                    const QByteArray& blobFile)
 {
     pxdoc_t* px = doc.get();
+    // A field of zero bytes is null (pxlib reads a null whole number as its lowest value).
+    if (std::all_of(data, data + field.length, [](char b) { return b == 0; }))
+        return {};
     switch (field.type) {
     case pxfAlpha: {
         char* value = nullptr;

@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+extern "C" {
 #include <paradox.h>
+}
 
 #include <algorithm>
 #include <cstring>
@@ -50,17 +52,6 @@ private:
     pxdoc_t* m_doc = nullptr;
     QString m_error;
 };
-
-[[noreturn]] void unreadable(const QString& path, const QString& why)
-{
-    throw ViewerError(ViewerErrorCode::ForeignFile,
-                      viewerMessage(ViewerErrorCode::ForeignFile, QFileInfo(path).fileName()) + QLatin1Char(' ') + why);
-}
-
-[[noreturn]] void unwritable(const QString& path, const QString& why)
-{
-    throw ViewerError(ViewerErrorCode::WriteBack, viewerMessage(ViewerErrorCode::WriteBack, path, why));
-}
 
 QString viewerTypeName(char type)
 {
@@ -151,9 +142,53 @@ long daysOfDate(const QDate& date)
     return PX_GregorianToSdn(date.year(), date.month(), date.day()) - kSdnOfDayZero;
 }
 
-QVariant readField(const PxDocument& doc, const ParadoxFormat::Field& field, char* data, int codePage)
+quint32 littleEndian32(const char* p)
+{
+    quint32 v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(p[i]);
+    return v;
+}
+
+// A blob field: its first bytes in the record (the leader), then the offset of its place in the .MB
+// file, its length and its modification number. The .MB file is read here, not by pxlib, whose
+// reader of .MB headers overruns its stack: the data of a blob of its own block follows the block's
+// 9-byte header; a blob of a shared block is found through the block's table of 5-byte entries
+// after its 12-byte header, whose first byte is the data's offset in 16-byte units.
+QByteArray blobBytes(const char* data, int length, const QByteArray& blobFile)
+{
+    const int leader = length - 10;
+    if (leader < 0)
+        return {};
+    const quint32 offset = littleEndian32(data + leader);
+    const quint32 size = littleEndian32(data + leader + 4);
+    if (size == 0)
+        return {};
+    if (size <= quint32(leader))
+        return QByteArray(data, qsizetype(size));
+    const qint64 block = qint64(offset & 0xFFFFFF00u);
+    const int index = int(offset & 0xFF);
+    qint64 start = 0;
+    if (index == 0xFF) {
+        start = block + 9;
+    } else {
+        const qint64 entry = block + 12 + qint64(index) * 5;
+        if (entry >= blobFile.size())
+            return {};
+        start = block + qint64(static_cast<unsigned char>(blobFile[entry])) * 16;
+    }
+    if (start + qint64(size) > blobFile.size())
+        return {};
+    return blobFile.mid(start, qsizetype(size));
+}
+
+QVariant readField(const PxDocument& doc, const ParadoxFormat::Field& field, char* data, int codePage,
+                   const QByteArray& blobFile)
 {
     pxdoc_t* px = doc.get();
+    // A field of zero bytes is null (pxlib reads a null whole number as its lowest value).
+    if (std::all_of(data, data + field.length, [](char b) { return b == 0; }))
+        return {};
     switch (field.type) {
     case pxfAlpha: {
         char* value = nullptr;
@@ -225,15 +260,11 @@ QVariant readField(const PxDocument& doc, const ParadoxFormat::Field& field, cha
         return bytes;
     }
     default: { // blobs
-        char* value = nullptr;
-        int mod = 0, size = 0;
-        const int found = field.type == pxfGraphic
-                              ? PX_get_data_graphic(px, data, field.length, &mod, &size, &value)
-                              : PX_get_data_blob(px, data, field.length, &mod, &size, &value);
-        if (found <= 0 || !value)
+        QByteArray bytes = blobBytes(data, field.length, blobFile);
+        if (bytes.isEmpty())
             return {};
-        QByteArray bytes(value, size);
-        doc.free(value);
+        if (field.type == pxfGraphic)
+            bytes.remove(0, 8); // the picture's own header
         if (field.type == pxfMemoBLOb || field.type == pxfFmtMemoBLOb) {
             while (bytes.endsWith('\0'))
                 bytes.chop(1);
@@ -267,7 +298,7 @@ ForeignTable ParadoxFormat::describe()
 {
     PxDocument doc;
     if (!doc.get() || PX_open_file(doc.get(), QFile::encodeName(m_path).constData()) < 0)
-        unreadable(m_path, doc.error());
+        throwUnreadable(m_path, doc.error());
     const pxhead_t* head = doc.get()->px_head;
     m_primaryKeyFields = head->px_primarykeyfields;
     m_codePage = head->px_doscodepage > 0 ? head->px_doscodepage : m_options.oemCodePage;
@@ -314,7 +345,7 @@ ForeignTable ParadoxFormat::describe()
             "Viewer", "The table has secondary indexes, which cannot be kept up to date here: it is read-only.");
     } else {
         for (const Field& field : m_fields)
-            if (field.type == pxfBCD || field.type == pxfOLE)
+            if (field.type == pxfBCD || field.type == pxfOLE || field.type == pxfGraphic)
                 table.readOnlyReason = QCoreApplication::translate(
                     "Viewer", "The table has fields of type %1, which cannot be written here: it is read-only.")
                                            .arg(viewerTypeName(field.type));
@@ -326,19 +357,23 @@ void ParadoxFormat::readRows(const std::function<void(engine::Record&)>& row)
 {
     PxDocument doc;
     if (!doc.get() || PX_open_file(doc.get(), QFile::encodeName(m_path).constData()) < 0)
-        unreadable(m_path, doc.error());
-    const QString blobs = companion(QStringLiteral("MB"));
-    if (!blobs.isEmpty() && PX_set_blob_file(doc.get(), QFile::encodeName(blobs).constData()) < 0)
-        unreadable(blobs, doc.error());
+        throwUnreadable(m_path, doc.error());
+    QByteArray blobFile;
+    if (const QString blobs = companion(QStringLiteral("MB")); !blobs.isEmpty()) {
+        QFile file(blobs);
+        if (!file.open(QIODevice::ReadOnly))
+            throwUnreadable(blobs, file.errorString());
+        blobFile = file.readAll();
+    }
     const int count = PX_get_num_records(doc.get());
     QByteArray data(PX_get_recordsize(doc.get()), '\0');
     engine::Record values(m_fields.size());
     for (int n = 0; n < count; ++n) {
         if (!PX_get_record(doc.get(), n, data.data()))
-            unreadable(m_path, doc.error());
+            throwUnreadable(m_path, doc.error());
         int offset = 0;
         for (int i = 0; i < m_fields.size(); ++i) {
-            values[i] = readField(doc, m_fields[i], data.data() + offset, m_codePage);
+            values[i] = readField(doc, m_fields[i], data.data() + offset, m_codePage, blobFile);
             offset += m_fields[i].length;
         }
         row(values);
@@ -498,13 +533,13 @@ void writeParadoxTable(const QString& path, const QString& blobPath, const QStri
     const QByteArray file = QFile::encodeName(path);
     if (!doc.get() || PX_create_file(doc.get(), pxFields(doc.get(), fields, int(fields.size())), int(fields.size()),
                                      file.constData(), primaryKeyFields > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB) < 0)
-        unwritable(path, doc.error());
+        throwUnwritable(path, doc.error());
     PX_set_parameter(doc.get(), "tablename", QFileInfo(path).fileName().toLocal8Bit().constData());
     PX_set_value(doc.get(), "codepage", float(codePage));
     if (primaryKeyFields > 0)
         PX_set_value(doc.get(), "numprimkeys", float(primaryKeyFields));
     if (!blobPath.isEmpty() && PX_set_blob_file(doc.get(), QFile::encodeName(blobPath).constData()) < 0)
-        unwritable(blobPath, doc.error());
+        throwUnwritable(blobPath, doc.error());
 
     QByteArray data(PX_get_recordsize(doc.get()), '\0');
     for (const engine::Record* row : order) {
@@ -515,7 +550,7 @@ void writeParadoxTable(const QString& path, const QString& blobPath, const QStri
             offset += fields[i].length;
         }
         if (PX_put_record(doc.get(), data.data()) < 0)
-            unwritable(path, doc.error());
+            throwUnwritable(path, doc.error());
     }
     if (primaryKeyFields > 0) {
         PxDocument index;
@@ -523,7 +558,7 @@ void writeParadoxTable(const QString& path, const QString& blobPath, const QStri
             PX_create_file(index.get(), pxFields(index.get(), fields, primaryKeyFields), primaryKeyFields,
                            QFile::encodeName(indexPath).constData(), pxfFileTypPrimIndex) < 0 ||
             PX_write_primary_index(doc.get(), index.get()) < 0)
-            unwritable(indexPath, index.error().isEmpty() ? doc.error() : index.error());
+            throwUnwritable(indexPath, index.error().isEmpty() ? doc.error() : index.error());
     }
 }
 

@@ -16,6 +16,7 @@ namespace viewer {
 
 class ViewerTable;
 class ShadowStore;
+class AccessFile;
 
 // What kind of database the window shows (DatabaseKind): "STANDARD" local (a folder, an SQLite
 // alias), "SQL" a server database (a PostgreSQL alias), "Access" an .mdb file.
@@ -119,6 +120,13 @@ private:
     bool m_pumbrelShared = false;
     enum class WriteRight { Unasked, Granted, Refused } m_writeRight = WriteRight::Unasked;
     AdminPasswordPrompt m_adminPrompt;
+    QString m_folder;
+    std::unique_ptr<AccessFile> m_access;
+    QList<ViewerTable*> m_tables; // open, to be closed before the database goes
+    void openFolder(const QString& folder);
+    void openAccess(const QString& path);
+    void openEngine(engine::Database& database);
+    engine::Database* ownDatabase() const { return m_engine ? m_engine : m_ownEngine.get(); }
 };
 
 } // namespace viewer

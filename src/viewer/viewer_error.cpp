@@ -9,7 +9,7 @@ ViewerError::ViewerError(ViewerErrorCode code, const QString& message)
 {
 }
 
-QString viewerMessage(ViewerErrorCode code, const QString& detail)
+QString viewerMessage(ViewerErrorCode code, const QString& detail, const QString& detail2)
 {
     auto tr = [](const char* text) { return QCoreApplication::translate("Viewer", text); };
     switch (code) {
@@ -20,7 +20,7 @@ QString viewerMessage(ViewerErrorCode code, const QString& detail)
     case ViewerErrorCode::ReadOnlyTable:
         return detail;
     case ViewerErrorCode::CodePage:
-        return tr("The value of field %1 holds a character that the file's code page cannot hold.").arg(detail);
+        return tr("The character \"%2\" of field %1 has no place in the file's code page.").arg(detail, detail2);
     case ViewerErrorCode::BadFilter:
         return detail;
     case ViewerErrorCode::UnknownDatabase:
@@ -30,7 +30,7 @@ QString viewerMessage(ViewerErrorCode code, const QString& detail)
     case ViewerErrorCode::AdminRefused:
         return tr("Without ADMIN's password this database is read-only.");
     case ViewerErrorCode::WriteBack:
-        return tr("The file %1 could not be written.").arg(detail);
+        return tr("The file %1 could not be written: %2").arg(detail, detail2);
     }
     return detail;
 }

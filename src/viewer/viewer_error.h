@@ -28,7 +28,9 @@ public:
     ViewerErrorCode viewerCode() const { return static_cast<ViewerErrorCode>(code()); }
 };
 
-// The message of a code, translated ("Viewer" context); `detail` fills the codes that need one.
-QString viewerMessage(ViewerErrorCode code, const QString& detail = {});
+// The message of a code, translated ("Viewer" context); `detail` (and `detail2`) fill the codes
+// that need them: CodePage (field, character), UnknownDatabase and ForeignFile (name), WriteBack
+// (file, reason), ReadOnlyTable and BadFilter (the whole text).
+QString viewerMessage(ViewerErrorCode code, const QString& detail = {}, const QString& detail2 = {});
 
 } // namespace viewer

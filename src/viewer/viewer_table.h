@@ -3,6 +3,7 @@
 #include "engine/table.h"
 #include "viewer/field_types.h"
 #include "viewer/filter_expression.h"
+#include "viewer/shadow_store.h"
 #include "viewer/viewer_error.h"
 
 namespace viewer {
@@ -55,6 +56,9 @@ public:
 protected:
     void loadRows(const std::vector<engine::RowId>& ids, QHash<engine::RowId, engine::Record>& out) override;
     bool loadColumn(const std::vector<engine::RowId>& ids, int field, QHash<engine::RowId, QVariant>& out) override;
+    void completeRecord(engine::Record& record) override;
+    engine::RowId findFirst(const QStringList& fields, const QVariantList& values, engine::LocateOptions options) override;
+    QVariant lookupValue(const QStringList& fields, const QVariantList& values, int resultField) override;
 
 private:
     friend class ViewerDatabase;
@@ -62,8 +66,20 @@ private:
                 const QString& engineName);
     void bindEvents();
     void maskRecord(engine::Record& record) const;
+    bool namesMaskedField(const QStringList& fields) const;
+    void checkWritable();
+    void checkCodePage();
+    // Before a post or delete outside a transaction: the file written beside the original with
+    // the table as it will be; renamed over it after the shadow took the change.
+    void prepareFileWrite(bool deleting);
+    void finishFileWrite();
+    // The database went away first: the table closes and forgets it.
+    void databaseGone();
 
     ViewerDatabase* m_viewerDb;
+    ShadowStore* m_store = nullptr;
+    ShadowStore::Entry* m_entry = nullptr; // a file table's place in the shadow
+    bool m_writePending = false;
     QString m_listName;
     QString m_readOnlyReason;
     QVector<int> m_masked;

@@ -140,6 +140,8 @@ private:
     void setDatabaseCommands(bool databaseOpen);
     void setTableCommands(bool tableChosen);
     QString shownDatabase() const;
+    // The open table's name as the list shows it, else the name chosen.
+    QString listedTableName() const { return m_table ? m_table->listName() : m_tableName; }
     void rewriteCount();
 
     // main_window_table.cpp: the Table page.

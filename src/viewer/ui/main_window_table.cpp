@@ -152,7 +152,7 @@ void TForm1::tableOpened()
     m_closeTable->setEnabled(true);
     applyAutoWidth();
     fillIndexSelector();
-    selectListItem(m_tableName);
+    selectListItem(listedTableName());
     m_table->first();
     SetFieldsIndexes();
 }

@@ -1,0 +1,294 @@
+// The viewer's main window, offscreen: a database and a table opened from the command line, the
+// counts of the status line, a failed open, the filter button, the Fields page, the index
+// selector, auto width, a transaction rolled back, a refused post.
+
+#include "core/scripted_message_service.h"
+#include "engine/database.h"
+#include "engine/session.h"
+#include "engine/table.h"
+#include "framework/data_grid.h"
+#include "support/gui_application.h"
+#include "support/temp_folder.h"
+#include "viewer/language.h"
+#include "viewer/ui/main_window.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kLongName = QStringLiteral("CustomerReferenceNum"); // 20 characters
+
+class ViewerWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        guiApplication();
+        setCurrentLanguage(Language::English);
+        folder = tmp.path() + QStringLiteral("/My Data");
+        QDir().mkpath(folder);
+        {
+            auto db = engine::Database::openFolder(folder);
+            db->createTable({"orders",
+                             {{"Code", engine::FieldKind::LongInt, 0},
+                              {"Name", engine::FieldKind::Alpha, 20},
+                              {kLongName, engine::FieldKind::Alpha, 10},
+                              {"Amount", engine::FieldKind::Money, 0}},
+                             {"Code"},
+                             {{"ByName", {"Name", kLongName}, false, false, true}}});
+            db->createTable({"narrow", {{"A", engine::FieldKind::Short, 0}, {"B", engine::FieldKind::Alpha, 2}}, {}, {}});
+            engine::Table orders(*db, "orders");
+            orders.open();
+            const std::tuple<int, const char*, const char*> rows[] = {{1, "Alpha", "R1"}, {2, "Beta", "R2"}, {3, "X", "R3"}};
+            for (const auto& [code, name, reference] : rows) {
+                orders.append();
+                orders.field("Code").setValue(code);
+                orders.field("Name").setValue(QString::fromUtf8(name));
+                orders.field(kLongName).setValue(QString::fromUtf8(reference));
+                orders.field("Amount").setValue(code * 10.5);
+                orders.post();
+            }
+        }
+        session = std::make_unique<engine::Session>(tmp.filePath("motor.ini"));
+        engine::Session::setCurrent(session.get());
+        form = std::make_unique<TForm1>(*session, ViewerSettings{});
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        engine::Session::setCurrent(nullptr);
+        session.reset();
+    }
+
+    template <typename W>
+    W* child(const char* name)
+    {
+        W* found = form->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QAction* action(const char* name) { return child<QAction>(name); }
+    void showPage(const char* name) { child<QTabWidget>("PageControl1")->setCurrentWidget(child<QWidget>(name)); }
+    QString cell(const char* grid, int row, int column)
+    {
+        QTableWidgetItem* item = child<QTableWidget>(grid)->item(row, column);
+        return item ? item->text() : QString();
+    }
+    void openOrders()
+    {
+        ASSERT_TRUE(form->OpeningBase(folder));
+        form->setTableName("orders.db");
+        ASSERT_TRUE(form->OpeningTable());
+    }
+
+    TempFolder tmp;
+    QString folder;
+    ScriptedMessageService messages;
+    ScopedMessageService scoped{messages};
+    std::unique_ptr<engine::Session> session;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(ViewerWindow, TheCommandLineOpensTheFolderAndItsTableAtTheFirstPaint)
+{
+    form->openAtFirstPaint(QString(folder + "/orders.db").split(' '));
+    form->show();
+    QTRY_VERIFY(form->table() != nullptr);
+    EXPECT_EQ(form->windowTitle(), "Quillon - " + folder);
+    EXPECT_EQ(form->databaseName(), folder);
+    EXPECT_EQ(form->tableName(), "orders.db");
+    EXPECT_EQ(form->statusText(1), "3 records");
+    EXPECT_EQ(form->statusText(2), "orders.db");
+    ASSERT_NE(child<QListWidget>("ListBox1")->currentItem(), nullptr);
+    EXPECT_EQ(child<QListWidget>("ListBox1")->currentItem()->text().toLower(), "orders");
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+TEST_F(ViewerWindow, EachPageCountsWhatItShows)
+{
+    openOrders();
+    showPage("TabSheet3");
+    EXPECT_EQ(form->statusText(1), "2 indexes");
+    showPage("TabSheet2");
+    EXPECT_EQ(form->statusText(1), "4 fields");
+    showPage("TabSheet1");
+    EXPECT_EQ(form->statusText(1), "3 records");
+    EXPECT_EQ(child<QLabel>("CountLbl")->text(), "2 tables");
+}
+
+TEST_F(ViewerWindow, AFailedOpenKeepsTheListAndTheCaption)
+{
+    ASSERT_TRUE(form->OpeningBase(folder));
+    const QString caption = form->windowTitle();
+    const int tables = child<QListWidget>("ListBox1")->count();
+    EXPECT_FALSE(form->OpeningBase(tmp.filePath("missing/none")));
+    EXPECT_EQ(form->windowTitle(), caption);
+    EXPECT_EQ(child<QListWidget>("ListBox1")->count(), tables);
+    EXPECT_EQ(form->databaseName(), folder);
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_TRUE(messages.messages().first().text.startsWith("Opening database failed.\rMessage:\r\""));
+    EXPECT_EQ(messages.messages().first().icon, MessageIcon::Error);
+    EXPECT_EQ(form->statusText(0), "");
+}
+
+TEST_F(ViewerWindow, AFailedTableOpenLeavesItClosedAndUnselected)
+{
+    ASSERT_TRUE(form->OpeningBase(folder));
+    form->setTableName("nothing.db");
+    EXPECT_FALSE(form->OpeningTable());
+    EXPECT_EQ(form->table(), nullptr);
+    EXPECT_EQ(child<QListWidget>("ListBox1")->currentItem(), nullptr);
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_TRUE(messages.messages().first().text.startsWith("Error occured while opening table.\rMessage:\r"));
+}
+
+TEST_F(ViewerWindow, TheFilterButtonIsOfferedForATextThatNamesAField)
+{
+    openOrders();
+    auto* edit = child<QLineEdit>("Edit1");
+    auto* button = child<QToolButton>("FilterBtn");
+    QTest::keyClicks(edit, "zzz");
+    EXPECT_FALSE(button->isEnabled());
+    edit->clear();
+    QTest::keyClicks(edit, "NAME = 'X'");
+    EXPECT_TRUE(button->isEnabled());
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_TRUE(action("NFiltering")->isChecked());
+    EXPECT_EQ(form->statusText(1), "1 record");
+    // Typing again switches the filter off.
+    QTest::keyClick(edit, Qt::Key_Space);
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_EQ(form->statusText(1), "3 records");
+}
+
+TEST_F(ViewerWindow, TheFieldsPageCutsLongNamesAndMarksIndexedFields)
+{
+    openOrders();
+    EXPECT_EQ(cell("StringGrid1", 0, 0), "Code");
+    EXPECT_EQ(cell("StringGrid1", 0, 4), "+");
+    EXPECT_EQ(cell("StringGrid1", 1, 0), "Name");
+    EXPECT_EQ(cell("StringGrid1", 1, 3), "20");
+    EXPECT_EQ(cell("StringGrid1", 1, 4), "+");
+    EXPECT_EQ(cell("StringGrid1", 2, 0), "CustomerReference...");
+    EXPECT_EQ(cell("StringGrid1", 2, 4), "+");
+    EXPECT_EQ(cell("StringGrid1", 3, 0), "Amount");
+    EXPECT_EQ(cell("StringGrid1", 3, 4), "");
+    EXPECT_TRUE(child<QWidget>("TabSheet2")->isEnabled());
+}
+
+TEST_F(ViewerWindow, TheIndexSelectorOffersTheDefaultOrderAndEachIndex)
+{
+    openOrders();
+    auto* selector = child<QComboBox>("ComboBox1");
+    QStringList items;
+    for (int i = 0; i < selector->count(); ++i)
+        items << selector->itemText(i);
+    EXPECT_EQ(items, (QStringList{"<Default>", "<Primary Key>", "ByName"}));
+    selector->setCurrentIndex(2);
+    emit selector->activated(2);
+    EXPECT_EQ(form->table()->indexName(), "ByName");
+    selector->setCurrentIndex(1);
+    emit selector->activated(1);
+    EXPECT_EQ(form->table()->indexName(), "");
+}
+
+TEST_F(ViewerWindow, ANarrowTableBringsTheWindowDownToItsSmallestWidth)
+{
+    form->resize(900, 500);
+    ASSERT_TRUE(form->OpeningBase(folder));
+    form->setTableName("narrow.db");
+    ASSERT_TRUE(form->OpeningTable());
+    EXPECT_EQ(form->width(), form->minimumWidth());
+    EXPECT_EQ(form->minimumWidth(), 585);
+}
+
+TEST_F(ViewerWindow, StartTransactionAndRollbackLeaveTheTableAsItWas)
+{
+    openOrders();
+    EXPECT_TRUE(action("NStartTransaction")->isEnabled());
+    EXPECT_FALSE(action("NCommit")->isEnabled());
+    action("NStartTransaction")->trigger();
+    EXPECT_FALSE(action("NStartTransaction")->isEnabled());
+    EXPECT_TRUE(action("NRollback")->isEnabled());
+    EXPECT_TRUE(child<QToolButton>("CommitBtn")->isChecked());
+
+    viewer::ViewerTable* table = form->table();
+    table->first();
+    table->edit();
+    table->field("Name").setValue(QStringLiteral("Changed"));
+    table->post();
+    action("NRollback")->trigger();
+
+    EXPECT_TRUE(action("NStartTransaction")->isEnabled());
+    EXPECT_FALSE(child<QToolButton>("CommitBtn")->isChecked());
+    ASSERT_NE(form->table(), nullptr);
+    form->table()->first();
+    EXPECT_EQ(form->table()->field("Name").asString(), "Alpha");
+    EXPECT_EQ(cell("StringGrid1", 1, 0), "Name");
+}
+
+TEST_F(ViewerWindow, APostThatFailsSaysSoAndKeepsTheRecordInEditing)
+{
+    openOrders();
+    viewer::ViewerTable* table = form->table();
+    table->append();
+    table->field("Code").setValue(1);
+    EXPECT_THROW(table->post(), engine::Abort);
+    EXPECT_TRUE(table->isEditing());
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_TRUE(messages.messages().first().text.startsWith("Post error.\rMessage:\r\""));
+    table->cancel();
+}
+
+TEST_F(ViewerWindow, KeyboardEditAndMultiSelectingAreOneSwitchWithTheirMenuItems)
+{
+    openOrders();
+    auto* grid = child<DataGrid>("DBGrid1");
+    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    child<QToolButton>("ROBtn")->click();
+    EXPECT_TRUE(action("NKeyboardEdit")->isChecked());
+    EXPECT_NE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    action("NMultiSelecting")->trigger();
+    EXPECT_TRUE(child<QToolButton>("MultiBtn")->isChecked());
+    EXPECT_EQ(grid->selectionMode(), QAbstractItemView::ExtendedSelection);
+}
+
+TEST_F(ViewerWindow, OpeningAnotherDatabaseHandsTheOneShownToTheRecentList)
+{
+    QStringList seen;
+    form->recentDatabase = [&](const QString& previous, const QString& opened) { seen << previous + "|" + opened; };
+    const QString other = tmp.path() + "/Other";
+    QDir().mkpath(other);
+    ASSERT_TRUE(form->OpeningBase(folder));
+    ASSERT_TRUE(form->OpeningBase(other));
+    EXPECT_EQ(seen, (QStringList{"|" + folder, folder + "|" + other}));
+    EXPECT_EQ(form->windowTitle(), "Quillon - " + other);
+}
+
+TEST_F(ViewerWindow, CloseAllEmptiesTheWindowAndRemembersTheDatabase)
+{
+    QStringList seen;
+    openOrders();
+    form->recentDatabase = [&](const QString& previous, const QString& opened) { seen << previous + "|" + opened; };
+    action("NCloseAll")->trigger();
+    EXPECT_EQ(form->windowTitle(), "Quillon");
+    EXPECT_EQ(child<QListWidget>("ListBox1")->count(), 0);
+    EXPECT_EQ(form->table(), nullptr);
+    EXPECT_FALSE(action("NStartTransaction")->isEnabled());
+    EXPECT_FALSE(child<QWidget>("TabSheet2")->isEnabled());
+    EXPECT_EQ(seen, QStringList{folder + "|"});
+}
+
+} // namespace

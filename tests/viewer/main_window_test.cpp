@@ -2,6 +2,7 @@
 // counts of the status line, a failed open, the filter button, the Fields page, the index
 // selector, auto width, a transaction rolled back, a refused post.
 
+#include "core/password_hash.h"
 #include "core/scripted_message_service.h"
 #include "engine/database.h"
 #include "engine/session.h"
@@ -289,6 +290,86 @@ TEST_F(ViewerWindow, CloseAllEmptiesTheWindowAndRemembersTheDatabase)
     EXPECT_FALSE(action("NStartTransaction")->isEnabled());
     EXPECT_FALSE(child<QWidget>("TabSheet2")->isEnabled());
     EXPECT_EQ(seen, QStringList{folder + "|"});
+}
+
+// pumbrel's shared database: the users' passwords never show, and the first write asks ADMIN's.
+class SharedDatabaseWindow : public ViewerWindow {
+protected:
+    void SetUp() override
+    {
+        ViewerWindow::SetUp();
+        shared = tmp.path() + "/db";
+        QDir().mkpath(shared);
+        auto db = engine::Database::openFolder(shared);
+        db->createTable({"usuarios",
+                         {{"Codigo", engine::FieldKind::LongInt, 0},
+                          {"Usuario", engine::FieldKind::Alpha, 20},
+                          {"Clave", engine::FieldKind::Alpha, 120}},
+                         {"Codigo"},
+                         {}});
+        engine::Table users(*db, "usuarios");
+        users.open();
+        const std::tuple<int, QString, QString> rows[] = {{1, "ADMIN", hashPassword("secret")}, {2, "PEPE", "plain"}};
+        for (const auto& [code, name, password] : rows) {
+            users.append();
+            users.field("Codigo").setValue(code);
+            users.field("Usuario").setValue(name);
+            users.field("Clave").setValue(password);
+            users.post();
+        }
+    }
+    void openUsers()
+    {
+        ASSERT_TRUE(form->OpeningBase(shared));
+        form->setTableName("usuarios");
+        ASSERT_TRUE(form->OpeningTable());
+    }
+    QString gridText(int row, int column)
+    {
+        auto* grid = child<DataGrid>("DBGrid1");
+        return grid->model()->index(row, column).data().toString();
+    }
+    QString shared;
+};
+
+TEST_F(SharedDatabaseWindow, TheGridShowsTheUsersPasswordsMasked)
+{
+    openUsers();
+    EXPECT_EQ(gridText(0, 1), "ADMIN");
+    EXPECT_EQ(gridText(0, 2), "********");
+    EXPECT_EQ(gridText(1, 2), "********");
+}
+
+TEST_F(SharedDatabaseWindow, TheFirstWriteAsksAdminsPasswordOnce)
+{
+    openUsers();
+    messages.queuePromptAnswer({true, "secret"});
+    viewer::ViewerTable* table = form->table();
+    table->first();
+    table->edit();
+    ASSERT_EQ(messages.prompts().size(), 1);
+    EXPECT_EQ(messages.prompts().first().label, "Password of the user ADMIN:");
+    EXPECT_EQ(messages.prompts().first().caption, "Quillon");
+    EXPECT_TRUE(messages.prompts().first().password);
+    table->field("Usuario").setValue(QStringLiteral("ADMIN"));
+    table->post();
+    table->edit();
+    table->cancel();
+    EXPECT_EQ(messages.prompts().size(), 1);
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+TEST_F(SharedDatabaseWindow, ARefusedPasswordLeavesTheDatabaseReadOnly)
+{
+    openUsers();
+    messages.queuePromptAnswer({true, "wrong"});
+    viewer::ViewerTable* table = form->table();
+    child<QToolButton>("edit")->click();
+    EXPECT_FALSE(table->isEditing());
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_TRUE(messages.messages().first().text.startsWith("Edit error.\rMessage:\r\""));
+    EXPECT_FALSE(child<QToolButton>("edit")->isEnabled());
+    EXPECT_FALSE(child<QToolButton>("insert")->isEnabled());
 }
 
 } // namespace

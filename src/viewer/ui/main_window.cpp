@@ -287,6 +287,8 @@ QWidget* TForm1::buildTablePage()
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     DBNavigator1->setConfirmDelete(
         [] { return LangMessage(LangMessageKind::Question, QStringLiteral("Delete record?"), QStringLiteral("Вилучити запис?")); });
+    DBNavigator1->setErrorReporter(
+        [this](RecordNavigator::Button button, const engine::DbError& error) { navigatorFailure(button, error); });
     ROBtn = toolButton(page, "ROBtn", QStyle::SP_FileDialogDetailedView, true);
     MultiBtn = toolButton(page, "MultiBtn", QStyle::SP_FileDialogListView, true);
     RepBtn = toolButton(page, "RepBtn", QStyle::SP_FileDialogInfoView);

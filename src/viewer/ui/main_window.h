@@ -149,6 +149,8 @@ private:
     void tableClosed();
     void closeTable();
     void bindTableEvents(viewer::ViewerTable& table);
+    void tellRecordFailure(const char* english, const char* ukrainian, const engine::DbError& error);
+    void navigatorFailure(int button, const engine::DbError& error);
     void fillIndexSelector();
     void indexChosen(int item);
     void filterTextEdited(const QString& text);

@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+extern "C" {
 #include <paradox.h>
+}
 
 #include <algorithm>
 #include <cstring>
@@ -151,7 +153,48 @@ long daysOfDate(const QDate& date)
     return PX_GregorianToSdn(date.year(), date.month(), date.day()) - kSdnOfDayZero;
 }
 
-QVariant readField(const PxDocument& doc, const ParadoxFormat::Field& field, char* data, int codePage)
+quint32 littleEndian32(const char* p)
+{
+    quint32 v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(p[i]);
+    return v;
+}
+
+// A blob field: its first bytes in the record (the leader), then the offset of its place in the .MB
+// file, its length and its modification number. The .MB file is read here, not by pxlib, whose
+// reader of .MB headers overruns its stack: the data of a blob of its own block follows the block's
+// 9-byte header; a blob of a shared block is found through the block's table of 5-byte entries
+// after its 12-byte header, whose first byte is the data's offset in 16-byte units.
+QByteArray blobBytes(const char* data, int length, const QByteArray& blobFile)
+{
+    const int leader = length - 10;
+    if (leader < 0)
+        return {};
+    const quint32 offset = littleEndian32(data + leader);
+    const quint32 size = littleEndian32(data + leader + 4);
+    if (size == 0)
+        return {};
+    if (size <= quint32(leader))
+        return QByteArray(data, qsizetype(size));
+    const qint64 block = qint64(offset & 0xFFFFFF00u);
+    const int index = int(offset & 0xFF);
+    qint64 start = 0;
+    if (index == 0xFF) {
+        start = block + 9;
+    } else {
+        const qint64 entry = block + 12 + qint64(index) * 5;
+        if (entry >= blobFile.size())
+            return {};
+        start = block + qint64(static_cast<unsigned char>(blobFile[entry])) * 16;
+    }
+    if (start + qint64(size) > blobFile.size())
+        return {};
+    return blobFile.mid(start, qsizetype(size));
+}
+
+QVariant readField(const PxDocument& doc, const ParadoxFormat::Field& field, char* data, int codePage,
+                   const QByteArray& blobFile)
 {
     pxdoc_t* px = doc.get();
     switch (field.type) {
@@ -225,15 +268,11 @@ QVariant readField(const PxDocument& doc, const ParadoxFormat::Field& field, cha
         return bytes;
     }
     default: { // blobs
-        char* value = nullptr;
-        int mod = 0, size = 0;
-        const int found = field.type == pxfGraphic
-                              ? PX_get_data_graphic(px, data, field.length, &mod, &size, &value)
-                              : PX_get_data_blob(px, data, field.length, &mod, &size, &value);
-        if (found <= 0 || !value)
+        QByteArray bytes = blobBytes(data, field.length, blobFile);
+        if (bytes.isEmpty())
             return {};
-        QByteArray bytes(value, size);
-        doc.free(value);
+        if (field.type == pxfGraphic)
+            bytes.remove(0, 8); // the picture's own header
         if (field.type == pxfMemoBLOb || field.type == pxfFmtMemoBLOb) {
             while (bytes.endsWith('\0'))
                 bytes.chop(1);
@@ -327,9 +366,13 @@ void ParadoxFormat::readRows(const std::function<void(engine::Record&)>& row)
     PxDocument doc;
     if (!doc.get() || PX_open_file(doc.get(), QFile::encodeName(m_path).constData()) < 0)
         unreadable(m_path, doc.error());
-    const QString blobs = companion(QStringLiteral("MB"));
-    if (!blobs.isEmpty() && PX_set_blob_file(doc.get(), QFile::encodeName(blobs).constData()) < 0)
-        unreadable(blobs, doc.error());
+    QByteArray blobFile;
+    if (const QString blobs = companion(QStringLiteral("MB")); !blobs.isEmpty()) {
+        QFile file(blobs);
+        if (!file.open(QIODevice::ReadOnly))
+            unreadable(blobs, file.errorString());
+        blobFile = file.readAll();
+    }
     const int count = PX_get_num_records(doc.get());
     QByteArray data(PX_get_recordsize(doc.get()), '\0');
     engine::Record values(m_fields.size());
@@ -338,7 +381,7 @@ void ParadoxFormat::readRows(const std::function<void(engine::Record&)>& row)
             unreadable(m_path, doc.error());
         int offset = 0;
         for (int i = 0; i < m_fields.size(); ++i) {
-            values[i] = readField(doc, m_fields[i], data.data() + offset, m_codePage);
+            values[i] = readField(doc, m_fields[i], data.data() + offset, m_codePage, blobFile);
             offset += m_fields[i].length;
         }
         row(values);

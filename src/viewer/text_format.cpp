@@ -27,6 +27,8 @@ const SchemaType kSchemaTypes[] = {
     {"TIME", engine::FieldKind::Time, "Time"},          {"TIMESTAMP", engine::FieldKind::Timestamp, "DateTime"},
 };
 
+constexpr int kEditableWidth = 255;
+
 [[noreturn]] void unreadable(const QString& path, const QString& why)
 {
     throw ViewerError(ViewerErrorCode::ForeignFile,
@@ -206,7 +208,8 @@ ForeignTable TextFormat::describe()
         if (lines.empty())
             unreadable(m_path, QString());
         names = lines.front();
-        widths.assign(static_cast<size_t>(names.size()), 1);
+        // Room to edit: at least the widest text an engine field of the desktop kind holds.
+        widths.assign(static_cast<size_t>(names.size()), kEditableWidth);
         for (size_t l = 1; l < lines.size(); ++l)
             for (int f = 0; f < names.size() && f < lines[l].size(); ++f)
                 widths[size_t(f)] = std::max(widths[size_t(f)], int(lines[l][f].size()));

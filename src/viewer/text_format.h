@@ -7,8 +7,8 @@ namespace viewer {
 // An ASCII table (.txt): RFC 4180 text (fields separated by commas, quoted with double quotes when
 // they hold a comma, a quote or a line end, a quote doubled inside quotes; lines end in CR LF).
 //
-// Without a side file the first line names the fields and every field is a String as wide as its
-// longest value. A side file <name>.sch beside it (INI form) gives the fields, and then the file
+// Without a side file the first line names the fields and every field is a String of 255 characters
+// (or of its longest value when longer). A side file <name>.sch beside it (INI form) gives the fields, and then the file
 // has no line of names:
 //   [name]
 //   CharSet=ANSI            (or OEM: the code pages of OpenOptions)

@@ -129,14 +129,14 @@ void ViewerTable::checkWritable()
 {
     if (!m_viewerDb)
         return;
-    if (!m_readOnlyReason.isEmpty())
-        throw ViewerError(m_viewerDb->kind() == DatabaseKind::Access ? ViewerErrorCode::AccessReadOnly
-                                                                     : ViewerErrorCode::ReadOnlyTable,
-                          m_readOnlyReason);
     if (!m_viewerDb->allowWrite()) {
         m_readOnlyReason = viewerMessage(ViewerErrorCode::AdminRefused);
         throw ViewerError(ViewerErrorCode::AdminRefused, m_readOnlyReason);
     }
+    if (!m_readOnlyReason.isEmpty())
+        throw ViewerError(m_viewerDb->kind() == DatabaseKind::Access ? ViewerErrorCode::AccessReadOnly
+                                                                     : ViewerErrorCode::ReadOnlyTable,
+                          m_readOnlyReason);
 }
 
 void ViewerTable::checkCodePage()

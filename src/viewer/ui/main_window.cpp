@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QBrush>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -85,6 +86,18 @@ public:
         painter->drawLine(r.topLeft(), r.bottomLeft());
         painter->drawLine(r.bottomLeft(), r.bottomRight());
         painter->restore();
+    }
+};
+
+// The Table page's rows, titles in purple.
+class TableGridModel : public TableModel {
+public:
+    using TableModel::TableModel;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::ForegroundRole)
+            return QBrush(QColor(0x80, 0x00, 0x80));
+        return TableModel::headerData(section, orientation, role);
     }
 };
 
@@ -275,10 +288,9 @@ QWidget* TForm1::buildTablePage()
 
     DBGrid1 = new DataGrid(page);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { color: purple; }"));
     DBGrid1->verticalHeader()->show();
     DBGrid1->verticalHeader()->setFixedWidth(12);
-    m_tableModel = new TableModel(&m_tableSource, this);
+    m_tableModel = new TableGridModel(&m_tableSource, this);
     DBGrid1->setTableModel(m_tableModel);
     column->addWidget(DBGrid1, 1);
 

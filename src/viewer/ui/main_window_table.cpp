@@ -52,7 +52,9 @@ GridLayout TForm1::columnsFor(const viewer::ViewerTable& table) const
     auto& cursor = const_cast<viewer::ViewerTable&>(table);
     for (int i = 0; i < cursor.fieldCount(); ++i) {
         const engine::Field& field = cursor.field(i);
-        const int width = std::max(displayCharacters(field) * text.averageCharWidth(), title.horizontalAdvance(field.name())) + 8;
+        const int character = field.kind() == engine::FieldKind::Alpha ? text.averageCharWidth()
+                                                                       : text.horizontalAdvance(QLatin1Char('0'));
+        const int width = std::max(displayCharacters(field) * character, title.horizontalAdvance(field.name())) + 12;
         layout << GridColumn{field.name(), field.name(), width, true, {}};
     }
     return layout;

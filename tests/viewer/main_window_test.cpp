@@ -11,6 +11,7 @@
 #include "support/gui_application.h"
 #include "support/temp_folder.h"
 #include "viewer/language.h"
+#include "viewer/language_switch.h"
 #include "viewer/ui/main_window.h"
 
 #include <QAction>
@@ -67,6 +68,7 @@ protected:
 
     void TearDown() override
     {
+        switchLanguage(Language::English);
         form.reset();
         engine::Session::setCurrent(nullptr);
         session.reset();
@@ -126,6 +128,26 @@ TEST_F(ViewerWindow, EachPageCountsWhatItShows)
     showPage("TabSheet1");
     EXPECT_EQ(form->statusText(1), "3 records");
     EXPECT_EQ(child<QLabel>("CountLbl")->text(), "2 tables");
+}
+
+TEST_F(ViewerWindow, SwitchedToUkrainianTheWindowRelabelsItselfAndItsCounts)
+{
+    openOrders();
+    action("NUkr")->trigger();
+    EXPECT_EQ(currentLanguage(), Language::Ukrainian);
+    EXPECT_EQ(form->statusText(1), "Записів 3");
+    EXPECT_EQ(child<QLabel>("CountLbl")->text(), "Таблиць 2");
+    EXPECT_EQ(form->windowTitle(), "Quillon - " + folder);
+    EXPECT_EQ(child<QTabWidget>("PageControl1")->tabText(1), "Поля");
+    EXPECT_EQ(child<QComboBox>("ComboBox1")->itemText(0), "<По замовчанню>");
+    EXPECT_EQ(child<QComboBox>("ComboBox1")->itemText(1), "<Первинний ключ>");
+    EXPECT_EQ(child<QTableWidget>("StringGrid1")->horizontalHeaderItem(0)->text(), "Назва поля");
+    EXPECT_TRUE(action("NUkr")->isChecked());
+    showPage("TabSheet3");
+    EXPECT_EQ(form->statusText(1), "Індексів 2");
+    action("NEng")->trigger();
+    EXPECT_EQ(form->statusText(1), "2 indexes");
+    EXPECT_EQ(child<QTabWidget>("PageControl1")->tabText(1), "Fields");
 }
 
 TEST_F(ViewerWindow, AFailedOpenKeepsTheListAndTheCaption)

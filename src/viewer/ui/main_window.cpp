@@ -4,6 +4,7 @@
 #include "framework/table_model.h"
 #include "viewer/database_paths.h"
 #include "viewer/lang_message.h"
+#include "viewer/language_switch.h"
 #include "viewer/window_geometry.h"
 #include "viewer/ui/open_alias_dialog.h"
 #include "viewer/ui/record_navigator.h"
@@ -461,11 +462,8 @@ void TForm1::buildMenus()
     });
     for (QAction* choice : {m_english, m_ukrainian}) {
         connect(choice, &QAction::triggered, this, [this, choice] {
-            const Language language = choice == m_ukrainian ? Language::Ukrainian : Language::English;
-            if (languageSwitch)
-                languageSwitch(language);
-            else
-                setCurrentLanguage(language);
+            // The catalogues' LanguageChange relabels every window.
+            switchLanguage(choice == m_ukrainian ? Language::Ukrainian : Language::English);
             retranslate();
         });
     }

@@ -89,9 +89,6 @@ public:
     // closed by Close All, the one open when the window closes. `opened` is the database that
     // opened (to be removed from the list), empty when none did.
     std::function<void(const QString& previous, const QString& opened)> recentDatabase;
-    // Options > Language; the owner installs the translators (the window relabels itself on the
-    // language change that follows).
-    std::function<void(Language)> languageSwitch;
 
     // F1 and the dialogs' Help: opens a topic of the current language's help.
     std::function<void(const QString& topic)> openHelp;

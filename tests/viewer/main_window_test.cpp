@@ -9,10 +9,12 @@
 #include "engine/table.h"
 #include "framework/data_grid.h"
 #include "support/gui_application.h"
+#include "support/qt_printers.h"
 #include "support/temp_folder.h"
 #include "viewer/language.h"
 #include "viewer/language_switch.h"
 #include "viewer/ui/main_window.h"
+#include "viewer/ui/open_alias_dialog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -298,6 +301,30 @@ TEST_F(ViewerWindow, OpeningAnotherDatabaseHandsTheOneShownToTheRecentList)
     ASSERT_TRUE(form->OpeningBase(other));
     EXPECT_EQ(seen, (QStringList{"|" + folder, folder + "|" + other}));
     EXPECT_EQ(form->windowTitle(), "Quillon - " + other);
+}
+
+TEST_F(ViewerWindow, TheAliasDialogLeavesOutOnlyThisRunsAccessAliases)
+{
+    session->setAlias("TempQLNAccessAlias7", {"PATH=" + folder}, false);
+    session->setAlias("orders", {"PATH=" + folder}, false);
+    const QString ours = form->MSAccessSearch(tmp.filePath("shop.mdb"));
+    EXPECT_EQ(ours, "TempQLNAccessAlias1");
+    auto* dialog = child<TOpenAForm>("OpenAForm");
+    dialog->fillAliases();
+    dialog->show();
+    QStringList listed;
+    auto* aliases = child<QListWidget>("AliasList");
+    for (int row = 0; row < aliases->count(); ++row)
+        listed << aliases->item(row)->text();
+    EXPECT_EQ(listed, (QStringList{"TempQLNAccessAlias7", "orders"}));
+    EXPECT_FALSE(child<QPushButton>("OpenBtn")->isEnabled());
+    aliases->setCurrentRow(0);
+    EXPECT_TRUE(child<QPushButton>("OpenBtn")->isEnabled());
+    EXPECT_EQ(child<QListWidget>("ParamList")->item(0)->text(), "PATH=" + folder);
+    dialog->reject();
+    form->close();
+    EXPECT_FALSE(session->aliasExists(ours));
+    EXPECT_TRUE(session->aliasExists("TempQLNAccessAlias7"));
 }
 
 TEST_F(ViewerWindow, CloseAllEmptiesTheWindowAndRemembersTheDatabase)

@@ -95,7 +95,7 @@ AccessFile::AccessFile(const QString& path) : m_path(path), m_handle(std::make_u
     if (QFileInfo(path).isFile())
         m_handle->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
     if (!m_handle->mdb || !mdb_read_catalog(m_handle->mdb, MDB_TABLE))
-        throw ViewerError(ViewerErrorCode::ForeignFile, viewerMessage(ViewerErrorCode::ForeignFile, path));
+        throwUnreadable(path, QString());
     mdb_set_date_fmt(m_handle->mdb, "%Y-%m-%d %H:%M:%S");
 }
 

@@ -22,6 +22,17 @@ std::unique_ptr<ForeignFormat> foreignFormatFor(const QString& path, const OpenO
     return nullptr;
 }
 
+void throwUnreadable(const QString& path, const QString& why)
+{
+    const QString message = viewerMessage(ViewerErrorCode::ForeignFile, QFileInfo(path).fileName());
+    throw ViewerError(ViewerErrorCode::ForeignFile, why.isEmpty() ? message : message + QLatin1Char(' ') + why);
+}
+
+void throwUnwritable(const QString& path, const QString& why)
+{
+    throw ViewerError(ViewerErrorCode::WriteBack, viewerMessage(ViewerErrorCode::WriteBack, path, why));
+}
+
 QString temporaryBeside(const QString& path)
 {
     const QFileInfo info(path);

@@ -52,6 +52,11 @@ public:
 // nullptr.
 std::unique_ptr<ForeignFormat> foreignFormatFor(const QString& path, const OpenOptions& options);
 
+// ViewerError(ForeignFile): the file cannot be read, and why.
+[[noreturn]] void throwUnreadable(const QString& path, const QString& why);
+// ViewerError(WriteBack): the file cannot be written, and why.
+[[noreturn]] void throwUnwritable(const QString& path, const QString& why);
+
 // The name of a new file written beside `path` before it replaces it.
 QString temporaryBeside(const QString& path);
 // Removes the temporary files of a write that did not finish.

@@ -53,17 +53,6 @@ private:
     QString m_error;
 };
 
-[[noreturn]] void unreadable(const QString& path, const QString& why)
-{
-    throw ViewerError(ViewerErrorCode::ForeignFile,
-                      viewerMessage(ViewerErrorCode::ForeignFile, QFileInfo(path).fileName()) + QLatin1Char(' ') + why);
-}
-
-[[noreturn]] void unwritable(const QString& path, const QString& why)
-{
-    throw ViewerError(ViewerErrorCode::WriteBack, viewerMessage(ViewerErrorCode::WriteBack, path, why));
-}
-
 QString viewerTypeName(char type)
 {
     switch (type) {
@@ -197,6 +186,9 @@ QVariant readField(const PxDocument& doc, const ParadoxFormat::Field& field, cha
                    const QByteArray& blobFile)
 {
     pxdoc_t* px = doc.get();
+    // A field of zero bytes is null (pxlib reads a null whole number as its lowest value).
+    if (std::all_of(data, data + field.length, [](char b) { return b == 0; }))
+        return {};
     switch (field.type) {
     case pxfAlpha: {
         char* value = nullptr;
@@ -306,7 +298,7 @@ ForeignTable ParadoxFormat::describe()
 {
     PxDocument doc;
     if (!doc.get() || PX_open_file(doc.get(), QFile::encodeName(m_path).constData()) < 0)
-        unreadable(m_path, doc.error());
+        throwUnreadable(m_path, doc.error());
     const pxhead_t* head = doc.get()->px_head;
     m_primaryKeyFields = head->px_primarykeyfields;
     m_codePage = head->px_doscodepage > 0 ? head->px_doscodepage : m_options.oemCodePage;
@@ -365,12 +357,12 @@ void ParadoxFormat::readRows(const std::function<void(engine::Record&)>& row)
 {
     PxDocument doc;
     if (!doc.get() || PX_open_file(doc.get(), QFile::encodeName(m_path).constData()) < 0)
-        unreadable(m_path, doc.error());
+        throwUnreadable(m_path, doc.error());
     QByteArray blobFile;
     if (const QString blobs = companion(QStringLiteral("MB")); !blobs.isEmpty()) {
         QFile file(blobs);
         if (!file.open(QIODevice::ReadOnly))
-            unreadable(blobs, file.errorString());
+            throwUnreadable(blobs, file.errorString());
         blobFile = file.readAll();
     }
     const int count = PX_get_num_records(doc.get());
@@ -378,7 +370,7 @@ void ParadoxFormat::readRows(const std::function<void(engine::Record&)>& row)
     engine::Record values(m_fields.size());
     for (int n = 0; n < count; ++n) {
         if (!PX_get_record(doc.get(), n, data.data()))
-            unreadable(m_path, doc.error());
+            throwUnreadable(m_path, doc.error());
         int offset = 0;
         for (int i = 0; i < m_fields.size(); ++i) {
             values[i] = readField(doc, m_fields[i], data.data() + offset, m_codePage, blobFile);
@@ -541,13 +533,13 @@ void writeParadoxTable(const QString& path, const QString& blobPath, const QStri
     const QByteArray file = QFile::encodeName(path);
     if (!doc.get() || PX_create_file(doc.get(), pxFields(doc.get(), fields, int(fields.size())), int(fields.size()),
                                      file.constData(), primaryKeyFields > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB) < 0)
-        unwritable(path, doc.error());
+        throwUnwritable(path, doc.error());
     PX_set_parameter(doc.get(), "tablename", QFileInfo(path).fileName().toLocal8Bit().constData());
     PX_set_value(doc.get(), "codepage", float(codePage));
     if (primaryKeyFields > 0)
         PX_set_value(doc.get(), "numprimkeys", float(primaryKeyFields));
     if (!blobPath.isEmpty() && PX_set_blob_file(doc.get(), QFile::encodeName(blobPath).constData()) < 0)
-        unwritable(blobPath, doc.error());
+        throwUnwritable(blobPath, doc.error());
 
     QByteArray data(PX_get_recordsize(doc.get()), '\0');
     for (const engine::Record* row : order) {
@@ -558,7 +550,7 @@ void writeParadoxTable(const QString& path, const QString& blobPath, const QStri
             offset += fields[i].length;
         }
         if (PX_put_record(doc.get(), data.data()) < 0)
-            unwritable(path, doc.error());
+            throwUnwritable(path, doc.error());
     }
     if (primaryKeyFields > 0) {
         PxDocument index;
@@ -566,7 +558,7 @@ void writeParadoxTable(const QString& path, const QString& blobPath, const QStri
             PX_create_file(index.get(), pxFields(index.get(), fields, primaryKeyFields), primaryKeyFields,
                            QFile::encodeName(indexPath).constData(), pxfFileTypPrimIndex) < 0 ||
             PX_write_primary_index(doc.get(), index.get()) < 0)
-            unwritable(indexPath, index.error().isEmpty() ? doc.error() : index.error());
+            throwUnwritable(indexPath, index.error().isEmpty() ? doc.error() : index.error());
     }
 }
 

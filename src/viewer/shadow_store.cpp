@@ -30,8 +30,7 @@ QList<FileStamp> stampsOf(const QStringList& files)
 ShadowStore::ShadowStore() : m_folder(QDir::tempPath() + QStringLiteral("/quillon-XXXXXX"))
 {
     if (!m_folder.isValid())
-        throw ViewerError(ViewerErrorCode::WriteBack,
-                          viewerMessage(ViewerErrorCode::WriteBack, QDir::tempPath(), m_folder.errorString()));
+        throwUnwritable(QDir::tempPath(), m_folder.errorString());
     m_database = engine::Database::openFolder(m_folder.path());
 }
 
@@ -170,7 +169,7 @@ void ShadowStore::finishWrite(Entry& entry)
         if (std::rename(QFile::encodeName(file.temporary).constData(), QFile::encodeName(file.final).constData()) != 0) {
             const QString why = QString::fromLocal8Bit(std::strerror(errno));
             discardWrite(entry);
-            throw ViewerError(ViewerErrorCode::WriteBack, viewerMessage(ViewerErrorCode::WriteBack, file.final, why));
+            throwUnwritable(file.final, why);
         }
     }
     entry.pending.clear();

@@ -29,12 +29,6 @@ const SchemaType kSchemaTypes[] = {
 
 constexpr int kEditableWidth = 255;
 
-[[noreturn]] void unreadable(const QString& path, const QString& why)
-{
-    throw ViewerError(ViewerErrorCode::ForeignFile,
-                      viewerMessage(ViewerErrorCode::ForeignFile, QFileInfo(path).fileName()) + QLatin1Char(' ') + why);
-}
-
 QVariant parseValue(engine::FieldKind kind, const QString& text)
 {
     if (text.isEmpty())
@@ -183,13 +177,13 @@ ForeignTable TextFormat::describe()
                 break;
             const QStringList parts = line.split(QLatin1Char(','));
             if (parts.size() < 3)
-                unreadable(schemaPath(), QStringLiteral("Field%1").arg(n));
+                throwUnreadable(schemaPath(), QStringLiteral("Field%1").arg(n));
             const SchemaType* type = nullptr;
             for (const SchemaType& t : kSchemaTypes)
                 if (parts[1].trimmed().compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
                     type = &t;
             if (!type)
-                unreadable(schemaPath(), parts[1]);
+                throwUnreadable(schemaPath(), parts[1]);
             const int width = parts[2].trimmed().toInt();
             m_def.fields << engine::FieldDef{parts[0].trimmed(), type->kind,
                                              type->kind == engine::FieldKind::Alpha ? std::max(1, width) : 0};
@@ -197,16 +191,16 @@ ForeignTable TextFormat::describe()
                                                   type->kind == engine::FieldKind::Alpha ? std::max(1, width) : 0, false};
         }
         if (m_def.fields.isEmpty())
-            unreadable(schemaPath(), QStringLiteral("Field1"));
+            throwUnreadable(schemaPath(), QStringLiteral("Field1"));
     } else {
         QStringList names;
         std::vector<int> widths;
         QFile file(m_path);
         if (!file.open(QIODevice::ReadOnly))
-            unreadable(m_path, file.errorString());
+            throwUnreadable(m_path, file.errorString());
         const std::vector<QStringList> lines = parseCsv(decodeCodePage(file.readAll(), m_codePage));
         if (lines.empty())
-            unreadable(m_path, QString());
+            throwUnreadable(m_path, QString());
         names = lines.front();
         // Room to edit: at least the widest text an engine field of the desktop kind holds.
         widths.assign(static_cast<size_t>(names.size()), kEditableWidth);
@@ -228,7 +222,7 @@ void TextFormat::readRows(const std::function<void(engine::Record&)>& row)
         return;
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
-        unreadable(m_path, file.errorString());
+        throwUnreadable(m_path, file.errorString());
     const std::vector<QStringList> lines = parseCsv(decodeCodePage(file.readAll(), m_codePage));
     engine::Record values(m_def.fields.size());
     for (size_t l = m_hasSchema ? 0 : 1; l < lines.size(); ++l) {
@@ -263,7 +257,7 @@ std::vector<PendingFile> TextFormat::writeTemporary(const std::vector<engine::Re
         const QString why = file.errorString();
         file.close();
         discardPending({pending});
-        throw ViewerError(ViewerErrorCode::WriteBack, viewerMessage(ViewerErrorCode::WriteBack, m_path, why));
+        throwUnwritable(m_path, why);
     }
     return {pending};
 }

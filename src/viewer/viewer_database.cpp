@@ -1,5 +1,6 @@
 #include "viewer/viewer_database.h"
 
+#include "engine/backend.h"
 #include "engine/dbf_file.h"
 #include "engine/table.h"
 #include "shell/acceso_usuarios.h"
@@ -16,17 +17,6 @@ namespace viewer {
 namespace {
 
 const QString kUsersTable = QStringLiteral("usuarios");
-
-// The value of a "KEY=VALUE" parameter, compared without case; null when missing.
-QString aliasParam(const QStringList& params, const QString& key)
-{
-    for (const QString& line : params) {
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1);
-    }
-    return {};
-}
 
 QString engineTypeName(engine::FieldKind kind)
 {
@@ -102,10 +92,10 @@ std::unique_ptr<ViewerDatabase> ViewerDatabase::open(engine::Session& session, c
     if (session.aliasExists(name)) {
         db->m_isAlias = true;
         const QStringList params = session.aliasParams(name);
-        const QString path = aliasParam(params, QStringLiteral("PATH"));
-        const QString access = aliasParam(params, QStringLiteral("DATABASE NAME"));
-        const bool postgres = aliasParam(params, QStringLiteral("DRIVER")).compare(QLatin1String("POSTGRES"), Qt::CaseInsensitive) == 0;
-        if (!postgres && path.isNull() && !access.isNull()) {
+        const QString path = engine::aliasParam(params, QStringLiteral("PATH"));
+        const QString access = engine::aliasParam(params, QStringLiteral("DATABASE NAME"));
+        const bool postgres = engine::aliasParam(params, QStringLiteral("DRIVER")).compare(QLatin1String("POSTGRES"), Qt::CaseInsensitive) == 0;
+        if (!postgres && path.isEmpty() && !access.isEmpty()) {
             db->openAccess(access);
         } else if (!postgres && !engine::Database::exists(params)) {
             // An alias of a folder without the engine's database: its files, and nothing made there.

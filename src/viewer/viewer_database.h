@@ -45,6 +45,9 @@ using AdminPasswordPrompt = std::function<std::optional<QString>()>;
 // loaded, as they are opened, into a shadow engine database in a private temporary folder (never in
 // the user's folder), so that grid, order, filter, search, SQL and transactions are the engine's;
 // a changed table is written back whole to its file (see ViewerTable).
+//
+// Lifetimes: the tables it opened go (close) before it or with it; an alias's database belongs to
+// the session, so the object goes before the session closes its databases (Close All Databases).
 class ViewerDatabase {
 public:
     // OpeningBase's engine step: `name` is an alias of the session, an .mdb file path (the

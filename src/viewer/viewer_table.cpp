@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace viewer {
 
 ViewerTable::ViewerTable(ViewerDatabase& database, engine::Database& engineDb, const QString& listName,
@@ -168,8 +170,21 @@ void ViewerTable::prepareFileWrite(bool deleting)
             rows.push_back(std::move(record));
         }
     }
-    if (inserting)
-        rows.push_back(edited);
+    if (inserting) {
+        // An autoincrement field left empty takes its number now, so that the file and the shadow
+        // get the same one.
+        engine::Record numbered = edited;
+        for (int i = 0; i < definition().fields.size(); ++i) {
+            if (definition().fields[i].kind != engine::FieldKind::AutoInc || !numbered[i].isNull())
+                continue;
+            qlonglong highest = 0;
+            for (const engine::Record& row : rows)
+                highest = std::max(highest, engine::variantToInteger(row.value(i)));
+            numbered[i] = highest + 1;
+            engine::Table::setFieldValue(i, numbered[i]);
+        }
+        rows.push_back(numbered);
+    }
     m_store->prepareWrite(*m_entry, rows);
     m_writePending = true;
 }

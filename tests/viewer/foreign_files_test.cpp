@@ -6,6 +6,7 @@
 #include "core/code_page.h"
 #include "engine/dbf_file.h"
 #include "engine/session.h"
+#include "engine/sqlite_backend.h"
 #include "paradox_reader.h"
 #include "support/dbfread.h"
 #include "support/temp_folder.h"
@@ -140,6 +141,63 @@ TEST_F(ForeignFilesTest, AParadoxEditIsWrittenBackInItsCodePage) {
     ASSERT_TRUE(again->locate("Id", 1));
     EXPECT_EQ(again->field("Name").asString(), "Мир");
     EXPECT_EQ(again->field("Notes").asString(), "Новая заметка");
+}
+
+TEST_F(ForeignFilesTest, EveryParadoxTypeWrittenReadsBackTheSame) {
+    const QVector<ParadoxFormat::Field> fields = {
+        {"Short", pxfShort, 2, 0},   {"Long", pxfLong, 4, 0},         {"Number", pxfNumber, 8, 0},
+        {"Money", pxfCurrency, 8, 0}, {"Flag", pxfLogical, 1, 0},     {"Day", pxfDate, 4, 0},
+        {"Hour", pxfTime, 4, 0},     {"Stamp", pxfTimestamp, 8, 0}, {"Text", pxfAlpha, 12, 0},
+        {"Memo", pxfMemoBLOb, 11, 0}, {"Data", pxfBLOb, 10, 0},
+    };
+    const engine::Record full{qlonglong(-12), qlonglong(123456), 3.25, 19.99, false, QDate(1999, 12, 31),
+                              QTime(13, 45, 10), QDateTime(QDate(2024, 2, 29), QTime(8, 0, 5)), QString("Щука"),
+                              QString("Длинная заметка, больше заголовка"), QByteArray("\x01\x02\x00\x03", 4)};
+    const engine::Record empty(fields.size());
+    viewer::writeParadoxTable(path("types.db"), path("types.MB"), {}, fields, 0, 866, {full, empty});
+    const auto readBack = [&] {
+        auto db = openFolder();
+        auto table = db->openTable("types.db");
+        std::vector<engine::Record> rows;
+        for (table->first(); !table->eof(); table->next())
+            rows.push_back(table->currentValues());
+        return rows;
+    };
+    std::vector<engine::Record> rows = readBack();
+    ASSERT_EQ(rows.size(), 2u);
+    for (int i = 0; i < fields.size(); ++i) {
+        SCOPED_TRACE(fields[i].name.toStdString());
+        EXPECT_EQ(rows[0][i], full[i]);
+        EXPECT_TRUE(rows[1][i].isNull()) << rows[1][i].toString().toStdString();
+    }
+    // Written again by the viewer, unchanged but for one value.
+    {
+        auto db = openFolder();
+        auto table = db->openTable("types.db");
+        table->last();
+        table->edit();
+        table->field("Flag").setValue(true);
+        table->post();
+    }
+    rows = readBack();
+    for (int i = 0; i < fields.size(); ++i)
+        EXPECT_EQ(rows[0][i], full[i]) << fields[i].name.toStdString();
+    EXPECT_EQ(rows[1][4], QVariant(true));
+}
+
+TEST_F(ForeignFilesTest, ANewRowTakesTheSameAutoincrementInTheFileAndTheShadow) {
+    viewer::writeParadoxTable(path("items.db"), {}, path("items.PX"), {{"Num", pxfAutoInc, 4, 0}, {"Text", pxfAlpha, 10, 0}},
+                              1, 866, {{qlonglong(1), QString("a")}, {qlonglong(7), QString("b")}});
+    auto db = openFolder();
+    auto items = db->openTable("items.db");
+    items->append();
+    items->field("Text").setValue("c");
+    items->post();
+    EXPECT_EQ(items->field("Num").asInteger(), 8);
+    const ParadoxDump dump = dumpParadox(path("items.db"));
+    ASSERT_EQ(dump.records.size(), 3u);
+    EXPECT_EQ(dump.records[2][0], QVariant(qlonglong(8)));
+    EXPECT_EQ(dump.records[2][1].toByteArray(), QByteArray("c"));
 }
 
 TEST_F(ForeignFilesTest, ADbaseEditIsWrittenBackWithItsMemo) {
@@ -311,6 +369,18 @@ TEST_F(ForeignFilesTest, TextTablesTakeTheirTypesFromTheSideFile) {
     pagos->setFilterText("Importe > 5");
     pagos->setFiltered(true);
     EXPECT_EQ(pagos->recordCount(), 1);
+}
+
+TEST_F(ForeignFilesTest, TablesCloseWithTheirDatabaseAndItsShadowGoes) {
+    auto db = openFolder();
+    auto orders = db->openTable("orders.db");
+    const QString shadowFile = engine::SqliteBackend::databaseFile(db->engineDatabase().params());
+    ASSERT_TRUE(QFileInfo::exists(shadowFile));
+    EXPECT_FALSE(shadowFile.startsWith(folder()));
+    db.reset();
+    EXPECT_FALSE(orders->isOpen());
+    EXPECT_FALSE(QFileInfo::exists(shadowFile));
+    orders.reset();
 }
 
 TEST_F(ForeignFilesTest, AccessFilesAreReadOnly) {

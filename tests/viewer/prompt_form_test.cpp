@@ -1,8 +1,7 @@
 #include "core/message_service.h"
-#include "support/gui_application.h"
 #include "support/modal_driver.h"
+#include "viewer_window_test.h"
 #include "viewer/lang_message.h"
-#include "viewer/language_switch.h"
 #include "viewer/ui/product_panel.h"
 #include "viewer/ui/tabout_box.h"
 #include "viewer/ui/tprompt_form.h"
@@ -15,13 +14,8 @@
 
 namespace {
 
-class PromptForm : public testing::Test {
+class PromptForm : public ViewerWindowTest {
 protected:
-    void SetUp() override { guiApplication(); }
-    void TearDown() override {
-        switchLanguage(Language::English);
-        QCoreApplication::sendPostedEvents();
-    }
     std::unique_ptr<QTimer> driver;
 };
 
@@ -69,8 +63,7 @@ TEST_F(PromptForm, ShowsTheQuestionUnderTheTitleInTheRunsLanguage) {
     const auto question = std::find_if(labels.begin(), labels.end(), [](QLabel *l) { return l->wordWrap(); });
     ASSERT_NE(question, labels.end());
     EXPECT_EQ((*question)->size(), QSize(177, 65));
-    switchLanguage(Language::Ukrainian);
-    QCoreApplication::sendPostedEvents();
+    toLanguage(Language::Ukrainian);
     EXPECT_EQ(form.yesButton()->text(), QString::fromUtf8("&Так"));
     EXPECT_EQ(form.noButton()->text(), QString::fromUtf8("&Ні"));
 }
@@ -111,8 +104,7 @@ TEST_F(PromptForm, TheAboutBoxNamesTheProductAndVersionInTheRunsLanguage) {
     TAboutBox box;
     EXPECT_EQ(box.windowTitle(), QLatin1String("About Quillon"));
     EXPECT_EQ(box.panel()->texts().mid(0, 2), (QStringList{"Quillon", "Version 1.51"}));
-    switchLanguage(Language::Ukrainian);
-    QCoreApplication::sendPostedEvents();
+    toLanguage(Language::Ukrainian);
     EXPECT_EQ(box.windowTitle(), QString::fromUtf8("Про програму..."));
     EXPECT_EQ(box.panel()->texts().mid(0, 2), (QStringList{"Quillon", QString::fromUtf8("Версія 1.51")}));
     alAbrirseModal(driver, [](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });

@@ -1,13 +1,12 @@
 #include "core/ini_file.h"
-#include "support/gui_application.h"
 #include "support/scoped_environment.h"
 #include "support/temp_folder.h"
-#include "viewer/language_switch.h"
 #include "viewer/ui/help_menu.h"
 #include "viewer/ui/product_panel.h"
 #include "viewer/ui/quillon_start.h"
 #include "viewer/ui/reopen_menu.h"
 #include "viewer/ui/tsplash_form.h"
+#include "viewer_window_test.h"
 
 #include <QLocale>
 #include <QMenu>
@@ -16,12 +15,10 @@
 
 namespace {
 
-class QuillonStartTest : public testing::Test {
+class QuillonStartTest : public ViewerWindowTest {
 protected:
-    void SetUp() override { guiApplication(); }
     void TearDown() override {
-        switchLanguage(Language::English);
-        QCoreApplication::sendPostedEvents();
+        ViewerWindowTest::TearDown();
         QLocale::setDefault(m_locale);
     }
     TempFolder folder;
@@ -84,8 +81,7 @@ TEST_F(QuillonStartTest, TheHelpMenuOpensTheCurrentLanguagesFile) {
                   }),
                   &window);
     EXPECT_EQ(menu.contents()->text(), QLatin1String("&Contents..."));
-    switchLanguage(Language::Ukrainian);
-    QCoreApplication::sendPostedEvents();
+    toLanguage(Language::Ukrainian);
     EXPECT_EQ(menu.contents()->text(), QString::fromUtf8("&Зміст..."));
     EXPECT_EQ(menu.about()->text(), QString::fromUtf8("&Про програму..."));
     menu.contents()->trigger();

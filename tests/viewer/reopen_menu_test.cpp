@@ -1,8 +1,7 @@
-#include "support/gui_application.h"
 #include "support/temp_folder.h"
-#include "viewer/language_switch.h"
 #include "viewer/ui/reopen_menu.h"
 #include "viewer/viewer_settings.h"
+#include "viewer_window_test.h"
 
 #include <QMenu>
 #include <QSignalSpy>
@@ -20,9 +19,8 @@ QStringList captions(const ReopenMenu &reopen) {
     return list;
 }
 
-class ReopenMenuTest : public testing::Test {
+class ReopenMenuTest : public ViewerWindowTest {
 protected:
-    void SetUp() override { guiApplication(); }
     QMenu databaseMenu;
     QMenu *reopenMenu = databaseMenu.addMenu(QStringLiteral("&Reopen"));
 };
@@ -91,10 +89,8 @@ TEST_F(ReopenMenuTest, TheOpenDatabasesAreCheckedAndTheRunsAccessAliasesLeftOut)
 
 TEST_F(ReopenMenuTest, TheEmptyItemRelabelsItselfWhenTheLanguageChanges) {
     ReopenMenu menu(reopenMenu);
-    switchLanguage(Language::Ukrainian);
-    QCoreApplication::sendPostedEvents();
+    toLanguage(Language::Ukrainian);
     EXPECT_EQ(captions(menu), QStringList{QString::fromUtf8("Пусто")});
-    switchLanguage(Language::English);
-    QCoreApplication::sendPostedEvents();
+    toLanguage(Language::English);
     EXPECT_EQ(captions(menu), QStringList{"Empty"});
 }

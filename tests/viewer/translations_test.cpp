@@ -1,9 +1,9 @@
-#include "support/gui_application.h"
 #include "support/scripted_messages.h"
 #include "support/temp_folder.h"
 #include "viewer/lang_message.h"
 #include "viewer/language_switch.h"
 #include "viewer/ui/tsplash_form.h"
+#include "viewer_window_test.h"
 
 #include <QDate>
 #include <QFile>
@@ -68,11 +68,7 @@ const Pair kPairs[] = {
 
 QString sourceCatalogue() { return QStringLiteral(PUMBREL_FIXTURES "/../../src/viewer/quillon_uk.ts"); }
 
-class Translations : public testing::Test {
-protected:
-    void SetUp() override { guiApplication(); }
-    void TearDown() override { switchLanguage(Language::English); }
-};
+using Translations = ViewerWindowTest;
 
 } // namespace
 

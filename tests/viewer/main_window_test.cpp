@@ -8,13 +8,12 @@
 #include "engine/session.h"
 #include "engine/table.h"
 #include "framework/data_grid.h"
-#include "support/gui_application.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 #include "viewer/language.h"
-#include "viewer/language_switch.h"
 #include "viewer/ui/main_window.h"
 #include "viewer/ui/open_alias_dialog.h"
+#include "viewer_window_test.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -34,12 +33,11 @@ namespace {
 
 const QString kLongName = QStringLiteral("CustomerReferenceNum"); // 20 characters
 
-class ViewerWindow : public testing::Test {
+class ViewerWindow : public ViewerWindowTest {
 protected:
     void SetUp() override
     {
-        guiApplication();
-        setCurrentLanguage(Language::English);
+        ViewerWindowTest::SetUp();
         folder = tmp.path() + QStringLiteral("/My Data");
         QDir().mkpath(folder);
         {
@@ -71,7 +69,7 @@ protected:
 
     void TearDown() override
     {
-        switchLanguage(Language::English);
+        ViewerWindowTest::TearDown();
         form.reset();
         engine::Session::setCurrent(nullptr);
         session.reset();

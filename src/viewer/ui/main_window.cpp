@@ -463,7 +463,11 @@ void TForm1::buildMenus()
     for (QAction* choice : {m_english, m_ukrainian}) {
         connect(choice, &QAction::triggered, this, [this, choice] {
             // The catalogues' LanguageChange relabels every window.
-            switchLanguage(choice == m_ukrainian ? Language::Ukrainian : Language::English);
+            const Language language = choice == m_ukrainian ? Language::Ukrainian : Language::English;
+            if (languageSwitch)
+                languageSwitch(language);
+            else
+                switchLanguage(language);
             retranslate();
         });
     }

@@ -95,6 +95,10 @@ public:
     // The topic F1 opens from where the user is.
     QString helpTopic() const;
 
+    // Options > Language: switchLanguage unless the owner switches otherwise (the window relabels
+    // itself on the LanguageChange that follows).
+    std::function<void(Language)> languageSwitch;
+
     QString statusText(int panel) const;
     // Last row height the grid drew, for grid printing.
     int gridRowHeight() const { return m_gridRowHeight; }

@@ -1,6 +1,7 @@
 // The table viewer's window over the 100,000 students of the cached course (support/raiz_datos.h):
-// opening the table until the grid painted its first screen, beside a bare engine cursor opened on
-// the same table and reading the same rows; then Last and Page Down in the grid.
+// opening the table until the grid painted its first screen, beside a bare engine cursor and the
+// viewer's own table opened on the same table and reading the same rows; then Last and Page Down
+// in the grid.
 
 #include "support/raiz_datos.h"
 
@@ -64,6 +65,22 @@ void BM_Open_Cursor(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Open_Cursor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The data layer alone: the viewer's table opened as the window opens it, without the window.
+void BM_ViewerTable_Open(benchmark::State& state)
+{
+    engine::Session session(root().carpeta + QStringLiteral("/motor-viewer.ini"));
+    auto database = viewer::ViewerDatabase::open(session, root().carpetaCurso());
+    for (auto _ : state) {
+        auto table = database->openTable(QStringLiteral("alumnos.db"));
+        for (int row = 0; row < kScreenRows && !table->eof(); ++row) {
+            benchmark::DoNotOptimize(table->currentValues());
+            table->next();
+        }
+        benchmark::DoNotOptimize(table->recordCount());
+    }
+}
+BENCHMARK(BM_ViewerTable_Open)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OpeningTable_FirstPaint(benchmark::State& state)
 {

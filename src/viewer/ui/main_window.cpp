@@ -4,6 +4,7 @@
 #include "framework/table_model.h"
 #include "viewer/database_paths.h"
 #include "viewer/lang_message.h"
+#include "viewer/language_switch.h"
 #include "viewer/window_geometry.h"
 #include "viewer/ui/open_alias_dialog.h"
 #include "viewer/ui/record_navigator.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QBrush>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -85,6 +87,18 @@ public:
         painter->drawLine(r.topLeft(), r.bottomLeft());
         painter->drawLine(r.bottomLeft(), r.bottomRight());
         painter->restore();
+    }
+};
+
+// The Table page's rows, titles in purple.
+class TableGridModel : public TableModel {
+public:
+    using TableModel::TableModel;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::ForegroundRole)
+            return QBrush(QColor(0x80, 0x00, 0x80));
+        return TableModel::headerData(section, orientation, role);
     }
 };
 
@@ -275,10 +289,9 @@ QWidget* TForm1::buildTablePage()
 
     DBGrid1 = new DataGrid(page);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { color: purple; }"));
     DBGrid1->verticalHeader()->show();
     DBGrid1->verticalHeader()->setFixedWidth(12);
-    m_tableModel = new TableModel(&m_tableSource, this);
+    m_tableModel = new TableGridModel(&m_tableSource, this);
     DBGrid1->setTableModel(m_tableModel);
     column->addWidget(DBGrid1, 1);
 
@@ -287,6 +300,8 @@ QWidget* TForm1::buildTablePage()
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     DBNavigator1->setConfirmDelete(
         [] { return LangMessage(LangMessageKind::Question, QStringLiteral("Delete record?"), QStringLiteral("Вилучити запис?")); });
+    DBNavigator1->setErrorReporter(
+        [this](RecordNavigator::Button button, const engine::DbError& error) { navigatorFailure(button, error); });
     ROBtn = toolButton(page, "ROBtn", QStyle::SP_FileDialogDetailedView, true);
     MultiBtn = toolButton(page, "MultiBtn", QStyle::SP_FileDialogListView, true);
     RepBtn = toolButton(page, "RepBtn", QStyle::SP_FileDialogInfoView);
@@ -447,11 +462,12 @@ void TForm1::buildMenus()
     });
     for (QAction* choice : {m_english, m_ukrainian}) {
         connect(choice, &QAction::triggered, this, [this, choice] {
+            // The catalogues' LanguageChange relabels every window.
             const Language language = choice == m_ukrainian ? Language::Ukrainian : Language::English;
             if (languageSwitch)
                 languageSwitch(language);
             else
-                setCurrentLanguage(language);
+                switchLanguage(language);
             retranslate();
         });
     }

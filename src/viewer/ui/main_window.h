@@ -89,14 +89,15 @@ public:
     // closed by Close All, the one open when the window closes. `opened` is the database that
     // opened (to be removed from the list), empty when none did.
     std::function<void(const QString& previous, const QString& opened)> recentDatabase;
-    // Options > Language; the owner installs the translators (the window relabels itself on the
-    // language change that follows).
-    std::function<void(Language)> languageSwitch;
 
     // F1 and the dialogs' Help: opens a topic of the current language's help.
     std::function<void(const QString& topic)> openHelp;
     // The topic F1 opens from where the user is.
     QString helpTopic() const;
+
+    // Options > Language: switchLanguage unless the owner switches otherwise (the window relabels
+    // itself on the LanguageChange that follows).
+    std::function<void(Language)> languageSwitch;
 
     QString statusText(int panel) const;
     // Last row height the grid drew, for grid printing.
@@ -140,6 +141,8 @@ private:
     void setDatabaseCommands(bool databaseOpen);
     void setTableCommands(bool tableChosen);
     QString shownDatabase() const;
+    // The open table's name as the list shows it, else the name chosen.
+    QString listedTableName() const { return m_table ? m_table->listName() : m_tableName; }
     void rewriteCount();
 
     // main_window_table.cpp: the Table page.
@@ -147,6 +150,8 @@ private:
     void tableClosed();
     void closeTable();
     void bindTableEvents(viewer::ViewerTable& table);
+    void tellRecordFailure(const char* english, const char* ukrainian, const engine::DbError& error);
+    void navigatorFailure(int button, const engine::DbError& error);
     void fillIndexSelector();
     void indexChosen(int item);
     void filterTextEdited(const QString& text);

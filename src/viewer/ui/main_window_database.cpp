@@ -1,6 +1,7 @@
 #include "viewer/ui/main_window.h"
 
 #include "engine/errors.h"
+#include "engine/schema.h"
 #include "framework/data_grid.h"
 #include "viewer/database_paths.h"
 #include "viewer/lang_message.h"
@@ -166,8 +167,13 @@ void TForm1::selectListItem(const QString& name)
 {
     ListBox1->setCurrentItem(nullptr);
     ListBox1->clearSelection();
+    // An engine table is listed by its bare name, whatever extension it was opened with.
+    const auto listed = [&](const QString& item) {
+        return item.compare(name, Qt::CaseInsensitive) == 0 ||
+               (!item.contains(QLatin1Char('.')) && engine::tableKey(item) == engine::tableKey(name));
+    };
     for (int row = 0; row < ListBox1->count(); ++row) {
-        if (ListBox1->item(row)->text().compare(name, Qt::CaseInsensitive) == 0) {
+        if (listed(ListBox1->item(row)->text())) {
             ListBox1->setCurrentRow(row);
             return;
         }
@@ -203,7 +209,7 @@ void TForm1::tableListClick(QListWidgetItem* item)
 {
     if (!item || !m_database)
         return;
-    if (item->text() == m_tableName && m_table)
+    if (m_table && item->text() == listedTableName())
         return;
     chooseTable(item->text(), m_autoopen->isChecked());
 }
@@ -212,7 +218,7 @@ void TForm1::tableListDoubleClick(QListWidgetItem* item)
 {
     if (!item || !m_database)
         return;
-    if (item->text() == m_tableName && m_table)
+    if (m_table && item->text() == listedTableName())
         return;
     chooseTable(item->text(), true);
 }
@@ -291,7 +297,7 @@ void TForm1::refreshView()
         refreshTable();
     fillTableList();
     TabSheet4->setEnabled(ListBox1->count() > 0);
-    selectListItem(m_tableName);
+    selectListItem(listedTableName());
     SetTableCount(shownDatabase());
 }
 
@@ -302,7 +308,7 @@ void TForm1::systemTablesClick()
     fillTableList();
     SetTableCount(shownDatabase());
     if (m_table)
-        selectListItem(m_tableName);
+        selectListItem(listedTableName());
 }
 
 void TForm1::closeAllDatabases()

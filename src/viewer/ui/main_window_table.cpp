@@ -52,7 +52,9 @@ GridLayout TForm1::columnsFor(const viewer::ViewerTable& table) const
     auto& cursor = const_cast<viewer::ViewerTable&>(table);
     for (int i = 0; i < cursor.fieldCount(); ++i) {
         const engine::Field& field = cursor.field(i);
-        const int width = std::max(displayCharacters(field) * text.averageCharWidth(), title.horizontalAdvance(field.name())) + 8;
+        const int character = field.kind() == engine::FieldKind::Alpha ? text.averageCharWidth()
+                                                                       : text.horizontalAdvance(QLatin1Char('0'));
+        const int width = std::max(displayCharacters(field) * character, title.horizontalAdvance(field.name())) + 12;
         layout << GridColumn{field.name(), field.name(), width, true, {}};
     }
     return layout;
@@ -111,18 +113,49 @@ bool TForm1::OpeningTable()
     return true;
 }
 
+namespace {
+
+struct FailureLines {
+    const char* english;
+    const char* ukrainian;
+};
+constexpr FailureLines kPostError{"Post error.", "Помилка збереження."};
+constexpr FailureLines kEditError{"Edit error.", "Помилка редагування."};
+constexpr FailureLines kDeleteError{"Delete error.", "Помилка вилучення."};
+constexpr FailureLines kRefreshError{"Refresh failed.", "Помилка обновлення."};
+
+} // namespace
+
+void TForm1::tellRecordFailure(const char* english, const char* ukrainian, const engine::DbError& error)
+{
+    viewer::tellEngineFailure(QString::fromUtf8(english), QString::fromUtf8(ukrainian), error.error().displayText());
+    // A refused write leaves the table read-only from now on.
+    if (m_table)
+        DBNavigator1->setWritable(!m_table->isReadOnly());
+}
+
 void TForm1::bindTableEvents(viewer::ViewerTable& table)
 {
-    const auto handler = [](const char* english, const char* ukrainian) {
-        return [english, ukrainian](engine::Table&, const engine::DbError& error) {
-            viewer::tellEngineFailure(QString::fromUtf8(english), QString::fromUtf8(ukrainian), error.error().displayText());
+    const auto handler = [this](FailureLines lines) {
+        return [this, lines](engine::Table&, const engine::DbError& error) {
+            tellRecordFailure(lines.english, lines.ukrainian, error);
             return engine::ErrorAction::Abort;
         };
     };
-    table.events.onPostError = handler("Post error.", "Помилка збереження.");
-    table.events.onEditError = handler("Edit error.", "Помилка редагування.");
-    table.events.onDeleteError = handler("Delete error.", "Помилка вилучення.");
+    table.events.onPostError = handler(kPostError);
+    table.events.onEditError = handler(kEditError);
+    table.events.onDeleteError = handler(kDeleteError);
     table.events.afterScroll = [this](engine::Table&) { DBNavigator1->updateButtons(); };
+}
+
+void TForm1::navigatorFailure(int button, const engine::DbError& error)
+{
+    switch (button) {
+    case RecordNavigator::Delete: tellRecordFailure(kDeleteError.english, kDeleteError.ukrainian, error); break;
+    case RecordNavigator::Post: tellRecordFailure(kPostError.english, kPostError.ukrainian, error); break;
+    case RecordNavigator::Refresh: tellRecordFailure(kRefreshError.english, kRefreshError.ukrainian, error); break;
+    default: tellRecordFailure(kEditError.english, kEditError.ukrainian, error); break;
+    }
 }
 
 void TForm1::tableOpened()
@@ -152,7 +185,7 @@ void TForm1::tableOpened()
     m_closeTable->setEnabled(true);
     applyAutoWidth();
     fillIndexSelector();
-    selectListItem(m_tableName);
+    selectListItem(listedTableName());
     m_table->first();
     SetFieldsIndexes();
 }

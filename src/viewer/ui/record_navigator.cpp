@@ -121,7 +121,10 @@ void RecordNavigator::press(Button which)
     } catch (const engine::Abort&) {
         // The dataset's error event told the user already.
     } catch (const engine::DbError& error) {
-        mensajeError(error.error().displayText(), QStringLiteral("Quillon"));
+        if (m_report)
+            m_report(which, error);
+        else
+            mensajeError(error.error().displayText());
     }
     updateButtons();
     Q_EMIT clicked(which);

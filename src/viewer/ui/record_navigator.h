@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/cursor.h"
+#include "engine/errors.h"
 
 #include <QWidget>
 
@@ -29,6 +30,8 @@ public:
 
     // Asked before deleting; true goes on.
     void setConfirmDelete(std::function<bool()> confirm) { m_confirmDelete = std::move(confirm); }
+    // Tells a failure the dataset's error events did not tell.
+    void setErrorReporter(std::function<void(Button, const engine::DbError&)> report) { m_report = std::move(report); }
     // Whether the dataset may be written (a read-only file or a query result may not).
     void setWritable(bool writable);
     QToolButton* button(Button which) const { return m_buttons[which]; }
@@ -52,5 +55,6 @@ private:
     const char* m_refreshHint;
     std::array<QToolButton*, ButtonCount> m_buttons{};
     std::function<bool()> m_confirmDelete;
+    std::function<void(Button, const engine::DbError&)> m_report;
     bool m_writable = true;
 };

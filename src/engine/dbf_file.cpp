@@ -1,5 +1,6 @@
 #include "engine/dbf_file.h"
 
+#include "core/code_page.h"
 #include "core/windows1252.h"
 #include "engine/errors.h"
 
@@ -13,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace engine {
 
@@ -64,8 +66,17 @@ const std::array<char16_t, 128>* dosTable(quint8 codePage)
     }
 }
 
+// The code pages read through iconv (those without a table here).
+int iconvCodePage(quint8 codePage)
+{
+    const int number = dbfCodePageNumber(codePage);
+    return number == 866 || number == 1251 ? number : 0;
+}
+
 QString decodeText(quint8 codePage, QByteArrayView bytes)
 {
+    if (const int number = iconvCodePage(codePage))
+        return decodeCodePage(bytes, number);
     const auto* table = dosTable(codePage);
     if (!table)
         return decodeWindows1252(bytes);
@@ -88,23 +99,53 @@ char dosByte(const std::array<char16_t, 128>& table, char32_t c)
     return '?';
 }
 
-// Writes the text in the code page into a field of `width` bytes, one byte per character (a pair
-// of surrogates is one character); false when it has more characters than that.
-bool encodeTextInto(quint8 codePage, QStringView text, char* out, int width)
+enum class TextFit { Fits, TooLong, Missing };
+
+// Writes the text in the code page into `width` bytes, one byte per character (a pair of
+// surrogates is one character). A character the code page lacks is written as '?', or stops the
+// writing (Missing, `missing` naming it) when `strict`.
+TextFit encodeTextInto(quint8 codePage, QStringView text, char* out, int width, bool strict, QString* missing,
+                       int* length = nullptr)
 {
+    if (const int number = iconvCodePage(codePage)) {
+        std::optional<QByteArray> bytes = encodeCodePage(text, number, missing);
+        if (!bytes) {
+            if (strict)
+                return TextFit::Missing;
+            QByteArray lossy;
+            for (QChar c : text)
+                lossy += encodeCodePage(QStringView(&c, 1), number).value_or(QByteArray(c.isLowSurrogate() ? "" : "?"));
+            bytes = lossy;
+        }
+        if (bytes->size() > width)
+            return TextFit::TooLong;
+        std::memcpy(out, bytes->constData(), static_cast<size_t>(bytes->size()));
+        if (length)
+            *length = int(bytes->size());
+        return TextFit::Fits;
+    }
     const auto* table = dosTable(codePage);
     int written = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text[i].unicode();
+        const qsizetype start = i;
         if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             c = QChar::surrogateToUcs4(text[i], text[i + 1]);
             ++i;
         }
         if (written == width)
-            return false;
-        out[written++] = table ? dosByte(*table, c) : windows1252Byte(c);
+            return TextFit::TooLong;
+        const char byte = table ? dosByte(*table, c) : windows1252Byte(c);
+        if (strict && byte == '?' && c != U'?') {
+            if (missing)
+                *missing = text.sliced(start, i - start + 1).toString();
+            return TextFit::Missing;
+        }
+        out[written++] = byte;
     }
-    return true;
+    if (length)
+        *length = written;
+    return TextFit::Fits;
 }
 
 quint16 readU16(const char* p)
@@ -223,7 +264,7 @@ DbfFile::DbfFile(const QString& path) : m_path(path)
         offset += f.length;
         if (f.type == 'F')
             f.type = 'N';
-        if (f.type != 'C' && f.type != 'N' && f.type != 'D' && f.type != 'L')
+        if (f.type != 'C' && f.type != 'N' && f.type != 'D' && f.type != 'L' && f.type != 'M')
             fail(QStringLiteral("el campo %1 es de tipo '%2', que no se puede leer")
                      .arg(f.name, QString(QLatin1Char(f.type))));
         if (f.length == 0)
@@ -235,6 +276,27 @@ DbfFile::DbfFile(const QString& path) : m_path(path)
     if (offset > m_recordLength)
         fail(QStringLiteral("la longitud de registro (%1) no cubre los campos (%2)").arg(m_recordLength).arg(offset));
     m_def = dbaseDefinition(tableNameFromFile(path), m_fields);
+    if (std::any_of(m_fields.begin(), m_fields.end(), [](const DbfField& f) { return f.type == 'M'; })) {
+        const QFileInfo info(path);
+        m_memoPath = findDbaseFile(info.path(), info.completeBaseName() + QStringLiteral(".dbt"));
+    }
+}
+
+int dbfCodePageNumber(quint8 codePageByte)
+{
+    switch (codePageByte) {
+    case quint8(DbfCodePage::Dos437):
+        return 437;
+    case quint8(DbfCodePage::Dos850):
+        return 850;
+    case quint8(DbfCodePage::Dos866):
+    case quint8(DbfCodePage::Dos866Alt):
+        return 866;
+    case quint8(DbfCodePage::Windows1251):
+        return 1251;
+    default:
+        return 1252;
+    }
 }
 
 TableDef dbaseDefinition(const QString& tableName, const QVector<DbfField>& fields)
@@ -252,6 +314,9 @@ TableDef dbaseDefinition(const QString& tableName, const QVector<DbfField>& fiel
             break;
         case 'L':
             field.kind = FieldKind::Logical;
+            break;
+        case 'M':
+            field.kind = FieldKind::Memo;
             break;
         default: // 'N', 'F'
             field.kind = f.decimals == 0 ? FieldKind::LongInt : FieldKind::Number;
@@ -303,6 +368,76 @@ QDate DbfFile::lastUpdate() const
                  static_cast<unsigned char>(head[3]));
 }
 
+// The .dbt file of a table with memo fields, opened for one operation.
+class DbfFile::MemoFile {
+public:
+    static constexpr qint64 kBlock = 512;
+
+    MemoFile(const DbfFile& dbf, bool writing) : m_dbf(dbf), m_file(dbf.memoPath())
+    {
+        if (!m_file.open(writing ? QIODevice::ReadWrite : QIODevice::ReadOnly))
+            dbf.fail(QStringLiteral("no se puede abrir el archivo de memos %1: %2").arg(dbf.memoPath(), m_file.errorString()));
+    }
+
+    // The memo of a block: dBase IV blocks (FF FF 08 00 and a length) or dBase III text up to 0x1A.
+    QByteArray read(qint64 block)
+    {
+        if (block <= 0 || !m_file.seek(block * kBlock))
+            return {};
+        QByteArray head = m_file.read(8);
+        if (head.size() == 8 && head.startsWith(QByteArray("\xFF\xFF\x08\x00", 4))) {
+            const qint64 length = readU32(head.constData() + 4) - 8;
+            return length > 0 ? m_file.read(length) : QByteArray();
+        }
+        QByteArray text = head;
+        for (;;) {
+            if (const qsizetype end = text.indexOf(kFileEnd); end >= 0)
+                return text.left(end);
+            const QByteArray more = m_file.read(kBlock);
+            if (more.isEmpty())
+                return text;
+            text += more;
+        }
+    }
+
+    // Appends a memo at the next free block, as dBase III writes it; returns the block.
+    qint64 append(const QByteArray& bytes)
+    {
+        m_file.seek(0);
+        const QByteArray head = m_file.read(4);
+        qint64 block = head.size() == 4 ? readU32(head.constData()) : 1;
+        block = std::max<qint64>(block, (m_file.size() + kBlock - 1) / kBlock);
+        block = std::max<qint64>(block, 1);
+        QByteArray data = bytes + QByteArray(2, kFileEnd);
+        data.resize((data.size() + kBlock - 1) / kBlock * kBlock, '\0');
+        writeAt(block * kBlock, data);
+        char next[4];
+        writeU32(next, static_cast<quint32>(block + data.size() / kBlock));
+        writeAt(0, QByteArrayView(next, 4));
+        return block;
+    }
+
+private:
+    void writeAt(qint64 pos, QByteArrayView bytes)
+    {
+        if (!m_file.seek(pos) || m_file.write(bytes.data(), bytes.size()) != bytes.size())
+            m_dbf.fail(QStringLiteral("no se puede escribir el archivo de memos: %1").arg(m_file.errorString()));
+    }
+
+    const DbfFile& m_dbf;
+    QFile m_file;
+};
+
+void DbfFile::readMemos(Record& values, MemoFile& memos) const
+{
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].type != 'M')
+            continue;
+        const QByteArray bytes = values[i].isNull() ? QByteArray() : memos.read(values[i].toLongLong());
+        values[i] = bytes.isEmpty() ? QVariant() : QVariant(decodeText(m_codePage, bytes));
+    }
+}
+
 std::vector<DbfRecord> DbfFile::readAll() const
 {
     QFile file(m_path);
@@ -315,9 +450,14 @@ std::vector<DbfRecord> DbfFile::readAll() const
         fail(QStringLiteral("no se pueden leer los registros: %1").arg(file.errorString()));
     std::vector<DbfRecord> out;
     out.reserve(static_cast<size_t>(count));
+    std::optional<MemoFile> memos;
+    if (hasMemos())
+        memos.emplace(*this, false);
     for (int i = 0; i < count; ++i) {
         const QByteArrayView bytes(data.constData() + qsizetype(i) * m_recordLength, m_recordLength);
-        out.push_back(DbfRecord{decodeRecord(bytes), bytes[0] == '*'});
+        out.push_back(DbfRecord{decodeStored(bytes), bytes[0] == '*'});
+        if (memos)
+            readMemos(out.back().values, *memos);
     }
     return out;
 }
@@ -338,7 +478,12 @@ DbfRecord DbfFile::read(int recNo) const
     const QByteArray bytes = file.read(m_recordLength);
     if (bytes.size() < m_recordLength)
         fail(QStringLiteral("no se puede leer el registro %1").arg(recNo));
-    return DbfRecord{decodeRecord(bytes), bytes[0] == '*'};
+    DbfRecord record{decodeStored(bytes), bytes[0] == '*'};
+    if (hasMemos()) {
+        MemoFile memos(*this, false);
+        readMemos(record.values, memos);
+    }
+    return record;
 }
 
 namespace {
@@ -374,10 +519,15 @@ int DbfFile::appendAll(qsizetype count, const std::function<void(qsizetype, Reco
     QByteArray bytes(count * m_recordLength + 1, ' ');
     char* out = bytes.data();
     Record values(m_fields.size());
+    // Memos go to the .dbt as the records are encoded: a record refused afterwards leaves only
+    // unreferenced blocks there.
+    std::optional<MemoFile> memos;
+    if (hasMemos())
+        memos.emplace(*this, true);
     for (qsizetype i = 0; i < count; ++i, out += m_recordLength) {
         std::fill(values.begin(), values.end(), QVariant());
         fill(i, values);
-        encodeRecordInto(values, out);
+        encodeRecordInto(values, out, memos ? &*memos : nullptr);
     }
     bytes[bytes.size() - 1] = kFileEnd;
     QFile file(m_path);
@@ -408,12 +558,16 @@ void DbfFile::write(int recNo, const Record& values, const QVector<int>& fields)
     if (bytes[0] == '*')
         throw DbError(ErrorCode::General,
                       QStringLiteral("El registro %1 de %2 ha sido borrado").arg(recNo).arg(m_def.name));
+    std::optional<MemoFile> memos;
+    if (hasMemos())
+        memos.emplace(*this, true);
+    MemoFile* memoFile = memos ? &*memos : nullptr;
     if (fields.isEmpty()) {
         for (int i = 0; i < m_fields.size(); ++i)
-            encodeField(i, values.value(i), bytes.data() + m_fields[i].offset);
+            encodeField(i, values.value(i), bytes.data() + m_fields[i].offset, memoFile);
     } else {
         for (int i : fields)
-            encodeField(i, values.value(i), bytes.data() + m_fields[i].offset);
+            encodeField(i, values.value(i), bytes.data() + m_fields[i].offset, memoFile);
     }
     writeAt(file, pos, bytes, *this);
     stampDate(file, *this);
@@ -433,19 +587,28 @@ void DbfFile::setDeleted(int recNo, bool deleted)
 QByteArray DbfFile::encodeRecord(const Record& values) const
 {
     QByteArray bytes(m_recordLength, ' ');
-    encodeRecordInto(values, bytes.data());
+    encodeRecordInto(values, bytes.data(), nullptr);
     return bytes;
 }
 
-void DbfFile::encodeRecordInto(const Record& values, char* out) const
+void DbfFile::encodeRecordInto(const Record& values, char* out, MemoFile* memos) const
 {
     static const QVariant kNull;
     out[0] = ' ';
     for (int i = 0; i < m_fields.size(); ++i)
-        encodeField(i, i < values.size() ? values[i] : kNull, out + m_fields[i].offset);
+        encodeField(i, i < values.size() ? values[i] : kNull, out + m_fields[i].offset, memos);
 }
 
 Record DbfFile::decodeRecord(QByteArrayView bytes) const
+{
+    Record values = decodeStored(bytes);
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].type == 'M')
+            values[i] = QVariant();
+    return values;
+}
+
+Record DbfFile::decodeStored(QByteArrayView bytes) const
 {
     Record values(m_fields.size());
     for (int i = 0; i < m_fields.size(); ++i) {
@@ -494,7 +657,7 @@ void writeDigits(char* out, int value, int digits)
 
 } // namespace
 
-void DbfFile::encodeField(int field, const QVariant& value, char* out) const
+void DbfFile::encodeField(int field, const QVariant& value, char* out, MemoFile* memos) const
 {
     const DbfField& f = m_fields.at(field);
     const auto tooLarge = [&](const QString& text) {
@@ -508,6 +671,12 @@ void DbfFile::encodeField(int field, const QVariant& value, char* out) const
         throw DbError(ErrorCode::General, QStringLiteral("'%1' no es un %2 válido para el campo %3")
                                               .arg(value.toString(), QString::fromUtf8(what), f.name));
     };
+    const auto codePageMissing = [&](const DbfField& field, const QString& character) {
+        throw DbError(ErrorCode::CodePage,
+                      QStringLiteral("El carácter «%1» del campo %2 no existe en la página de códigos %3 del archivo")
+                          .arg(character, field.name)
+                          .arg(dbfCodePageNumber(m_codePage)));
+    };
     std::memset(out, ' ', static_cast<size_t>(f.length));
     const bool isText = value.typeId() == QMetaType::QString;
     if (value.isNull() || (isText && value.toString().isEmpty()))
@@ -515,12 +684,36 @@ void DbfFile::encodeField(int field, const QVariant& value, char* out) const
     switch (f.type) {
     case 'C': {
         const QString text = isText ? value.toString() : variantToText(value);
-        if (!encodeTextInto(m_codePage, text, out, f.length)) {
+        QString missing;
+        switch (encodeTextInto(m_codePage, text, out, f.length, m_strictText, &missing)) {
+        case TextFit::Fits:
+            return;
+        case TextFit::TooLong:
             std::memset(out, ' ', static_cast<size_t>(f.length));
             throw DbError(ErrorCode::FieldTooLong, QStringLiteral("El campo %1 admite como máximo %2 caracteres")
                                                        .arg(f.name)
                                                        .arg(f.length));
+        case TextFit::Missing:
+            std::memset(out, ' ', static_cast<size_t>(f.length));
+            codePageMissing(f, missing);
         }
+        return;
+    }
+    case 'M': {
+        if (!memos)
+            fail(QStringLiteral("el memo %1 solo se escribe con su archivo .dbt").arg(f.name));
+        const QString text = isText ? value.toString() : variantToText(value);
+        QByteArray bytes(text.size() * 2 + 1, ' ');
+        QString missing;
+        int length = 0;
+        if (encodeTextInto(m_codePage, text, bytes.data(), int(bytes.size()), m_strictText, &missing, &length) ==
+            TextFit::Missing)
+            codePageMissing(f, missing);
+        bytes.truncate(length);
+        if (bytes.contains(kFileEnd))
+            invalid("memo (contiene el carácter 0x1A)");
+        const QByteArray block = QByteArray::number(memos->append(bytes));
+        std::memcpy(out + (f.length - block.size()), block.constData(), static_cast<size_t>(block.size()));
         return;
     }
     case 'N': {
@@ -564,6 +757,11 @@ QVariant DbfFile::decodeField(int field, QByteArrayView bytes) const
 {
     const DbfField& f = m_fields.at(field);
     switch (f.type) {
+    case 'M': {
+        bool ok = false;
+        const qlonglong block = QString::fromLatin1(trimmed(bytes)).toLongLong(&ok);
+        return ok && block > 0 ? QVariant(block) : QVariant();
+    }
     case 'C': {
         const QByteArrayView text = trimmedRight(bytes);
         if (text.isEmpty())
@@ -648,8 +846,9 @@ QString fieldProblem(const DbfField& field)
                 .arg(field.length);
         return {};
     case 'D':
-    case 'L': {
-        const int length = field.type == 'D' ? 8 : 1;
+    case 'L':
+    case 'M': {
+        const int length = field.type == 'D' ? 8 : field.type == 'L' ? 1 : 10;
         if (field.length != length || field.decimals != 0)
             return QStringLiteral("el campo %1 de tipo %2 debe ocupar %3 sin decimales")
                 .arg(field.name, QString(QLatin1Char(field.type)))
@@ -700,8 +899,9 @@ void createDbaseFile(const QString& path, const QVector<DbfField>& fields, quint
                                  .arg(kMaxRecordLength));
 
     const int headerLength = kFileHeaderSize + int(descriptors.size()) + 1;
+    const bool memos = std::any_of(fields.begin(), fields.end(), [](const DbfField& f) { return f.type == 'M'; });
     QByteArray header(kFileHeaderSize, '\0');
-    header[0] = 0x03;
+    header[0] = static_cast<char>(memos ? 0x83 : 0x03);
     writeDate(header.data() + 1, updated);
     writeU32(header.data() + 4, 0);
     writeU16(header.data() + 8, static_cast<quint16>(headerLength));
@@ -712,6 +912,16 @@ void createDbaseFile(const QString& path, const QVector<DbfField>& fields, quint
     if (!file.open(QIODevice::WriteOnly))
         refuseCreation(path, file.errorString());
     file.write(header + descriptors + kHeaderEnd + kFileEnd);
+    if (memos) {
+        // The memo file: a header block whose first word is the next free block.
+        const QFileInfo info(path);
+        QSaveFile memoFile(info.dir().filePath(info.completeBaseName() + QStringLiteral(".dbt")));
+        QByteArray memoHeader(512, '\0');
+        writeU32(memoHeader.data(), 1);
+        memoHeader[16] = 0x03;
+        if (!memoFile.open(QIODevice::WriteOnly) || memoFile.write(memoHeader) != memoHeader.size() || !memoFile.commit())
+            refuseCreation(path, memoFile.errorString());
+    }
     if (!file.commit())
         refuseCreation(path, file.errorString());
 }

@@ -20,6 +20,7 @@ enum class ErrorCode : int {
     NotEditing = 0x2E03,
     EmptyTable = 0x2204,
     TransactionActive = 0x2E04,
+    CodePage = 0x2E05, // a character the file's code page cannot hold
 };
 
 // A failure as a value: a stack of codes (the first is the one callers test), the message, the

@@ -49,7 +49,8 @@ MessageButton QtMessageService::show(const MessageRequest &request) {
         if (!offered.testFlag(look.button))
             continue;
         QPushButton *button = box.addButton(look.standard);
-        button->setText(QString::fromUtf16(look.text));
+        if (m_texts == ButtonTexts::Spanish)
+            button->setText(QString::fromUtf16(look.text));
         if (look.button == request.effectiveDefault())
             box.setDefaultButton(button);
     }
@@ -68,8 +69,10 @@ PromptAnswer QtMessageService::prompt(const PromptRequest &request) {
     dialog.setLabelText(request.label);
     dialog.setTextValue(request.initialText);
     dialog.setTextEchoMode(request.password ? QLineEdit::Password : QLineEdit::Normal);
-    dialog.setOkButtonText(QStringLiteral("Aceptar"));
-    dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (m_texts == ButtonTexts::Spanish) {
+        dialog.setOkButtonText(QStringLiteral("Aceptar"));
+        dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+    }
     const bool entero = request.maximo > request.minimo;
     if (entero) {
         dialog.setInputMode(QInputDialog::IntInput);

@@ -6,6 +6,10 @@
 #include "support/locale_espanol.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
+#include "support/dbfread.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <QDate>
 #include <QFile>
@@ -230,7 +234,7 @@ TEST_F(DbfFileTest, CreationFromAFieldListRefusesWhatDbaseCannotHold) {
         {"text with decimals", {"NOMBRE", 'C', 10, 2}},   {"text too wide", {"NOMBRE", 'C', 255, 0}},
         {"number too wide", {"IMPORTE", 'N', 20, 2}},     {"number of no width", {"IMPORTE", 'N', 0, 0}},
         {"no room for the decimals", {"IVA", 'N', 4, 3}}, {"date of six", {"FECHA", 'D', 6, 0}},
-        {"logical of two", {"PAGADO", 'L', 2, 0}},        {"memo", {"NOTAS", 'M', 10, 0}},
+        {"logical of two", {"PAGADO", 'L', 2, 0}},        {"memo of twelve", {"NOTAS", 'M', 12, 0}},
         {"accented name", {"AÑO", 'N', 4, 0}},
     };
     for (const Case &c : cases) {
@@ -381,6 +385,9 @@ TEST_F(DbfFileTest, TextIsReadAndWrittenInTheFileCodePage) {
         {0x03, "Pe\xF1" "a\xC1\x80", QString("PeñaÁ€")},         // Windows ANSI 1252
         {0x57, "Pe\xF1" "a\xC1\x80", QString("PeñaÁ€")},         // ANSI 1252, the other byte
         {0x00, "Pe\xF1" "a  ", QString("Peña")},                 // none given: ANSI 1252
+        {0x26, "\x8F\xE0\xA8\xA2\xA5\xE2", QString("Привет")},    // DOS 866
+        {0x65, "\x8F\xE0\xA8\xA2\xA5\xE2", QString("Привет")},    // DOS 866, the other byte
+        {0xC9, "\xCF\xF0\xE8\xE2\xE5\xF2", QString("Привет")},    // Windows 1251
     };
     int n = 0;
     for (const Case &c : cases) {
@@ -494,7 +501,7 @@ TEST_F(DbfFileTest, OpenRefusesFilesItCannotRead) {
     const std::vector<Case> cases = {
         {"missing file", {}, ErrorCode::UnknownTable},
         {"not dBase III", handMadeDbf(0x03, {{"A", 'C', 1, 0}}, {}, 0x30), ErrorCode::General},
-        {"memo field", handMadeDbf(0x03, {{"NOTAS", 'M', 10, 0}}, {}), ErrorCode::General},
+        {"general field", handMadeDbf(0x03, {{"FOTO", 'G', 10, 0}}, {}), ErrorCode::General},
         {"truncated header", handMadeDbf(0x03, {{"A", 'C', 1, 0}}, {}).left(40), ErrorCode::General},
         {"empty file", QByteArray(""), ErrorCode::General},
     };
@@ -509,6 +516,64 @@ TEST_F(DbfFileTest, OpenRefusesFilesItCannotRead) {
         } catch (const DbError &e) {
             EXPECT_TRUE(e.is(c.code)) << e.what();
         }
+    }
+}
+
+TEST_F(DbfFileTest, MemosGoToTheDbtFileThatOtherReadersRead) {
+    REQUIRE_DBFREAD(python);
+    const QString path = m_folder.filePath("NOTAS.DBF");
+    engine::createDbaseFile(path, {{"NOMBRE", 'C', 10, 0}, {"NOTAS", 'M', 10, 0}},
+                            quint8(engine::DbfCodePage::Windows1251), QDate(2024, 1, 1));
+    const QString longText = QString("Строка ").repeated(200); // several blocks
+    DbfFile file(path);
+    EXPECT_EQ(file.definition().fields.value(1).kind, FieldKind::Memo);
+    file.appendAll({{QString("Иван"), QString("Первая\r\nзаметка")}, {QString("Пётр"), QVariant()}, {QString("Олег"), longText}});
+    file.write(2, {QString("Пётр"), QString("Новая")});
+
+    const std::vector<engine::DbfRecord> records = DbfFile(path).readAll();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].values.value(1), QVariant(QString("Первая\r\nзаметка")));
+    EXPECT_EQ(records[1].values.value(1), QVariant(QString("Новая")));
+    EXPECT_EQ(records[2].values.value(1), QVariant(longText));
+
+    const QJsonObject read = readWithDbfread(python, path);
+    EXPECT_EQ(read["encoding"].toString(), "cp1251");
+    const QJsonArray rows = read["records"].toArray();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].toArray()[1].toString(), QString("Первая\r\nзаметка"));
+    EXPECT_EQ(rows[1].toArray()[1].toString(), QString("Новая"));
+    EXPECT_EQ(rows[2].toArray()[1].toString(), longText);
+    EXPECT_EQ(rows[2].toArray()[0].toString(), QString("Олег"));
+}
+
+TEST_F(DbfFileTest, StrictTextRefusesWhatTheCodePageLacks) {
+    struct Case {
+        quint8 codePage;
+        char type;
+        QString text;
+    };
+    const std::vector<Case> cases = {
+        {0x26, 'C', QString("Añо")},   // ñ has no place in DOS 866
+        {0xC9, 'M', QString("€ и ñ")}, // nor in Windows 1251
+        {0x03, 'C', QString("Жук")},   // nor Cyrillic in ANSI 1252
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QString path = m_folder.filePath(QString("S%1.DBF").arg(++n));
+        engine::createDbaseFile(path, {{"TEXTO", c.type, 10, 0}}, c.codePage);
+        DbfFile file(path);
+        file.setStrictText(true);
+        try {
+            file.append({c.text});
+            ADD_FAILURE() << "written";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.is(ErrorCode::CodePage)) << e.what();
+        }
+        EXPECT_EQ(file.recordCount(), 0);
+        file.setStrictText(false);
+        file.append({c.text}); // the lenient writer's '?'
+        EXPECT_TRUE(file.read(1).values.value(0).toString().contains('?'));
     }
 }
 

@@ -53,6 +53,25 @@ TEST_F(QtMessageServiceTest, MessageBoxHasSpanishButtonsAndHonoursTheDefault) {
     EXPECT_EQ(texts, QStringList({"Cancelar", "No", u"Sí"_qs}));
 }
 
+TEST_F(QtMessageServiceTest, QtButtonTextsAreThoseOfQtsCatalogue) {
+    QMessageBox plain;
+    plain.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    const QStringList qtTexts{plain.button(QMessageBox::Yes)->text(), plain.button(QMessageBox::No)->text()};
+    QStringList texts;
+    whenShown<QMessageBox>([&texts](QMessageBox *box) {
+        texts = {box->button(QMessageBox::Yes)->text(), box->button(QMessageBox::No)->text()};
+        box->button(QMessageBox::Yes)->click();
+    });
+
+    QtMessageService qtTextsService(QtMessageService::ButtonTexts::Qt);
+    const MessageButton answer = qtTextsService.show(
+        {u"Sure?"_qs, u"Quillon"_qs, MessageIcon::Question, MessageButton::Yes | MessageButton::No, MessageButton::No});
+
+    EXPECT_EQ(answer, MessageButton::Yes);
+    EXPECT_EQ(texts, qtTexts);
+    EXPECT_NE(texts.front(), u"Sí"_qs);
+}
+
 TEST_F(QtMessageServiceTest, PasswordPromptHidesTheTextAndReturnsIt) {
     QLineEdit::EchoMode echo = QLineEdit::Normal;
     whenShown<QInputDialog>([&echo](QInputDialog *dialog) {

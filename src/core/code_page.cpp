@@ -1,0 +1,101 @@
+#include "core/code_page.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace {
+
+QByteArray iconvName(int codePage)
+{
+    return "CP" + QByteArray::number(codePage);
+}
+
+// One iconv conversion, opened per call (cheap against a whole table's text) so that threads never
+// share a descriptor.
+class Converter {
+public:
+    Converter(const QByteArray& to, const QByteArray& from) : m_cd(iconv_open(to.constData(), from.constData())) {}
+    ~Converter()
+    {
+        if (valid())
+            iconv_close(m_cd);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    // Converts the whole input; false at the first sequence the target lacks (or the source
+    // misses), with `failedAt` the input offset.
+    bool convert(QByteArrayView in, QByteArray& out, qsizetype* failedAt)
+    {
+        out.resize(in.size() * 4 + 16);
+        char* inPtr = const_cast<char*>(in.data());
+        size_t inLeft = static_cast<size_t>(in.size());
+        char* outPtr = out.data();
+        size_t outLeft = static_cast<size_t>(out.size());
+        while (inLeft > 0) {
+            if (iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) {
+                if (errno == E2BIG) {
+                    const qsizetype used = outPtr - out.data();
+                    out.resize(out.size() * 2);
+                    outPtr = out.data() + used;
+                    outLeft = static_cast<size_t>(out.size() - used);
+                    continue;
+                }
+                *failedAt = inPtr - in.data();
+                out.resize(outPtr - out.data());
+                return false;
+            }
+        }
+        out.resize(outPtr - out.data());
+        return true;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+} // namespace
+
+bool codePageKnown(int codePage)
+{
+    return Converter("UTF-8", iconvName(codePage)).valid();
+}
+
+QString decodeCodePage(QByteArrayView bytes, int codePage)
+{
+    Converter converter("UTF-8", iconvName(codePage));
+    if (!converter.valid())
+        return QString::fromLatin1(bytes);
+    QString text;
+    QByteArray out;
+    while (!bytes.isEmpty()) {
+        qsizetype failedAt = 0;
+        const bool ok = converter.convert(bytes, out, &failedAt);
+        text += QString::fromUtf8(out);
+        if (ok)
+            break;
+        text += QChar(QChar::ReplacementCharacter);
+        bytes = bytes.sliced(failedAt + 1);
+    }
+    return text;
+}
+
+std::optional<QByteArray> encodeCodePage(QStringView text, int codePage, QString* badCharacter)
+{
+    Converter converter(iconvName(codePage), "UTF-8");
+    if (!converter.valid())
+        return std::nullopt;
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray out;
+    qsizetype failedAt = 0;
+    if (converter.convert(utf8, out, &failedAt))
+        return out;
+    if (badCharacter) {
+        QByteArrayView rest = QByteArrayView(utf8).sliced(failedAt);
+        *badCharacter = QString::fromUtf8(rest).left(1);
+        if (!badCharacter->isEmpty() && badCharacter->front().isHighSurrogate())
+            *badCharacter = QString::fromUtf8(rest).left(2);
+    }
+    return std::nullopt;
+}

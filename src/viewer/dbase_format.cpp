@@ -1,0 +1,88 @@
+#include "viewer/dbase_format.h"
+
+#include "engine/dbf_file.h"
+#include "engine/errors.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+namespace viewer {
+
+namespace {
+
+QString typeName(const engine::DbfField& field)
+{
+    switch (field.type) {
+    case 'C':
+        return QStringLiteral("String");
+    case 'D':
+        return QStringLiteral("Date");
+    case 'L':
+        return QStringLiteral("Boolean");
+    case 'M':
+        return QStringLiteral("Memo");
+    default:
+        return QStringLiteral("Float");
+    }
+}
+
+} // namespace
+
+DbaseFormat::DbaseFormat(const QString& path, const OpenOptions& options) : m_path(path)
+{
+    Q_UNUSED(options);
+}
+
+ForeignTable DbaseFormat::describe()
+{
+    const engine::DbfFile file(m_path);
+    m_codePage = engine::dbfCodePageNumber(file.codePageByte());
+    ForeignTable table;
+    table.def = file.definition();
+    for (const engine::DbfField& field : file.fields())
+        table.structure.fields << ViewerField{field.name, typeName(field), field.type == 'C' ? field.length : 0, false};
+    return table;
+}
+
+void DbaseFormat::readRows(const std::function<void(engine::Record&)>& row)
+{
+    for (engine::DbfRecord& record : engine::DbfFile(m_path).readAll())
+        if (!record.deleted)
+            row(record.values);
+}
+
+std::vector<PendingFile> DbaseFormat::writeTemporary(const std::vector<engine::Record>& rows)
+{
+    const engine::DbfFile original(m_path);
+    const QString temporary = temporaryBeside(m_path);
+    std::vector<PendingFile> pending{{temporary, m_path}};
+    if (!original.memoPath().isEmpty()) {
+        const QFileInfo info(temporary);
+        pending.push_back({info.dir().filePath(info.completeBaseName() + QStringLiteral(".dbt")), original.memoPath()});
+    }
+    try {
+        engine::createDbaseFile(temporary, original.fields(), original.codePageByte(), QDate::currentDate());
+        engine::DbfFile written(temporary);
+        written.setStrictText(true);
+        written.appendAll(rows);
+    } catch (const engine::DbError& error) {
+        discardPending(pending);
+        if (error.is(engine::ErrorCode::CodePage))
+            throw ViewerError(ViewerErrorCode::CodePage, error.error().message); // checked before: a backstop
+        throw;
+    }
+    return pending;
+}
+
+QStringList DbaseFormat::files() const
+{
+    QStringList files{m_path};
+    const QFileInfo info(m_path);
+    const QString memo = engine::findDbaseFile(info.path(), info.completeBaseName() + QStringLiteral(".dbt"));
+    if (QFileInfo::exists(memo))
+        files << memo;
+    return files;
+}
+
+} // namespace viewer

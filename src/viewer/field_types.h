@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace viewer {
+
+// The field type names the structure page shows, in this order; a type outside them shows "".
+// "String", "SmallInt", "Integer", "Word", "Boolean", "Float", "Currency", "BCD", "Date", "Time",
+// "DateTime", "Bytes", "VarBytes", "AutoInc", "Blob", "Memo", "Graphic", "FmtMemo", "ParadoxOle",
+// "DBaseOle", "TypedBinary".
+const QStringList& fieldTypeNames();
+
+// One field of a table as its file (or the engine) declares it, not as the shadow stores it.
+struct ViewerField {
+    QString name;
+    QString typeName; // one of fieldTypeNames(), or "" for a type outside them
+    int size = 0;     // characters of a String, bytes of Bytes, digits of a BCD; 0 when none
+    bool required = false;
+};
+
+// One index of a table: the primary one (name "" when unnamed) and the secondary ones.
+struct ViewerIndex {
+    QString name;     // "" for an unnamed primary index
+    QString fields;   // ";"-separated field list, in key order
+    bool primary = false;
+    bool unique = false;
+    bool descending = false;
+    bool caseInsensitive = false;
+};
+
+// A table's structure: fields in file order and indexes (primary first).
+struct TableStructure {
+    QVector<ViewerField> fields;
+    QVector<ViewerIndex> indexes;
+};
+
+} // namespace viewer

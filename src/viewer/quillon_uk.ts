@@ -1,0 +1,752 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="uk_UA" sourcelanguage="en">
+<context>
+    <name>ProductPanel</name>
+    <message>
+        <source>Version 1.51</source>
+        <translation>Версія 1.51</translation>
+    </message>
+    <message>
+        <source>2000 year</source>
+        <translation>2000 р.</translation>
+    </message>
+    <message>
+        <source>Tables of Paradox, dBase, text files, Access and SQL databases</source>
+        <translation>Таблиці Paradox, dBase, текстових файлів, Access та SQL баз даних</translation>
+    </message>
+</context>
+<context>
+    <name>RecordNavigator</name>
+    <message>
+        <source>First record</source>
+        <translation>Перший запис</translation>
+    </message>
+    <message>
+        <source>Previous record</source>
+        <translation>Попередній запис</translation>
+    </message>
+    <message>
+        <source>Next record</source>
+        <translation>Наступний запис</translation>
+    </message>
+    <message>
+        <source>Last record</source>
+        <translation>Останній запис</translation>
+    </message>
+    <message>
+        <source>Add record</source>
+        <translation>Додати запис</translation>
+    </message>
+    <message>
+        <source>Delete record</source>
+        <translation>Видалити запис</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Редагувати</translation>
+    </message>
+    <message>
+        <source>Post</source>
+        <translation>Послати запис в набір</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Відмінити</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Обновити таблицю</translation>
+    </message>
+    <message>
+        <source>Refresh table</source>
+        <translation>Обновити запис</translation>
+    </message>
+</context>
+<context>
+    <name>ReopenMenu</name>
+    <message>
+        <source>Empty</source>
+        <translation>Пусто</translation>
+    </message>
+</context>
+<context>
+    <name>TAboutBox</name>
+    <message>
+        <source>About Quillon</source>
+        <translation>Про програму...</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Table</source>
+        <translation>Таблиця</translation>
+    </message>
+    <message>
+        <source>Fields</source>
+        <translation>Поля</translation>
+    </message>
+    <message>
+        <source>Indexes</source>
+        <translation>Індекси</translation>
+    </message>
+    <message>
+        <source>Queries</source>
+        <translation>Запити</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Фільтр</translation>
+    </message>
+    <message>
+        <source>Sort by</source>
+        <translation>Сортування</translation>
+    </message>
+    <message>
+        <source>Filter|</source>
+        <translation>Включити фільтрацію</translation>
+    </message>
+    <message>
+        <source>Open data file|</source>
+        <translation>Відкрити файл даних|</translation>
+    </message>
+    <message>
+        <source>Open alias|</source>
+        <translation>Відкрити аліас|</translation>
+    </message>
+    <message>
+        <source>Close all databases|</source>
+        <translation>Закрити всі бази даних|</translation>
+    </message>
+    <message>
+        <source>Refresh view|</source>
+        <translation>Обновити вигляд|</translation>
+    </message>
+    <message>
+        <source>Keyboard Edit|</source>
+        <translation>Редагування з клавіатури|</translation>
+    </message>
+    <message>
+        <source>Multi selecting|</source>
+        <translation>Мульти-вибір|</translation>
+    </message>
+    <message>
+        <source>Report builder|</source>
+        <translation>Конструктор звітів|</translation>
+    </message>
+    <message>
+        <source>Print data grid</source>
+        <translation>Друк сітки даних</translation>
+    </message>
+    <message>
+        <source>Export to new table|</source>
+        <translation>Експорт даних в нову таблицю|</translation>
+    </message>
+    <message>
+        <source>Copy data grid to clipboard|</source>
+        <translation>Копіювати сітку даних в буфер|</translation>
+    </message>
+    <message>
+        <source>Execute query|</source>
+        <translation>Виконати запит|</translation>
+    </message>
+    <message>
+        <source>Open file with SQL text|</source>
+        <translation>Відкрити файл з SQL текстом|</translation>
+    </message>
+    <message>
+        <source>Save SQL text to file|</source>
+        <translation>Записати SQL текст в файл|</translation>
+    </message>
+    <message>
+        <source>Previous query|</source>
+        <translation>Попередній запит|</translation>
+    </message>
+    <message>
+        <source>Next query|</source>
+        <translation>Наступний запит|</translation>
+    </message>
+    <message>
+        <source>Print SQL text|</source>
+        <translation>Друкувати SQL текст|</translation>
+    </message>
+    <message>
+        <source>Add index|</source>
+        <translation>Додати індекс|</translation>
+    </message>
+    <message>
+        <source>Delete index|</source>
+        <translation>Вилучити індекс|</translation>
+    </message>
+    <message>
+        <source>Begin or Commit Transaction</source>
+        <translation>Почати транзакцію або зафіксувати зміни</translation>
+    </message>
+    <message>
+        <source>Rollback Transaction</source>
+        <translation>Відмінити зміни</translation>
+    </message>
+    <message>
+        <source>Field name</source>
+        <translation>Назва поля</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation>Обов&apos;язкове</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Розмір</translation>
+    </message>
+    <message>
+        <source>Indexed</source>
+        <translation>Індексне</translation>
+    </message>
+    <message>
+        <source>Index name</source>
+        <translation>Назва індексу</translation>
+    </message>
+    <message>
+        <source>Index fields</source>
+        <translation>Індексні поля</translation>
+    </message>
+    <message>
+        <source>Primary</source>
+        <translation>Первинний</translation>
+    </message>
+    <message>
+        <source>Unique</source>
+        <translation>Унікальний</translation>
+    </message>
+    <message>
+        <source>Descending</source>
+        <translation>Зворотне сортування</translation>
+    </message>
+    <message>
+        <source>Case Insensitive</source>
+        <translation>Нечутливий до регістру</translation>
+    </message>
+    <message>
+        <source>Expression</source>
+        <translation>Вираз</translation>
+    </message>
+    <message>
+        <source>&lt;Primary Key&gt;</source>
+        <translation>&lt;Первинний ключ&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;Default&gt;</source>
+        <translation>&lt;По замовчанню&gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Database</source>
+        <translation>&amp;База</translation>
+    </message>
+    <message>
+        <source>&amp;Reopen</source>
+        <translation>&amp;Перевідкрити</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>&amp;Відкрити</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Файл</translation>
+    </message>
+    <message>
+        <source>&amp;Alias</source>
+        <translation>&amp;Аліас</translation>
+    </message>
+    <message>
+        <source>&amp;Transactions</source>
+        <translation>&amp;Транзакції</translation>
+    </message>
+    <message>
+        <source>Start &amp;Transaction</source>
+        <translation>Почати &amp;транзакцію</translation>
+    </message>
+    <message>
+        <source>C&amp;ommit</source>
+        <translation>За&amp;фіксувати зміни</translation>
+    </message>
+    <message>
+        <source>&amp;Rollback</source>
+        <translation>&amp;Відмовитися від змін</translation>
+    </message>
+    <message>
+        <source>&amp;Close All Databases</source>
+        <translation>&amp;Закрити всі бази даних</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Вихід</translation>
+    </message>
+    <message>
+        <source>&amp;Search</source>
+        <translation>&amp;Пошук</translation>
+    </message>
+    <message>
+        <source>&amp;Find...</source>
+        <translation>З&amp;найти...</translation>
+    </message>
+    <message>
+        <source>&amp;Replace...</source>
+        <translation>За&amp;мінити...</translation>
+    </message>
+    <message>
+        <source>&amp;Search Again</source>
+        <translation>Знайти &amp;ще раз</translation>
+    </message>
+    <message>
+        <source>&amp;Table</source>
+        <translation>&amp;Таблиця</translation>
+    </message>
+    <message>
+        <source>Re&amp;fresh Table</source>
+        <translation>&amp;Обновити</translation>
+    </message>
+    <message>
+        <source>&amp;Empty Table</source>
+        <translation>О&amp;чистити</translation>
+    </message>
+    <message>
+        <source>De&amp;lete Table</source>
+        <translation>З&amp;нищити</translation>
+    </message>
+    <message>
+        <source>&amp;Rename Table...</source>
+        <translation>&amp;Перейменувати...</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Закрити</translation>
+    </message>
+    <message>
+        <source>&amp;Filtering</source>
+        <translation>&amp;Фільтрація</translation>
+    </message>
+    <message>
+        <source>&amp;Keyboard Edit</source>
+        <translation>&amp;Редагування з клавіатури</translation>
+    </message>
+    <message>
+        <source>&amp;Multi Selecting</source>
+        <translation>&amp;Мульти-вибір</translation>
+    </message>
+    <message>
+        <source>&amp;Query</source>
+        <translation>&amp;Запит</translation>
+    </message>
+    <message>
+        <source>&amp;Execute</source>
+        <translation>&amp;Виконати</translation>
+    </message>
+    <message>
+        <source>&amp;Refresh</source>
+        <translation>&amp;Обновити</translation>
+    </message>
+    <message>
+        <source>&amp;Previous Query</source>
+        <translation>&amp;Попередній запит</translation>
+    </message>
+    <message>
+        <source>&amp;Next Query</source>
+        <translation>&amp;Наступний запит</translation>
+    </message>
+    <message>
+        <source>&amp;Open File With SQL Text...</source>
+        <translation>&amp;Відкрити файл з SQL текстом...</translation>
+    </message>
+    <message>
+        <source>&amp;Save SQL Text to File...</source>
+        <translation>&amp;Зберегти SQL текст в файлі...</translation>
+    </message>
+    <message>
+        <source>&amp;Print SQL Text</source>
+        <translation>&amp;Друк SQL тексту</translation>
+    </message>
+    <message>
+        <source>D&amp;ata</source>
+        <translation>Да&amp;ні</translation>
+    </message>
+    <message>
+        <source>&amp;Numeric Fields Operations...</source>
+        <translation>Прорахунок &amp;числових полів...</translation>
+    </message>
+    <message>
+        <source>&amp;Memo View...</source>
+        <translation>Перегляд &amp;MEMO полів...</translation>
+    </message>
+    <message>
+        <source>&amp;Graphic View...</source>
+        <translation>Перегляд &amp;графічних полів...</translation>
+    </message>
+    <message>
+        <source>&amp;Print Data Grid</source>
+        <translation>&amp;Друк сітки даних</translation>
+    </message>
+    <message>
+        <source>&amp;Reports Builder...</source>
+        <translation>Конструктор &amp;звітів...</translation>
+    </message>
+    <message>
+        <source>E&amp;xport Data...</source>
+        <translation>&amp;Експорт даних...</translation>
+    </message>
+    <message>
+        <source>Export With &amp;Converting OEM&lt;-&gt;ANSI...</source>
+        <translation>Експорт з &amp;конвертацією OEM&lt;-&gt;ANSI...</translation>
+    </message>
+    <message>
+        <source>Co&amp;py Data Grid to Clipboard</source>
+        <translation>Копіювання сітки даних в &amp;буфер </translation>
+    </message>
+    <message>
+        <source>&amp;Encrypt File...</source>
+        <translation>&amp;Шифрування файлу...</translation>
+    </message>
+    <message>
+        <source>&amp;Decrypt File...</source>
+        <translation>&amp;Дешифрування файлу...</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Опції</translation>
+    </message>
+    <message>
+        <source>&amp;Configuration...</source>
+        <translation>&amp;Конфігурація...</translation>
+    </message>
+    <message>
+        <source>&amp;System Tables</source>
+        <translation>&amp;Системні таблиці</translation>
+    </message>
+    <message>
+        <source>Live &amp;Queries</source>
+        <translation>&amp;Живі запити</translation>
+    </message>
+    <message>
+        <source>Transaction &amp;Isolation</source>
+        <translation>&amp;Ізоляція транзакцій</translation>
+    </message>
+    <message>
+        <source>&amp;Dirty Read</source>
+        <translation>&amp;Незафіксовані зміни (DR)</translation>
+    </message>
+    <message>
+        <source>&amp;Committed Read</source>
+        <translation>За&amp;фіксовані зміни (RC)</translation>
+    </message>
+    <message>
+        <source>&amp;Repeatable Read</source>
+        <translation>&amp;Повторне читання (RR)</translation>
+    </message>
+    <message>
+        <source>Table &amp;Filter</source>
+        <translation>&amp;Фільтрація таблиць</translation>
+    </message>
+    <message>
+        <source>Case &amp;Sensitive</source>
+        <translation>Враховувати &amp;регістр</translation>
+    </message>
+    <message>
+        <source>&amp;Partial Compare</source>
+        <translation>&amp;Часткове співпадання</translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation>&amp;Мова</translation>
+    </message>
+    <message>
+        <source>&amp;English</source>
+        <translation>&amp;Англ. (English) </translation>
+    </message>
+    <message>
+        <source>&amp;Ukrainian</source>
+        <translation>&amp;Укр. (Ukrainian)</translation>
+    </message>
+    <message>
+        <source>Auto&amp;width Of The Form</source>
+        <translation>Автопідбір &amp;ширини форми</translation>
+    </message>
+    <message>
+        <source>Auto&amp;open Tables</source>
+        <translation>Авто&amp;відкриття таблиць</translation>
+    </message>
+    <message>
+        <source>S&amp;tatus Line</source>
+        <translation>Строчка с&amp;тану</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Довідка</translation>
+    </message>
+    <message>
+        <source>&amp;Contents...</source>
+        <translation>&amp;Зміст...</translation>
+    </message>
+    <message>
+        <source>&amp;Home Page</source>
+        <translation>&amp;Домашня сторінка</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>&amp;Про програму...</translation>
+    </message>
+    <message>
+        <source>Open Table &amp;Separately</source>
+        <translation>Відкрити таблицю &amp;окремо</translation>
+    </message>
+    <message>
+        <source>Opening database...</source>
+        <translation>Відкриття бази даних...</translation>
+    </message>
+    <message>
+        <source>Opening table...</source>
+        <translation>Відкриття таблиці...</translation>
+    </message>
+    <message>
+        <source>Closing...</source>
+        <translation>Закриття...</translation>
+    </message>
+    <message>
+        <source>%1 record</source>
+        <translation>Записів %1</translation>
+    </message>
+    <message>
+        <source>%1 records</source>
+        <translation>Записів %1</translation>
+    </message>
+    <message>
+        <source>%1 field</source>
+        <translation>Полів %1</translation>
+    </message>
+    <message>
+        <source>%1 fields</source>
+        <translation>Полів %1</translation>
+    </message>
+    <message>
+        <source>%1 index</source>
+        <translation>Індексів %1</translation>
+    </message>
+    <message>
+        <source>%1 indexes</source>
+        <translation>Індексів %1</translation>
+    </message>
+    <message>
+        <source>%1 table</source>
+        <translation>Таблиць %1</translation>
+    </message>
+    <message>
+        <source>%1 tables</source>
+        <translation>Таблиць %1</translation>
+    </message>
+    <message>
+        <source>Opening table</source>
+        <translation>Вибір таблиці</translation>
+    </message>
+    <message>
+        <source>Paradox, dBase tables (*.db, *.dbf)</source>
+        <translation>Таблиці Paradox, dBase (*.db, *.dbf)</translation>
+    </message>
+    <message>
+        <source>Microsoft Access databases (*.mdb)</source>
+        <translation>Бази даних Microsoft Access (*.mdb)</translation>
+    </message>
+    <message>
+        <source>All files (*.*)</source>
+        <translation>Всі файли (*.*)</translation>
+    </message>
+    <message>
+        <source>Opening database failed.</source>
+        <translation>Помилка відкриття бази даних.</translation>
+    </message>
+    <message>
+        <source>Error occured while opening table.</source>
+        <translation>Помилка відкриття таблиці.</translation>
+    </message>
+    <message>
+        <source>Refresh failed.</source>
+        <translation>Помилка обновлення.</translation>
+    </message>
+    <message>
+        <source>Message:</source>
+        <translation>Повідомлення:</translation>
+    </message>
+    <message>
+        <source>Cannot index table.</source>
+        <translation>Не можу індексувати таблицю.</translation>
+    </message>
+    <message>
+        <source>Post error.</source>
+        <translation>Помилка збереження.</translation>
+    </message>
+    <message>
+        <source>Update error.</source>
+        <translation>Помилка обновлення.</translation>
+    </message>
+    <message>
+        <source>Delete error.</source>
+        <translation>Помилка вилучення.</translation>
+    </message>
+    <message>
+        <source>Edit error.</source>
+        <translation>Помилка редагування.</translation>
+    </message>
+    <message>
+        <source>Delete record?</source>
+        <translation>Вилучити запис?</translation>
+    </message>
+</context>
+<context>
+    <name>TOpenAForm</name>
+    <message>
+        <source>Selecting database</source>
+        <translation>Вибір бази</translation>
+    </message>
+    <message>
+        <source>Alias:</source>
+        <translation>Аліас:</translation>
+    </message>
+    <message>
+        <source>Parameters:</source>
+        <translation>Параметри аліаса:</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Відкрити</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Відмінити</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Довідка</translation>
+    </message>
+</context>
+<context>
+    <name>TPromptForm</name>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Так</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Ні</translation>
+    </message>
+</context>
+<context>
+    <name>Viewer</name>
+    <message>
+        <source>The file was changed by another program.</source>
+        <translation>Файл змінено іншою програмою.</translation>
+    </message>
+    <message>
+        <source>Microsoft Access databases are read-only.</source>
+        <translation>Бази даних Microsoft Access доступні лише для читання.</translation>
+    </message>
+    <message>
+        <source>There is no database, folder or file named %1.</source>
+        <translation>Немає бази даних, папки або файлу з назвою %1.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be read.</source>
+        <translation>Файл %1 неможливо прочитати.</translation>
+    </message>
+    <message>
+        <source>Without ADMIN&apos;s password this database is read-only.</source>
+        <translation>Без пароля ADMIN ця база даних доступна лише для читання.</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be written: %2</source>
+        <translation>Не вдалося записати файл %1: %2</translation>
+    </message>
+    <message>
+        <source>The character &quot;%2&quot; of field %1 has no place in the file&apos;s code page.</source>
+        <translation>Символу &quot;%2&quot; поля %1 немає в кодовій сторінці файлу.</translation>
+    </message>
+    <message>
+        <source>Table %1 does not exist in %2.</source>
+        <translation>Таблиці %1 немає в %2.</translation>
+    </message>
+    <message>
+        <source>The table has secondary indexes, which cannot be kept up to date here: it is read-only.</source>
+        <translation>Таблиця має вторинні індекси, які тут неможливо оновлювати: вона доступна лише для читання.</translation>
+    </message>
+    <message>
+        <source>The table has fields of type %1, which cannot be written here: it is read-only.</source>
+        <translation>Таблиця має поля типу %1, які тут неможливо записати: вона доступна лише для читання.</translation>
+    </message>
+    <message>
+        <source>Field %1 holds at most %2 characters.</source>
+        <translation>Поле %1 вміщує не більше %2 символів.</translation>
+    </message>
+    <message>
+        <source>Table %1 does not exist.</source>
+        <translation>Таблиці %1 не існує.</translation>
+    </message>
+    <message>
+        <source>Field %1 cannot be searched.</source>
+        <translation>У полі %1 неможливо шукати.</translation>
+    </message>
+    <message>
+        <source>Field %1 cannot be edited here.</source>
+        <translation>Поле %1 тут неможливо редагувати.</translation>
+    </message>
+    <message>
+        <source>The filter expression is empty.</source>
+        <translation>Умова фільтру порожня.</translation>
+    </message>
+    <message>
+        <source>The text that starts at position %1 has no closing quote.</source>
+        <translation>Текст, що починається з позиції %1, не має закриваючої лапки.</translation>
+    </message>
+    <message>
+        <source>The field name that starts at position %1 has no closing quote.</source>
+        <translation>Назва поля, що починається з позиції %1, не має закриваючої лапки.</translation>
+    </message>
+    <message>
+        <source>Unexpected character &quot;%1&quot; at position %2.</source>
+        <translation>Неочікуваний символ &quot;%1&quot; у позиції %2.</translation>
+    </message>
+    <message>
+        <source>The filter expression ends too soon.</source>
+        <translation>Умова фільтру закінчується зарано.</translation>
+    </message>
+    <message>
+        <source>Unexpected &quot;%1&quot; at position %2 of the filter expression.</source>
+        <translation>Неочікуване &quot;%1&quot; у позиції %2 умови фільтру.</translation>
+    </message>
+    <message>
+        <source>Field &quot;%1&quot; not found.</source>
+        <translation>Поле &quot;%1&quot; не знайдено.</translation>
+    </message>
+    <message>
+        <source>A comparison needs a field: &quot;%1&quot;.</source>
+        <translation>Для порівняння потрібне поле: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a date for field %2.</source>
+        <translation>&quot;%1&quot; не є датою для поля %2.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a logical value for field %2.</source>
+        <translation>&quot;%1&quot; не є логічним значенням для поля %2.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a number for field %2.</source>
+        <translation>&quot;%1&quot; не є числом для поля %2.</translation>
+    </message>
+    <message>
+        <source>NULL is compared only with = and &lt;&gt;.</source>
+        <translation>NULL порівнюється лише через = та &lt;&gt;.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,217 @@
+#include "viewer/shadow_store.h"
+
+#include "engine/backend.h"
+#include "engine/row_statement.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace viewer {
+
+namespace {
+
+QList<FileStamp> stampsOf(const QStringList& files)
+{
+    QList<FileStamp> stamps;
+    for (const QString& file : files)
+        stamps << FileStamp::of(file);
+    return stamps;
+}
+
+} // namespace
+
+ShadowStore::ShadowStore() : m_folder(QDir::tempPath() + QStringLiteral("/quillon-XXXXXX"))
+{
+    if (!m_folder.isValid())
+        throwUnwritable(QDir::tempPath(), m_folder.errorString());
+    m_database = engine::Database::openFolder(m_folder.path());
+}
+
+ShadowStore::~ShadowStore()
+{
+    for (auto& [key, entry] : m_entries)
+        discardPending(entry->pending);
+    m_database.reset();
+}
+
+QString ShadowStore::uniqueShadowName(const QString& listName) const
+{
+    const QString base = engine::tableKey(listName).replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
+    QString name = base.isEmpty() ? QStringLiteral("t") : base;
+    for (int n = 2; m_database->hasTable(name) ||
+                    std::any_of(m_entries.begin(), m_entries.end(),
+                                [&](const auto& e) { return e.second->shadowName.compare(name, Qt::CaseInsensitive) == 0; });
+         ++n)
+        name = base + QLatin1Char('_') + QString::number(n);
+    return name;
+}
+
+ShadowStore::Entry& ShadowStore::add(const QString& listName)
+{
+    auto entry = std::make_unique<Entry>();
+    entry->listName = listName;
+    entry->shadowName = uniqueShadowName(listName);
+    Entry& added = *entry;
+    m_entries[listName.toLower()] = std::move(entry);
+    m_order << listName;
+    return added;
+}
+
+ShadowStore::Entry* ShadowStore::find(const QString& listName)
+{
+    const auto it = m_entries.find(listName.toLower());
+    return it == m_entries.end() ? nullptr : it->second.get();
+}
+
+ShadowStore::Entry& ShadowStore::entry(const QString& listName)
+{
+    if (Entry* found = find(listName))
+        return *found;
+    throw engine::DbError(engine::ErrorCode::UnknownTable,
+                          QCoreApplication::translate("Viewer", "Table %1 does not exist.").arg(listName));
+}
+
+const ForeignTable& ShadowStore::describe(Entry& entry)
+{
+    if (!entry.described) {
+        entry.table = entry.format ? entry.format->describe() : entry.describeAccess();
+        entry.table.def.name = entry.shadowName;
+        entry.described = true;
+    }
+    return entry.table;
+}
+
+void ShadowStore::load(Entry& entry)
+{
+    if (entry.loaded) {
+        if (!entry.format || entry.dirty || entry.openCursors > 0 || stampsOf(entry.format->files()) == entry.stamps)
+            return;
+        m_database->dropTable(entry.shadowName);
+        entry.loaded = false;
+        entry.described = false;
+    }
+    const QList<FileStamp> stamps = entry.format ? stampsOf(entry.format->files()) : QList<FileStamp>();
+    const ForeignTable& table = describe(entry);
+    engine::TransactionGuard guard(*m_database);
+    m_database->createTable(table.def);
+    QStringList columns;
+    QStringList marks;
+    QVector<engine::FieldKind> kinds;
+    for (const engine::FieldDef& field : table.def.fields) {
+        columns << m_database->backend().columnName(field.name);
+        marks << QStringLiteral("?");
+        kinds << field.kind;
+    }
+    std::unique_ptr<engine::RowStatement> insert = m_database->prepareRowStatement(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(engine::quoteName(engine::tableKey(entry.shadowName)), columns.join(QLatin1Char(',')),
+                 marks.join(QLatin1Char(','))));
+    const auto row = [&](engine::Record& values) {
+        for (int k = 0; k < kinds.size(); ++k)
+            insert->bind(k, kinds[k], values.value(k));
+        insert->exec();
+    };
+    if (entry.format)
+        entry.format->readRows(row);
+    else
+        entry.readAccess(row);
+    insert.reset();
+    guard.commit();
+    engine::Database::noteWrite(entry.shadowName);
+    entry.stamps = stamps;
+    entry.loaded = true;
+}
+
+void ShadowStore::checkUnchanged(const Entry& entry) const
+{
+    if (entry.format && stampsOf(entry.format->files()) != entry.stamps)
+        throw ViewerError(ViewerErrorCode::FileChanged, viewerMessage(ViewerErrorCode::FileChanged));
+}
+
+std::vector<std::pair<engine::RowId, engine::Record>> ShadowStore::rows(const Entry& entry)
+{
+    const engine::TableDef& def = entry.table.def;
+    QStringList columns{m_database->backend().rowIdColumn()};
+    for (const engine::FieldDef& field : def.fields)
+        columns << m_database->backend().columnName(field.name);
+    std::unique_ptr<engine::RowStatement> select = m_database->prepareRowStatement(
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+            .arg(columns.join(QLatin1Char(',')), engine::quoteName(engine::tableKey(entry.shadowName)),
+                 m_database->backend().rowIdColumn()));
+    std::vector<std::pair<engine::RowId, engine::Record>> out;
+    engine::RowStatement::Reading reading(*select);
+    while (select->next()) {
+        engine::Record values(def.fields.size());
+        for (int k = 0; k < def.fields.size(); ++k)
+            values[k] = select->valueAt(k + 1, def.fields[k].kind);
+        out.emplace_back(select->idAt(0), std::move(values));
+    }
+    return out;
+}
+
+void ShadowStore::prepareWrite(Entry& entry, const std::vector<engine::Record>& rows)
+{
+    discardWrite(entry);
+    checkUnchanged(entry);
+    entry.pending = entry.format->writeTemporary(rows);
+}
+
+void ShadowStore::finishWrite(Entry& entry)
+{
+    for (const PendingFile& file : entry.pending) {
+        if (std::rename(QFile::encodeName(file.temporary).constData(), QFile::encodeName(file.final).constData()) != 0) {
+            const QString why = QString::fromLocal8Bit(std::strerror(errno));
+            discardWrite(entry);
+            throwUnwritable(file.final, why);
+        }
+    }
+    entry.pending.clear();
+    entry.stamps = stampsOf(entry.format->files());
+    entry.dirty = false;
+}
+
+void ShadowStore::discardWrite(Entry& entry)
+{
+    discardPending(entry.pending);
+    entry.pending.clear();
+}
+
+void ShadowStore::writeChanged(const std::function<void()>& commitShadow)
+{
+    std::vector<Entry*> changed;
+    for (auto& [key, entry] : m_entries)
+        if (entry->dirty)
+            changed.push_back(entry.get());
+    for (Entry* entry : changed)
+        checkUnchanged(*entry);
+    try {
+        for (Entry* entry : changed) {
+            std::vector<engine::Record> values;
+            for (auto& [id, record] : rows(*entry))
+                values.push_back(std::move(record));
+            prepareWrite(*entry, values);
+        }
+        commitShadow();
+    } catch (...) {
+        for (Entry* entry : changed)
+            discardWrite(*entry);
+        throw;
+    }
+    for (Entry* entry : changed)
+        finishWrite(*entry);
+}
+
+void ShadowStore::forgetChanges()
+{
+    for (auto& [key, entry] : m_entries)
+        entry->dirty = false;
+}
+
+} // namespace viewer

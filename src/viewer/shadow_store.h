@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/database.h"
+#include "viewer/foreign_format.h"
+
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace viewer {
+
+// The private engine database that holds the foreign tables of a viewer database while it is
+// open, in a temporary folder of its own (removed at the end), with the side catalogue: each
+// table's file, its original structure, what its files looked like when loaded, and whether the
+// shadow holds changes not yet written back.
+class ShadowStore {
+public:
+    // One table: a file of a folder database, or a table of an Access file (no format: read-only).
+    struct Entry {
+        QString listName;   // "orders.db"
+        QString shadowName; // its table in the shadow
+        std::unique_ptr<ForeignFormat> format;
+        // Access: the rows and the structure come from here.
+        std::function<ForeignTable()> describeAccess;
+        std::function<void(const std::function<void(engine::Record&)>&)> readAccess;
+        ForeignTable table;
+        bool described = false;
+        bool loaded = false;
+        QList<FileStamp> stamps; // of format->files() at load or at the last write
+        bool dirty = false;      // changed in a running transaction
+        int openCursors = 0;
+        std::vector<PendingFile> pending; // written, not yet renamed
+    };
+
+    ShadowStore();
+    ~ShadowStore();
+
+    engine::Database& database() { return *m_database; }
+
+    Entry& add(const QString& listName);
+    QStringList listNames() const { return m_order; }
+    Entry* find(const QString& listName);
+    Entry& entry(const QString& listName); // throws UnknownTable
+
+    const ForeignTable& describe(Entry& entry);
+    // Loads the table into the shadow unless it is there; a table not open, not changed and whose
+    // file changed since is loaded again.
+    void load(Entry& entry);
+
+    // FileChanged when a file of the table is no longer as it was at load.
+    void checkUnchanged(const Entry& entry) const;
+    // The shadow's rows of the table with their row ids, in row id order (the file's order).
+    std::vector<std::pair<engine::RowId, engine::Record>> rows(const Entry& entry);
+    // Writes the table with these rows as new files beside the originals (after checking the
+    // originals are unchanged); finishWrite renames them over the originals.
+    void prepareWrite(Entry& entry, const std::vector<engine::Record>& rows);
+    void finishWrite(Entry& entry);
+    void discardWrite(Entry& entry);
+
+    // Commit: every table changed in the transaction, checked first, then written from the shadow;
+    // `commitShadow` runs between writing the new files and renaming them. Throws with nothing
+    // renamed when a check, a write or the commit fails.
+    void writeChanged(const std::function<void()>& commitShadow);
+    void forgetChanges();
+
+private:
+    QString uniqueShadowName(const QString& listName) const;
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<engine::Database> m_database;
+    std::map<QString, std::unique_ptr<Entry>> m_entries; // by lower-case list name
+    QStringList m_order;
+};
+
+} // namespace viewer

@@ -258,7 +258,7 @@ void TForm1::pageChanged()
         ROBtn->setEnabled(false);
         MultiBtn->setEnabled(false);
         setStatus(1, {});
-        Memo1->setStyleSheet(TabSheet4->isEnabled() ? QString() : QStringLiteral("background: lightgray;"));
+        setShade(Memo1, TabSheet4->isEnabled());
         return;
     }
     if (page == TabSheet1) {

@@ -337,8 +337,7 @@ void TForm1::closeAllDatabases()
 void TForm1::setDatabaseCommands(bool databaseOpen)
 {
     TabSheet4->setEnabled(databaseOpen && ListBox1->count() > 0);
-    for (QAction* action : {m_closeAll})
-        action->setEnabled(databaseOpen);
+    m_closeAll->setEnabled(databaseOpen);
     RefreshBtn->setEnabled(databaseOpen);
     CloseBtn->setEnabled(databaseOpen);
     if (!databaseOpen) {

@@ -104,8 +104,6 @@ bool TForm1::OpeningTable()
     closeTable();
     m_table = std::move(opened);
     bindTableEvents(*m_table);
-    const viewer::FilterOptions options = filterOptions();
-    Q_UNUSED(options);
     m_tableModel->setLayout(columnsFor(*m_table));
     m_tableSource.setDataSet(m_table.get());
     DBNavigator1->setWritable(!m_table->isReadOnly());
@@ -284,7 +282,6 @@ void TForm1::filterRoutine()
 {
     if (!m_table || !m_table->active())
         return;
-    const bool wasFiltered = m_table->filtered();
     if (FilterBtn->isChecked()) {
         try {
             m_table->setFilterText(Edit1->text(), filterOptions());
@@ -305,7 +302,6 @@ void TForm1::filterRoutine()
         mensajeError(error.error().displayText(), applicationTitle());
     }
     m_filtering->setChecked(FilterBtn->isChecked());
-    Q_UNUSED(wasFiltered);
     SetNumber(viewer::CountKind::Records, m_table->recordCount());
 }
 

@@ -345,7 +345,7 @@ ForeignTable ParadoxFormat::describe()
             "Viewer", "The table has secondary indexes, which cannot be kept up to date here: it is read-only.");
     } else {
         for (const Field& field : m_fields)
-            if (field.type == pxfBCD || field.type == pxfOLE)
+            if (field.type == pxfBCD || field.type == pxfOLE || field.type == pxfGraphic)
                 table.readOnlyReason = QCoreApplication::translate(
                     "Viewer", "The table has fields of type %1, which cannot be written here: it is read-only.")
                                            .arg(viewerTypeName(field.type));

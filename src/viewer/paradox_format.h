@@ -7,8 +7,8 @@ namespace viewer {
 // A Paradox table (.db; memos and blobs in its .MB, the primary index in its .PX) through pxlib, its
 // text in the code page of its header (OpenOptions' OEM code page when the header names none).
 // Written back whole: the records in key order, the .MB and the .PX made again. A table with
-// secondary index files (.Xnn, .Ynn, .XGn, .YGn), or with BCD or OLE fields, is only read: pxlib
-// cannot keep those.
+// secondary index files (.Xnn, .Ynn, .XGn, .YGn), or with BCD, OLE or Graphic fields, is only
+// read: pxlib cannot keep those.
 class ParadoxFormat : public ForeignFormat {
 public:
     ParadoxFormat(const QString& path, const OpenOptions& options);

@@ -102,6 +102,7 @@ std::unique_ptr<ViewerDatabase> ViewerDatabase::open(engine::Session& session, c
             db->openFolder(path);
         } else {
             db->m_kind = postgres ? DatabaseKind::Sql : DatabaseKind::Standard;
+            db->m_session = &session;
             db->openEngine(session.database(name));
         }
     } else if (name.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive) && QFileInfo(name).isFile()) {
@@ -123,8 +124,6 @@ std::unique_ptr<ViewerDatabase> ViewerDatabase::open(engine::Session& session, c
 
 void ViewerDatabase::openEngine(engine::Database& database)
 {
-    if (!m_ownEngine)
-        m_engine = &database;
     m_folder = database.folder();
     if (database.hasTable(kUsersTable)) {
         const engine::TableDef& users = database.tableDef(kUsersTable);

@@ -46,8 +46,9 @@ using AdminPasswordPrompt = std::function<std::optional<QString>()>;
 // the user's folder), so that grid, order, filter, search, SQL and transactions are the engine's;
 // a changed table is written back whole to its file (see ViewerTable).
 //
-// Lifetimes: the tables it opened go (close) before it or with it; an alias's database belongs to
-// the session, so the object goes before the session closes its databases (Close All Databases).
+// Lifetimes: the tables it opened close when it goes. An alias's database belongs to the session,
+// which may close it (Close All Databases): it is asked of the session each time, opened again
+// when needed.
 class ViewerDatabase {
 public:
     // OpeningBase's engine step: `name` is an alias of the session, an .mdb file path (the
@@ -117,7 +118,7 @@ private:
     DatabaseKind m_kind = DatabaseKind::Standard;
     Isolation m_isolation = Isolation::DirtyRead;
     OpenOptions m_options;
-    engine::Database* m_engine = nullptr;              // an alias's database, owned by the session
+    engine::Session* m_session = nullptr;              // an alias's database: the session's, asked each time
     std::unique_ptr<engine::Database> m_ownEngine;     // a folder's engine database
     std::unique_ptr<ShadowStore> m_shadow;             // foreign files (folder, .mdb)
     bool m_pumbrelShared = false;
@@ -129,7 +130,7 @@ private:
     void openFolder(const QString& folder);
     void openAccess(const QString& path);
     void openEngine(engine::Database& database);
-    engine::Database* ownDatabase() const { return m_engine ? m_engine : m_ownEngine.get(); }
+    engine::Database* ownDatabase() const { return m_ownEngine ? m_ownEngine.get() : &m_session->database(m_name); }
 };
 
 } // namespace viewer

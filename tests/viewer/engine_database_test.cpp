@@ -115,6 +115,16 @@ TEST_F(ViewerEngineTest, AnAliasOfAFolderWithoutTheEngineDatabaseMakesNoneThere)
     EXPECT_EQ(QDir(other.path()).entryList(QDir::Files), QStringList({"notes.txt"}));
 }
 
+TEST_F(ViewerEngineTest, TheSessionClosingItsDatabasesLeavesTheViewerWorking) {
+    createStudents();
+    auto db = openAlias();
+    auto table = db->openTable("alumnos");
+    session().closeAll();
+    EXPECT_FALSE(table->isOpen());
+    EXPECT_TRUE(db->tableNames().contains("alumnos", Qt::CaseInsensitive));
+    EXPECT_EQ(db->openTable("alumnos")->recordCount(), 12);
+}
+
 TEST_F(ViewerEngineTest, AnUnknownNameOpensNothing) {
     try {
         ViewerDatabase::open(session(), m_folder.filePath("nada"));

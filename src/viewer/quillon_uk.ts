@@ -653,10 +653,6 @@
         <translation>Бази даних Microsoft Access доступні лише для читання.</translation>
     </message>
     <message>
-        <source>The value of field %1 holds a character that the file&apos;s code page cannot hold.</source>
-        <translation>Значення поля %1 містить символ, якого немає в кодовій сторінці файлу.</translation>
-    </message>
-    <message>
         <source>There is no database, folder or file named %1.</source>
         <translation>Немає бази даних, папки або файлу з назвою %1.</translation>
     </message>
@@ -669,8 +665,88 @@
         <translation>Без пароля ADMIN ця база даних доступна лише для читання.</translation>
     </message>
     <message>
-        <source>The file %1 could not be written.</source>
-        <translation>Не вдалося записати файл %1.</translation>
+        <source>The file %1 could not be written: %2</source>
+        <translation>Не вдалося записати файл %1: %2</translation>
+    </message>
+    <message>
+        <source>The character &quot;%2&quot; of field %1 has no place in the file&apos;s code page.</source>
+        <translation>Символу &quot;%2&quot; поля %1 немає в кодовій сторінці файлу.</translation>
+    </message>
+    <message>
+        <source>Table %1 does not exist in %2.</source>
+        <translation>Таблиці %1 немає в %2.</translation>
+    </message>
+    <message>
+        <source>The table has secondary indexes, which cannot be kept up to date here: it is read-only.</source>
+        <translation>Таблиця має вторинні індекси, які тут неможливо оновлювати: вона доступна лише для читання.</translation>
+    </message>
+    <message>
+        <source>The table has fields of type %1, which cannot be written here: it is read-only.</source>
+        <translation>Таблиця має поля типу %1, які тут неможливо записати: вона доступна лише для читання.</translation>
+    </message>
+    <message>
+        <source>Field %1 holds at most %2 characters.</source>
+        <translation>Поле %1 вміщує не більше %2 символів.</translation>
+    </message>
+    <message>
+        <source>Table %1 does not exist.</source>
+        <translation>Таблиці %1 не існує.</translation>
+    </message>
+    <message>
+        <source>Field %1 cannot be searched.</source>
+        <translation>У полі %1 неможливо шукати.</translation>
+    </message>
+    <message>
+        <source>Field %1 cannot be edited here.</source>
+        <translation>Поле %1 тут неможливо редагувати.</translation>
+    </message>
+    <message>
+        <source>The filter expression is empty.</source>
+        <translation>Умова фільтру порожня.</translation>
+    </message>
+    <message>
+        <source>The text that starts at position %1 has no closing quote.</source>
+        <translation>Текст, що починається з позиції %1, не має закриваючої лапки.</translation>
+    </message>
+    <message>
+        <source>The field name that starts at position %1 has no closing quote.</source>
+        <translation>Назва поля, що починається з позиції %1, не має закриваючої лапки.</translation>
+    </message>
+    <message>
+        <source>Unexpected character &quot;%1&quot; at position %2.</source>
+        <translation>Неочікуваний символ &quot;%1&quot; у позиції %2.</translation>
+    </message>
+    <message>
+        <source>The filter expression ends too soon.</source>
+        <translation>Умова фільтру закінчується зарано.</translation>
+    </message>
+    <message>
+        <source>Unexpected &quot;%1&quot; at position %2 of the filter expression.</source>
+        <translation>Неочікуване &quot;%1&quot; у позиції %2 умови фільтру.</translation>
+    </message>
+    <message>
+        <source>Field &quot;%1&quot; not found.</source>
+        <translation>Поле &quot;%1&quot; не знайдено.</translation>
+    </message>
+    <message>
+        <source>A comparison needs a field: &quot;%1&quot;.</source>
+        <translation>Для порівняння потрібне поле: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a date for field %2.</source>
+        <translation>&quot;%1&quot; не є датою для поля %2.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a logical value for field %2.</source>
+        <translation>&quot;%1&quot; не є логічним значенням для поля %2.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a number for field %2.</source>
+        <translation>&quot;%1&quot; не є числом для поля %2.</translation>
+    </message>
+    <message>
+        <source>NULL is compared only with = and &lt;&gt;.</source>
+        <translation>NULL порівнюється лише через = та &lt;&gt;.</translation>
     </message>
 </context>
 </TS>

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-// A test of the viewer's windows: the application exists, and the run is English again afterwards
-// (a test may switch to Ukrainian).
+// A test of the viewer's windows: the application exists before the fixture's own widgets, and the
+// run is English again afterwards (a test may switch to Ukrainian).
 class ViewerWindowTest : public testing::Test {
 protected:
-    void SetUp() override { guiApplication(); }
+    ViewerWindowTest() { guiApplication(); }
     void TearDown() override { toLanguage(Language::English); }
 
     // Switches and lets every window relabel itself, as the event loop would.

@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSplitter>
@@ -289,6 +290,7 @@ QWidget* TForm1::buildTablePage()
 
     DBGrid1 = new DataGrid(page);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setStyleSheet(QString()); // white or grey by its palette
     DBGrid1->verticalHeader()->show();
     DBGrid1->verticalHeader()->setFixedWidth(12);
     m_tableModel = new TableGridModel(&m_tableSource, this);
@@ -671,6 +673,15 @@ void TForm1::keyPressEvent(QKeyEvent* event)
         return;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+void TForm1::setShade(QWidget* control, bool working)
+{
+    QPalette palette = control->palette();
+    const QColor colour = working ? QColor(Qt::white) : QColor(Qt::lightGray);
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Button, colour);
+    control->setPalette(palette);
 }
 
 void TForm1::setStatus(int panel, const QString& text)

@@ -123,6 +123,8 @@ private:
     void retranslate();
     void layoutPanels();
     void setStatus(int panel, const QString& text);
+    // White while a control works, grey while it waits for a table (a palette: cheap to switch).
+    static void setShade(QWidget* control, bool working);
     void applyOptions();
 
     // main_window_database.cpp: databases, the table list and the pages.

@@ -258,7 +258,7 @@ void TForm1::pageChanged()
         ROBtn->setEnabled(false);
         MultiBtn->setEnabled(false);
         setStatus(1, {});
-        Memo1->setStyleSheet(TabSheet4->isEnabled() ? QString() : QStringLiteral("background: lightgray;"));
+        setShade(Memo1, TabSheet4->isEnabled());
         return;
     }
     if (page == TabSheet1) {
@@ -337,8 +337,7 @@ void TForm1::closeAllDatabases()
 void TForm1::setDatabaseCommands(bool databaseOpen)
 {
     TabSheet4->setEnabled(databaseOpen && ListBox1->count() > 0);
-    for (QAction* action : {m_closeAll})
-        action->setEnabled(databaseOpen);
+    m_closeAll->setEnabled(databaseOpen);
     RefreshBtn->setEnabled(databaseOpen);
     CloseBtn->setEnabled(databaseOpen);
     if (!databaseOpen) {

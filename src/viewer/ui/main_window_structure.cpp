@@ -30,7 +30,7 @@ void TForm1::SetFieldsIndexes()
     if (!m_database || m_tableName.isEmpty())
         return;
     for (QTableWidget* grid : {StringGrid1, StringGrid2})
-        grid->setStyleSheet(QStringLiteral("QTableWidget { background: white; }"));
+        setShade(grid, true);
     setTableCommands(true);
 
     viewer::TableStructure structure;
@@ -81,7 +81,7 @@ void TForm1::SetFieldsIndexes()
 void TForm1::ClearFieldsIndexes()
 {
     for (QTableWidget* grid : {StringGrid1, StringGrid2}) {
-        grid->setStyleSheet(QStringLiteral("QTableWidget { background: lightgray; }"));
+        setShade(grid, false);
         setRowCount(grid, 0);
     }
     AddIndBtn->setEnabled(false);

@@ -104,8 +104,6 @@ bool TForm1::OpeningTable()
     closeTable();
     m_table = std::move(opened);
     bindTableEvents(*m_table);
-    const viewer::FilterOptions options = filterOptions();
-    Q_UNUSED(options);
     m_tableModel->setLayout(columnsFor(*m_table));
     m_tableSource.setDataSet(m_table.get());
     DBNavigator1->setWritable(!m_table->isReadOnly());
@@ -160,7 +158,7 @@ void TForm1::navigatorFailure(int button, const engine::DbError& error)
 
 void TForm1::tableOpened()
 {
-    DBGrid1->setStyleSheet(QStringLiteral("QTableView { background-color: white; }"));
+    setShade(DBGrid1, true);
     DBGrid1->setEnabled(true);
     m_gridRowHeight = DBGrid1->verticalHeader()->defaultSectionSize();
     TabSheet1->setEnabled(true);
@@ -171,7 +169,7 @@ void TForm1::tableOpened()
     m_sortLabel->setEnabled(true);
     m_filterLabel->setEnabled(true);
     Edit1->setEnabled(true);
-    Edit1->setStyleSheet(QStringLiteral("background: white;"));
+    setShade(Edit1, true);
     m_refreshTable->setEnabled(true);
     ROBtn->setChecked(false);
     MultiBtn->setChecked(false);
@@ -210,7 +208,7 @@ void TForm1::fillIndexSelector()
 {
     ComboBox1->clear();
     ComboBox1->setEnabled(true);
-    ComboBox1->setStyleSheet(QStringLiteral("background: white;"));
+    setShade(ComboBox1, true);
     ComboBox1->addItem(tr("<Default>"));
     const viewer::TableStructure structure = m_table->structure();
     for (const viewer::ViewerIndex& index : structure.indexes) {
@@ -284,7 +282,6 @@ void TForm1::filterRoutine()
 {
     if (!m_table || !m_table->active())
         return;
-    const bool wasFiltered = m_table->filtered();
     if (FilterBtn->isChecked()) {
         try {
             m_table->setFilterText(Edit1->text(), filterOptions());
@@ -305,7 +302,6 @@ void TForm1::filterRoutine()
         mensajeError(error.error().displayText(), applicationTitle());
     }
     m_filtering->setChecked(FilterBtn->isChecked());
-    Q_UNUSED(wasFiltered);
     SetNumber(viewer::CountKind::Records, m_table->recordCount());
 }
 
@@ -345,9 +341,9 @@ void TForm1::tableClosed()
         setStatus(2, {});
     ComboBox1->clear();
     ComboBox1->setEnabled(false);
-    ComboBox1->setStyleSheet(QStringLiteral("background: lightgray;"));
+    setShade(ComboBox1, false);
     TabSheet1->setEnabled(false);
-    DBGrid1->setStyleSheet(QStringLiteral("QTableView { background-color: lightgray; }"));
+    setShade(DBGrid1, false);
     for (QAction* action : {m_refreshTable, m_closeTable, m_keyboardEdit, m_multiSelecting, m_filtering}) {
         action->setChecked(false);
         action->setEnabled(false);
@@ -369,7 +365,7 @@ void TForm1::tableClosed()
     m_filterLabel->setEnabled(false);
     Edit1->clear();
     Edit1->setEnabled(false);
-    Edit1->setStyleSheet(QStringLiteral("background: lightgray;"));
+    setShade(Edit1, false);
     if (PageControl1->currentWidget() == TabSheet1)
         setStatus(1, {});
     DBNavigator1->updateButtons();

@@ -42,6 +42,16 @@ protected:
 
     QStringList enTrabajo() const { return QDir(trabajo.trabajo).entryList(QDir::Files); }
 
+    // A mail to a port where no server listens: the send is tried and fails.
+    static DatosEnvioSmtp correoSinServidor() {
+        DatosEnvioSmtp datos;
+        datos.host = "127.0.0.1";
+        datos.puerto = QString::number(puertoSinServidor());
+        datos.de = "copias@academia.es";
+        datos.para = "a@x.es";
+        return datos;
+    }
+
     TempFolder carpeta;
     TrabajoCopia trabajo;
     AvisosRuta avisos;
@@ -104,11 +114,7 @@ TEST_F(RutasCopia, AFailedEmailKeepsTheArchiveInTheWorkFolderAndInEnvios) {
     carpeta.writeFile("db/alumnos.db", "datos");
     const ResultadoRuta hecho = preparar(trabajo, avisos);
     ASSERT_TRUE(hecho.ok);
-    DatosEnvioSmtp datos;
-    datos.host = "127.0.0.1";
-    datos.puerto = QString::number(puertoSinServidor());
-    datos.de = "copias@academia.es";
-    datos.para = "a@x.es";
+    const DatosEnvioSmtp datos = correoSinServidor();
     EnvioSmtp envio;
     EXPECT_FALSE(enviarPorCorreo(hecho.archivo, datos, carpeta.filePath("envios"), envio, avisos).ok);
     EXPECT_EQ(registro.last(), "Error, finalizando proceso");
@@ -118,11 +124,7 @@ TEST_F(RutasCopia, AFailedEmailKeepsTheArchiveInTheWorkFolderAndInEnvios) {
 
 TEST_F(RutasCopia, AnArchiveChosenInsideEnviosIsSentFromThereAndKept) {
     carpeta.writeFile("envios/elegido.zip", "archivo elegido");
-    DatosEnvioSmtp datos;
-    datos.host = "127.0.0.1";
-    datos.puerto = QString::number(puertoSinServidor());
-    datos.de = "copias@academia.es";
-    datos.para = "a@x.es";
+    const DatosEnvioSmtp datos = correoSinServidor();
     EnvioSmtp envio;
     const QString archivo = carpeta.filePath("envios/elegido.zip");
     enviarPorCorreo(archivo, datos, carpeta.filePath("envios"), envio, avisos);

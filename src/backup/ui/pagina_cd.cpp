@@ -189,6 +189,8 @@ QWidget *PaginaCd::creaOrigen() {
     for (int c = 1; c < m_carpetasModelo->columnCount(); ++c)
         m_lbDir->hideColumn(c);
     m_lbDir->header()->hide();
+    m_lbDir->setSortingEnabled(true);
+    m_lbDir->sortByColumn(0, Qt::AscendingOrder);
     m_archivosModelo = new QFileSystemModel(this);
     m_archivosModelo->setFilter(QDir::Files | QDir::Hidden | QDir::System);
     m_lbFiles = new QListView(origen);

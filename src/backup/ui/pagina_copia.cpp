@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 #include <QFileSystemModel>
+
+#include <memory>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,6 +32,8 @@ QTreeView *creaListaCarpetas(const QString &nombre, QLineEdit *destino, QWidget 
     for (int c = 1; c < modelo->columnCount(); ++c)
         vista->hideColumn(c);
     vista->header()->hide();
+    vista->setSortingEnabled(true);
+    vista->sortByColumn(0, Qt::AscendingOrder);
     QObject::connect(vista->selectionModel(), &QItemSelectionModel::currentChanged, destino,
                      [modelo, destino](const QModelIndex &actual) {
                          if (actual.isValid())
@@ -47,6 +51,23 @@ void muestraCarpeta(QTreeView *lista, const QString &carpeta) {
         lista->expand(padre);
     lista->setCurrentIndex(indice);
     lista->scrollTo(indice);
+    // The model reads folders in the background and sorts them as they arrive: until the user
+    // picks another folder, the source is brought back into view after each of those moves.
+    const QString ruta = modelo->filePath(indice);
+    auto enVista = [lista, modelo, ruta] {
+        const QModelIndex actual = modelo->index(ruta);
+        if (lista->currentIndex() == actual)
+            lista->scrollTo(actual, QAbstractItemView::PositionAtCenter);
+    };
+    const auto carga = QObject::connect(modelo, &QFileSystemModel::directoryLoaded, lista, enVista);
+    const auto orden = QObject::connect(modelo, &QAbstractItemModel::layoutChanged, lista, enVista);
+    QObject::connect(lista->selectionModel(), &QItemSelectionModel::currentChanged, lista,
+                     [carga, orden, modelo, ruta](const QModelIndex &actual) {
+                         if (modelo->filePath(actual) != ruta) {
+                             QObject::disconnect(carga);
+                             QObject::disconnect(orden);
+                         }
+                     });
 }
 
 PaginaCopia PaginaCopia::crea(QWidget *pagina, const Nombres &n, QWidget *extra) {

@@ -474,8 +474,14 @@ bool GrabadoraLibburn::preparaUnidad() {
 }
 
 void GrabadoraLibburn::empiezaTrabajo(bool anotaLaDisposicion) {
-    m_archivadosPendientes =
-        anotaLaDisposicion && m_usaArchivar ? m_disposicion.origenes() : QList<QFileInfo>();
+    // A test write puts nothing on the disc, so it marks nothing as archived.
+    m_archivadosPendientes = anotaLaDisposicion && m_usaArchivar && !m_ajustes.pruebaEscritura
+                                 ? m_disposicion.origenes()
+                                 : QList<QFileInfo>();
+    // Each file is recorded as it stands when the burn starts (QFileInfo keeps what it read):
+    // one changed while it burns differs from the record and goes on the next burn.
+    for (QFileInfo &archivo : m_archivadosPendientes)
+        archivo.lastModified();
     m_abortar = false;
     {
         std::lock_guard lock(m_mutex);
@@ -539,7 +545,7 @@ void GrabadoraLibburn::vigila(Trabajo trabajo, burn_write_opts *opciones, burn_d
         }
         const bool bien = burn_drive_wrote_well(m_unidad) > 0 && !m_abortar;
         if (trabajo == Trabajo::Quemado) {
-            if (bien)
+            if (bien && !m_ajustes.pruebaEscritura)
                 isoburn_activate_session(m_unidad);
             isoburn_sync_after_write(m_unidad, nullptr, 0);
         }
@@ -629,11 +635,14 @@ bool GrabadoraLibburn::construyeIso(const QString &fichero,
     IsoImage *imagen = m_imagenFuente;
     m_fuenteImagen = nullptr;
     m_imagenFuente = nullptr;
-    empiezaTrabajo(true);
+    // The image is not on a disc yet: only a burn marks files as archived.
+    empiezaTrabajo(false);
     m_hilo = std::thread([this, fuente, imagen, salida] {
         // A sector at a time: a read asking for more than is left gets nothing.
         QByteArray bloque(2048, Qt::Uninitialized);
         QString error;
+        const std::int64_t esperados = fuente->get_size(fuente);
+        std::int64_t escritos = 0;
         for (;;) {
             if (m_abortar) {
                 error = QStringLiteral("Grabación interrumpida");
@@ -658,8 +667,15 @@ bool GrabadoraLibburn::construyeIso(const QString &fichero,
                     fuente->cancel(fuente);
                 break;
             }
+            escritos += leidos;
             std::lock_guard lock(m_mutex);
             m_progreso.bytesEscritos += leidos;
+        }
+        // The image's writer may stop on an error with a plain end of data.
+        if (error.isEmpty() && escritos != esperados) {
+            error = vaciaMensajes();
+            if (error.isEmpty())
+                error = QStringLiteral("No pudo generarse la imagen");
         }
         if (error.isEmpty() && !salida->commit())
             error = salida->errorString();

@@ -211,6 +211,26 @@ TEST_F(Grabacion, ArchiveOnlyTakesWhatChangedSinceTheLastGoodBurn) {
     EXPECT_EQ(entradas.first().nombre, QStringLiteral("cambia.txt"));
 }
 
+// Only a real burn puts the files on a disc: a test write and an ISO file mark none as archived.
+TEST_F(Grabacion, ATestWriteOrAnIsoImageMarksNothingAsArchived) {
+    fuente(QStringLiteral("docs/a.txt"));
+    OpcionesCarpeta o;
+    o.soloArchivar = true;
+    AjustesGrabadora prueba;
+    prueba.pruebaEscritura = true;
+    grabadora->fijaAjustes(prueba);
+    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), o));
+    quema();
+    EXPECT_FALSE(QFileInfo::exists(manifiesto));
+
+    grabadora->fijaAjustes(AjustesGrabadora{});
+    ASSERT_TRUE(grabadora->anadeCarpeta(QStringLiteral("/"), rutaFuente(QStringLiteral("docs")), o));
+    ASSERT_GT(grabadora->preparaParaImagen(), 0);
+    ASSERT_TRUE(grabadora->construyeIso(carpeta.filePath(QStringLiteral("abc.iso")), false));
+    ASSERT_EQ(esperaFin().toStdString(), "");
+    EXPECT_FALSE(QFileInfo::exists(manifiesto));
+}
+
 TEST_F(Grabacion, AFailedBurnLeavesTheArchiveList) {
     fuente(QStringLiteral("docs/a.txt"));
     OpcionesCarpeta o;

@@ -104,10 +104,12 @@ PaginaCd::PaginaCd(const CarpetasCopia &carpetas, QWidget *parent)
     conectaEventos();
 }
 
+// The writer's thread may still be calling its events: it is stopped and joined (by the writer's
+// own destructor) while the page, which those events post to, still exists.
 PaginaCd::~PaginaCd() {
-    m_grabadora->fijaEventos({});
     if (m_grabadora->ocupada())
         m_grabadora->aborta();
+    m_grabadora.reset();
 }
 
 QPushButton *PaginaCd::boton(const char *nombre, const QString &texto, QWidget *parent, void (PaginaCd::*alPulsar)()) {
@@ -302,8 +304,11 @@ void PaginaCd::conectaEventos() {
     eventos.alAnadirArchivo = [this](const QString &archivo, const QString &, bool &saltar) {
         if (saltar)
             return;
-        const std::int64_t total = m_grabadora->tamanoDisposicion() + QFileInfo(archivo).size();
-        enHiloPagina([this, total] { m_lSize->setText(textoMegas(total)); });
+        // A running total: adding each file must not walk the whole layout again.
+        if (m_bytesDisposicion < 0)
+            m_bytesDisposicion = m_grabadora->tamanoDisposicion();
+        m_bytesDisposicion += QFileInfo(archivo).size();
+        enHiloPagina([this, total = m_bytesDisposicion] { m_lSize->setText(textoMegas(total)); });
     };
     eventos.alTerminarEscritura = [this](const QString &error) { enHiloPagina([this, error] { mcdbWriteDone(error); }); };
     eventos.alTerminarBorrado = [this](bool conError) { enHiloPagina([this, conError] { mcdbEraseDone(conError); }); };
@@ -400,6 +405,7 @@ void PaginaCd::bAdvanceClick() {
 int PaginaCd::velocidadElegida() const { return SpeedFromText(m_cbSpeed->currentText()); }
 
 void PaginaCd::llenaDisposicion() {
+    m_bytesDisposicion = -1;
     m_grabadora->limpiaDisposicion();
     PeticionDisposicion peticion;
     peticion.filas = m_clBox->filas();
@@ -570,6 +576,8 @@ void PaginaCd::bBurnISOClick() {
     if (imagen.isEmpty() || !QFileInfo(imagen).isFile())
         return;
     m_pHBuf->setMaximum(std::max(1, entero(m_grabadora->progreso().bufferUnidadTamano)));
+    // Listing the speeds tries each one on the drive: the chosen one is set again.
+    m_grabadora->fijaVelocidadEscritura(velocidadElegida());
     m_bAbort->show();
     m_timer1.start();
     emit registra(QStringLiteral(">>> STARTING BURN .ISO IMAGE ON ") + m_grabadora->nombreUnidad());

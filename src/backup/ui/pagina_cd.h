@@ -95,6 +95,8 @@ private:
 
     CarpetasCopia m_carpetas;
     std::unique_ptr<Grabadora> m_grabadora;
+    // Bytes of the layout while it is filled; -1 until its first file.
+    std::int64_t m_bytesDisposicion = -1;
     OpcionesGrabacion m_opciones;
     int m_sesionImportar = 0;
     QString m_archivoIso;

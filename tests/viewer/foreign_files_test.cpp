@@ -371,6 +371,87 @@ TEST_F(ForeignFilesTest, TextTablesTakeTheirTypesFromTheSideFile) {
     EXPECT_EQ(pagos->recordCount(), 1);
 }
 
+TEST_F(ForeignFilesTest, TextValuesNotOfTheirTypeKeepTheTableFromBeingEdited) {
+    // Writing back rewrites every line: a value that does not read as its type would come back
+    // empty or changed in every row.
+    const struct {
+        const char *type;
+        const char *value;
+    } cases[] = {{"FLOAT", "\"1,5\""}, {"LONG", "N/A"}, {"DATE", "01/03/2024"}, {"BOOL", "S"}, {"TIME", "25:99"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        const QByteArray text = QByteArray("\"Ana\",") + c.value + "\r\n";
+        m_temp.writeFile("My Data/raro.txt", text);
+        m_temp.writeFile("My Data/raro.sch",
+                         QByteArray("[raro]\r\nField1=Nombre,CHAR,10,00,00\r\nField2=Valor,") + c.type + ",20,00,10\r\n");
+        auto db = openFolder();
+        QString why;
+        EXPECT_TRUE(db->isReadOnly("raro.txt", &why));
+        EXPECT_TRUE(why.contains(c.value) && why.contains("Valor")) << why.toStdString();
+        auto raro = db->openTable("raro.txt");
+        EXPECT_THROW(raro->edit(), ViewerError);
+        EXPECT_EQ(bytes("raro.txt"), text);
+    }
+}
+
+TEST_F(ForeignFilesTest, TextValuesOfTheirTypeStayEditable) {
+    m_temp.writeFile("My Data/pagos.txt", "\"Ana\",1e3,2024-03-01,y,10:30:00\r\n\"Luis\",,,F,\r\n");
+    m_temp.writeFile("My Data/pagos.sch", "[pagos]\r\nField1=Nombre,CHAR,10,00,00\r\nField2=Importe,FLOAT,20,02,10\r\n"
+                                          "Field3=Fecha,DATE,10,00,30\r\nField4=Pagado,BOOL,1,00,40\r\n"
+                                          "Field5=Hora,TIME,8,00,41\r\n");
+    auto db = openFolder();
+    EXPECT_FALSE(db->isReadOnly("pagos.txt"));
+    auto pagos = db->openTable("pagos.txt");
+    pagos->last();
+    pagos->edit();
+    pagos->field("Nombre").setValue("Luisa");
+    pagos->post();
+    EXPECT_EQ(decodeCodePage(bytes("pagos.txt"), 1251),
+              "Ana,1000,2024-03-01,TRUE,10:30:00\r\nLuisa,,,FALSE,\r\n");
+}
+
+TEST_F(ForeignFilesTest, TextTablesKeepTheSeparatorAndDelimiterOfTheirSideFile) {
+    const struct {
+        const char *keys;
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        {"Separator=;\r\nDelimiter='\r\n", "'Ana';12.5\r\n'Luis; hijo';3\r\n", "Ana;12.5\r\n'Luisa; hija';3\r\n"},
+        {"Separator=\t\r\n", "Ana\t12.5\r\n\"Luis\"\t3\r\n", "Ana\t12.5\r\nLuisa; hija\t3\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.keys);
+        m_temp.writeFile("My Data/pagos.txt", c.before);
+        m_temp.writeFile("My Data/pagos.sch", QByteArray("[pagos]\r\nFiletype=VARYING\r\n") + c.keys +
+                                                  "Field1=Nombre,CHAR,20,00,00\r\nField2=Importe,FLOAT,20,02,20\r\n");
+        auto db = openFolder();
+        auto pagos = db->openTable("pagos.txt");
+        pagos->last();
+        EXPECT_DOUBLE_EQ(pagos->field("Importe").asFloat(), 3);
+        pagos->edit();
+        pagos->field("Nombre").setValue("Luisa; hija");
+        pagos->post();
+        EXPECT_EQ(bytes("pagos.txt"), c.after);
+    }
+}
+
+TEST_F(ForeignFilesTest, FixedWidthTextTablesAreReadAtTheirColumnsAndOnlyRead) {
+    const QByteArray text = "Ana        12.50\r\nLuis        3.00\r\n";
+    m_temp.writeFile("My Data/pagos.txt", text);
+    m_temp.writeFile("My Data/pagos.sch", "[pagos]\r\nFiletype=FIXED\r\nField1=Nombre,CHAR,10,00,0\r\n"
+                                          "Field2=Importe,FLOAT,6,02,10\r\n");
+    auto db = openFolder();
+    QString why;
+    EXPECT_TRUE(db->isReadOnly("pagos.txt", &why));
+    EXPECT_TRUE(why.contains("fixed width")) << why.toStdString();
+    auto pagos = db->openTable("pagos.txt");
+    pagos->last();
+    EXPECT_EQ(pagos->field("Nombre").asString(), "Luis");
+    EXPECT_DOUBLE_EQ(pagos->field("Importe").asFloat(), 3);
+    EXPECT_THROW(pagos->edit(), ViewerError);
+    EXPECT_EQ(bytes("pagos.txt"), text);
+}
+
 TEST_F(ForeignFilesTest, TablesCloseWithTheirDatabaseAndItsShadowGoes) {
     auto db = openFolder();
     auto orders = db->openTable("orders.db");

@@ -200,6 +200,54 @@ TEST_F(ForeignFilesTest, ANewRowTakesTheSameAutoincrementInTheFileAndTheShadow) 
     EXPECT_EQ(dump.records[2][1].toByteArray(), QByteArray("c"));
 }
 
+TEST_F(ForeignFilesTest, ParadoxNumbersOutsideTheirFieldFailThePost) {
+    viewer::writeParadoxTable(path("nums.db"), {}, {}, {{"Small", pxfShort, 2, 0}, {"Big", pxfLong, 4, 0}}, 0, 866,
+                              {{qlonglong(1), qlonglong(1)}});
+    const QByteArray before = bytes("nums.db");
+    const struct {
+        const char *field;
+        qlonglong value;
+    } refused[] = {{"Small", 32768}, {"Small", -32768}, {"Big", 2147483648LL}, {"Big", -2147483648LL}};
+    auto db = openFolder();
+    auto nums = db->openTable("nums.db");
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.value);
+        nums->first();
+        nums->edit();
+        nums->field(c.field).setValue(c.value);
+        try {
+            nums->post();
+            ADD_FAILURE() << "posted";
+        } catch (const ViewerError &error) {
+            EXPECT_EQ(error.viewerCode(), ViewerErrorCode::WriteBack);
+            EXPECT_TRUE(error.error().message.contains(c.field)) << error.what();
+        }
+        EXPECT_EQ(bytes("nums.db"), before);
+        nums->cancel();
+    }
+    nums->first();
+    nums->edit();
+    nums->field("Small").setValue(qlonglong(-32767));
+    nums->field("Big").setValue(qlonglong(2147483647));
+    nums->post();
+    const ParadoxDump dump = dumpParadox(path("nums.db"));
+    ASSERT_EQ(dump.records.size(), 1u);
+    EXPECT_EQ(dump.records[0][0].toLongLong(), -32767);
+    EXPECT_EQ(dump.records[0][1].toLongLong(), 2147483647);
+}
+
+TEST_F(ForeignFilesTest, AParadoxMemoThatCannotBeStoredFailsTheWrite) {
+    // No .MB to hold a memo longer than the record's leader.
+    const QString longMemo(200, QChar('x'));
+    try {
+        viewer::writeParadoxTable(path("memos.db"), {}, {}, {{"Notes", pxfMemoBLOb, 20, 0}}, 0, 866, {{longMemo}});
+        ADD_FAILURE() << "written";
+    } catch (const ViewerError &error) {
+        EXPECT_EQ(error.viewerCode(), ViewerErrorCode::WriteBack);
+        EXPECT_TRUE(error.error().message.contains("Notes")) << error.what();
+    }
+}
+
 TEST_F(ForeignFilesTest, ADbaseEditIsWrittenBackWithItsMemo) {
     REQUIRE_DBFREAD(python);
     auto db = openFolder();

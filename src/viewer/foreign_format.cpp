@@ -39,6 +39,12 @@ QString temporaryBeside(const QString& path)
     return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".quillon-new"));
 }
 
+QString backupBeside(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".quillon-old"));
+}
+
 void discardPending(const std::vector<PendingFile>& files)
 {
     for (const PendingFile& file : files)

@@ -552,7 +552,7 @@ void writeParadoxTable(const QString& path, const QString& blobPath, const QStri
     if (!doc.get() || PX_create_file(doc.get(), pxFields(doc.get(), fields, int(fields.size())), int(fields.size()),
                                      file.constData(), primaryKeyFields > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB) < 0)
         throwUnwritable(path, doc.error());
-    PX_set_parameter(doc.get(), "tablename", QFileInfo(path).fileName().toLocal8Bit().constData());
+    PX_set_parameter(doc.get(), "tablename", QFileInfo(replacedBy(path)).fileName().toLocal8Bit().constData());
     PX_set_value(doc.get(), "codepage", float(codePage));
     if (primaryKeyFields > 0)
         PX_set_value(doc.get(), "numprimkeys", float(primaryKeyFields));

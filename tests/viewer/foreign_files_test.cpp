@@ -125,6 +125,7 @@ TEST_F(ForeignFilesTest, AParadoxEditIsWrittenBackInItsCodePage) {
     ASSERT_TRUE(dump.opened);
     EXPECT_EQ(dump.codePage, 866);
     EXPECT_EQ(dump.primaryKeyFields, 1);
+    EXPECT_EQ(dump.tableName, QByteArray("orders.db"));
     ASSERT_EQ(dump.records.size(), 3u);
     // In key order, the text in CP866.
     EXPECT_EQ(dump.records[0][0], QVariant(qlonglong(0)));

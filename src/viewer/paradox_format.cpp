@@ -515,7 +515,8 @@ void writeField(pxdoc_t* doc, const ParadoxFormat::Field& field, const QString& 
                                : value.toByteArray();
         if (!bytes.isEmpty() && PX_put_data_blob(doc, data, field.length, bytes.data(), int(bytes.size())) < 0)
             throw ViewerError(ViewerErrorCode::WriteBack,
-                              QCoreApplication::translate("Viewer", "The value of field %1 could not be stored.").arg(name));
+                              QCoreApplication::translate("Viewer", "The value of field %1 could not be stored.")
+                                  .arg(name));
         return;
     }
     }

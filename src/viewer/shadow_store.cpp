@@ -92,7 +92,8 @@ const ForeignTable& ShadowStore::describe(Entry& entry)
 void ShadowStore::load(Entry& entry)
 {
     if (entry.loaded) {
-        if (!entry.format || entry.dirty || entry.unsaved || entry.openCursors > 0 || stampsOf(entry.format->files()) == entry.stamps)
+        if (!entry.format || entry.dirty || entry.unsaved || entry.openCursors > 0 ||
+            stampsOf(entry.format->files()) == entry.stamps)
             return;
         m_database->dropTable(entry.shadowName);
         entry.loaded = false;

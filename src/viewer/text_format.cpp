@@ -74,7 +74,8 @@ std::optional<QVariant> parseValue(engine::FieldKind kind, const QString& text)
             value = time;
         break;
     case engine::FieldKind::Timestamp:
-        if (const QDateTime stamp = QDateTime::fromString(QString(t).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODate);
+        if (const QDateTime stamp =
+                QDateTime::fromString(QString(t).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODate);
             stamp.isValid())
             value = stamp;
         break;
@@ -220,7 +221,8 @@ ForeignTable TextFormat::describe()
         const QString section = QFileInfo(m_path).completeBaseName();
         if (schema.readString(section, QStringLiteral("CharSet")).compare(QLatin1String("OEM"), Qt::CaseInsensitive) == 0)
             m_codePage = m_options.oemCodePage;
-        const QString fileType = schema.readString(section, QStringLiteral("Filetype"), QStringLiteral("VARYING")).trimmed();
+        const QString fileType =
+            schema.readString(section, QStringLiteral("Filetype"), QStringLiteral("VARYING")).trimmed();
         if (fileType.compare(QLatin1String("FIXED"), Qt::CaseInsensitive) == 0)
             fixed = true;
         else if (fileType.compare(QLatin1String("VARYING"), Qt::CaseInsensitive) != 0)
@@ -267,7 +269,8 @@ ForeignTable TextFormat::describe()
         table.readOnlyReason = firstUnreadableValue();
         if (fixed && table.readOnlyReason.isEmpty())
             table.readOnlyReason = QCoreApplication::translate(
-                "Viewer", "The text file has fields of fixed width, which cannot be written here: it is read-only.");
+                "Viewer",
+                "The text file has fields of fixed width, which cannot be written here: it is read-only.");
     } else {
         QStringList names;
         std::vector<int> widths;
@@ -339,7 +342,8 @@ QString TextFormat::firstUnreadableValue() const
         for (int f = 0; f < m_def.fields.size(); ++f)
             if (!parseValue(m_def.fields[f].kind, lines[l].value(f)))
                 return QCoreApplication::translate(
-                           "Viewer", "Line %1 holds \"%2\" in field %3, which is not of its type: the table is read-only.")
+                           "Viewer",
+                           "Line %1 holds \"%2\" in field %3, which is not of its type: the table is read-only.")
                     .arg(l + 1)
                     .arg(lines[l].value(f), m_def.fields[f].name);
     return {};

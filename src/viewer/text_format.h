@@ -17,9 +17,10 @@ namespace viewer {
 //   CharSet=ANSI            (or OEM: the code pages of OpenOptions)
 //   Field1=Nombre,CHAR,20,00,00
 //   Field2=Importe,FLOAT,20,02,20
-// (name, type, width, decimals, offset) with types CHAR, SHORT, LONG, FLOAT, NUMBER, BOOL, LOGICAL, DATE, TIME, TIMESTAMP. Dates are written
-// yyyy-MM-dd, times HH:mm:ss, timestamps both with a blank between; numbers with a decimal point. A
-// value not of its field's type makes the table read-only (a write-back would change it).
+// (name, type, width, decimals, offset) with types CHAR, SHORT, LONG, FLOAT, NUMBER, BOOL, LOGICAL,
+// DATE, TIME, TIMESTAMP. Dates are written yyyy-MM-dd, times HH:mm:ss, timestamps both with a blank
+// between; numbers with a decimal point. A value not of its field's type makes the table read-only
+// (a write-back would change it).
 class TextFormat : public ForeignFormat {
 public:
     TextFormat(const QString& path, const OpenOptions& options);

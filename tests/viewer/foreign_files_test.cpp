@@ -202,8 +202,8 @@ TEST_F(ForeignFilesTest, ANewRowTakesTheSameAutoincrementInTheFileAndTheShadow) 
 }
 
 TEST_F(ForeignFilesTest, ParadoxNumbersOutsideTheirFieldFailThePost) {
-    viewer::writeParadoxTable(path("nums.db"), {}, {}, {{"Small", pxfShort, 2, 0}, {"Big", pxfLong, 4, 0}}, 0, 866,
-                              {{qlonglong(1), qlonglong(1)}});
+    viewer::writeParadoxTable(path("nums.db"), {}, {}, {{"Small", pxfShort, 2, 0}, {"Big", pxfLong, 4, 0}}, 0,
+                              866, {{qlonglong(1), qlonglong(1)}});
     const QByteArray before = bytes("nums.db");
     const struct {
         const char *field;
@@ -241,7 +241,8 @@ TEST_F(ForeignFilesTest, AParadoxMemoThatCannotBeStoredFailsTheWrite) {
     // No .MB to hold a memo longer than the record's leader.
     const QString longMemo(200, QChar('x'));
     try {
-        viewer::writeParadoxTable(path("memos.db"), {}, {}, {{"Notes", pxfMemoBLOb, 20, 0}}, 0, 866, {{longMemo}});
+        viewer::writeParadoxTable(path("memos.db"), {}, {}, {{"Notes", pxfMemoBLOb, 20, 0}}, 0, 866,
+                                  {{longMemo}});
         ADD_FAILURE() << "written";
     } catch (const ViewerError &error) {
         EXPECT_EQ(error.viewerCode(), ViewerErrorCode::WriteBack);
@@ -426,13 +427,15 @@ TEST_F(ForeignFilesTest, TextValuesNotOfTheirTypeKeepTheTableFromBeingEdited) {
     const struct {
         const char *type;
         const char *value;
-    } cases[] = {{"FLOAT", "\"1,5\""}, {"LONG", "N/A"}, {"DATE", "01/03/2024"}, {"BOOL", "S"}, {"TIME", "25:99"}};
+    } cases[] = {
+        {"FLOAT", "\"1,5\""}, {"LONG", "N/A"}, {"DATE", "01/03/2024"}, {"BOOL", "S"}, {"TIME", "25:99"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type);
         const QByteArray text = QByteArray("\"Ana\",") + c.value + "\r\n";
         m_temp.writeFile("My Data/raro.txt", text);
         m_temp.writeFile("My Data/raro.sch",
-                         QByteArray("[raro]\r\nField1=Nombre,CHAR,10,00,00\r\nField2=Valor,") + c.type + ",20,00,10\r\n");
+                         QByteArray("[raro]\r\nField1=Nombre,CHAR,10,00,00\r\nField2=Valor,") + c.type +
+                             ",20,00,10\r\n");
         auto db = openFolder();
         QString why;
         EXPECT_TRUE(db->isReadOnly("raro.txt", &why));
@@ -445,9 +448,10 @@ TEST_F(ForeignFilesTest, TextValuesNotOfTheirTypeKeepTheTableFromBeingEdited) {
 
 TEST_F(ForeignFilesTest, TextValuesOfTheirTypeStayEditable) {
     m_temp.writeFile("My Data/pagos.txt", "\"Ana\",1e3,2024-03-01,y,10:30:00\r\n\"Luis\",,,F,\r\n");
-    m_temp.writeFile("My Data/pagos.sch", "[pagos]\r\nField1=Nombre,CHAR,10,00,00\r\nField2=Importe,FLOAT,20,02,10\r\n"
-                                          "Field3=Fecha,DATE,10,00,30\r\nField4=Pagado,BOOL,1,00,40\r\n"
-                                          "Field5=Hora,TIME,8,00,41\r\n");
+    m_temp.writeFile("My Data/pagos.sch",
+                     "[pagos]\r\nField1=Nombre,CHAR,10,00,00\r\nField2=Importe,FLOAT,20,02,10\r\n"
+                     "Field3=Fecha,DATE,10,00,30\r\nField4=Pagado,BOOL,1,00,40\r\n"
+                     "Field5=Hora,TIME,8,00,41\r\n");
     auto db = openFolder();
     EXPECT_FALSE(db->isReadOnly("pagos.txt"));
     auto pagos = db->openTable("pagos.txt");
@@ -465,14 +469,16 @@ TEST_F(ForeignFilesTest, TextTablesKeepTheSeparatorAndDelimiterOfTheirSideFile) 
         QByteArray before;
         QByteArray after;
     } cases[] = {
-        {"Separator=;\r\nDelimiter='\r\n", "'Ana';12.5\r\n'Luis; hijo';3\r\n", "Ana;12.5\r\n'Luisa; hija';3\r\n"},
+        {"Separator=;\r\nDelimiter='\r\n", "'Ana';12.5\r\n'Luis; hijo';3\r\n",
+         "Ana;12.5\r\n'Luisa; hija';3\r\n"},
         {"Separator=\t\r\n", "Ana\t12.5\r\n\"Luis\"\t3\r\n", "Ana\t12.5\r\nLuisa; hija\t3\r\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.keys);
         m_temp.writeFile("My Data/pagos.txt", c.before);
-        m_temp.writeFile("My Data/pagos.sch", QByteArray("[pagos]\r\nFiletype=VARYING\r\n") + c.keys +
-                                                  "Field1=Nombre,CHAR,20,00,00\r\nField2=Importe,FLOAT,20,02,20\r\n");
+        m_temp.writeFile("My Data/pagos.sch",
+                         QByteArray("[pagos]\r\nFiletype=VARYING\r\n") + c.keys +
+                             "Field1=Nombre,CHAR,20,00,00\r\nField2=Importe,FLOAT,20,02,20\r\n");
         auto db = openFolder();
         auto pagos = db->openTable("pagos.txt");
         pagos->last();

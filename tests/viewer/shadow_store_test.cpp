@@ -27,13 +27,15 @@ class ShadowStoreWriteTest : public testing::Test {
 protected:
     void SetUp() override {
         for (const QString name : {"orders", "items"})
-            viewer::writeParadoxTable(path(name + ".db"), path(name + ".MB"), path(name + ".PX"), kFields, 1, 866,
-                                      {{qlonglong(1), QString("Uno"), QString(60, QChar('m'))}});
+            viewer::writeParadoxTable(path(name + ".db"), path(name + ".MB"), path(name + ".PX"), kFields, 1,
+                                      866, {{qlonglong(1), QString("Uno"), QString(60, QChar('m'))}});
     }
 
     QString path(const QString &name) const { return m_temp.filePath(name); }
     QByteArray bytes(const QString &name) const { return m_temp.readFile(name); }
-    QStringList files() const { return QDir(m_temp.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    QStringList files() const {
+        return QDir(m_temp.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
     QByteArray nameInFile(const QString &table) const {
         return dumpParadox(path(table)).records.at(0).at(1).toByteArray();
     }
@@ -67,8 +69,9 @@ protected:
         m_store.setFileRenamer([ending](const QString &from, const QString &to) -> QString {
             if (from.endsWith(".quillon-new") && to.endsWith(ending))
                 return "disk full";
-            return QFile::rename(from, to) || (QFile::remove(to) && QFile::rename(from, to)) ? QString()
-                                                                                           : QString("rename");
+            return QFile::rename(from, to) || (QFile::remove(to) && QFile::rename(from, to))
+                       ? QString()
+                       : QString("rename");
         });
     }
 

@@ -8,6 +8,7 @@
 #include "viewer/shadow_store.h"
 
 #include <QDir>
+#include <QFile>
 
 extern "C" {
 #include <paradox.h>

@@ -8,6 +8,7 @@
 
 #include "support/conexiones.h"
 
+#include "core/code_page.h"
 #include "engine/backend.h"
 #include "engine/database.h"
 #include "engine/dbf_file.h"
@@ -102,6 +103,21 @@ void BM_Viewer_DbaseReadPlusRawInserts(benchmark::State& state)
     state.counters["rows"] = kRows;
 }
 
+// A table's text cells one by one, as the Paradox and dBase readers and writers convert them.
+void BM_Viewer_CodePageCells(benchmark::State& state)
+{
+    const QString text = QStringLiteral("Клиент номер 12345");
+    const QByteArray bytes = *encodeCodePage(text, 866);
+    for (auto _ : state) {
+        for (int i = 0; i < kRows; ++i) {
+            benchmark::DoNotOptimize(decodeCodePage(bytes, 866));
+            benchmark::DoNotOptimize(encodeCodePage(text, 866));
+        }
+    }
+    state.counters["cells"] = kRows;
+}
+
+BENCHMARK(BM_Viewer_CodePageCells)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Viewer_DbaseIntoShadow)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Viewer_DbaseReadPlusRawInserts)->Unit(benchmark::kMillisecond)->Iterations(3);
 

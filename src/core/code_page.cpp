@@ -3,6 +3,9 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <map>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -11,8 +14,8 @@ QByteArray iconvName(int codePage)
     return "CP" + QByteArray::number(codePage);
 }
 
-// One iconv conversion, opened per call (cheap against a whole table's text) so that threads never
-// share a descriptor.
+// One iconv conversion. Opening one costs far more than converting a cell's text, so each thread
+// keeps its own per direction and code page (threads never share a descriptor).
 class Converter {
 public:
     Converter(const QByteArray& to, const QByteArray& from) : m_cd(iconv_open(to.constData(), from.constData())) {}
@@ -28,6 +31,7 @@ public:
     // misses), with `failedAt` the input offset.
     bool convert(QByteArrayView in, QByteArray& out, qsizetype* failedAt)
     {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr); // a fresh start after an earlier failure
         out.resize(in.size() * 4 + 16);
         char* inPtr = const_cast<char*>(in.data());
         size_t inLeft = static_cast<size_t>(in.size());
@@ -55,16 +59,28 @@ private:
     iconv_t m_cd;
 };
 
+enum class Direction { Decode, Encode };
+
+Converter& converterFor(Direction direction, int codePage)
+{
+    thread_local std::map<std::pair<Direction, int>, std::unique_ptr<Converter>> converters;
+    std::unique_ptr<Converter>& converter = converters[{direction, codePage}];
+    if (!converter)
+        converter = direction == Direction::Decode ? std::make_unique<Converter>("UTF-8", iconvName(codePage))
+                                                   : std::make_unique<Converter>(iconvName(codePage), "UTF-8");
+    return *converter;
+}
+
 } // namespace
 
 bool codePageKnown(int codePage)
 {
-    return Converter("UTF-8", iconvName(codePage)).valid();
+    return converterFor(Direction::Decode, codePage).valid();
 }
 
 QString decodeCodePage(QByteArrayView bytes, int codePage)
 {
-    Converter converter("UTF-8", iconvName(codePage));
+    Converter& converter = converterFor(Direction::Decode, codePage);
     if (!converter.valid())
         return QString::fromLatin1(bytes);
     QString text;
@@ -83,7 +99,7 @@ QString decodeCodePage(QByteArrayView bytes, int codePage)
 
 std::optional<QByteArray> encodeCodePage(QStringView text, int codePage, QString* badCharacter)
 {
-    Converter converter(iconvName(codePage), "UTF-8");
+    Converter& converter = converterFor(Direction::Encode, codePage);
     if (!converter.valid())
         return std::nullopt;
     const QByteArray utf8 = text.toUtf8();

@@ -27,6 +27,7 @@ constexpr char kFileEnd = 0x1A;
 constexpr int kMaxFields = 128;         // dBase III
 constexpr int kMaxRecordLength = 4000; // dBase III
 constexpr int kMaxNumericWidth = 19;
+constexpr quint8 kDbase3WithMemo = 0x83;
 
 // Bytes 0x80-0xFF of the two DOS code pages.
 constexpr std::array<char16_t, 128> kDos437 = {
@@ -371,18 +372,23 @@ QDate DbfFile::lastUpdate() const
 // The .dbt file of a table with memo fields, opened for one operation.
 class DbfFile::MemoFile {
 public:
-    static constexpr qint64 kBlock = 512;
+    static constexpr qint64 kDbase3Block = 512;
 
     MemoFile(const DbfFile& dbf, bool writing) : m_dbf(dbf), m_file(dbf.memoPath())
     {
         if (!m_file.open(writing ? QIODevice::ReadWrite : QIODevice::ReadOnly))
             dbf.fail(QStringLiteral("no se puede abrir el archivo de memos %1: %2").arg(dbf.memoPath(), m_file.errorString()));
+        // dBase IV gives its block size in the header; dBase III blocks are always 512 bytes.
+        const QByteArray head = m_file.read(22);
+        if (dbf.version() != kDbase3WithMemo && head.size() == 22)
+            if (const qint64 size = readU16(head.constData() + 20); size > 0)
+                m_block = size;
     }
 
     // The memo of a block: dBase IV blocks (FF FF 08 00 and a length) or dBase III text up to 0x1A.
     QByteArray read(qint64 block)
     {
-        if (block <= 0 || !m_file.seek(block * kBlock))
+        if (block <= 0 || !m_file.seek(block * m_block))
             return {};
         QByteArray head = m_file.read(8);
         if (head.size() == 8 && head.startsWith(QByteArray("\xFF\xFF\x08\x00", 4))) {
@@ -393,7 +399,7 @@ public:
         for (;;) {
             if (const qsizetype end = text.indexOf(kFileEnd); end >= 0)
                 return text.left(end);
-            const QByteArray more = m_file.read(kBlock);
+            const QByteArray more = m_file.read(m_block);
             if (more.isEmpty())
                 return text;
             text += more;
@@ -406,13 +412,13 @@ public:
         m_file.seek(0);
         const QByteArray head = m_file.read(4);
         qint64 block = head.size() == 4 ? readU32(head.constData()) : 1;
-        block = std::max<qint64>(block, (m_file.size() + kBlock - 1) / kBlock);
+        block = std::max<qint64>(block, (m_file.size() + m_block - 1) / m_block);
         block = std::max<qint64>(block, 1);
         QByteArray data = bytes + QByteArray(2, kFileEnd);
-        data.resize((data.size() + kBlock - 1) / kBlock * kBlock, '\0');
-        writeAt(block * kBlock, data);
+        data.resize((data.size() + m_block - 1) / m_block * m_block, '\0');
+        writeAt(block * m_block, data);
         char next[4];
-        writeU32(next, static_cast<quint32>(block + data.size() / kBlock));
+        writeU32(next, static_cast<quint32>(block + data.size() / m_block));
         writeAt(0, QByteArrayView(next, 4));
         return block;
     }
@@ -424,6 +430,7 @@ private:
             m_dbf.fail(QStringLiteral("no se puede escribir el archivo de memos: %1").arg(m_file.errorString()));
     }
 
+    qint64 m_block = kDbase3Block;
     const DbfFile& m_dbf;
     QFile m_file;
 };
@@ -901,7 +908,7 @@ void createDbaseFile(const QString& path, const QVector<DbfField>& fields, quint
     const int headerLength = kFileHeaderSize + int(descriptors.size()) + 1;
     const bool memos = std::any_of(fields.begin(), fields.end(), [](const DbfField& f) { return f.type == 'M'; });
     QByteArray header(kFileHeaderSize, '\0');
-    header[0] = static_cast<char>(memos ? 0x83 : 0x03);
+    header[0] = static_cast<char>(memos ? kDbase3WithMemo : 0x03);
     writeDate(header.data() + 1, updated);
     writeU32(header.data() + 4, 0);
     writeU16(header.data() + 8, static_cast<quint16>(headerLength));

@@ -33,10 +33,28 @@ void throwUnwritable(const QString& path, const QString& why)
     throw ViewerError(ViewerErrorCode::WriteBack, viewerMessage(ViewerErrorCode::WriteBack, path, why));
 }
 
+constexpr QLatin1StringView kTemporarySuffix(".quillon-new");
+
 QString temporaryBeside(const QString& path)
 {
     const QFileInfo info(path);
-    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".quillon-new"));
+    return info.dir().filePath(QLatin1Char('.') + info.fileName() + kTemporarySuffix);
+}
+
+QString replacedBy(const QString& temporary)
+{
+    const QFileInfo info(temporary);
+    const QString name = info.fileName();
+    const qsizetype suffix = kTemporarySuffix.size();
+    if (!name.startsWith(QLatin1Char('.')) || !name.endsWith(kTemporarySuffix) || name.size() <= suffix + 1)
+        return temporary;
+    return info.dir().filePath(name.mid(1, name.size() - 1 - suffix));
+}
+
+QString backupBeside(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".quillon-old"));
 }
 
 void discardPending(const std::vector<PendingFile>& files)

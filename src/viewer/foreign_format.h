@@ -59,6 +59,10 @@ std::unique_ptr<ForeignFormat> foreignFormatFor(const QString& path, const OpenO
 
 // The name of a new file written beside `path` before it replaces it.
 QString temporaryBeside(const QString& path);
+// The file a temporary one written beside it is to replace (any other path as it is).
+QString replacedBy(const QString& temporary);
+// The name an original file takes while its new file replaces it.
+QString backupBeside(const QString& path);
 // Removes the temporary files of a write that did not finish.
 void discardPending(const std::vector<PendingFile>& files);
 

@@ -14,6 +14,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace viewer {
 
@@ -444,6 +445,22 @@ QByteArray encodedText(const QString& fieldName, const QString& text, int codePa
     return *bytes;
 }
 
+// A whole number that fits the field; the lowest value of the type is its null and is not kept.
+template <typename Int>
+qlonglong integerInRange(const QString& name, const QVariant& value)
+{
+    const qlonglong number = engine::variantToInteger(value);
+    constexpr qlonglong lowest = qlonglong(std::numeric_limits<Int>::min()) + 1;
+    constexpr qlonglong highest = std::numeric_limits<Int>::max();
+    if (number < lowest || number > highest)
+        throw ViewerError(ViewerErrorCode::WriteBack,
+                          QCoreApplication::translate("Viewer", "Field %1 holds whole numbers from %2 to %3.")
+                              .arg(name)
+                              .arg(lowest)
+                              .arg(highest));
+    return number;
+}
+
 void writeField(pxdoc_t* doc, const ParadoxFormat::Field& field, const QString& name, const QVariant& value,
                 char* data, int codePage)
 {
@@ -464,11 +481,11 @@ void writeField(pxdoc_t* doc, const ParadoxFormat::Field& field, const QString& 
         PX_put_data_long(doc, data, field.length, int(daysOfDate(engine::variantToDate(value))));
         return;
     case pxfShort:
-        PX_put_data_short(doc, data, field.length, short(engine::variantToInteger(value)));
+        PX_put_data_short(doc, data, field.length, short(integerInRange<short>(name, value)));
         return;
     case pxfLong:
     case pxfAutoInc:
-        PX_put_data_long(doc, data, field.length, int(engine::variantToInteger(value)));
+        PX_put_data_long(doc, data, field.length, int(integerInRange<int>(name, value)));
         return;
     case pxfTime:
         PX_put_data_long(doc, data, field.length, value.toTime().msecsSinceStartOfDay());
@@ -496,8 +513,10 @@ void writeField(pxdoc_t* doc, const ParadoxFormat::Field& field, const QString& 
         QByteArray bytes = field.type == pxfMemoBLOb || field.type == pxfFmtMemoBLOb
                                ? encodedText(name, engine::variantToText(value), codePage)
                                : value.toByteArray();
-        if (!bytes.isEmpty())
-            PX_put_data_blob(doc, data, field.length, bytes.data(), int(bytes.size()));
+        if (!bytes.isEmpty() && PX_put_data_blob(doc, data, field.length, bytes.data(), int(bytes.size())) < 0)
+            throw ViewerError(ViewerErrorCode::WriteBack,
+                              QCoreApplication::translate("Viewer", "The value of field %1 could not be stored.")
+                                  .arg(name));
         return;
     }
     }
@@ -534,7 +553,7 @@ void writeParadoxTable(const QString& path, const QString& blobPath, const QStri
     if (!doc.get() || PX_create_file(doc.get(), pxFields(doc.get(), fields, int(fields.size())), int(fields.size()),
                                      file.constData(), primaryKeyFields > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB) < 0)
         throwUnwritable(path, doc.error());
-    PX_set_parameter(doc.get(), "tablename", QFileInfo(path).fileName().toLocal8Bit().constData());
+    PX_set_parameter(doc.get(), "tablename", QFileInfo(replacedBy(path)).fileName().toLocal8Bit().constData());
     PX_set_value(doc.get(), "codepage", float(codePage));
     if (primaryKeyFields > 0)
         PX_set_value(doc.get(), "numprimkeys", float(primaryKeyFields));

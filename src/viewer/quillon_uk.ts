@@ -677,6 +677,22 @@
         <translation>Таблиці %1 немає в %2.</translation>
     </message>
     <message>
+        <source>Line %1 holds &quot;%2&quot; in field %3, which is not of its type: the table is read-only.</source>
+        <translation>Рядок %1 містить &quot;%2&quot; у полі %3, що не відповідає його типу: таблиця доступна лише для читання.</translation>
+    </message>
+    <message>
+        <source>The text file has fields of fixed width, which cannot be written here: it is read-only.</source>
+        <translation>Текстовий файл має поля фіксованої ширини, які тут неможливо записати: він доступний лише для читання.</translation>
+    </message>
+    <message>
+        <source>Field %1 holds whole numbers from %2 to %3.</source>
+        <translation>Поле %1 містить цілі числа від %2 до %3.</translation>
+    </message>
+    <message>
+        <source>The value of field %1 could not be stored.</source>
+        <translation>Не вдалося зберегти значення поля %1.</translation>
+    </message>
+    <message>
         <source>The table has secondary indexes, which cannot be kept up to date here: it is read-only.</source>
         <translation>Таблиця має вторинні індекси, які тут неможливо оновлювати: вона доступна лише для читання.</translation>
     </message>

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -91,7 +92,8 @@ const ForeignTable& ShadowStore::describe(Entry& entry)
 void ShadowStore::load(Entry& entry)
 {
     if (entry.loaded) {
-        if (!entry.format || entry.dirty || entry.openCursors > 0 || stampsOf(entry.format->files()) == entry.stamps)
+        if (!entry.format || entry.dirty || entry.unsaved || entry.openCursors > 0 ||
+            stampsOf(entry.format->files()) == entry.stamps)
             return;
         m_database->dropTable(entry.shadowName);
         entry.loaded = false;
@@ -163,18 +165,60 @@ void ShadowStore::prepareWrite(Entry& entry, const std::vector<engine::Record>& 
     entry.pending = entry.format->writeTemporary(rows);
 }
 
+QString ShadowStore::renameFile(const QString& from, const QString& to) const
+{
+    if (m_renameFile)
+        return m_renameFile(from, to);
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return {};
+}
+
 void ShadowStore::finishWrite(Entry& entry)
 {
-    for (const PendingFile& file : entry.pending) {
-        if (std::rename(QFile::encodeName(file.temporary).constData(), QFile::encodeName(file.final).constData()) != 0) {
-            const QString why = QString::fromLocal8Bit(std::strerror(errno));
-            discardWrite(entry);
-            throwUnwritable(file.final, why);
+    // The originals step aside first and come back if any file fails to take its place, so the
+    // table and its companions are always all old or all new.
+    struct Step {
+        const PendingFile* file;
+        QString backup; // empty: there was no original
+        bool placed = false;
+    };
+    std::vector<Step> steps;
+    const auto undo = [&](const QString& failedFile, const QString& why) {
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+            if (step->backup.isEmpty()) {
+                if (step->placed)
+                    QFile::remove(step->file->final);
+            } else {
+                renameFile(step->backup, step->file->final);
+            }
         }
+        discardWrite(entry);
+        entry.unsaved = true; // the shadow holds what the file does not
+        throwUnwritable(failedFile, why);
+    };
+    for (const PendingFile& file : entry.pending) {
+        Step step{&file, {}};
+        if (QFileInfo::exists(file.final)) {
+            step.backup = backupBeside(file.final);
+            QFile::remove(step.backup);
+            if (const QString why = renameFile(file.final, step.backup); !why.isEmpty())
+                undo(file.final, why);
+        }
+        steps.push_back(step);
     }
+    for (Step& step : steps) {
+        if (const QString why = renameFile(step.file->temporary, step.file->final); !why.isEmpty())
+            undo(step.file->final, why);
+        step.placed = true;
+    }
+    for (const Step& step : steps)
+        if (!step.backup.isEmpty())
+            QFile::remove(step.backup);
     entry.pending.clear();
     entry.stamps = stampsOf(entry.format->files());
     entry.dirty = false;
+    entry.unsaved = false;
 }
 
 void ShadowStore::discardWrite(Entry& entry)
@@ -187,7 +231,7 @@ void ShadowStore::writeChanged(const std::function<void()>& commitShadow)
 {
     std::vector<Entry*> changed;
     for (auto& [key, entry] : m_entries)
-        if (entry->dirty)
+        if (entry->dirty || entry->unsaved)
             changed.push_back(entry.get());
     for (Entry* entry : changed)
         checkUnchanged(*entry);
@@ -204,8 +248,19 @@ void ShadowStore::writeChanged(const std::function<void()>& commitShadow)
             discardWrite(*entry);
         throw;
     }
-    for (Entry* entry : changed)
-        finishWrite(*entry);
+    // The shadow holds the transaction now: what fails to reach a file stays to be written.
+    for (Entry* entry : changed) {
+        entry->dirty = false;
+        entry->unsaved = true;
+    }
+    try {
+        for (Entry* entry : changed)
+            finishWrite(*entry);
+    } catch (...) {
+        for (Entry* entry : changed)
+            discardWrite(*entry);
+        throw;
+    }
 }
 
 void ShadowStore::forgetChanges()

@@ -32,6 +32,7 @@ public:
         bool loaded = false;
         QList<FileStamp> stamps; // of format->files() at load or at the last write
         bool dirty = false;      // changed in a running transaction
+        bool unsaved = false;    // the shadow holds changes a write to the file failed to keep
         int openCursors = 0;
         std::vector<PendingFile> pending; // written, not yet renamed
     };
@@ -58,6 +59,9 @@ public:
     // Writes the table with these rows as new files beside the originals (after checking the
     // originals are unchanged); finishWrite renames them over the originals.
     void prepareWrite(Entry& entry, const std::vector<engine::Record>& rows);
+    // All the new files take the originals' places or none does (the originals are kept aside
+    // until every rename is done); when one fails the originals are back, the temporary files
+    // gone, and the entry stays unsaved.
     void finishWrite(Entry& entry);
     void discardWrite(Entry& entry);
 
@@ -65,15 +69,24 @@ public:
     // `commitShadow` runs between writing the new files and renaming them. Throws with nothing
     // renamed when a check, a write or the commit fails.
     void writeChanged(const std::function<void()>& commitShadow);
+    // A rollback: the running transaction's changes are gone from the shadow (changes already
+    // committed there and not yet in their files stay to be written).
     void forgetChanges();
+
+    // Renames a file over another, returning why it failed (empty: done).
+    using FileRenamer = std::function<QString(const QString& from, const QString& to)>;
+    // Replaces how files are renamed (tests make a rename fail).
+    void setFileRenamer(FileRenamer renamer) { m_renameFile = std::move(renamer); }
 
 private:
     QString uniqueShadowName(const QString& listName) const;
+    QString renameFile(const QString& from, const QString& to) const;
 
     QTemporaryDir m_folder;
     std::unique_ptr<engine::Database> m_database;
     std::map<QString, std::unique_ptr<Entry>> m_entries; // by lower-case list name
     QStringList m_order;
+    FileRenamer m_renameFile;
 };
 
 } // namespace viewer

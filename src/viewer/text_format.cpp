@@ -4,10 +4,14 @@
 #include "core/ini_file.h"
 #include "engine/values.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+
+#include <optional>
 
 namespace viewer {
 
@@ -29,37 +33,58 @@ const SchemaType kSchemaTypes[] = {
 
 constexpr int kEditableWidth = 255;
 
-QVariant parseValue(engine::FieldKind kind, const QString& text)
+// The value of a field's text, or nothing when the text is not of the field's type (an empty text
+// is null).
+std::optional<QVariant> parseValue(engine::FieldKind kind, const QString& text)
 {
     if (text.isEmpty())
-        return {};
+        return QVariant();
+    const QString t = text.trimmed();
+    QVariant value;
     switch (kind) {
-    case engine::FieldKind::Alpha:
-        return text;
     case engine::FieldKind::Short:
     case engine::FieldKind::LongInt: {
         bool ok = false;
-        const qlonglong v = text.trimmed().toLongLong(&ok);
-        return ok ? QVariant(v) : QVariant();
+        const qlonglong v = t.toLongLong(&ok);
+        if (ok)
+            value = v;
+        break;
     }
     case engine::FieldKind::Number: {
         bool ok = false;
-        const double v = text.trimmed().toDouble(&ok);
-        return ok ? QVariant(v) : QVariant();
+        const double v = t.toDouble(&ok);
+        if (ok)
+            value = v;
+        break;
     }
     case engine::FieldKind::Logical: {
-        const QString t = text.trimmed().toUpper();
-        return t == QLatin1String("T") || t == QLatin1String("TRUE") || t == QLatin1String("Y");
+        const QString upper = t.toUpper();
+        if (upper == QLatin1String("T") || upper == QLatin1String("TRUE") || upper == QLatin1String("Y"))
+            value = true;
+        else if (upper == QLatin1String("F") || upper == QLatin1String("FALSE") || upper == QLatin1String("N"))
+            value = false;
+        break;
     }
     case engine::FieldKind::Date:
-        return QDate::fromString(text.trimmed(), Qt::ISODate);
+        if (const QDate date = QDate::fromString(t, Qt::ISODate); date.isValid())
+            value = date;
+        break;
     case engine::FieldKind::Time:
-        return QTime::fromString(text.trimmed(), Qt::ISODate);
+        if (const QTime time = QTime::fromString(t, Qt::ISODate); time.isValid())
+            value = time;
+        break;
     case engine::FieldKind::Timestamp:
-        return QDateTime::fromString(text.trimmed().replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODate);
+        if (const QDateTime stamp =
+                QDateTime::fromString(QString(t).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODate);
+            stamp.isValid())
+            value = stamp;
+        break;
     default:
         return text;
     }
+    if (value.isNull())
+        return std::nullopt;
+    return value;
 }
 
 QString formatValue(engine::FieldKind kind, const QVariant& value)
@@ -92,7 +117,7 @@ QString TextFormat::schemaPath() const
     return info.dir().filePath(info.completeBaseName() + QStringLiteral(".sch"));
 }
 
-std::vector<QStringList> TextFormat::parseCsv(const QString& text)
+std::vector<QStringList> TextFormat::parseCsv(const QString& text, QChar separator, QChar delimiter)
 {
     std::vector<QStringList> lines;
     QStringList fields;
@@ -102,8 +127,8 @@ std::vector<QStringList> TextFormat::parseCsv(const QString& text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+            if (c == delimiter) {
+                if (i + 1 < text.size() && text[i + 1] == delimiter) {
                     field += c;
                     ++i;
                 } else {
@@ -114,10 +139,10 @@ std::vector<QStringList> TextFormat::parseCsv(const QString& text)
             }
             continue;
         }
-        if (c == QLatin1Char('"')) {
+        if (c == delimiter) {
             quoted = true;
             any = true;
-        } else if (c == QLatin1Char(',')) {
+        } else if (c == separator) {
             fields << field;
             field.clear();
             any = true;
@@ -143,20 +168,41 @@ std::vector<QStringList> TextFormat::parseCsv(const QString& text)
     return lines;
 }
 
-QString TextFormat::csvLine(const QStringList& fields)
+QString TextFormat::csvLine(const QStringList& fields, QChar separator, QChar delimiter)
 {
     QStringList out;
     for (const QString& field : fields) {
-        if (field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) || field.contains(QLatin1Char('\r')) ||
+        if (field.contains(separator) || field.contains(delimiter) || field.contains(QLatin1Char('\r')) ||
             field.contains(QLatin1Char('\n'))) {
             QString quotedField = field;
-            quotedField.replace(QLatin1String("\""), QLatin1String("\"\""));
-            out << QLatin1Char('"') + quotedField + QLatin1Char('"');
+            quotedField.replace(delimiter, QString(2, delimiter));
+            out << delimiter + quotedField + delimiter;
         } else {
             out << field;
         }
     }
-    return out.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    return out.join(separator) + QStringLiteral("\r\n");
+}
+
+std::vector<QStringList> TextFormat::fixedLines(const QString& text) const
+{
+    std::vector<QStringList> lines;
+    for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")), Qt::SkipEmptyParts)) {
+        QStringList fields;
+        for (size_t f = 0; f < m_fixedColumns.size(); ++f)
+            fields << line.mid(m_fixedColumns[f].first, m_fixedColumns[f].second).trimmed();
+        lines.push_back(fields);
+    }
+    return lines;
+}
+
+std::vector<QStringList> TextFormat::readLines() const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        throwUnreadable(m_path, file.errorString());
+    const QString text = decodeCodePage(file.readAll(), m_codePage);
+    return m_fixedColumns.empty() ? parseCsv(text, m_separator, m_delimiter) : fixedLines(text);
 }
 
 ForeignTable TextFormat::describe()
@@ -166,11 +212,30 @@ ForeignTable TextFormat::describe()
     m_def.name = engine::tableNameFromFile(m_path);
     m_hasSchema = QFileInfo::exists(schemaPath());
     m_codePage = m_options.ansiCodePage;
+    m_separator = QLatin1Char(',');
+    m_delimiter = QLatin1Char('"');
+    m_fixedColumns.clear();
+    bool fixed = false;
     if (m_hasSchema) {
         const IniFile schema(schemaPath());
         const QString section = QFileInfo(m_path).completeBaseName();
         if (schema.readString(section, QStringLiteral("CharSet")).compare(QLatin1String("OEM"), Qt::CaseInsensitive) == 0)
             m_codePage = m_options.oemCodePage;
+        const QString fileType =
+            schema.readString(section, QStringLiteral("Filetype"), QStringLiteral("VARYING")).trimmed();
+        if (fileType.compare(QLatin1String("FIXED"), Qt::CaseInsensitive) == 0)
+            fixed = true;
+        else if (fileType.compare(QLatin1String("VARYING"), Qt::CaseInsensitive) != 0)
+            throwUnreadable(schemaPath(), QStringLiteral("Filetype=") + fileType);
+        // An INI line cannot keep a tab after "=": an empty separator is a tab.
+        const QString separator = schema.readString(section, QStringLiteral("Separator"), QStringLiteral(","));
+        if (separator.size() > 1)
+            throwUnreadable(schemaPath(), QStringLiteral("Separator=") + separator);
+        m_separator = separator.isEmpty() ? QLatin1Char('\t') : separator[0];
+        const QString delimiter = schema.readString(section, QStringLiteral("Delimiter"), QStringLiteral("\""));
+        if (delimiter.size() != 1 || delimiter[0] == m_separator)
+            throwUnreadable(schemaPath(), QStringLiteral("Delimiter=") + delimiter);
+        m_delimiter = delimiter[0];
         for (int n = 1;; ++n) {
             const QString line = schema.readString(section, QStringLiteral("Field%1").arg(n));
             if (line.isEmpty())
@@ -185,6 +250,13 @@ ForeignTable TextFormat::describe()
             if (!type)
                 throwUnreadable(schemaPath(), parts[1]);
             const int width = parts[2].trimmed().toInt();
+            if (fixed) {
+                bool offsetOk = false;
+                const int offset = parts.value(4).trimmed().toInt(&offsetOk);
+                if (!offsetOk || offset < 0 || width < 1)
+                    throwUnreadable(schemaPath(), QStringLiteral("Field%1").arg(n));
+                m_fixedColumns.emplace_back(offset, width);
+            }
             m_def.fields << engine::FieldDef{parts[0].trimmed(), type->kind,
                                              type->kind == engine::FieldKind::Alpha ? std::max(1, width) : 0};
             table.structure.fields << ViewerField{parts[0].trimmed(), QString::fromLatin1(type->viewerType),
@@ -192,13 +264,17 @@ ForeignTable TextFormat::describe()
         }
         if (m_def.fields.isEmpty())
             throwUnreadable(schemaPath(), QStringLiteral("Field1"));
+        // The whole file is written again on every change: a value that would come back changed
+        // (or empty) keeps the table from being edited.
+        table.readOnlyReason = firstUnreadableValue();
+        if (fixed && table.readOnlyReason.isEmpty())
+            table.readOnlyReason = QCoreApplication::translate(
+                "Viewer",
+                "The text file has fields of fixed width, which cannot be written here: it is read-only.");
     } else {
         QStringList names;
         std::vector<int> widths;
-        QFile file(m_path);
-        if (!file.open(QIODevice::ReadOnly))
-            throwUnreadable(m_path, file.errorString());
-        const std::vector<QStringList> lines = parseCsv(decodeCodePage(file.readAll(), m_codePage));
+        const std::vector<QStringList> lines = readLines();
         if (lines.empty())
             throwUnreadable(m_path, QString());
         names = lines.front();
@@ -220,14 +296,11 @@ void TextFormat::readRows(const std::function<void(engine::Record&)>& row)
 {
     if (m_def.fields.isEmpty())
         return;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        throwUnreadable(m_path, file.errorString());
-    const std::vector<QStringList> lines = parseCsv(decodeCodePage(file.readAll(), m_codePage));
+    const std::vector<QStringList> lines = readLines();
     engine::Record values(m_def.fields.size());
     for (size_t l = m_hasSchema ? 0 : 1; l < lines.size(); ++l) {
         for (int f = 0; f < m_def.fields.size(); ++f)
-            values[f] = parseValue(m_def.fields[f].kind, lines[l].value(f));
+            values[f] = parseValue(m_def.fields[f].kind, lines[l].value(f)).value_or(QVariant());
         row(values);
     }
 }
@@ -239,13 +312,13 @@ std::vector<PendingFile> TextFormat::writeTemporary(const std::vector<engine::Re
         QStringList names;
         for (const engine::FieldDef& field : m_def.fields)
             names << field.name;
-        text += csvLine(names);
+        text += csvLine(names, m_separator, m_delimiter);
     }
     for (const engine::Record& record : rows) {
         QStringList fields;
         for (int f = 0; f < m_def.fields.size(); ++f)
             fields << formatValue(m_def.fields[f].kind, record.value(f));
-        text += csvLine(fields);
+        text += csvLine(fields, m_separator, m_delimiter);
     }
     QString bad;
     const std::optional<QByteArray> bytes = encodeCodePage(text, m_codePage, &bad);
@@ -260,6 +333,20 @@ std::vector<PendingFile> TextFormat::writeTemporary(const std::vector<engine::Re
         throwUnwritable(m_path, why);
     }
     return {pending};
+}
+
+QString TextFormat::firstUnreadableValue() const
+{
+    const std::vector<QStringList> lines = readLines();
+    for (size_t l = 0; l < lines.size(); ++l)
+        for (int f = 0; f < m_def.fields.size(); ++f)
+            if (!parseValue(m_def.fields[f].kind, lines[l].value(f)))
+                return QCoreApplication::translate(
+                           "Viewer",
+                           "Line %1 holds \"%2\" in field %3, which is not of its type: the table is read-only.")
+                    .arg(l + 1)
+                    .arg(lines[l].value(f), m_def.fields[f].name);
+    return {};
 }
 
 QStringList TextFormat::files() const

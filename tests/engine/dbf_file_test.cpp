@@ -577,4 +577,43 @@ TEST_F(DbfFileTest, StrictTextRefusesWhatTheCodePageLacks) {
     }
 }
 
+TEST_F(DbfFileTest, DbaseFourMemosAreReadAndAddedInTheBlockSizeOfTheirHeader) {
+    // A dBase IV table (0x8B) whose .dbt has blocks of 64 bytes: the memo of the first record at
+    // block 9, in dBase IV form (FF FF 08 00, then its length with those 8 bytes).
+    const QString path = m_folder.filePath("CUATRO.DBF");
+    engine::createDbaseFile(path, {{"NOMBRE", 'C', 10, 0}, {"NOTAS", 'M', 10, 0}},
+                            quint8(engine::DbfCodePage::Windows1251), QDate(2024, 1, 1));
+    DbfFile(path).append({QString("Ana"), QVariant()});
+    QFile dbf(path);
+    ASSERT_TRUE(dbf.open(QIODevice::ReadWrite));
+    QByteArray table = dbf.readAll();
+    const int headerLength = quint8(table[8]) | quint8(table[9]) << 8;
+    table[0] = char(0x8B);
+    table.replace(headerLength + 1 + 10, 10, "         9");
+    dbf.seek(0);
+    dbf.write(table);
+    dbf.close();
+
+    const QByteArray text = "Nota de cuatro";
+    QByteArray memo(512, '\0');
+    memo[0] = 10; // the next free block
+    memo[20] = 64;
+    memo.resize(9 * 64, '\0');
+    memo += QByteArray("\xFF\xFF\x08\x00", 4) + char(text.size() + 8) + QByteArray(3, '\0') + text;
+    memo.resize(10 * 64, '\0');
+    QFile dbt(m_folder.filePath("CUATRO.dbt"));
+    ASSERT_TRUE(dbt.open(QIODevice::WriteOnly));
+    dbt.write(memo);
+    dbt.close();
+
+    DbfFile file(path);
+    EXPECT_EQ(file.read(1).values.value(1), QVariant(QString(text)));
+    file.append({QString("Luis"), QString("Otra")});
+    EXPECT_EQ(DbfFile(path).read(2).values.value(1), QVariant(QString("Otra")));
+    ASSERT_TRUE(dbt.open(QIODevice::ReadOnly));
+    const QByteArray after = dbt.readAll();
+    EXPECT_EQ(after.mid(10 * 64, 4), QByteArray("Otra")); // at the free block, 64-byte blocks
+    EXPECT_EQ(after.size() % 64, 0);
+}
+
 } // namespace

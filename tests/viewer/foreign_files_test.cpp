@@ -125,6 +125,7 @@ TEST_F(ForeignFilesTest, AParadoxEditIsWrittenBackInItsCodePage) {
     ASSERT_TRUE(dump.opened);
     EXPECT_EQ(dump.codePage, 866);
     EXPECT_EQ(dump.primaryKeyFields, 1);
+    EXPECT_EQ(dump.tableName, QByteArray("orders.db"));
     ASSERT_EQ(dump.records.size(), 3u);
     // In key order, the text in CP866.
     EXPECT_EQ(dump.records[0][0], QVariant(qlonglong(0)));
@@ -198,6 +199,55 @@ TEST_F(ForeignFilesTest, ANewRowTakesTheSameAutoincrementInTheFileAndTheShadow) 
     ASSERT_EQ(dump.records.size(), 3u);
     EXPECT_EQ(dump.records[2][0], QVariant(qlonglong(8)));
     EXPECT_EQ(dump.records[2][1].toByteArray(), QByteArray("c"));
+}
+
+TEST_F(ForeignFilesTest, ParadoxNumbersOutsideTheirFieldFailThePost) {
+    viewer::writeParadoxTable(path("nums.db"), {}, {}, {{"Small", pxfShort, 2, 0}, {"Big", pxfLong, 4, 0}}, 0,
+                              866, {{qlonglong(1), qlonglong(1)}});
+    const QByteArray before = bytes("nums.db");
+    const struct {
+        const char *field;
+        qlonglong value;
+    } refused[] = {{"Small", 32768}, {"Small", -32768}, {"Big", 2147483648LL}, {"Big", -2147483648LL}};
+    auto db = openFolder();
+    auto nums = db->openTable("nums.db");
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.value);
+        nums->first();
+        nums->edit();
+        nums->field(c.field).setValue(c.value);
+        try {
+            nums->post();
+            ADD_FAILURE() << "posted";
+        } catch (const ViewerError &error) {
+            EXPECT_EQ(error.viewerCode(), ViewerErrorCode::WriteBack);
+            EXPECT_TRUE(error.error().message.contains(c.field)) << error.what();
+        }
+        EXPECT_EQ(bytes("nums.db"), before);
+        nums->cancel();
+    }
+    nums->first();
+    nums->edit();
+    nums->field("Small").setValue(qlonglong(-32767));
+    nums->field("Big").setValue(qlonglong(2147483647));
+    nums->post();
+    const ParadoxDump dump = dumpParadox(path("nums.db"));
+    ASSERT_EQ(dump.records.size(), 1u);
+    EXPECT_EQ(dump.records[0][0].toLongLong(), -32767);
+    EXPECT_EQ(dump.records[0][1].toLongLong(), 2147483647);
+}
+
+TEST_F(ForeignFilesTest, AParadoxMemoThatCannotBeStoredFailsTheWrite) {
+    // No .MB to hold a memo longer than the record's leader.
+    const QString longMemo(200, QChar('x'));
+    try {
+        viewer::writeParadoxTable(path("memos.db"), {}, {}, {{"Notes", pxfMemoBLOb, 20, 0}}, 0, 866,
+                                  {{longMemo}});
+        ADD_FAILURE() << "written";
+    } catch (const ViewerError &error) {
+        EXPECT_EQ(error.viewerCode(), ViewerErrorCode::WriteBack);
+        EXPECT_TRUE(error.error().message.contains("Notes")) << error.what();
+    }
 }
 
 TEST_F(ForeignFilesTest, ADbaseEditIsWrittenBackWithItsMemo) {
@@ -369,6 +419,92 @@ TEST_F(ForeignFilesTest, TextTablesTakeTheirTypesFromTheSideFile) {
     pagos->setFilterText("Importe > 5");
     pagos->setFiltered(true);
     EXPECT_EQ(pagos->recordCount(), 1);
+}
+
+TEST_F(ForeignFilesTest, TextValuesNotOfTheirTypeKeepTheTableFromBeingEdited) {
+    // Writing back rewrites every line: a value that does not read as its type would come back
+    // empty or changed in every row.
+    const struct {
+        const char *type;
+        const char *value;
+    } cases[] = {
+        {"FLOAT", "\"1,5\""}, {"LONG", "N/A"}, {"DATE", "01/03/2024"}, {"BOOL", "S"}, {"TIME", "25:99"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        const QByteArray text = QByteArray("\"Ana\",") + c.value + "\r\n";
+        m_temp.writeFile("My Data/raro.txt", text);
+        m_temp.writeFile("My Data/raro.sch",
+                         QByteArray("[raro]\r\nField1=Nombre,CHAR,10,00,00\r\nField2=Valor,") + c.type +
+                             ",20,00,10\r\n");
+        auto db = openFolder();
+        QString why;
+        EXPECT_TRUE(db->isReadOnly("raro.txt", &why));
+        EXPECT_TRUE(why.contains(c.value) && why.contains("Valor")) << why.toStdString();
+        auto raro = db->openTable("raro.txt");
+        EXPECT_THROW(raro->edit(), ViewerError);
+        EXPECT_EQ(bytes("raro.txt"), text);
+    }
+}
+
+TEST_F(ForeignFilesTest, TextValuesOfTheirTypeStayEditable) {
+    m_temp.writeFile("My Data/pagos.txt", "\"Ana\",1e3,2024-03-01,y,10:30:00\r\n\"Luis\",,,F,\r\n");
+    m_temp.writeFile("My Data/pagos.sch",
+                     "[pagos]\r\nField1=Nombre,CHAR,10,00,00\r\nField2=Importe,FLOAT,20,02,10\r\n"
+                     "Field3=Fecha,DATE,10,00,30\r\nField4=Pagado,BOOL,1,00,40\r\n"
+                     "Field5=Hora,TIME,8,00,41\r\n");
+    auto db = openFolder();
+    EXPECT_FALSE(db->isReadOnly("pagos.txt"));
+    auto pagos = db->openTable("pagos.txt");
+    pagos->last();
+    pagos->edit();
+    pagos->field("Nombre").setValue("Luisa");
+    pagos->post();
+    EXPECT_EQ(decodeCodePage(bytes("pagos.txt"), 1251),
+              "Ana,1000,2024-03-01,TRUE,10:30:00\r\nLuisa,,,FALSE,\r\n");
+}
+
+TEST_F(ForeignFilesTest, TextTablesKeepTheSeparatorAndDelimiterOfTheirSideFile) {
+    const struct {
+        const char *keys;
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        {"Separator=;\r\nDelimiter='\r\n", "'Ana';12.5\r\n'Luis; hijo';3\r\n",
+         "Ana;12.5\r\n'Luisa; hija';3\r\n"},
+        {"Separator=\t\r\n", "Ana\t12.5\r\n\"Luis\"\t3\r\n", "Ana\t12.5\r\nLuisa; hija\t3\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.keys);
+        m_temp.writeFile("My Data/pagos.txt", c.before);
+        m_temp.writeFile("My Data/pagos.sch",
+                         QByteArray("[pagos]\r\nFiletype=VARYING\r\n") + c.keys +
+                             "Field1=Nombre,CHAR,20,00,00\r\nField2=Importe,FLOAT,20,02,20\r\n");
+        auto db = openFolder();
+        auto pagos = db->openTable("pagos.txt");
+        pagos->last();
+        EXPECT_DOUBLE_EQ(pagos->field("Importe").asFloat(), 3);
+        pagos->edit();
+        pagos->field("Nombre").setValue("Luisa; hija");
+        pagos->post();
+        EXPECT_EQ(bytes("pagos.txt"), c.after);
+    }
+}
+
+TEST_F(ForeignFilesTest, FixedWidthTextTablesAreReadAtTheirColumnsAndOnlyRead) {
+    const QByteArray text = "Ana        12.50\r\nLuis        3.00\r\n";
+    m_temp.writeFile("My Data/pagos.txt", text);
+    m_temp.writeFile("My Data/pagos.sch", "[pagos]\r\nFiletype=FIXED\r\nField1=Nombre,CHAR,10,00,0\r\n"
+                                          "Field2=Importe,FLOAT,6,02,10\r\n");
+    auto db = openFolder();
+    QString why;
+    EXPECT_TRUE(db->isReadOnly("pagos.txt", &why));
+    EXPECT_TRUE(why.contains("fixed width")) << why.toStdString();
+    auto pagos = db->openTable("pagos.txt");
+    pagos->last();
+    EXPECT_EQ(pagos->field("Nombre").asString(), "Luis");
+    EXPECT_DOUBLE_EQ(pagos->field("Importe").asFloat(), 3);
+    EXPECT_THROW(pagos->edit(), ViewerError);
+    EXPECT_EQ(bytes("pagos.txt"), text);
 }
 
 TEST_F(ForeignFilesTest, TablesCloseWithTheirDatabaseAndItsShadowGoes) {

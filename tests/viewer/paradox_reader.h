@@ -13,6 +13,7 @@ struct ParadoxDump {
     bool opened = false;
     int codePage = 0;
     int primaryKeyFields = 0;
+    QByteArray tableName; // as the header holds it
     QStringList fieldNames;
     std::vector<std::vector<QVariant>> records;
 };

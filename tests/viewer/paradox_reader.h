@@ -13,6 +13,7 @@ struct ParadoxDump {
     bool opened = false;
     int codePage = 0;
     int primaryKeyFields = 0;
+    int autoIncrement = 0; // the header's counter
     QStringList fieldNames;
     std::vector<std::vector<QVariant>> records;
 };

@@ -134,6 +134,19 @@ TEST_F(ViewerWindow, EachPageCountsWhatItShows)
     EXPECT_EQ(child<QLabel>("CountLbl")->text(), "2 tables");
 }
 
+TEST_F(ViewerWindow, F1OpensTheTopicOfWhatIsShown)
+{
+    QStringList opened;
+    form->openHelp = [&](const QString& topic) { opened << topic; };
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    openOrders();
+    for (const char* page : {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4"}) {
+        showPage(page);
+        QTest::keyClick(form.get(), Qt::Key_F1);
+    }
+    EXPECT_EQ(opened, QStringList({"General", "Table", "Structure", "Structure", "Query"}));
+}
+
 TEST_F(ViewerWindow, SwitchedToUkrainianTheWindowRelabelsItselfAndItsCounts)
 {
     openOrders();

@@ -17,6 +17,10 @@ namespace engine {
 
 class Database;
 class RecordLocks;
+
+// How much of other connections' committed work a transaction sees while it runs.
+enum class TransactionIsolation { ReadUncommitted, ReadCommitted, RepeatableRead };
+
 class RowStatement;
 struct SessionIdentity;
 
@@ -142,6 +146,13 @@ public:
     // The statement that begins a transaction holding the database's write lock from the start,
     // or "" where a plain transaction and lockSchema() do it.
     virtual QString beginLockedSql() const { return {}; }
+    // The statement that begins a transaction at `level`, or "" where the database has one level
+    // only and a plain transaction is it.
+    virtual QString beginSql(TransactionIsolation level) const
+    {
+        Q_UNUSED(level);
+        return {};
+    }
     // Inside a transaction: holds the database's own lock until the transaction ends, so that
     // connections changing the schema take turns. Nothing where beginLockedSql() does it.
     virtual void lockSchema(Database& db) const { Q_UNUSED(db); }

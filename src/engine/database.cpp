@@ -598,6 +598,19 @@ void Database::startTransaction()
     ++m_transactionDepth;
 }
 
+void Database::startTransaction(TransactionIsolation level)
+{
+    const QString begin = m_backend->beginSql(level);
+    if (m_transactionDepth > 0 || begin.isEmpty()) {
+        startTransaction();
+        return;
+    }
+    ++m_transactionSerial;
+    // Qt's driver keeps no transaction state of its own: commit() and rollback() end this one.
+    run(begin).finish();
+    ++m_transactionDepth;
+}
+
 void Database::commit()
 {
     if (m_transactionDepth == 0)

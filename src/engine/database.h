@@ -88,6 +88,9 @@ public:
 
     // Transactions. Nested starts become savepoints.
     void startTransaction();
+    // The outermost start at `level` where the database has levels (a nested one is a savepoint
+    // of the running transaction, at its level).
+    void startTransaction(TransactionIsolation level);
     void commit();
     void rollback();
     bool inTransaction() const { return m_transactionDepth > 0; }

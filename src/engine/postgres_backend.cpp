@@ -360,6 +360,19 @@ bool PostgresBackend::databaseExists(QSqlDatabase& connection, const QStringList
     return q.next();
 }
 
+QString PostgresBackend::beginSql(TransactionIsolation level) const
+{
+    switch (level) {
+    case TransactionIsolation::ReadUncommitted:
+        return QStringLiteral("BEGIN ISOLATION LEVEL READ UNCOMMITTED");
+    case TransactionIsolation::ReadCommitted:
+        return QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED");
+    case TransactionIsolation::RepeatableRead:
+        return QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ");
+    }
+    return {};
+}
+
 QString PostgresBackend::databaseLocation(const QStringList& aliasParams) const
 {
     return QStringLiteral("el esquema %1 del servidor %2")

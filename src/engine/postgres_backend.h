@@ -67,6 +67,8 @@ public:
     {
         return QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema()");
     }
+    // Read uncommitted is read committed on the server.
+    QString beginSql(TransactionIsolation level) const override;
     // The transaction-scoped advisory lock of the schema, the one its creation takes.
     void lockSchema(Database& db) const override;
     void lockTablesForChange(Database& db, const QStringList& tables) const override;

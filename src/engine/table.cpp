@@ -665,6 +665,11 @@ void Table::withErrorEvent(const TableErrorEvent& handler, Operation operation)
     }
 }
 
+void Table::runWithErrorEvent(const TableErrorEvent& handler, const std::function<void()>& check)
+{
+    withErrorEvent(handler, check);
+}
+
 void Table::append()
 {
     checkBrowseMode();

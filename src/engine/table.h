@@ -137,6 +137,9 @@ protected:
     void checkBrowseMode() override;
     void completeRecord(Record& record) override;
     void scrolled() override { fire(events.afterScroll); }
+    // For a check of a derived table that belongs to an operation (a refusal before an edit): its
+    // failure goes through the operation's error event, as a failure of the operation would.
+    void runWithErrorEvent(const TableErrorEvent& handler, const std::function<void()>& check);
 
 private:
     struct Lookup {

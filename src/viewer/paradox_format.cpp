@@ -302,6 +302,7 @@ ForeignTable ParadoxFormat::describe()
         throwUnreadable(m_path, doc.error());
     const pxhead_t* head = doc.get()->px_head;
     m_primaryKeyFields = head->px_primarykeyfields;
+    m_lastAutoIncrement = head->px_autoinc;
     m_codePage = head->px_doscodepage > 0 ? head->px_doscodepage : m_options.oemCodePage;
     if (!codePageKnown(m_codePage))
         m_codePage = m_options.oemCodePage;
@@ -404,7 +405,8 @@ std::vector<PendingFile> ParadoxFormat::writeTemporary(const std::vector<engine:
         pending.push_back({indexPath, final});
     }
     try {
-        writeParadoxTable(pending.front().temporary, blobPath, indexPath, m_fields, m_primaryKeyFields, m_codePage, rows);
+        m_lastAutoIncrement = writeParadoxTable(pending.front().temporary, blobPath, indexPath, m_fields,
+                                                m_primaryKeyFields, m_codePage, rows, m_lastAutoIncrement);
     } catch (...) {
         discardPending(pending);
         throw;
@@ -524,10 +526,15 @@ void writeField(pxdoc_t* doc, const ParadoxFormat::Field& field, const QString& 
 
 } // namespace
 
-void writeParadoxTable(const QString& path, const QString& blobPath, const QString& indexPath,
-                       const QVector<ParadoxFormat::Field>& fields, int primaryKeyFields, int codePage,
-                       const std::vector<engine::Record>& rows)
+int writeParadoxTable(const QString& path, const QString& blobPath, const QString& indexPath,
+                      const QVector<ParadoxFormat::Field>& fields, int primaryKeyFields, int codePage,
+                      const std::vector<engine::Record>& rows, int lastAutoIncrement)
 {
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].type == pxfAutoInc)
+            for (const engine::Record& row : rows)
+                lastAutoIncrement = std::max(lastAutoIncrement, int(engine::variantToInteger(row.value(i))));
+
     QStringList names;
     for (const ParadoxFormat::Field& field : fields)
         names << decodeCodePage(field.name, codePage);
@@ -553,6 +560,9 @@ void writeParadoxTable(const QString& path, const QString& blobPath, const QStri
     if (!doc.get() || PX_create_file(doc.get(), pxFields(doc.get(), fields, int(fields.size())), int(fields.size()),
                                      file.constData(), primaryKeyFields > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB) < 0)
         throwUnwritable(path, doc.error());
+    // pxlib has no setter for the counter; it writes the header, counter included, as each value
+    // below is set and as each record is put.
+    doc.get()->px_head->px_autoinc = lastAutoIncrement;
     PX_set_parameter(doc.get(), "tablename", QFileInfo(replacedBy(path)).fileName().toLocal8Bit().constData());
     PX_set_value(doc.get(), "codepage", float(codePage));
     if (primaryKeyFields > 0)
@@ -579,6 +589,7 @@ void writeParadoxTable(const QString& path, const QString& blobPath, const QStri
             PX_write_primary_index(doc.get(), index.get()) < 0)
             throwUnwritable(indexPath, index.error().isEmpty() ? doc.error() : index.error());
     }
+    return lastAutoIncrement;
 }
 
 } // namespace viewer

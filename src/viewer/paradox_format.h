@@ -34,14 +34,18 @@ private:
     QVector<Field> m_fields;
     int m_primaryKeyFields = 0;
     int m_codePage = 0;
+    int m_lastAutoIncrement = 0; // the header's counter: the last number an AutoInc field gave
     QStringList m_secondaryIndexFiles;
 };
 
 // A new Paradox table of these fields and rows (the tests make their fixtures with it, and the
 // write-back goes through it): `blobPath` for memo and blob fields, `indexPath` for the primary
-// index when `primaryKeyFields` > 0. Values are the engine's, text in `codePage`. Throws ViewerError.
-void writeParadoxTable(const QString& path, const QString& blobPath, const QString& indexPath,
-                       const QVector<ParadoxFormat::Field>& fields, int primaryKeyFields, int codePage,
-                       const std::vector<engine::Record>& rows);
+// index when `primaryKeyFields` > 0. Values are the engine's, text in `codePage`. The header's
+// AutoInc counter becomes the highest of `lastAutoIncrement` and the AutoInc values of the rows
+// (a counter never goes back, so a deleted row's number is not given again); returns it.
+// Throws ViewerError.
+int writeParadoxTable(const QString& path, const QString& blobPath, const QString& indexPath,
+                      const QVector<ParadoxFormat::Field>& fields, int primaryKeyFields, int codePage,
+                      const std::vector<engine::Record>& rows, int lastAutoIncrement = 0);
 
 } // namespace viewer

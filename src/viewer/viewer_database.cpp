@@ -68,6 +68,16 @@ bool isDbaseName(const QString& name)
     return name.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive);
 }
 
+engine::TransactionIsolation engineLevel(Isolation isolation)
+{
+    switch (isolation) {
+    case Isolation::DirtyRead: return engine::TransactionIsolation::ReadUncommitted;
+    case Isolation::ReadCommitted: return engine::TransactionIsolation::ReadCommitted;
+    case Isolation::RepeatableRead: return engine::TransactionIsolation::RepeatableRead;
+    }
+    return engine::TransactionIsolation::ReadCommitted;
+}
+
 } // namespace
 
 QString databaseKindName(DatabaseKind kind)
@@ -251,7 +261,7 @@ void ViewerDatabase::loadAll()
 
 void ViewerDatabase::startTransaction()
 {
-    engineDatabase().startTransaction();
+    engineDatabase().startTransaction(engineLevel(m_isolation));
 }
 
 void ViewerDatabase::commit()

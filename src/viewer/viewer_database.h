@@ -84,7 +84,8 @@ public:
     std::unique_ptr<ViewerTable> openTable(const QString& table);
 
     // Isolation. A local database works in dirty read (setting another is refused silently: the
-    // value stays); an SQL-based one keeps what is set (read committed at first).
+    // value stays); an SQL-based one keeps what is set (read committed at first) and starts its
+    // transactions at it.
     Isolation isolation() const { return m_isolation; }
     void setIsolation(Isolation isolation);
 

@@ -200,10 +200,12 @@ void ViewerTable::finishFileWrite()
 
 void ViewerTable::bindEvents()
 {
-    events.beforeInsert = [this](engine::Table&) { checkWritable(); };
-    events.beforeEdit = [this](engine::Table&) { checkWritable(); };
+    // A refused write is told as the operation's own failure, whether the grid, the navigator or
+    // code started it; a new row is an edit.
+    events.beforeInsert = [this](engine::Table&) { runWithErrorEvent(events.onEditError, [this] { checkWritable(); }); };
+    events.beforeEdit = [this](engine::Table&) { runWithErrorEvent(events.onEditError, [this] { checkWritable(); }); };
     events.beforeDelete = [this](engine::Table&) {
-        checkWritable();
+        runWithErrorEvent(events.onDeleteError, [this] { checkWritable(); });
         m_lastWriteBack = WriteBack::None;
         if (!m_entry)
             return;

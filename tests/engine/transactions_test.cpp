@@ -2,6 +2,8 @@
 
 #include "engine_fixture.h"
 
+#include <QSqlQuery>
+
 #include <functional>
 
 namespace enginetest {
@@ -285,6 +287,41 @@ TEST_F(Transactions, ATableWhoseCancelFailsStillLetsGoOfItsDatabaseWhenClosed) {
     EXPECT_FALSE(db().cursors().contains(const_cast<engine::Cursor *>(gone))) << "a closed table left behind";
     db().rollback();
     EXPECT_EQ(codesIn(db()), sampleCodes());
+}
+
+// A transaction started at a level runs at it on a server with levels (read uncommitted is read
+// committed there); the next plain one is back at the server's own; on SQLite it is a plain one.
+TEST_F(Transactions, StartsAtTheIsolationLevelAsked) {
+    using engine::TransactionIsolation;
+    const struct {
+        TransactionIsolation level;
+        const char *shown;
+    } cases[] = {
+        {TransactionIsolation::ReadUncommitted, "read uncommitted"},
+        {TransactionIsolation::ReadCommitted, "read committed"},
+        {TransactionIsolation::RepeatableRead, "repeatable read"},
+    };
+    const auto levelNow = [this] {
+        QSqlQuery shown = db().run("SHOW transaction_isolation");
+        return shown.next() ? shown.value(0).toString() : QString();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        db().startTransaction(c.level);
+        EXPECT_TRUE(db().inTransaction());
+        db().startTransaction(); // a savepoint of the same transaction
+        if (onPostgres())
+            EXPECT_EQ(levelNow(), c.shown);
+        db().commit();
+        EXPECT_EQ(codesIn(db()), sampleCodes());
+        db().commit();
+        EXPECT_FALSE(db().inTransaction());
+    }
+    if (!onPostgres())
+        return;
+    db().startTransaction();
+    EXPECT_EQ(levelNow(), "read committed");
+    db().rollback();
 }
 
 } // namespace

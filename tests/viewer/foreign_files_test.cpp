@@ -199,6 +199,13 @@ TEST_F(ForeignFilesTest, ANewRowTakesTheSameAutoincrementInTheFileAndTheShadow) 
     ASSERT_EQ(dump.records.size(), 3u);
     EXPECT_EQ(dump.records[2][0], QVariant(qlonglong(8)));
     EXPECT_EQ(dump.records[2][1].toByteArray(), QByteArray("c"));
+    EXPECT_EQ(dump.autoIncrement, 8) << "the header's counter";
+
+    // Deleting the last numbered row does not take its number back.
+    items->last();
+    ASSERT_EQ(items->field("Num").asInteger(), 8);
+    items->deleteRecord();
+    EXPECT_EQ(dumpParadox(path("items.db")).autoIncrement, 8);
 }
 
 TEST_F(ForeignFilesTest, ParadoxNumbersOutsideTheirFieldFailThePost) {

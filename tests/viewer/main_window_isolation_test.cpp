@@ -1,12 +1,13 @@
 // The transaction menu of the viewer's window over an engine alias: a local database works in
 // dirty read alone; a server database offers the three levels outside a transaction and keeps the
-// one chosen.
+// one chosen, starting its transactions at it.
 
 #include "engine/engine_fixture.h"
 #include "support/gui_application.h"
 #include "viewer/ui/main_window.h"
 
 #include <QAction>
+#include <QSqlQuery>
 
 namespace {
 
@@ -34,6 +35,12 @@ protected:
             out += QString(action(name)->isEnabled() ? "e" : "-") + (action(name)->isChecked() ? "x " : ". ");
         return out.trimmed();
     }
+    // The level of the running transaction, as the server reports it.
+    QString serverLevel()
+    {
+        QSqlQuery shown = form->database()->engineDatabase().run("SHOW transaction_isolation");
+        return shown.next() ? shown.value(0).toString() : QString();
+    }
     std::unique_ptr<TForm1> form;
 };
 
@@ -55,6 +62,7 @@ TEST_F(WindowIsolationTest, TheLevelsOfferedFollowTheKindOfDatabaseAndTheTransac
     EXPECT_EQ(levels(), "e. e. ex");
     action("NStartTransaction")->trigger();
     EXPECT_EQ(levels(), "-. -. ex");
+    EXPECT_EQ(serverLevel(), "repeatable read");
     action("NRollback")->trigger();
     EXPECT_EQ(levels(), "e. e. ex");
     EXPECT_FALSE(action("NRollback")->isEnabled());

@@ -8,6 +8,7 @@
 #include "engine/session.h"
 #include "engine/table.h"
 #include "framework/data_grid.h"
+#include "framework/table_model.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 #include "viewer/language.h"
@@ -28,6 +29,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -129,6 +132,19 @@ TEST_F(ViewerWindow, EachPageCountsWhatItShows)
     showPage("TabSheet1");
     EXPECT_EQ(form->statusText(1), "3 records");
     EXPECT_EQ(child<QLabel>("CountLbl")->text(), "2 tables");
+}
+
+TEST_F(ViewerWindow, F1OpensTheTopicOfWhatIsShown)
+{
+    QStringList opened;
+    form->openHelp = [&](const QString& topic) { opened << topic; };
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    openOrders();
+    for (const char* page : {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4"}) {
+        showPage(page);
+        QTest::keyClick(form.get(), Qt::Key_F1);
+    }
+    EXPECT_EQ(opened, QStringList({"General", "Table", "Structure", "Structure", "Query"}));
 }
 
 TEST_F(ViewerWindow, SwitchedToUkrainianTheWindowRelabelsItselfAndItsCounts)
@@ -417,6 +433,35 @@ TEST_F(SharedDatabaseWindow, ARefusedPasswordLeavesTheDatabaseReadOnly)
     EXPECT_TRUE(messages.messages().first().text.startsWith("Edit error.\rMessage:\r\""));
     EXPECT_FALSE(child<QToolButton>("edit")->isEnabled());
     EXPECT_FALSE(child<QToolButton>("insert")->isEnabled());
+}
+
+// However the edit starts, a refused password is told in the window's own form, once.
+TEST_F(SharedDatabaseWindow, ARefusedEditIsToldAlikeFromTheNavigatorAndTheGrid)
+{
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"navigator edit", [this] { child<QToolButton>("edit")->click(); }},
+        {"navigator insert", [this] { child<QToolButton>("insert")->click(); }},
+        {"typing into the grid",
+         [this] {
+             TableModel* model = child<DataGrid>("DBGrid1")->tableModel();
+             model->setData(model->index(1, 1), QStringLiteral("PABLO"), Qt::EditRole);
+         }},
+        {"a new row in the grid",
+         [this] { child<DataGrid>("DBGrid1")->tableModel()->appendRow(); }},
+    };
+    for (const auto& [way, start] : ways) {
+        SCOPED_TRACE(way);
+        openUsers();
+        child<QToolButton>("ROBtn")->setChecked(true);
+        const qsizetype before = messages.messages().size();
+        messages.queuePromptAnswer({true, "wrong"});
+        start();
+        EXPECT_FALSE(form->table()->isEditing());
+        ASSERT_EQ(messages.messages().size(), before + 1);
+        EXPECT_TRUE(messages.messages().last().text.startsWith("Edit error.\rMessage:\r\""))
+            << messages.messages().last().text.toStdString();
+        form->table()->cancel();
+    }
 }
 
 } // namespace

@@ -17,6 +17,8 @@ ParadoxDump dumpParadox(const QString &path) {
     dump.codePage = doc->px_head->px_doscodepage;
     dump.primaryKeyFields = doc->px_head->px_primarykeyfields;
     dump.tableName = QByteArray(doc->px_head->px_tablename);
+    if (float counter = 0; PX_get_value(doc, "autoinc", &counter) == 0)
+        dump.autoIncrement = int(counter);
     for (int i = 0; i < PX_get_num_fields(doc); ++i)
         dump.fieldNames << QString::fromLatin1(PX_get_field(doc, i)->px_fname);
     for (int n = 0; n < PX_get_num_records(doc); ++n) {

@@ -14,6 +14,7 @@ struct ParadoxDump {
     int codePage = 0;
     int primaryKeyFields = 0;
     QByteArray tableName; // as the header holds it
+    int autoIncrement = 0; // the header's counter
     QStringList fieldNames;
     std::vector<std::vector<QVariant>> records;
 };

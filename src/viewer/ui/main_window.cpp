@@ -3,6 +3,7 @@
 #include "framework/data_grid.h"
 #include "framework/table_model.h"
 #include "viewer/database_paths.h"
+#include "viewer/help_topics.h"
 #include "viewer/lang_message.h"
 #include "viewer/language_switch.h"
 #include "viewer/window_geometry.h"
@@ -654,16 +655,12 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 QString TForm1::helpTopic() const
 {
-    if (ListBox1->count() == 0)
-        return QStringLiteral("General");
-    QWidget* page = PageControl1->currentWidget();
-    if (page == TabSheet4)
-        return QStringLiteral("Query");
-    if (page == TabSheet2 || page == TabSheet3)
-        return QStringLiteral("Structure");
-    if (Edit1->hasFocus())
-        return QStringLiteral("Filter");
-    return QStringLiteral("Table");
+    QWidget* current = PageControl1->currentWidget();
+    const ViewerPage page = current == TabSheet4   ? ViewerPage::Queries
+                            : current == TabSheet3 ? ViewerPage::Indexes
+                            : current == TabSheet2 ? ViewerPage::Fields
+                                                   : ViewerPage::Table;
+    return mainWindowHelpTopic(ListBox1->count() == 0, page, Edit1->hasFocus());
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event)

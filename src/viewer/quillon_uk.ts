@@ -78,6 +78,45 @@
     </message>
 </context>
 <context>
+    <name>TFieldOpForm</name>
+    <message>
+        <source>Numeric fields operations</source>
+        <translation>Прорахунок числових полів</translation>
+    </message>
+    <message>
+        <source>Summa on field:</source>
+        <translation>Сума по полю:</translation>
+    </message>
+    <message>
+        <source>Average value of the field:</source>
+        <translation>Середнє значення поля:</translation>
+    </message>
+    <message>
+        <source>&amp;Data source</source>
+        <translation>&amp;Джерело даних</translation>
+    </message>
+    <message>
+        <source>&amp;Table</source>
+        <translation>&amp;Таблиця</translation>
+    </message>
+    <message>
+        <source>&amp;Query result set</source>
+        <translation>&amp;Результат запиту</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Закрити</translation>
+    </message>
+    <message>
+        <source>= calculating...</source>
+        <translation>= йде підрахунок...</translation>
+    </message>
+    <message>
+        <source>Too big value</source>
+        <translation>Надто велике число</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>Table</source>

@@ -12,6 +12,7 @@
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 #include "viewer/language.h"
+#include "viewer/ui/field_op_form.h"
 #include "viewer/ui/main_window.h"
 #include "viewer/ui/open_alias_dialog.h"
 #include "viewer_window_test.h"
@@ -26,6 +27,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -211,6 +213,43 @@ TEST_F(ViewerWindow, TheFilterButtonIsOfferedForATextThatNamesAField)
     QTest::keyClick(edit, Qt::Key_Space);
     EXPECT_FALSE(button->isChecked());
     EXPECT_EQ(form->statusText(1), "3 records");
+}
+
+TEST_F(ViewerWindow, NumericFieldsOperationsSumsAndAveragesTheRecordsShownUntilTheFilterChanges)
+{
+    openOrders();
+    ASSERT_TRUE(action("NNumericFields")->isEnabled());
+    auto* dialog = form->findChild<TFieldOpForm*>();
+    ASSERT_NE(dialog, nullptr);
+    QStringList offered;
+    // The dialog is modal: it is worked from inside its own loop, as a user would.
+    const auto sumAmount = [&] {
+        QTimer::singleShot(0, dialog, [&] {
+            for (const char* name : {"ComboBox1", "ComboBox2"}) {
+                auto* list = dialog->findChild<QComboBox*>(name);
+                offered = QStringList();
+                for (int i = 0; i < list->count(); ++i)
+                    offered << list->itemText(i);
+                list->setCurrentIndex(list->findText("Amount"));
+                emit list->activated(list->currentIndex());
+            }
+            dialog->close();
+        });
+        action("NNumericFields")->trigger();
+    };
+    sumAmount();
+    EXPECT_EQ(offered, QStringList({"Code", "Amount"}));
+    EXPECT_EQ(dialog->sumText(), "=63.0000");
+    EXPECT_EQ(dialog->averageText(), "=21.00000000");
+    EXPECT_EQ(form->table()->field("Code").asInteger(), 1);
+
+    QTest::keyClicks(child<QLineEdit>("Edit1"), "NAME = 'X'");
+    QTest::keyClick(child<QLineEdit>("Edit1"), Qt::Key_Return);
+    EXPECT_EQ(dialog->sumText(), "");
+    EXPECT_EQ(dialog->averageText(), "");
+    sumAmount();
+    EXPECT_EQ(dialog->sumText(), "=31.5000");
+    EXPECT_EQ(dialog->averageText(), "=31.50000000");
 }
 
 TEST_F(ViewerWindow, TheFieldsPageCutsLongNamesAndMarksIndexedFields)

@@ -7,6 +7,7 @@
 #include "viewer/lang_message.h"
 #include "viewer/language_switch.h"
 #include "viewer/window_geometry.h"
+#include "viewer/ui/field_op_form.h"
 #include "viewer/ui/open_alias_dialog.h"
 #include "viewer/ui/record_navigator.h"
 
@@ -136,6 +137,8 @@ TForm1::TForm1(engine::Session& session, const ViewerSettings& settings, QWidget
         if (openHelp)
             openHelp(topic);
     };
+    m_fieldOpForm = new TFieldOpForm(this);
+    m_fieldOpForm->openHelp = m_openAliasForm->openHelp;
     m_countFollower = std::make_unique<CountFollower>([this] {
         if (m_table && m_table->active() && !m_table->isEditing() && PageControl1->currentWidget() == TabSheet1)
             SetNumber(viewer::CountKind::Records, m_table->recordCount());
@@ -413,6 +416,9 @@ void TForm1::buildMenus()
     m_keyboardEdit = item(m_menus.table, "NKeyboardEdit", {}, true);
     m_multiSelecting = item(m_menus.table, "NMultiSelecting", {}, true);
 
+    m_menus.data = bar->addMenu(QString());
+    m_numericFields = item(m_menus.data, "NNumericFields");
+
     m_menus.options = bar->addMenu(QString());
     m_systemTables = item(m_menus.options, "NSystemTables", {}, true);
     m_liveQueries = item(m_menus.options, "NLiveQueries", {}, true);
@@ -455,6 +461,8 @@ void TForm1::buildMenus()
     connect(m_filtering, &QAction::triggered, this, &TForm1::filteringMenuClick);
     connect(m_keyboardEdit, &QAction::triggered, ROBtn, &QToolButton::setChecked);
     connect(m_multiSelecting, &QAction::triggered, MultiBtn, &QToolButton::setChecked);
+    connect(m_numericFields, &QAction::triggered, this, &TForm1::numericFieldsClick);
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &TForm1::gridDoubleClick);
     connect(m_systemTables, &QAction::triggered, this, &TForm1::systemTablesClick);
     connect(m_isolationGroup, &QActionGroup::triggered, this, &TForm1::isolationChosen);
     connect(m_caseSensitive, &QAction::triggered, this, &TForm1::filterOptionToggled);
@@ -556,6 +564,8 @@ void TForm1::retranslate()
     m_filtering->setText(tr("&Filtering"));
     m_keyboardEdit->setText(tr("&Keyboard Edit"));
     m_multiSelecting->setText(tr("&Multi Selecting"));
+    m_menus.data->setTitle(tr("D&ata"));
+    m_numericFields->setText(tr("&Numeric Fields Operations..."));
     m_menus.options->setTitle(tr("&Options"));
     m_systemTables->setText(tr("&System Tables"));
     m_liveQueries->setText(tr("Live &Queries"));

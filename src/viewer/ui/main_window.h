@@ -31,6 +31,7 @@ class QTableWidget;
 class QToolButton;
 class RecordNavigator;
 class TableModel;
+class TFieldOpForm;
 class TOpenAForm;
 
 namespace engine {
@@ -168,6 +169,11 @@ private:
     GridLayout columnsFor(const viewer::ViewerTable& table) const;
     bool askAdminPassword(QString* password) const;
 
+    // main_window_data.cpp: the Data menu.
+    void numericFieldsClick();
+    // On a numeric field the sum dialog opens; the memo and picture viewers come first.
+    void gridDoubleClick();
+    void showNumericFieldsCommand();
     // main_window_transactions.cpp
     void showTransactionState();
     void startTransaction();
@@ -248,12 +254,14 @@ private:
     QToolButton* CloseBtn = nullptr;
 
     TOpenAForm* m_openAliasForm = nullptr;
+    TFieldOpForm* m_fieldOpForm = nullptr;
 
     struct Menus {
         QMenu* database;
         QMenu* open;
         QMenu* transactions;
         QMenu* table;
+        QMenu* data;
         QMenu* options;
         QMenu* isolation;
         QMenu* tableFilter;
@@ -277,6 +285,7 @@ private:
     QAction* m_filtering = nullptr;
     QAction* m_keyboardEdit = nullptr;
     QAction* m_multiSelecting = nullptr;
+    QAction* m_numericFields = nullptr;
     QAction* m_systemTables = nullptr;
     QAction* m_dirtyRead = nullptr;
     QAction* m_committedRead = nullptr;

@@ -6,6 +6,7 @@
 #include "framework/table_model.h"
 #include "viewer/lang_message.h"
 #include "viewer/window_geometry.h"
+#include "viewer/ui/field_op_form.h"
 #include "viewer/ui/record_navigator.h"
 
 #include <QAction>
@@ -186,6 +187,7 @@ void TForm1::tableOpened()
     selectListItem(listedTableName());
     m_table->first();
     SetFieldsIndexes();
+    showNumericFieldsCommand();
 }
 
 void TForm1::applyAutoWidth()
@@ -254,8 +256,10 @@ void TForm1::filterTextEdited(const QString& text)
     const bool offered = m_table && viewer::FilterExpression::namesField(text, m_table->fieldNames());
     FilterBtn->setEnabled(offered);
     m_filtering->setEnabled(offered);
-    if (m_table && m_table->filtered())
+    if (m_table && m_table->filtered()) {
         m_table->setFiltered(false);
+        m_fieldOpForm->clearResults();
+    }
     if (FilterBtn->isChecked()) {
         FilterBtn->setChecked(false);
         m_filtering->setChecked(false);
@@ -302,6 +306,7 @@ void TForm1::filterRoutine()
         mensajeError(error.error().displayText(), applicationTitle());
     }
     m_filtering->setChecked(FilterBtn->isChecked());
+    m_fieldOpForm->clearResults();
     SetNumber(viewer::CountKind::Records, m_table->recordCount());
 }
 
@@ -370,4 +375,6 @@ void TForm1::tableClosed()
         setStatus(1, {});
     DBNavigator1->updateButtons();
     ClearFieldsIndexes();
+    m_fieldOpForm->clearResults();
+    showNumericFieldsCommand();
 }

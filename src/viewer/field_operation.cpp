@@ -2,6 +2,7 @@
 
 #include "engine/cursor.h"
 #include "engine/field.h"
+#include "viewer/frozen_walk.h"
 
 #include <QCoreApplication>
 
@@ -16,24 +17,6 @@ constexpr long double kLargestSum = 1000000000.0L;
 QString formatted(const char *format, long double value) {
     return QString::asprintf(format, static_cast<double>(value));
 }
-
-// Restores the position and the display however the walk ends.
-class WalkGuard {
-public:
-    explicit WalkGuard(engine::Cursor &dataset) : m_dataset(dataset), m_mark(dataset.bookmark()) {
-        m_dataset.disableControls();
-    }
-    ~WalkGuard() {
-        m_dataset.gotoBookmark(m_mark);
-        m_dataset.enableControls();
-    }
-    WalkGuard(const WalkGuard &) = delete;
-    WalkGuard &operator=(const WalkGuard &) = delete;
-
-private:
-    engine::Cursor &m_dataset;
-    engine::Bookmark m_mark;
-};
 
 } // namespace
 
@@ -66,7 +49,7 @@ FieldOperationResult computeFieldOperation(engine::Cursor &dataset, int fieldInd
     long double sum = 0;
     long long walked = 0;
     {
-        WalkGuard guard(dataset);
+        FrozenWalk walk(dataset);
         for (dataset.first(); !dataset.eof(); dataset.next()) {
             engine::Field &field = dataset.field(fieldIndex);
             if (!field.isNull())

@@ -139,7 +139,8 @@ TEST_F(EnvioSmtpServidor, ChosenAuthenticationLogsInAndNeverLogsThePassword) {
     datos.usuario = QStringLiteral("ana");
     datos.clave = QStringLiteral("s3cr3t-Clave");
     const QString claveBase64 = QString::fromLatin1(datos.clave.toUtf8().toBase64());
-    for (int metodo : {1, 2}) {
+    // PLAIN, LOGIN and CRAM-MD5, as the configuration page's list numbers them.
+    for (int metodo : {1, 2, 3}) {
         registro.clear();
         datos.autentificacion = metodo;
         EXPECT_TRUE(envio.enviar(datos)) << metodo << registro.join('\n').toStdString();
@@ -148,7 +149,7 @@ TEST_F(EnvioSmtpServidor, ChosenAuthenticationLogsInAndNeverLogsThePassword) {
             EXPECT_FALSE(linea.contains(claveBase64)) << linea.toStdString();
         }
     }
-    EXPECT_EQ(mensajes().size(), 2);
+    EXPECT_EQ(mensajes().size(), 3);
 }
 
 struct CasoFallo {

@@ -101,6 +101,11 @@ public:
     std::function<void(Language)> languageSwitch;
 
     QString statusText(int panel) const;
+    // What Find, Export, Print Data Grid, the clipboard and the viewers act on: the query's result
+    // and its grid while the Queries page shows one, else the table and its grid.
+    engine::Cursor* activeDataset() const;
+    DataGrid* activeGrid() const;
+    TableModel* activeModel() const;
     // Last row height the grid drew, for grid printing.
     int gridRowHeight() const { return m_gridRowHeight; }
 

@@ -7,6 +7,18 @@
 #include <QAction>
 #include <QTabWidget>
 
+engine::Cursor* TForm1::activeDataset() const {
+    return m_table.get();
+}
+
+DataGrid* TForm1::activeGrid() const {
+    return DBGrid1;
+}
+
+TableModel* TForm1::activeModel() const {
+    return m_tableModel;
+}
+
 void TForm1::numericFieldsClick() {
     const bool queryPage = PageControl1->currentWidget() == TabSheet4;
     m_fieldOpForm->setSources(m_table.get(), nullptr, queryPage);

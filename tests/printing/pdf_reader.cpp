@@ -65,3 +65,12 @@ QImage renderPdfPage(const QString& pdf, int page, int dotsPerInch)
         return {};
     return QImage(prefix + QStringLiteral(".png"));
 }
+
+QString pdfTitle(const QString& pdf)
+{
+    QByteArray output;
+    if (!run(QStringLiteral("pdfinfo"), {pdf}, &output))
+        return {};
+    const QRegularExpression title(QStringLiteral("^Title:\\s*(.*)$"), QRegularExpression::MultilineOption);
+    return title.match(QString::fromUtf8(output)).captured(1).trimmed();
+}

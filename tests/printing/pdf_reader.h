@@ -20,3 +20,6 @@ QSizeF pdfPageSize(const QString& pdf, int page = 1);
 
 // One page (from 1) as a picture at the given resolution.
 QImage renderPdfPage(const QString& pdf, int page, int dotsPerInch);
+
+// The document's title, as pdfinfo gives it; empty when it has none or cannot be read.
+QString pdfTitle(const QString& pdf);

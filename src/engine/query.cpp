@@ -151,6 +151,34 @@ void Query::open()
         throw DbError(ErrorCode::General, QStringLiteral("La consulta no devuelve filas"), sql);
     Database& db = database();
     const QVariantMap params = boundParams(sql);
+    // A query only reads, whatever its text: "WITH ... DELETE" starts as a SELECT does.
+    db.backend().runReadOnly(db, [&] {
+        QSqlQuery q = db.runNamed(sql, params);
+        takeResult(db, q);
+    });
+}
+
+bool Query::run()
+{
+    if (active())
+        close();
+    const QString sql = preparedSql();
+    Database& db = database();
+    QSqlQuery q = db.runNamed(sql, boundParams(sql));
+    const bool result = q.isSelect();
+    if (result)
+        takeResult(db, q);
+    if (!result || !isSelect(sql)) {
+        db.noteWrite();
+        for (Cursor* cursor : db.cursors())
+            if (cursor != this)
+                cursor->invalidateView();
+    }
+    return result;
+}
+
+void Query::takeResult(Database& db, QSqlQuery& q)
+{
     const std::vector<TableDef> sources = fieldSources();
     const auto sourceField = [&sources](const QString& column) -> std::optional<FieldDef> {
         for (const TableDef& table : sources)
@@ -161,27 +189,23 @@ void Query::open()
     QVector<FieldDef> defs;
     std::vector<bool> stored; // columns read as the table fields they are
     std::vector<Record> rows;
-    // A query only reads, whatever its text: "WITH ... DELETE" starts as a SELECT does.
-    db.backend().runReadOnly(db, [&] {
-        QSqlQuery q = db.runNamed(sql, params);
-        const QSqlRecord record = q.record();
+    const QSqlRecord record = q.record();
+    for (int i = 0; i < record.count(); ++i) {
+        const std::optional<FieldDef> field = sourceField(record.fieldName(i));
+        defs << field.value_or(FieldDef{record.fieldName(i), kindOf(record.field(i)), 0});
+        stored.push_back(field.has_value());
+    }
+    while (q.next()) {
+        Record r(record.count());
         for (int i = 0; i < record.count(); ++i) {
-            const std::optional<FieldDef> field = sourceField(record.fieldName(i));
-            defs << field.value_or(FieldDef{record.fieldName(i), kindOf(record.field(i)), 0});
-            stored.push_back(field.has_value());
+            QVariant v = q.value(i);
+            if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
+                v = QVariant();
+            r[i] = stored[i] ? fromStorage(defs[i].kind, v) : v;
         }
-        while (q.next()) {
-            Record r(record.count());
-            for (int i = 0; i < record.count(); ++i) {
-                QVariant v = q.value(i);
-                if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
-                    v = QVariant();
-                r[i] = stored[i] ? fromStorage(defs[i].kind, v) : v;
-            }
-            rows.push_back(std::move(r));
-        }
-        q.finish();
-    });
+        rows.push_back(std::move(r));
+    }
+    q.finish();
     setFieldDefs(defs);
     for (const FieldDef& def : std::as_const(m_calculated))
         addField(def, FieldRole::Calculated);

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+class QSqlQuery;
+
 namespace engine {
 
 class Database;
@@ -39,6 +41,10 @@ public:
     void open();
     // Runs any other statement; the number of rows it changed.
     int execSql();
+    // Runs any one statement as the user typed it: when it has result columns (SELECT, WITH,
+    // VALUES, ... RETURNING) its result opens, and true is returned; a statement that may have
+    // written lets every other cursor of the database read again.
+    bool run();
     void close() override;
 
 protected:
@@ -52,6 +58,8 @@ private:
     // The definitions of the tables it takes fields from.
     std::vector<TableDef> fieldSources();
     QVariantMap boundParams(const QString& sql) const;
+    // Reads the rows of a statement that ran and opens them as the result.
+    void takeResult(Database& db, QSqlQuery& q);
 
     Database* m_database = nullptr;
     QString m_alias;

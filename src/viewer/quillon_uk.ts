@@ -804,4 +804,90 @@
         <translation>NULL порівнюється лише через = та &lt;&gt;.</translation>
     </message>
 </context>
+<context>
+    <name>QueriesPage</name>
+    <message>
+        <source>&amp;Query</source>
+        <translation>&amp;Запит</translation>
+    </message>
+    <message>
+        <source>&amp;Execute</source>
+        <translation>&amp;Виконати</translation>
+    </message>
+    <message>
+        <source>&amp;Previous Query</source>
+        <translation>&amp;Попередній запит</translation>
+    </message>
+    <message>
+        <source>&amp;Next Query</source>
+        <translation>&amp;Наступний запит</translation>
+    </message>
+    <message>
+        <source>&amp;Open File With SQL Text...</source>
+        <translation>&amp;Відкрити файл з текстом SQL...</translation>
+    </message>
+    <message>
+        <source>&amp;Save SQL Text to File...</source>
+        <translation>&amp;Зберегти текст SQL у файл...</translation>
+    </message>
+    <message>
+        <source>P&amp;rint SQL Text</source>
+        <translation>Д&amp;рукувати текст SQL</translation>
+    </message>
+    <message>
+        <source>Re&amp;fresh</source>
+        <translation>&amp;Обновити</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Закрити</translation>
+    </message>
+    <message>
+        <source>Opening query text</source>
+        <translation>Відкриття тексту запиту</translation>
+    </message>
+    <message>
+        <source>Saving query text</source>
+        <translation>Збереження текста запиту</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>Текстові файли (*.txt)</translation>
+    </message>
+    <message>
+        <source>Text file (*.txt)</source>
+        <translation>Текстовий файл (*.txt)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Всі файли (*)</translation>
+    </message>
+</context>
+<context>
+    <name>ViewerSql</name>
+    <message>
+        <source>The users&apos; passwords cannot be read through SQL.</source>
+        <translation>Паролі користувачів не можна читати через SQL.</translation>
+    </message>
+    <message>
+        <source>The users&apos; passwords cannot be copied through SQL.</source>
+        <translation>Паролі користувачів не можна копіювати через SQL.</translation>
+    </message>
+    <message>
+        <source>The structure of a file table cannot be changed through SQL.</source>
+        <translation>Структуру файлової таблиці не можна змінити через SQL.</translation>
+    </message>
+    <message>
+        <source>Table is busy.</source>
+        <translation>Таблиця зайнята.</translation>
+    </message>
+    <message>
+        <source>Tables cannot be created or dropped while a transaction is running.</source>
+        <translation>Не можна створювати або вилучати таблиці під час транзакції.</translation>
+    </message>
+    <message>
+        <source>The file %1 already exists.</source>
+        <translation>Файл %1 вже існує.</translation>
+    </message>
+</context>
 </TS>

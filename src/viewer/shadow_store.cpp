@@ -65,6 +65,18 @@ ShadowStore::Entry& ShadowStore::add(const QString& listName)
     return added;
 }
 
+void ShadowStore::forget(const QString& listName)
+{
+    const auto it = m_entries.find(listName.toLower());
+    if (it == m_entries.end())
+        return;
+    discardPending(it->second->pending);
+    if (m_database->hasTable(it->second->shadowName))
+        m_database->dropTable(it->second->shadowName);
+    m_order.removeAll(it->second->listName);
+    m_entries.erase(it);
+}
+
 ShadowStore::Entry* ShadowStore::find(const QString& listName)
 {
     const auto it = m_entries.find(listName.toLower());

@@ -43,6 +43,8 @@ public:
     engine::Database& database() { return *m_database; }
 
     Entry& add(const QString& listName);
+    // The table's files are gone (dropped): its entry and its table in the shadow go too.
+    void forget(const QString& listName);
     QStringList listNames() const { return m_order; }
     Entry* find(const QString& listName);
     Entry& entry(const QString& listName); // throws UnknownTable

@@ -15,6 +15,8 @@
 namespace viewer {
 
 class ViewerTable;
+class ViewerQuery;
+struct SqlPlan;
 class ShadowStore;
 class AccessFile;
 
@@ -110,6 +112,14 @@ public:
     // Called before any write to the database: true when it may be written (asking once).
     bool allowWrite();
 
+    // The Queries page (viewer_sql.cpp): runs one statement the user typed through `query` (of
+    // engineDatabase()); true when it opened a result. On a folder database a table the
+    // statement names enters the shadow first, and a changing statement is one transaction with
+    // the files it changes, creates (as Paradox tables) or drops. A masked field is never read:
+    // a result column showing it reads the mask, and a statement that would copy it elsewhere is
+    // refused. Throws DbError / ViewerError, and then nothing changed.
+    bool runStatement(ViewerQuery& query, const QString& statement);
+
 private:
     friend class ViewerTable;
     ViewerDatabase() = default;
@@ -131,6 +141,9 @@ private:
     void openFolder(const QString& folder);
     void openAccess(const QString& path);
     void openEngine(engine::Database& database);
+    // viewer_sql.cpp
+    bool loadTableNamedIn(const engine::DbError& error);
+    bool runOnShadow(ViewerQuery& query, const SqlPlan& plan);
     engine::Database* ownDatabase() const { return m_ownEngine ? m_ownEngine.get() : &m_session->database(m_name); }
 };
 

@@ -88,6 +88,11 @@ protected:
         return found;
     }
     QAction* action(const char* name) { return child<QAction>(name); }
+    // A button of the table's navigator (the query result's has buttons of the same names).
+    QToolButton* tableButton(const char* name)
+    {
+        return child<QWidget>("DBNavigator1")->findChild<QToolButton*>(QString::fromLatin1(name));
+    }
     void showPage(const char* name) { child<QTabWidget>("PageControl1")->setCurrentWidget(child<QWidget>(name)); }
     QString cell(const char* grid, int row, int column)
     {
@@ -466,20 +471,20 @@ TEST_F(SharedDatabaseWindow, ARefusedPasswordLeavesTheDatabaseReadOnly)
     openUsers();
     messages.queuePromptAnswer({true, "wrong"});
     viewer::ViewerTable* table = form->table();
-    child<QToolButton>("edit")->click();
+    tableButton("edit")->click();
     EXPECT_FALSE(table->isEditing());
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_TRUE(messages.messages().first().text.startsWith("Edit error.\rMessage:\r\""));
-    EXPECT_FALSE(child<QToolButton>("edit")->isEnabled());
-    EXPECT_FALSE(child<QToolButton>("insert")->isEnabled());
+    EXPECT_FALSE(tableButton("edit")->isEnabled());
+    EXPECT_FALSE(tableButton("insert")->isEnabled());
 }
 
 // However the edit starts, a refused password is told in the window's own form, once.
 TEST_F(SharedDatabaseWindow, ARefusedEditIsToldAlikeFromTheNavigatorAndTheGrid)
 {
     const std::pair<const char*, std::function<void()>> ways[] = {
-        {"navigator edit", [this] { child<QToolButton>("edit")->click(); }},
-        {"navigator insert", [this] { child<QToolButton>("insert")->click(); }},
+        {"navigator edit", [this] { tableButton("edit")->click(); }},
+        {"navigator insert", [this] { tableButton("insert")->click(); }},
         {"typing into the grid",
          [this] {
              TableModel* model = child<DataGrid>("DBGrid1")->tableModel();

@@ -10,6 +10,7 @@
 #include "viewer/ui/field_op_form.h"
 #include "viewer/ui/open_alias_dialog.h"
 #include "viewer/ui/record_navigator.h"
+#include "viewer/viewer_query.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -153,6 +154,7 @@ TForm1::TForm1(engine::Session& session, const ViewerSettings& settings, QWidget
 
 TForm1::~TForm1()
 {
+    closeQuery();
     m_tableSource.removeLink(m_countFollower.get());
     m_tableSource.setDataSet(nullptr);
     m_table.reset();
@@ -371,10 +373,34 @@ QWidget* TForm1::buildQueriesPage()
     page->setObjectName(QStringLiteral("TabSheet4"));
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(2, 2, 2, 2);
+    auto* buttons = new QHBoxLayout;
+    ExecBtn = toolButton(page, "ExecBtn", QStyle::SP_MediaPlay);
+    PrevQBtn = toolButton(page, "PrevQBtn", QStyle::SP_ArrowBack);
+    NextQBtn = toolButton(page, "NextQBtn", QStyle::SP_ArrowForward);
+    OpenQBtn = toolButton(page, "OpenQBtn", QStyle::SP_DialogOpenButton);
+    SaveQBtn = toolButton(page, "SaveQBtn", QStyle::SP_DialogSaveButton);
+    PrintQBtn = toolButton(page, "PrintQBtn", QStyle::SP_FileIcon);
+    for (QToolButton* button : {ExecBtn, PrevQBtn, NextQBtn, OpenQBtn, SaveQBtn, PrintQBtn})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    column->addLayout(buttons);
     Memo1 = new QPlainTextEdit(page);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     QueryPanel = new QWidget(page);
     QueryPanel->setObjectName(QStringLiteral("QueryPanel"));
+    auto* panel = new QVBoxLayout(QueryPanel);
+    panel->setContentsMargins(0, 0, 0, 0);
+    DBGrid2 = new DataGrid(QueryPanel);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->verticalHeader()->show();
+    DBGrid2->verticalHeader()->setFixedWidth(12);
+    m_queryModel = new TableGridModel(&DataSource2, this);
+    DBGrid2->setTableModel(m_queryModel);
+    DBNavigator2 = new RecordNavigator(&DataSource2, QT_TRANSLATE_NOOP("RecordNavigator", "Refresh table"), QueryPanel);
+    DBNavigator2->setObjectName(QStringLiteral("DBNavigator2"));
+    DBNavigator2->setWritable(false);
+    panel->addWidget(DBGrid2, 1);
+    panel->addWidget(DBNavigator2, 0, Qt::AlignLeft);
     QueryPanel->hide();
     column->addWidget(Memo1, 1);
     column->addWidget(QueryPanel, 2);
@@ -440,6 +466,7 @@ void TForm1::buildMenus()
     m_autoopen = item(m_menus.options, "NAutoopen", {}, true);
     m_statusLine = item(m_menus.options, "NStatusLine", {}, true);
     m_menus.help = bar->addMenu(QString());
+    buildQueryMenu();
 
     // The filter options also sit in the popup of the filter label, panel and edit.
     m_filterPopup = new QMenu(this);
@@ -569,6 +596,7 @@ void TForm1::retranslate()
     m_menus.options->setTitle(tr("&Options"));
     m_systemTables->setText(tr("&System Tables"));
     m_liveQueries->setText(tr("Live &Queries"));
+    retranslateQueries();
     m_menus.isolation->setTitle(tr("Transaction &Isolation"));
     m_dirtyRead->setText(tr("&Dirty Read"));
     m_committedRead->setText(tr("&Committed Read"));

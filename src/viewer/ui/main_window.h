@@ -9,6 +9,8 @@
 #include "viewer/viewer_settings.h"
 #include "viewer/viewer_table.h"
 
+#include "viewer/query_history.h"
+
 #include <QMainWindow>
 
 #include <functional>
@@ -19,6 +21,7 @@ class DataGrid;
 class QAction;
 class QActionGroup;
 class QComboBox;
+class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -36,6 +39,9 @@ class TOpenAForm;
 
 namespace engine {
 class Session;
+}
+namespace viewer {
+class ViewerQuery;
 }
 
 // The table viewer's one window: a table list of the open database, and the pages Table, Fields,
@@ -106,6 +112,9 @@ public:
     engine::Cursor* activeDataset() const;
     DataGrid* activeGrid() const;
     TableModel* activeModel() const;
+    // The Queries page's open and save dialogs are shown through this (tests answer them); true
+    // when a file was chosen.
+    std::function<bool(QFileDialog&)> runSqlFileDialog;
     // Last row height the grid drew, for grid printing.
     int gridRowHeight() const { return m_gridRowHeight; }
 
@@ -171,7 +180,8 @@ private:
     void keyboardEditToggled(bool on);
     void multiSelectingToggled(bool on);
     void applyAutoWidth();
-    GridLayout columnsFor(const viewer::ViewerTable& table) const;
+    void applyAutoWidth(DataGrid* grid, TableModel* model);
+    GridLayout columnsFor(const engine::Cursor& dataset, DataGrid* grid) const;
     bool askAdminPassword(QString* password) const;
 
     // main_window_data.cpp: the Data menu.
@@ -179,6 +189,50 @@ private:
     // On a numeric field the sum dialog opens; the memo and picture viewers come first.
     void gridDoubleClick();
     void showNumericFieldsCommand();
+    // main_window_queries.cpp: the Queries page (SQL, its history, the result Query1).
+    void buildQueryMenu();
+    void retranslateQueries();
+    void ExecBtnClick();
+    void PrevQBtnClick();
+    void NextQBtnClick();
+    void OpenQBtnClick();
+    void SaveQBtnClick();
+    void PrintQBtnClick();
+    void NRefreshQClick();
+    void NCloseQClick();
+    void NLiveClick(bool on);
+    void Memo1Change();
+    void Query1AfterOpen();
+    void Query1AfterClose();
+    void showQueryHistoryText(const QString& text);
+    bool sqlFileDialog(QFileDialog& dialog);
+    // The result closes (another database opens, Close All, the window goes).
+    void closeQuery();
+    bool queryShown() const;
+    std::unique_ptr<viewer::ViewerQuery> Query1;
+    engine::DataSource DataSource2{QStringLiteral("DataSource2")};
+    DataGrid* DBGrid2 = nullptr;
+    TableModel* m_queryModel = nullptr;
+    RecordNavigator* DBNavigator2 = nullptr;
+    QToolButton* ExecBtn = nullptr;
+    QToolButton* PrevQBtn = nullptr;
+    QToolButton* NextQBtn = nullptr;
+    QToolButton* OpenQBtn = nullptr;
+    QToolButton* SaveQBtn = nullptr;
+    QToolButton* PrintQBtn = nullptr;
+    QMenu* m_queryMenu = nullptr;
+    QAction* m_execute = nullptr;
+    QAction* m_previousQuery = nullptr;
+    QAction* m_nextQuery = nullptr;
+    QAction* m_openQuery = nullptr;
+    QAction* m_saveQuery = nullptr;
+    QAction* m_printQuery = nullptr;
+    QAction* m_refreshQuery = nullptr;
+    QAction* m_closeQuery = nullptr;
+    QAction* m_liveQueriesQ = nullptr; // Live Queries in the Query menu too
+    viewer::QueryHistory m_queryHistory;
+    QString m_sqlFolder; // start folder of the open and save dialogs
+
     // main_window_transactions.cpp
     void showTransactionState();
     void startTransaction();

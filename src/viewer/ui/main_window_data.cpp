@@ -3,25 +3,29 @@
 #include "viewer/field_operation.h"
 #include "viewer/ui/field_op_form.h"
 #include "viewer/ui/main_window.h"
+#include "viewer/viewer_query.h"
 
 #include <QAction>
 #include <QTabWidget>
 
 engine::Cursor* TForm1::activeDataset() const {
+    if (queryShown())
+        return Query1.get();
     return m_table.get();
 }
 
 DataGrid* TForm1::activeGrid() const {
-    return DBGrid1;
+    return queryShown() ? DBGrid2 : DBGrid1;
 }
 
 TableModel* TForm1::activeModel() const {
-    return m_tableModel;
+    return queryShown() ? m_queryModel : m_tableModel;
 }
 
 void TForm1::numericFieldsClick() {
     const bool queryPage = PageControl1->currentWidget() == TabSheet4;
-    m_fieldOpForm->setSources(m_table.get(), nullptr, queryPage);
+    engine::Cursor* query = Query1 && Query1->active() ? Query1.get() : nullptr;
+    m_fieldOpForm->setSources(m_table && m_table->active() ? m_table.get() : nullptr, query, queryPage && query);
     m_fieldOpForm->exec();
 }
 
@@ -34,6 +38,6 @@ void TForm1::gridDoubleClick() {
 }
 
 void TForm1::showNumericFieldsCommand() {
-    m_numericFields->setEnabled(m_table && m_table->active() &&
-                                !viewer::numericFieldIndexes(*m_table).isEmpty());
+    m_numericFields->setEnabled((m_table && m_table->active() && !viewer::numericFieldIndexes(*m_table).isEmpty()) ||
+                                (Query1 && Query1->active() && !viewer::numericFieldIndexes(*Query1).isEmpty()));
 }

@@ -1,4 +1,6 @@
 #include "viewer/ui/main_window.h"
+#include "viewer/ui/busy_status.h"
+#include "viewer/viewer_query.h"
 
 #include "engine/errors.h"
 #include "engine/schema.h"
@@ -20,33 +22,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-namespace {
-
-// Shows the hourglass and a status text while an engine step runs, and puts both back after.
-class BusyStatus {
-public:
-    BusyStatus(QLabel* panel, const QString& text) : m_panel(panel), m_before(panel->text())
-    {
-        if (!text.isNull()) {
-            m_panel->setText(text);
-            m_panel->repaint();
-        }
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyStatus()
-    {
-        QApplication::restoreOverrideCursor();
-        m_panel->setText(m_before);
-    }
-    BusyStatus(const BusyStatus&) = delete;
-    BusyStatus& operator=(const BusyStatus&) = delete;
-
-private:
-    QLabel* m_panel;
-    QString m_before;
-};
-
-} // namespace
 
 QString TForm1::databaseName() const
 {
@@ -123,6 +98,7 @@ bool TForm1::OpeningBase(const QString& path)
 
     ClearFieldsIndexes();
     setStatus(1, {});
+    closeQuery();
     closeTable();
     m_database = std::move(opened);
     m_tableName.clear();
@@ -258,6 +234,8 @@ void TForm1::pageChanged()
         ROBtn->setEnabled(false);
         MultiBtn->setEnabled(false);
         setStatus(1, {});
+        if (Query1 && Query1->active())
+            SetNumber(viewer::CountKind::Records, Query1->recordCount());
         setShade(Memo1, TabSheet4->isEnabled());
         return;
     }
@@ -319,7 +297,11 @@ void TForm1::closeAllDatabases()
     setStatus(1, {});
     ClearFieldsIndexes();
     ListBox1->clear();
-    QueryPanel->hide();
+    closeQuery();
+    m_queryHistory.clear();
+    m_previousQuery->setEnabled(false);
+    m_nextQuery->setEnabled(false);
+    Memo1Change();
     const QString wasShown = shownDatabase();
     closeTable();
     m_database.reset();

@@ -45,12 +45,12 @@ int displayCharacters(const engine::Field& field)
 
 } // namespace
 
-GridLayout TForm1::columnsFor(const viewer::ViewerTable& table) const
+GridLayout TForm1::columnsFor(const engine::Cursor& dataset, DataGrid* grid) const
 {
     GridLayout layout;
-    const QFontMetrics text(DBGrid1->font());
-    const QFontMetrics title(DBGrid1->horizontalHeader()->font());
-    auto& cursor = const_cast<viewer::ViewerTable&>(table);
+    const QFontMetrics text(grid->font());
+    const QFontMetrics title(grid->horizontalHeader()->font());
+    auto& cursor = const_cast<engine::Cursor&>(dataset);
     for (int i = 0; i < cursor.fieldCount(); ++i) {
         const engine::Field& field = cursor.field(i);
         const int character = field.kind() == engine::FieldKind::Alpha ? text.averageCharWidth()
@@ -105,7 +105,7 @@ bool TForm1::OpeningTable()
     closeTable();
     m_table = std::move(opened);
     bindTableEvents(*m_table);
-    m_tableModel->setLayout(columnsFor(*m_table));
+    m_tableModel->setLayout(columnsFor(*m_table, DBGrid1));
     m_tableSource.setDataSet(m_table.get());
     DBNavigator1->setWritable(!m_table->isReadOnly());
     tableOpened();
@@ -192,14 +192,19 @@ void TForm1::tableOpened()
 
 void TForm1::applyAutoWidth()
 {
+    applyAutoWidth(DBGrid1, m_tableModel);
+}
+
+void TForm1::applyAutoWidth(DataGrid* grid, TableModel* model)
+{
     QList<int> widths;
-    for (int column = 0; column < m_tableModel->columnCount(); ++column)
-        widths << DBGrid1->columnWidth(column);
+    for (int column = 0; column < model->columnCount(); ++column)
+        widths << grid->columnWidth(column);
     const int needed = viewer::neededGridWidth(widths);
     if (!m_autowidth->isChecked() || isMaximized())
         return;
     const int screenWidth = screen() ? screen()->availableGeometry().width() : width();
-    const viewer::AutoWidth result = viewer::autoWidth(needed, DBGrid1->width(), width(), screenWidth);
+    const viewer::AutoWidth result = viewer::autoWidth(needed, grid->width(), width(), screenWidth);
     if (result.recentre)
         m_recentreOnResize = true;
     if (result.windowWidth != width())

@@ -1,0 +1,15 @@
+#include "viewer/viewer_query.h"
+
+#include "viewer/viewer_table.h"
+
+namespace viewer {
+
+void ViewerQuery::completeRecord(engine::Record& record)
+{
+    engine::Query::completeRecord(record);
+    for (int column : std::as_const(m_masked))
+        if (column < record.size())
+            record[column] = ViewerTable::maskText();
+}
+
+} // namespace viewer

@@ -152,6 +152,8 @@ private:
     void selectListItem(const QString& name);
     void pageChanged();
     void refreshTable();
+    // Re-reads an open dataset; false (after telling the user) when it failed or is closed.
+    bool refreshDataset(engine::Cursor* dataset);
     void refreshView();
     void systemTablesClick();
     void closeAllDatabases();

@@ -256,17 +256,22 @@ void TForm1::pageChanged()
 
 void TForm1::refreshTable()
 {
-    if (!m_table || !m_table->active())
-        return;
+    if (refreshDataset(m_table.get()) && PageControl1->currentWidget() == TabSheet1)
+        SetNumber(viewer::CountKind::Records, m_table->recordCount());
+}
+
+bool TForm1::refreshDataset(engine::Cursor* dataset)
+{
+    if (!dataset || !dataset->active())
+        return false;
     try {
-        m_table->refresh();
+        dataset->refresh();
     } catch (const engine::DbError& error) {
         viewer::tellEngineFailure(QStringLiteral("Refresh failed."), QStringLiteral("Помилка обновлення."),
                                   error.error().displayText());
-        return;
+        return false;
     }
-    if (PageControl1->currentWidget() == TabSheet1)
-        SetNumber(viewer::CountKind::Records, m_table->recordCount());
+    return true;
 }
 
 void TForm1::refreshView()

@@ -241,16 +241,7 @@ void TForm1::NCloseQClick()
 
 void TForm1::NRefreshQClick()
 {
-    if (!Query1 || !Query1->active())
-        return;
-    try {
-        Query1->refresh();
-    } catch (const engine::DbError& error) {
-        viewer::tellEngineFailure(QStringLiteral("Refresh failed."), QStringLiteral("Помилка обновлення."),
-                                  error.error().displayText());
-        return;
-    }
-    if (queryShown())
+    if (refreshDataset(Query1.get()) && queryShown())
         SetNumber(viewer::CountKind::Records, Query1->recordCount());
 }
 

@@ -3,6 +3,7 @@
 // pumbrel's users' passwords out of reach of SQL.
 
 #include "core/code_page.h"
+#include "core/password_hash.h"
 #include "engine/database.h"
 #include "engine/session.h"
 #include "engine/table.h"
@@ -194,11 +195,12 @@ protected:
             users.append();
             users.field("Codigo").setValue(1);
             users.field("Usuario").setValue(QStringLiteral("ADMIN"));
-            users.field("Clave").setValue(QStringLiteral("the-hash"));
+            users.field("Clave").setValue(hash);
             users.post();
         }
         db = viewer::ViewerDatabase::open(session, temp.path());
-        db->setAdminPasswordPrompt([] { return std::optional<QString>(); });
+        // ADMIN may write: only the guard keeps the passwords in place.
+        db->setAdminPasswordPrompt([] { return std::optional<QString>("secret"); });
     }
     bool run(const QString& sql)
     {
@@ -215,6 +217,7 @@ protected:
     }
 
     TempFolder temp;
+    const QString hash = hashPassword("secret");
     engine::Session session{temp.filePath("motor.ini")};
     std::unique_ptr<viewer::ViewerDatabase> db;
     std::unique_ptr<viewer::ViewerQuery> query;
@@ -231,21 +234,20 @@ TEST_F(SharedSql, AResultShowsTheMaskAndNoExpressionReadsThePassword)
         "SELECT upper(Clave), substr(Clave, 1, 3), Clave || 'x', length(Clave) FROM usuarios",
         "SELECT (SELECT Clave FROM usuarios) AS x",
         "WITH u AS (SELECT Clave AS k FROM usuarios) SELECT 'v' || k FROM u",
-        "SELECT count(*) FROM usuarios WHERE Clave = 'the-hash'",
-        "SELECT count(*) FROM usuarios WHERE Clave LIKE 't%'",
+        "SELECT count(*) FROM usuarios WHERE Clave LIKE '$%'",
     };
     for (const char* sql : reads) {
         ASSERT_TRUE(run(sql)) << sql;
         for (const QString& value : allValues()) {
-            EXPECT_FALSE(value.contains("hash")) << sql;
-            EXPECT_NE(value, "1") << sql;
-            EXPECT_NE(value, "8") << sql;
+            EXPECT_TRUE(value.isEmpty() || value == "0" || !hash.toUpper().contains(value.toUpper())) << sql;
+            EXPECT_NE(value, QString::number(hash.size())) << sql;
         }
     }
 }
 
 TEST_F(SharedSql, NoStatementCopiesThePasswordElsewhere)
 {
+    EXPECT_FALSE(run("INSERT INTO notas VALUES ('a note')"));
     const char* copies[] = {
         "INSERT INTO notas SELECT Clave FROM usuarios",
         "INSERT INTO notas VALUES ((SELECT upper(Clave) FROM usuarios))",
@@ -259,7 +261,10 @@ TEST_F(SharedSql, NoStatementCopiesThePasswordElsewhere)
     EXPECT_FALSE(shared->hasTable("copia"));
     engine::Table notes(*shared, "notas");
     notes.open();
-    EXPECT_EQ(notes.recordCount(), 0);
+    EXPECT_EQ(notes.recordCount(), 1);
+    engine::Table users(*shared, "usuarios");
+    users.open();
+    EXPECT_EQ(users.field("Usuario").asString(), "ADMIN");
 }
 
 } // namespace

@@ -671,6 +671,17 @@
     </message>
 </context>
 <context>
+    <name>TEnterForm</name>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Відмінити</translation>
+    </message>
+</context>
+<context>
     <name>TPromptForm</name>
     <message>
         <source>&amp;Yes</source>

@@ -473,23 +473,18 @@ ExportSource exportSourceOf(engine::Cursor& dataset, const TableStructure* struc
     }
     if (structure)
         source.indexes = structure->indexes;
-    const engine::Bookmark position = dataset.bookmark();
-    dataset.disableControls();
-    try {
-        for (dataset.first(); !dataset.eof(); dataset.next()) {
-            engine::Record row;
-            row.reserve(stored.size());
-            for (const int i : stored)
-                row << dataset.field(i).value();
-            source.rows.push_back(std::move(row));
+    printing::DatosExportados data = printing::datosDeCursor(dataset, {});
+    source.rows.reserve(data.filas.size());
+    for (QVariantList& values : data.filas) {
+        if (stored.size() == dataset.fieldCount()) {
+            source.rows.push_back(std::move(values));
+            continue;
         }
-    } catch (...) {
-        dataset.gotoBookmark(position);
-        dataset.enableControls();
-        throw;
+        engine::Record row;
+        for (const int i : stored)
+            row << values.value(i);
+        source.rows.push_back(std::move(row));
     }
-    dataset.gotoBookmark(position);
-    dataset.enableControls();
     return source;
 }
 

@@ -208,7 +208,7 @@ TEST_F(ExportWindow, AnEngineDatabaseAsksTheTableNameProposingAFreeOne)
     script.then([&](QWidget* m) {
         auto* names = qobject_cast<TEnterForm*>(m);
         ASSERT_NE(names, nullptr);
-        seen << names->windowTitle() << names->text();
+        seen << names->windowTitle() << names->text() << form->statusText(0);
         names->setText("Orders");
         names->okButton()->click();
     });
@@ -218,7 +218,8 @@ TEST_F(ExportWindow, AnEngineDatabaseAsksTheTableNameProposingAFreeOne)
         names->okButton()->click();
     });
     run("NExport");
-    EXPECT_EQ(seen, QStringList({"Save new table as", "orders1"}));
+    EXPECT_EQ(seen, QStringList({"Save new table as", "orders1", "Exporting data..."}));
+    EXPECT_NE(form->statusText(0), "Exporting data...");
     EXPECT_EQ(messages.textos(), QStringList({"Indexes will be lost in data format conversion. Do you wish to continue?",
                                               "Table with this name already exists.\rEnter another name.",
                                               "Table \"Copy\" created."}));

@@ -22,14 +22,15 @@ namespace {
 // The hourglass and "Exporting data..." from the start of the work to its end, however it ends.
 class ExportingState {
 public:
-    explicit ExportingState(std::function<void(const QString&)> status) : m_status(std::move(status))
+    ExportingState(std::function<void(const QString&)> status, QString before)
+        : m_status(std::move(status)), m_before(std::move(before))
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         m_status(QCoreApplication::translate("TForm1", "Exporting data..."));
     }
     ~ExportingState()
     {
-        m_status({});
+        m_status(m_before);
         QApplication::restoreOverrideCursor();
     }
     ExportingState(const ExportingState&) = delete;
@@ -37,6 +38,7 @@ public:
 
 private:
     std::function<void(const QString&)> m_status;
+    QString m_before;
 };
 
 const QString kEngineFile = engine::SqliteBackend::databaseFileName();
@@ -224,7 +226,7 @@ void TForm1::NExportClick()
         break;
     }
 
-    const ExportingState exporting([this](const QString& text) { setStatus(0, text); });
+    const ExportingState exporting([this](const QString& text) { setStatus(0, text); }, statusText(0));
     repaint();
     const QFileInfo chosen(choice.file);
     m_exportFolder = chosen.absolutePath();

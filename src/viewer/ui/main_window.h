@@ -3,6 +3,7 @@
 #include "engine/data_source.h"
 #include "framework/grid_layout.h"
 #include "viewer/access_aliases.h"
+#include "viewer/code_page_conversion.h"
 #include "viewer/language.h"
 #include "viewer/status_texts.h"
 #include "viewer/viewer_database.h"
@@ -35,6 +36,8 @@ class QToolButton;
 class RecordNavigator;
 class TableModel;
 class TFieldOpForm;
+class TDOSWINForm;
+class QFileDialog;
 class TOpenAForm;
 
 namespace engine {
@@ -235,6 +238,21 @@ private:
     viewer::QueryHistory m_queryHistory;
     QString m_sqlFolder; // start folder of the open and save dialogs
 
+    // main_window_export.cpp: Export Data and Export With Converting OEM<->ANSI.
+    void buildExportCommands();
+    void relabelExportCommands();
+    void showExportCommands();
+    void NExportClick();
+    void NDOSWinClick();
+    // The save dialog's default extension follows the type chosen (1-based).
+    void SaveDialog1TypeChange(int type);
+    QString exportFilter() const;
+    QAction* m_export = nullptr;
+    QAction* m_dosWin = nullptr;
+    TDOSWINForm* DOSWINForm = nullptr;
+    QFileDialog* SaveDialog1 = nullptr; // while an export asks for its file
+    viewer::ConversionOptions m_conversion; // set only while one export runs
+    QString m_exportFolder;                 // where the save dialog starts
     // main_window_transactions.cpp
     void showTransactionState();
     void startTransaction();

@@ -40,4 +40,5 @@ void TForm1::gridDoubleClick() {
 void TForm1::showNumericFieldsCommand() {
     m_numericFields->setEnabled((m_table && m_table->active() && !viewer::numericFieldIndexes(*m_table).isEmpty()) ||
                                 (Query1 && Query1->active() && !viewer::numericFieldIndexes(*Query1).isEmpty()));
+    showExportCommands();
 }

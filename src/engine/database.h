@@ -76,7 +76,8 @@ public:
     // Removes a named index; fails when the table has none of that name.
     void dropIndex(const QString& table, const QString& indexName);
     // Gives a table without a primary key one over `fields`, in one transaction keeping its rows
-    // and their row ids (the table is made again where the backend cannot add the key in place).
+    // (the table is made again where the backend cannot add the key in place). Row ids stay,
+    // except on SQLite for a key of one whole-number field, which becomes the row id itself.
     // Repeated keys fail with 9729 and leave the table as it was.
     void addPrimaryKey(const QString& table, const QStringList& fields);
     // The highest value a table's numeric key (or autoincrement field) has ever had, deleted rows

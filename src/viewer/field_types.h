@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/schema.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -11,6 +13,8 @@ namespace viewer {
 // "DateTime", "Bytes", "VarBytes", "AutoInc", "Blob", "Memo", "Graphic", "FmtMemo", "ParadoxOle",
 // "DBaseOle", "TypedBinary".
 const QStringList& fieldTypeNames();
+// The type name of an engine field kind ("String" for Alpha, "Currency" for Money, ...).
+QString engineTypeName(engine::FieldKind kind);
 
 // One field of a table as its file (or the engine) declares it, not as the shadow stores it.
 struct ViewerField {

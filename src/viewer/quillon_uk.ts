@@ -642,6 +642,50 @@
         <source>Delete record?</source>
         <translation>Вилучити запис?</translation>
     </message>
+    <message>
+        <source>&amp;Export Data...</source>
+        <translation>&amp;Експорт даних...</translation>
+    </message>
+    <message>
+        <source>Export With &amp;Converting OEM&lt;-&gt;ANSI...</source>
+        <translation>Експорт з &amp;конвертацією OEM&lt;-&gt;ANSI...</translation>
+    </message>
+    <message>
+        <source>Paradox table (*.db)|*.db|dBase table (*.dbf)|*.dbf|ASCII table (*.txt)|*.txt|Engine database (datos.sqlite)|datos.sqlite|Excel workbook (*.xlsx)|*.xlsx</source>
+        <translation>Таблиця Paradox (*.db)|*.db|Таблиця dBase (*.dbf)|*.dbf|Текстова таблиця (*.txt)|*.txt|База даних ядра (datos.sqlite)|datos.sqlite|Книга Excel (*.xlsx)|*.xlsx</translation>
+    </message>
+    <message>
+        <source>DOS-&gt;Windows text conversion</source>
+        <translation>Конвертація DOS-тексту в формат Windows</translation>
+    </message>
+    <message>
+        <source>Windows-&gt;DOS text conversion</source>
+        <translation>Конвертація Windows-тексту в формат DOS</translation>
+    </message>
+    <message>
+        <source>Export to new table</source>
+        <translation>Експорт даних в нову таблицю</translation>
+    </message>
+    <message>
+        <source>Exporting data...</source>
+        <translation>Експорт даних...</translation>
+    </message>
+    <message>
+        <source>Save new table as</source>
+        <translation>Зберегти нову таблицю як</translation>
+    </message>
+    <message>
+        <source>Table name:</source>
+        <translation>Назва таблиці:</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Відмінити</translation>
+    </message>
 </context>
 <context>
     <name>TOpenAForm</name>
@@ -668,6 +712,48 @@
     <message>
         <source>&amp;Help</source>
         <translation>&amp;Довідка</translation>
+    </message>
+</context>
+<context>
+    <name>TDOSWINForm</name>
+    <message>
+        <source>Export with converting OEM&lt;-&gt;ANSI</source>
+        <translation>Експорт з конвертацією OEM&lt;-&gt;ANSI</translation>
+    </message>
+    <message>
+        <source>&amp;Type of conversion</source>
+        <translation>&amp;Тип конвертації</translation>
+    </message>
+    <message>
+        <source>&amp;Precise symbolic conversion</source>
+        <translation>&amp;Посимвольна конвертація</translation>
+    </message>
+    <message>
+        <source>This option is recommended for Ukrainian text only</source>
+        <translation>Використовуйте цю опцію тільки для українського тексту</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;ОК</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Відмінити</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Довідка</translation>
+    </message>
+</context>
+<context>
+    <name>TEnterForm</name>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Відмінити</translation>
     </message>
 </context>
 <context>
@@ -802,6 +888,14 @@
     <message>
         <source>NULL is compared only with = and &lt;&gt;.</source>
         <translation>NULL порівнюється лише через = та &lt;&gt;.</translation>
+    </message>
+    <message>
+        <source>Field %1 of type %2 cannot be kept in a table of this type.</source>
+        <translation>Поле %1 типу %2 не можна зберегти в таблиці цього типу.</translation>
+    </message>
+    <message>
+        <source>The character &quot;%3&quot; of field %1 in record %2 has no place in the new table&apos;s code page.</source>
+        <translation>Символу &quot;%3&quot; поля %1 у записі %2 немає в кодовій сторінці нової таблиці.</translation>
     </message>
 </context>
 <context>

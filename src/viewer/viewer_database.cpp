@@ -18,37 +18,6 @@ namespace {
 
 const QString kUsersTable = QStringLiteral("usuarios");
 
-QString engineTypeName(engine::FieldKind kind)
-{
-    switch (kind) {
-    case engine::FieldKind::Alpha:
-        return QStringLiteral("String");
-    case engine::FieldKind::Number:
-        return QStringLiteral("Float");
-    case engine::FieldKind::Money:
-        return QStringLiteral("Currency");
-    case engine::FieldKind::Short:
-        return QStringLiteral("SmallInt");
-    case engine::FieldKind::LongInt:
-        return QStringLiteral("Integer");
-    case engine::FieldKind::AutoInc:
-        return QStringLiteral("AutoInc");
-    case engine::FieldKind::Logical:
-        return QStringLiteral("Boolean");
-    case engine::FieldKind::Date:
-        return QStringLiteral("Date");
-    case engine::FieldKind::Time:
-        return QStringLiteral("Time");
-    case engine::FieldKind::Timestamp:
-        return QStringLiteral("DateTime");
-    case engine::FieldKind::Memo:
-        return QStringLiteral("Memo");
-    case engine::FieldKind::Blob:
-        return QStringLiteral("Blob");
-    }
-    return {};
-}
-
 TableStructure structureOf(const engine::TableDef& def)
 {
     TableStructure out;
@@ -193,6 +162,14 @@ QStringList ViewerDatabase::tableNames(bool systemTables) const
             if (isDbaseName(file.fileName()))
                 names << file.fileName();
     return names;
+}
+
+void ViewerDatabase::addFileTable(const QString& fileName)
+{
+    if (!m_shadow || m_access || m_shadow->find(fileName))
+        return;
+    if (auto format = foreignFormatFor(QDir(m_folder).filePath(fileName), m_options))
+        m_shadow->add(fileName).format = std::move(format);
 }
 
 TableStructure ViewerDatabase::structure(const QString& table) const

@@ -74,6 +74,9 @@ public:
     // A table's fields, with the type names of its file (the side catalogue keeps them) and its
     // indexes, without opening it. Throws as open does.
     TableStructure structure(const QString& table) const;
+    // A table file made in a folder database's folder since it opened (a new table exported
+    // there) joins its tables; a file already listed, or of no table format, changes nothing.
+    void addFileTable(const QString& fileName);
     // Whether the table can only be read, and why (a translated text): Access, a Paradox table with
     // secondary index files, a refused ADMIN password.
     bool isReadOnly(const QString& table, QString* why = nullptr) const;

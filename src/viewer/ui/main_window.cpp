@@ -419,6 +419,7 @@ void TForm1::buildMenus()
 
     m_menus.data = bar->addMenu(QString());
     m_numericFields = item(m_menus.data, "NNumericFields");
+    buildExportCommands();
 
     m_menus.options = bar->addMenu(QString());
     m_systemTables = item(m_menus.options, "NSystemTables", {}, true);
@@ -567,6 +568,7 @@ void TForm1::retranslate()
     m_multiSelecting->setText(tr("&Multi Selecting"));
     m_menus.data->setTitle(tr("D&ata"));
     m_numericFields->setText(tr("&Numeric Fields Operations..."));
+    relabelExportCommands();
     m_menus.options->setTitle(tr("&Options"));
     m_systemTables->setText(tr("&System Tables"));
     m_liveQueries->setText(tr("Live &Queries"));

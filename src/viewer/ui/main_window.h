@@ -3,6 +3,7 @@
 #include "engine/data_source.h"
 #include "framework/grid_layout.h"
 #include "viewer/access_aliases.h"
+#include "viewer/code_page_conversion.h"
 #include "viewer/language.h"
 #include "viewer/status_texts.h"
 #include "viewer/viewer_database.h"
@@ -33,6 +34,8 @@ class RecordNavigator;
 class TableModel;
 class TFieldOpForm;
 class TReindForm;
+class TDOSWINForm;
+class QFileDialog;
 class TOpenAForm;
 
 namespace engine {
@@ -180,6 +183,21 @@ private:
     // On a numeric field the sum dialog opens; the memo and picture viewers come first.
     void gridDoubleClick();
     void showNumericFieldsCommand();
+    // main_window_export.cpp: Export Data and Export With Converting OEM<->ANSI.
+    void buildExportCommands();
+    void relabelExportCommands();
+    void showExportCommands();
+    void NExportClick();
+    void NDOSWinClick();
+    // The save dialog's default extension follows the type chosen (1-based).
+    void SaveDialog1TypeChange(int type);
+    QString exportFilter() const;
+    QAction* m_export = nullptr;
+    QAction* m_dosWin = nullptr;
+    TDOSWINForm* DOSWINForm = nullptr;
+    QFileDialog* SaveDialog1 = nullptr; // while an export asks for its file
+    viewer::ConversionOptions m_conversion; // set only while one export runs
+    QString m_exportFolder;                 // where the save dialog starts
     // main_window_transactions.cpp
     void showTransactionState();
     void startTransaction();

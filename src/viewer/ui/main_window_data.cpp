@@ -36,4 +36,5 @@ void TForm1::gridDoubleClick() {
 void TForm1::showNumericFieldsCommand() {
     m_numericFields->setEnabled(m_table && m_table->active() &&
                                 !viewer::numericFieldIndexes(*m_table).isEmpty());
+    showExportCommands();
 }

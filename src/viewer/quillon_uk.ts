@@ -980,4 +980,15 @@
         <translation>Порушення ключа: два записи мають однаковий ключ.</translation>
     </message>
 </context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Save index as</source>
+        <translation>Зберегти індекс як</translation>
+    </message>
+    <message>
+        <source>Index name:</source>
+        <translation>Назва індексу:</translation>
+    </message>
+</context>
 </TS>

@@ -3,11 +3,13 @@
 
 #include "core/scripted_message_service.h"
 #include "engine/database.h"
+#include "engine/dbf_file.h"
 #include "engine/session.h"
 #include "engine/table.h"
 #include "support/temp_folder.h"
 #include "viewer/index_rules.h"
 #include "viewer/ui/main_window.h"
+#include "viewer/ui/tenter_form.h"
 #include "viewer/ui/treind_form.h"
 #include "viewer_window_test.h"
 
@@ -264,6 +266,92 @@ TEST_F(IndexesWindow, NoToTheQuestionDeletesNothing)
     messages.queueAnswer(MessageButton::No);
     child<QToolButton>(form.get(), "DelIndBtn")->click();
     EXPECT_EQ(cell(1, 0), "ByName");
+    EXPECT_TRUE(form->table()->active());
+}
+
+
+TEST_F(IndexesWindow, ASecondaryIndexIsNamedInTheNameDialogAndOrdersInTheSpanishCollation)
+{
+    openTable("orders");
+    QString caption;
+    inDialog([&](TReindForm* dialog) {
+        child<QListWidget>(dialog, "FieldsList")->setCurrentRow(1); // Name
+        child<QPushButton>(dialog, "AddBtn")->click();
+        // The name dialog is modal too: it is answered from inside its own loop.
+        QTimer::singleShot(0, dialog, [&] {
+            auto* nameForm = dialog->findChild<TEnterForm*>("IndexNameForm");
+            ASSERT_NE(nameForm, nullptr);
+            caption = nameForm->windowTitle();
+            QTest::keyClicks(nameForm->edit(), "PorNombre");
+            nameForm->okButton()->click();
+        });
+        child<QPushButton>(dialog, "OKBtn")->click();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->lastIndex().name, "PorNombre");
+        EXPECT_EQ(dialog->lastIndex().options, viewer::IndexCaseInsensitive); // Case sensitive off
+    });
+    EXPECT_EQ(caption, "Save index as");
+    EXPECT_EQ(cell(2, 0), "PorNombre");
+    EXPECT_EQ(cell(2, 5), "+");
+    auto* selector = child<QComboBox>(form.get(), "ComboBox1");
+    ASSERT_NE(selector->findText("PorNombre"), -1);
+    form->table()->setIndexName("PorNombre");
+    QStringList names;
+    for (form->table()->first(); !form->table()->eof(); form->table()->next())
+        names << form->table()->field("Name").asString();
+    EXPECT_EQ(names, QStringList({"nube", "Ñu", "oso"}));
+}
+
+TEST_F(IndexesWindow, CancelInTheNameDialogReturnsToTheIndexDialog)
+{
+    openTable("loose");
+    bool stillOpen = false;
+    inDialog([&](TReindForm* dialog) {
+        child<QListWidget>(dialog, "FieldsList")->setCurrentRow(0);
+        child<QPushButton>(dialog, "AddBtn")->click();
+        QTimer::singleShot(0, dialog, [&] { dialog->findChild<TEnterForm*>("IndexNameForm")->cancelButton()->click(); });
+        child<QPushButton>(dialog, "OKBtn")->click();
+        stillOpen = dialog->isVisible();
+    });
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(cell(0, 0), "");
+}
+
+TEST_F(IndexesWindow, ADbaseTableTakesOneFieldOrAnExpression)
+{
+    engine::createDbaseFile(folder + "/CLIENTS.DBF", {{"NAME", 'C', 20, 0}, {"CITY", 'C', 20, 0}}, 0x57, QDate(2024, 1, 1));
+    ASSERT_TRUE(form->OpeningBase(folder));
+    openTable("CLIENTS.DBF");
+    inDialog([&](TReindForm* dialog) {
+        auto* fields = child<QListWidget>(dialog, "FieldsList");
+        auto* expression = child<QLineEdit>(dialog, "ExprEdit");
+        auto* ok = child<QPushButton>(dialog, "OKBtn");
+        EXPECT_FALSE(child<QCheckBox>(dialog, "PrimaryCheck")->isEnabled());
+        EXPECT_FALSE(child<QCheckBox>(dialog, "CaseCheck")->isEnabled());
+        EXPECT_TRUE(child<QLineEdit>(dialog, "FieldEdit")->isVisible());
+        EXPECT_FALSE(child<QListWidget>(dialog, "IndexList")->isVisible());
+        fields->setCurrentRow(1);
+        EXPECT_EQ(child<QLineEdit>(dialog, "FieldEdit")->text(), "CITY");
+        EXPECT_TRUE(ok->isEnabled());
+        child<QCheckBox>(dialog, "ExprCheck")->setChecked(true);
+        EXPECT_TRUE(expression->isEnabled());
+        EXPECT_FALSE(ok->isEnabled());
+        QTest::keyClicks(expression, "UPPER(");
+        fields->setCurrentRow(0);
+        QTest::keyClicks(expression, ")");
+        EXPECT_EQ(expression->text(), "UPPER(NAME)");
+        QTimer::singleShot(0, dialog, [&] {
+            auto* nameForm = dialog->findChild<TEnterForm*>("IndexNameForm");
+            QTest::keyClicks(nameForm->edit(), "BYNAME");
+            nameForm->okButton()->click();
+        });
+        ok->click();
+        EXPECT_EQ(dialog->lastIndex().options, viewer::IndexExpression); // 16, never 8
+        EXPECT_EQ(dialog->lastIndex().fields, "UPPER(NAME)");
+        EXPECT_TRUE(dialog->isVisible()); // nothing writes .mdx files here
+    });
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_EQ(messages.messages().first().text, "Index files of this format cannot be written here.");
     EXPECT_TRUE(form->table()->active());
 }
 

@@ -110,6 +110,8 @@ const Pair kPairs[] = {
     {"TDOSWINForm", "&Help", "&Довідка"},
     {"Viewer", "Field %1 of type %2 cannot be kept in a table of this type.", "Поле %1 типу %2 не можна зберегти в таблиці цього типу."},
     {"Viewer", "The character \"%3\" of field %1 in record %2 has no place in the new table's code page.", "Символу \"%3\" поля %1 у записі %2 немає в кодовій сторінці нової таблиці."},
+    {"TForm1", "Save index as", "Зберегти індекс як"},
+    {"TForm1", "Index name:", "Назва індексу:"},
 };
 
 QString sourceCatalogue() { return QStringLiteral(PUMBREL_FIXTURES "/../../src/viewer/quillon_uk.ts"); }

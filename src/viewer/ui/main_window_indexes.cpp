@@ -7,6 +7,7 @@
 #include "viewer/lang_message.h"
 #include "viewer/status_texts.h"
 #include "viewer/viewer_table.h"
+#include "viewer/ui/tenter_form.h"
 #include "viewer/ui/treind_form.h"
 
 #include <QComboBox>
@@ -201,5 +202,15 @@ void TForm1::DelIndBtnClick()
 
 std::optional<QString> TForm1::askIndexName()
 {
-    return std::nullopt; // PENDING: TEnterForm
+    TEnterForm nameForm(m_reindForm ? static_cast<QWidget*>(m_reindForm) : this);
+    nameForm.setObjectName(QStringLiteral("IndexNameForm"));
+    nameForm.setWindowTitle(tr("Save index as"));
+    nameForm.setLabelText(tr("Index name:"));
+    nameForm.setButtonTexts(tr("&OK"), tr("&Cancel"));
+    nameForm.setText(QString());
+    nameForm.openHelp = openHelp;
+    nameForm.exec();
+    if (!nameForm.okPressed())
+        return std::nullopt;
+    return nameForm.text();
 }

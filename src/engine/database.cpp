@@ -460,17 +460,21 @@ void Database::convertToText(const TableDef& existing, const TableDef& converted
         createPrimaryIndex(converted);
         return;
     }
-    // A column's type cannot change in place: the table is made again under the new definition
-    // and the rows copied with their row ids (record locks and bookmarks name them); its indexes
-    // and triggers are made again by the caller.
+    // A column's type cannot change in place: the table is made again under the new definition.
+    remakeWithRows(existing, converted, fields);
+}
+
+void Database::remakeWithRows(const TableDef& existing, const TableDef& made, const QStringList& toText)
+{
+    const QString table = sqlTable(existing.name);
     const QString rebuilt = quoteName(Backend::systemPrefix() + tableKey(existing.name) + QStringLiteral("_nueva"));
-    run(QStringLiteral("CREATE TABLE %1 (%2)").arg(rebuilt, columnsSql(converted)));
+    run(QStringLiteral("CREATE TABLE %1 (%2)").arg(rebuilt, columnsSql(made)));
     QStringList targets{m_backend->rowIdColumn()};
     QStringList values{m_backend->rowIdColumn()};
     for (const auto& f : existing.fields) {
         const QString column = m_backend->columnName(f.name);
         targets << column;
-        values << (fields.contains(f.name, Qt::CaseInsensitive) ? m_backend->numberAsText(column) : column);
+        values << (toText.contains(f.name, Qt::CaseInsensitive) ? m_backend->numberAsText(column) : column);
     }
     run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
             .arg(rebuilt, targets.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), table));

@@ -68,6 +68,18 @@ public:
     // field cannot hold to work.problems. Nothing changes when it fails.
     RebuildCounts rebuildTable(const TableDef& def, const RebuildTables& work, const RebuildProgress& progress = {});
     StorageProperties storageProperties();
+    // Indexes of a table (table_indexes.cpp). A named index added to the definition and made:
+    // unique, descending, texts without case and accents (the ES collation) as it says. A name
+    // already used, an unknown field or repeated keys for a unique index fail (9729 for the keys)
+    // and change nothing.
+    void addIndex(const QString& table, const IndexDef& index);
+    // Removes a named index; fails when the table has none of that name.
+    void dropIndex(const QString& table, const QString& indexName);
+    // Gives a table without a primary key one over `fields`, in one transaction keeping its rows
+    // (the table is made again where the backend cannot add the key in place). Row ids stay,
+    // except on SQLite for a key of one whole-number field, which becomes the row id itself.
+    // Repeated keys fail with 9729 and leave the table as it was.
+    void addPrimaryKey(const QString& table, const QStringList& fields);
     // The highest value a table's numeric key (or autoincrement field) has ever had, deleted rows
     // included; 0 when none.
     double highestKeyEver(const QString& table, const QString& field) const;
@@ -151,6 +163,13 @@ private:
     // `to`, made with from's columns when missing, given the ones it lacks otherwise.
     qint64 appendWorkRows(const QString& from, const QString& to, const QString& condition);
     void storeDefinition(const TableDef& def);
+    // Inside a transaction: the table made again under `made` (the same fields; another key, or
+    // the number columns `toText` become texts) with its rows and their row ids (record locks and
+    // bookmarks name them); its indexes and triggers are the caller's.
+    void remakeWithRows(const TableDef& existing, const TableDef& made, const QStringList& toText = {});
+    // Runs a change of a table's indexes or key in one transaction; a failure forgets the
+    // definitions kept in memory, so that they are read again as the rollback left them.
+    void changeIndexes(const QString& table, const std::function<void()>& change);
     void upgradeTable(const TableDef& existing, const TableDef& wanted);
     QString indexSqlName(const TableDef& def, const IndexDef& index) const;
     QString indexColumns(const TableDef& def, const QStringList& fields, bool caseless, bool descending) const;

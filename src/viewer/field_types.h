@@ -32,12 +32,21 @@ struct ViewerIndex {
     bool unique = false;
     bool descending = false;
     bool caseInsensitive = false;
+    QString expression; // a dBase index's key expression
 };
 
 // A table's structure: fields in file order and indexes (primary first).
 struct TableStructure {
     QVector<ViewerField> fields;
     QVector<ViewerIndex> indexes;
+};
+
+// An index to add: its name, the fields (";"-separated) or a dBase expression, the option bits
+// (index_rules.h).
+struct NewIndex {
+    QString name;
+    QString fields;
+    int options = 0;
 };
 
 } // namespace viewer

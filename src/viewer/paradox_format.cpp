@@ -414,6 +414,38 @@ std::vector<PendingFile> ParadoxFormat::writeTemporary(const std::vector<engine:
     return pending;
 }
 
+std::vector<PendingFile> ParadoxFormat::writeKeyed(int keyFields, const std::vector<engine::Record>& rows)
+{
+    std::vector<const engine::Record*> order;
+    for (const engine::Record& row : rows)
+        order.push_back(&row);
+    const auto compareKeys = [keyFields](const engine::Record* a, const engine::Record* b) {
+        for (int i = 0; i < keyFields; ++i) {
+            const QPartialOrdering c = QVariant::compare(a->value(i), b->value(i));
+            if (c != QPartialOrdering::Equivalent)
+                return c;
+        }
+        return QPartialOrdering::Equivalent;
+    };
+    std::sort(order.begin(), order.end(), [&](const engine::Record* a, const engine::Record* b) {
+        return compareKeys(a, b) == QPartialOrdering::Less;
+    });
+    for (size_t i = 1; i < order.size(); ++i)
+        if (compareKeys(order[i - 1], order[i]) == QPartialOrdering::Equivalent)
+            throw engine::DbError(engine::ErrorCode::KeyViolation,
+                                  QCoreApplication::translate("Viewer", "Key violation: two records have the same key."));
+    const int previous = m_primaryKeyFields;
+    m_primaryKeyFields = keyFields;
+    try {
+        std::vector<PendingFile> pending = writeTemporary(rows);
+        m_primaryKeyFields = previous;
+        return pending;
+    } catch (...) {
+        m_primaryKeyFields = previous;
+        throw;
+    }
+}
+
 QStringList ParadoxFormat::files() const
 {
     QStringList files{m_path};

@@ -18,6 +18,11 @@ public:
     QStringList files() const override;
     int codePage() const override { return m_codePage; }
 
+    // The table written again (new files beside the originals, nothing renamed) with its first
+    // `keyFields` fields as its primary key: the records in key order and a new .PX. Repeated keys
+    // fail with a key violation (9729) and write nothing.
+    std::vector<PendingFile> writeKeyed(int keyFields, const std::vector<engine::Record>& rows);
+
     // The companion of the table with this extension ("MB", "PX"), found without case; "" when none.
     QString companion(const QString& extension) const;
 

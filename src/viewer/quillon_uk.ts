@@ -984,4 +984,97 @@
         <translation>Файл %1 вже існує.</translation>
     </message>
 </context>
+<context>
+    <name>TReindForm</name>
+    <message>
+        <source>New index</source>
+        <translation>Новий індекс</translation>
+    </message>
+    <message>
+        <source>O&amp;ptions</source>
+        <translation>О&amp;пції</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Відмінити</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Довідка</translation>
+    </message>
+    <message>
+        <source>Table fields:</source>
+        <translation>Поля таблиці:</translation>
+    </message>
+    <message>
+        <source>Index field:</source>
+        <translation>Індексне поле:</translation>
+    </message>
+    <message>
+        <source>Index fields:</source>
+        <translation>Індексні поля:</translation>
+    </message>
+    <message>
+        <source>Expression Index:</source>
+        <translation>Вираз:</translation>
+    </message>
+    <message>
+        <source>&amp;Primary</source>
+        <translation>&amp;Первинний</translation>
+    </message>
+    <message>
+        <source>&amp;Unique</source>
+        <translation>&amp;Унікальний</translation>
+    </message>
+    <message>
+        <source>&amp;Descending</source>
+        <translation>&amp;Зворотне сортування</translation>
+    </message>
+    <message>
+        <source>Case &amp;sensitive</source>
+        <translation>Враховувати &amp;регістр</translation>
+    </message>
+    <message>
+        <source>&amp;Expression</source>
+        <translation>&amp;Вираз</translation>
+    </message>
+</context>
+<context>
+    <name>Viewer</name>
+    <message>
+        <source>Index files of this format cannot be written here.</source>
+        <translation>Індексні файли цього формату тут записувати не можна.</translation>
+    </message>
+    <message>
+        <source>The fields of a Paradox primary key must be the table&apos;s first fields, in their order.</source>
+        <translation>Поля первинного ключа Paradox мають бути першими полями таблиці, у їхньому порядку.</translation>
+    </message>
+    <message>
+        <source>The table already has a primary key.</source>
+        <translation>Таблиця вже має первинний ключ.</translation>
+    </message>
+    <message>
+        <source>The table is in use: close it and save its changes first.</source>
+        <translation>Таблиця використовується: спершу закрийте її та збережіть зміни.</translation>
+    </message>
+    <message>
+        <source>Key violation: two records have the same key.</source>
+        <translation>Порушення ключа: два записи мають однаковий ключ.</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Save index as</source>
+        <translation>Зберегти індекс як</translation>
+    </message>
+    <message>
+        <source>Index name:</source>
+        <translation>Назва індексу:</translation>
+    </message>
+</context>
 </TS>

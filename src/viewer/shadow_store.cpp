@@ -101,6 +101,15 @@ const ForeignTable& ShadowStore::describe(Entry& entry)
     return entry.table;
 }
 
+void ShadowStore::forget(Entry& entry)
+{
+    if (entry.loaded)
+        m_database->dropTable(entry.shadowName);
+    entry.loaded = false;
+    entry.described = false;
+    entry.unsaved = false;
+}
+
 void ShadowStore::load(Entry& entry)
 {
     if (entry.loaded) {

@@ -54,6 +54,10 @@ public:
     // file changed since is loaded again.
     void load(Entry& entry);
 
+    // The table's files were written other than through the shadow (an index added): the next
+    // load describes and reads them again. For a table not open and with nothing pending.
+    void forget(Entry& entry);
+
     // FileChanged when a file of the table is no longer as it was at load.
     void checkUnchanged(const Entry& entry) const;
     // The shadow's rows of the table with their row ids, in row id order (the file's order).

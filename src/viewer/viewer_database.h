@@ -88,6 +88,14 @@ public:
     // closes when the database closes. Throws DbError / ViewerError.
     std::unique_ptr<ViewerTable> openTable(const QString& table);
 
+    // Indexes (viewer_database_indexes.cpp), of a table not open. Engine tables through the engine
+    // (a primary key by making the table again); a Paradox primary key by writing the file again in
+    // key order with a new .PX. Index files no library here writes (Paradox secondary indexes,
+    // dBase .mdx, Access, text) fail with ViewerError(IndexNotWritable). Throws DbError or
+    // ViewerError and changes nothing.
+    void addIndex(const QString& table, const NewIndex& index);
+    void deleteIndex(const QString& table, const QString& name);
+
     // Isolation. A local database works in dirty read (setting another is refused silently: the
     // value stays); an SQL-based one keeps what is set (read committed at first) and starts its
     // transactions at it.

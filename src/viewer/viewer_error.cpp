@@ -31,6 +31,10 @@ QString viewerMessage(ViewerErrorCode code, const QString& detail, const QString
         return tr("Without ADMIN's password this database is read-only.");
     case ViewerErrorCode::WriteBack:
         return tr("The file %1 could not be written: %2").arg(detail, detail2);
+    case ViewerErrorCode::IndexNotWritable:
+        return tr("Index files of this format cannot be written here.");
+    case ViewerErrorCode::KeyNotLeading:
+        return tr("The fields of a Paradox primary key must be the table's first fields, in their order.");
     }
     return detail;
 }

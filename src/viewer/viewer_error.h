@@ -20,6 +20,8 @@ enum class ViewerErrorCode : int {
     ForeignFile = 0x3A07,       // a foreign file that cannot be read (damaged, unknown format)
     AdminRefused = 0x3A08,      // ADMIN's password refused: the database stays read-only
     WriteBack = 0x3A09,         // the file could not be written (disk full, rights); file untouched
+    IndexNotWritable = 0x3A0A,  // no library here writes that format's index files
+    KeyNotLeading = 0x3A0B,     // a Paradox primary key that is not the table's first fields
 };
 
 class ViewerError : public engine::DbError {

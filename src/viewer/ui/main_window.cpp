@@ -196,6 +196,7 @@ void TForm1::buildWidgets()
     TabSheet1 = buildTablePage();
     TabSheet2 = buildStructurePage();
     TabSheet3 = buildIndexesPage();
+    buildIndexCommands();
     TabSheet4 = buildQueriesPage();
     for (QWidget* page : {TabSheet1, TabSheet2, TabSheet3, TabSheet4})
         PageControl1->addTab(page, QString());

@@ -36,6 +36,7 @@ class QToolButton;
 class RecordNavigator;
 class TableModel;
 class TFieldOpForm;
+class TReindForm;
 class TDOSWINForm;
 class QFileDialog;
 class TOpenAForm;
@@ -260,6 +261,24 @@ private:
     void rollback();
     void commitButtonClick(bool down);
     void isolationChosen(QAction* item);
+
+    // main_window_indexes.cpp: the Indexes page's commands.
+    void buildIndexCommands();
+    void AddIndBtnClick();
+    void DelIndBtnClick();
+    void StringGrid2SelectCell(int column, int row);
+    TReindForm* reindForm();
+    bool addIndexNow(const viewer::NewIndex& index);
+    // The table's open state and record before an index change, to come back to.
+    struct IndexChangeReturn {
+        bool wasOpen = false;
+        std::optional<engine::Bookmark> bookmark;
+        QVariantMap values; // the record's, by field name: a new key may give rows new ids
+    };
+    IndexChangeReturn rememberForIndexChange() const;
+    void reopenAfterIndexChange(IndexChangeReturn& back);
+    std::optional<QString> askIndexName();
+    TReindForm* m_reindForm = nullptr;
 
     engine::Session& m_session;
     ViewerSettings m_settings;

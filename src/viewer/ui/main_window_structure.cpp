@@ -73,7 +73,10 @@ void TForm1::SetFieldsIndexes()
         setCell(StringGrid2, row, 3, mark(index.unique));
         setCell(StringGrid2, row, 4, mark(index.descending));
         setCell(StringGrid2, row, 5, mark(index.caseInsensitive));
+        setCell(StringGrid2, row, 6, index.expression);
     }
+    AddIndBtn->setEnabled(true);
+    StringGrid2SelectCell(StringGrid2->currentColumn(), StringGrid2->currentRow());
     TabSheet2->setEnabled(true);
     TabSheet3->setEnabled(true);
 }

@@ -1,0 +1,96 @@
+// Adding and deleting a table's indexes.
+
+#include "viewer/index_rules.h"
+#include "viewer/paradox_format.h"
+#include "viewer/shadow_store.h"
+#include "viewer/viewer_database.h"
+
+#include "engine/errors.h"
+
+#include <QCoreApplication>
+
+namespace viewer {
+
+namespace {
+
+[[noreturn]] void notWritable()
+{
+    throw ViewerError(ViewerErrorCode::IndexNotWritable, viewerMessage(ViewerErrorCode::IndexNotWritable));
+}
+
+QStringList fieldList(const QString& fields)
+{
+    QStringList names;
+    for (const QString& name : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        names << name.trimmed();
+    return names;
+}
+
+} // namespace
+
+void ViewerDatabase::addIndex(const QString& table, const NewIndex& index)
+{
+    if (m_kind == DatabaseKind::Access || (index.options & IndexExpression))
+        notWritable();
+    if (!allowWrite())
+        throw ViewerError(ViewerErrorCode::AdminRefused, viewerMessage(ViewerErrorCode::AdminRefused));
+    const QStringList fields = fieldList(index.fields);
+    if (!m_shadow) {
+        if (engine::isDbaseFileName(table))
+            notWritable();
+        engine::Database& database = *ownDatabase();
+        if (index.options & IndexPrimary) {
+            database.addPrimaryKey(table, fields);
+            return;
+        }
+        engine::IndexDef def;
+        def.name = index.name;
+        def.fields = fields;
+        def.unique = index.options & IndexUnique;
+        def.descending = index.options & IndexDescending;
+        def.caseInsensitive = index.options & IndexCaseInsensitive;
+        database.addIndex(table, def);
+        return;
+    }
+
+    // A folder's file: only a Paradox primary key is written here (pxlib makes the .PX).
+    ShadowStore::Entry& entry = m_shadow->entry(table);
+    auto* paradox = dynamic_cast<ParadoxFormat*>(entry.format.get());
+    if (!paradox || !(index.options & IndexPrimary))
+        notWritable();
+    const ForeignTable& described = m_shadow->describe(entry);
+    if (!described.readOnlyReason.isEmpty())
+        notWritable();
+    if (!described.def.primaryKey.isEmpty())
+        throw engine::DbError(engine::ErrorCode::General,
+                              QCoreApplication::translate("Viewer", "The table already has a primary key."));
+    for (int i = 0; i < fields.size(); ++i)
+        if (i >= described.def.fields.size() || described.def.fields[i].name.compare(fields[i], Qt::CaseInsensitive) != 0)
+            throw ViewerError(ViewerErrorCode::KeyNotLeading, viewerMessage(ViewerErrorCode::KeyNotLeading));
+    if (entry.openCursors > 0 || entry.dirty || entry.unsaved)
+        throw ViewerError(ViewerErrorCode::ReadOnlyTable,
+                          QCoreApplication::translate("Viewer", "The table is in use: close it and save its changes first."));
+    if (entry.loaded)
+        m_shadow->checkUnchanged(entry);
+    std::vector<engine::Record> rows;
+    paradox->readRows([&rows](engine::Record& row) { rows.push_back(row); });
+    entry.pending = paradox->writeKeyed(int(fields.size()), rows);
+    try {
+        m_shadow->finishWrite(entry);
+    } catch (...) {
+        m_shadow->forget(entry);
+        throw;
+    }
+    m_shadow->forget(entry);
+}
+
+void ViewerDatabase::deleteIndex(const QString& table, const QString& name)
+{
+    if (m_shadow || engine::isDbaseFileName(table))
+        notWritable();
+    if (!allowWrite())
+        throw ViewerError(ViewerErrorCode::AdminRefused, viewerMessage(ViewerErrorCode::AdminRefused));
+    ownDatabase()->dropIndex(table, name);
+}
+
+} // namespace viewer

@@ -71,6 +71,19 @@ const Pair kPairs[] = {
     {"Viewer", "The file was changed by another program.", "Файл змінено іншою програмою."},
     {"Viewer", "Microsoft Access databases are read-only.", "Бази даних Microsoft Access доступні лише для читання."},
     {"Viewer", "Field \"%1\" not found.", "Поле \"%1\" не знайдено."},
+    {"TRenameForm", "Rename table", "Перейменування таблиці"},
+    {"TRenameForm", "Old name:", "Старе ім'я:"},
+    {"TRenameForm", "New name:", "Нове ім'я:"},
+    {"TRenameForm", "&OK", "&ОК"},
+    {"TRenameForm", "&Cancel", "&Відмінити"},
+    {"TSeparatForm", "Table: ", "Таблиця: "},
+    {"TSpecialForm", "BDE configuration", "Конфігурація BDE"},
+    {"TSpecialForm", "Contents", "Склад"},
+    {"TSpecialForm", "Definition", "Установки"},
+    {"TForm1", "&Configuration...", "&Конфігурація..."},
+    {"TForm1", "Open Table &Separately", "Відкрити таблицю &окремо"},
+    {"TableMaintenance", "Table %1 already exists.", "Таблиця %1 вже існує."},
+    {"EngineConfiguration", "No configuration entries at %1.", "Немає параметрів конфігурації в %1."},
 };
 
 QString sourceCatalogue() { return QStringLiteral(PUMBREL_FIXTURES "/../../src/viewer/quillon_uk.ts"); }

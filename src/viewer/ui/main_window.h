@@ -33,6 +33,9 @@ class RecordNavigator;
 class TableModel;
 class TFieldOpForm;
 class TOpenAForm;
+class TRenameForm;
+class TSeparatForm;
+class TSpecialForm;
 
 namespace engine {
 class Session;
@@ -186,6 +189,28 @@ private:
     void rollback();
     void commitButtonClick(bool down);
     void isolationChosen(QAction* item);
+
+    // main_window_maintenance.cpp: Empty, Delete and Rename Table, the separate table window and the
+    // engine configuration viewer.
+    void buildMaintenance();
+    void retranslateMaintenance();
+    void emptyTableClick();
+    void deleteTableClick();
+    void renameTableClick();
+    void tableListMenu(const QPoint& at);
+    void openSeparatelyClick();
+    void configurationClick();
+    // Closes the separate window; only when it shows `table` when one is named.
+    void closeSeparateWindow(const QString& table = {});
+    // Whether Rename Table applies to the table chosen.
+    bool renameEnabled() const;
+    TRenameForm* m_renameForm = nullptr;
+    TSeparatForm* m_separatForm = nullptr;
+    TSpecialForm* m_specialForm = nullptr;
+    QMenu* m_listPopup = nullptr;
+    QAction* m_openSeparately = nullptr;
+    QAction* m_configuration = nullptr;
+    QString m_popupTable; // the table right-clicked in the list
 
     engine::Session& m_session;
     ViewerSettings m_settings;

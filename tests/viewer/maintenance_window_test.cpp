@@ -5,7 +5,9 @@
 #include "support/modal_driver.h"
 #include "support/scripted_messages.h"
 #include "support/temp_folder.h"
+#include "engine/database.h"
 #include "engine/session.h"
+#include "engine/table.h"
 #include "framework/data_grid.h"
 #include "viewer/engine_configuration.h"
 #include "viewer/paradox_format.h"
@@ -207,6 +209,40 @@ TEST_F(MaintenanceWindow, TheConfigurationShownTwiceListsEachDriverOnce) {
     EXPECT_TRUE(values.contains("server=PATH=/tmp/x;DRIVER=POSTGRES;USER=ana")) << values.join('\n').toStdString();
     EXPECT_FALSE(values.join('\n').contains("secret-word"));
     special->hide();
+}
+
+TEST_F(MaintenanceWindow, AnEngineTableIsRenamedThroughTheEngine) {
+    const QString engineFolder = temp.filePath("engine");
+    QDir().mkpath(engineFolder);
+    {
+        auto db = engine::Database::openFolder(engineFolder);
+        db->createTable({"orders", {{"Code", engine::FieldKind::LongInt, 0}}, {"Code"}, {}});
+        engine::Table orders(*db, "orders");
+        orders.open();
+        for (int code : {1, 2}) {
+            orders.append();
+            orders.field("Code").setValue(code);
+            orders.post();
+        }
+    }
+    ASSERT_TRUE(form->OpeningBase(engineFolder));
+    auto *list = form->findChild<QListWidget *>("ListBox1");
+    const QList<QListWidgetItem *> found = list->findItems("orders", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    list->setCurrentItem(found[0]);
+    emit list->itemClicked(found[0]);
+    ASSERT_TRUE(action("NRenameTable")->isEnabled());
+    alAbrirseModal(driver, [](QWidget *modal) {
+        auto *dialog = qobject_cast<TRenameForm *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        QTest::keyClicks(dialog->newNameEdit(), "customers");
+        dialog->okButton()->click();
+    });
+    action("NRenameTable")->trigger();
+    EXPECT_TRUE(user.textos().isEmpty()) << user.textos().join('\n').toStdString();
+    EXPECT_EQ(listed(), QStringList({"customers"}));
+    ASSERT_NE(form->table(), nullptr);
+    EXPECT_EQ(form->table()->recordCount(), 2);
 }
 
 TEST(EngineConfiguration, FormatsFollowTheRunLocale) {

@@ -254,4 +254,47 @@ TEST_F(EngineTableMaintenance, EveryCommandIsRefusedWhileAnotherDesktopHoldsARow
     EXPECT_TRUE(db().hasTable("alumnos"));
 }
 
+// pumbrel's shared database: its users table makes every command ask ADMIN's password first.
+TEST_F(EngineTableMaintenance, InPumbrelsSharedDatabaseEachCommandPassesTheAdminQuestion) {
+    engine::TableDef users;
+    users.name = "usuarios";
+    users.fields = {{"Codigo", engine::FieldKind::AutoInc, 0},
+                    {"Usuario", engine::FieldKind::Alpha, 15},
+                    {"Clave", engine::FieldKind::Alpha, 128}};
+    users.primaryKey = {"Codigo"};
+    db().createTable(users);
+    {
+        auto table = openTable("usuarios");
+        enginetest::appendRow(*table, {{"Usuario", "ADMIN"}, {"Clave", "secreto"}});
+    }
+    createStudents();
+    struct Case {
+        const char *what;
+        std::optional<QString> answer;
+        bool done;
+    };
+    const Case cases[] = {{"declined", std::nullopt, false}, {"wrong password", QString("otra"), false},
+                          {"right password", QString("secreto"), true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto viewerDb = openAlias();
+        ASSERT_TRUE(viewerDb->isPumbrelShared());
+        int asked = 0;
+        viewerDb->setAdminPasswordPrompt([&] {
+            ++asked;
+            return c.answer;
+        });
+        const int code = errorCodeOf([&] { viewerDb->renameTable("alumnos", "clientes"); });
+        EXPECT_EQ(code, c.done ? 0 : int(viewer::ViewerErrorCode::AdminRefused));
+        EXPECT_EQ(errorCodeOf([&] { viewerDb->emptyTable(c.done ? "clientes" : "alumnos"); }), code);
+        EXPECT_EQ(errorCodeOf([&] { viewerDb->deleteTable(c.done ? "clientes" : "alumnos"); }), code);
+        EXPECT_EQ(asked, 1);
+        engine::Database &engineDb = viewerDb->engineDatabase();
+        EXPECT_EQ(engineDb.hasTable("alumnos"), !c.done);
+        EXPECT_FALSE(engineDb.hasTable("clientes"));
+        if (!c.done)
+            EXPECT_EQ(openTable("alumnos")->recordCount(), 12);
+    }
+}
+
 } // namespace

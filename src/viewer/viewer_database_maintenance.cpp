@@ -30,6 +30,24 @@ bool isDbaseName(const QString& name) { return name.endsWith(QLatin1String(".dbf
     throw engine::DbError(engine::ErrorCode::General, QCoreApplication::translate("TableMaintenance", "Table %1 already exists.").arg(table));
 }
 
+// Access files are only read; pumbrel's shared database asks ADMIN's password first.
+void requireWritable(ViewerDatabase& database)
+{
+    if (database.kind() == DatabaseKind::Access)
+        throw ViewerError(ViewerErrorCode::AccessReadOnly, viewerMessage(ViewerErrorCode::AccessReadOnly));
+    if (!database.allowWrite())
+        throw ViewerError(ViewerErrorCode::AdminRefused, viewerMessage(ViewerErrorCode::AdminRefused));
+}
+
+// A file table no cursor has open (the separate window may hold one).
+ShadowStore::Entry& closedEntry(ShadowStore& shadow, const QString& table)
+{
+    ShadowStore::Entry& entry = shadow.entry(table);
+    if (entry.openCursors > 0)
+        throwInUse(entry.listName);
+    return entry;
+}
+
 void removeFiles(const QStringList& files)
 {
     // The table's own file first: when it cannot go, nothing went.
@@ -53,14 +71,9 @@ void removeFiles(const QStringList& files)
 
 void ViewerDatabase::emptyTable(const QString& table)
 {
-    if (m_kind == DatabaseKind::Access)
-        throw ViewerError(ViewerErrorCode::AccessReadOnly, viewerMessage(ViewerErrorCode::AccessReadOnly));
-    if (!allowWrite())
-        throw ViewerError(ViewerErrorCode::AdminRefused, viewerMessage(ViewerErrorCode::AdminRefused));
+    requireWritable(*this);
     if (m_shadow) {
-        ShadowStore::Entry& entry = m_shadow->entry(table);
-        if (entry.openCursors > 0)
-            throwInUse(entry.listName);
+        ShadowStore::Entry& entry = closedEntry(*m_shadow, table);
         if (QString why; isReadOnly(table, &why))
             throw ViewerError(ViewerErrorCode::ReadOnlyTable, why);
         m_shadow->load(entry);
@@ -83,14 +96,9 @@ void ViewerDatabase::emptyTable(const QString& table)
 
 void ViewerDatabase::deleteTable(const QString& table)
 {
-    if (m_kind == DatabaseKind::Access)
-        throw ViewerError(ViewerErrorCode::AccessReadOnly, viewerMessage(ViewerErrorCode::AccessReadOnly));
-    if (!allowWrite())
-        throw ViewerError(ViewerErrorCode::AdminRefused, viewerMessage(ViewerErrorCode::AdminRefused));
+    requireWritable(*this);
     if (m_shadow) {
-        ShadowStore::Entry& entry = m_shadow->entry(table);
-        if (entry.openCursors > 0)
-            throwInUse(entry.listName);
+        ShadowStore::Entry& entry = closedEntry(*m_shadow, table);
         const QString listName = entry.listName; // the entry goes with the table
         removeFiles(tableFiles(m_folder, listName));
         m_shadow->remove(listName);
@@ -107,15 +115,10 @@ void ViewerDatabase::deleteTable(const QString& table)
 
 QString ViewerDatabase::renameTable(const QString& table, const QString& newName)
 {
-    if (m_kind == DatabaseKind::Access)
-        throw ViewerError(ViewerErrorCode::AccessReadOnly, viewerMessage(ViewerErrorCode::AccessReadOnly));
-    if (!allowWrite())
-        throw ViewerError(ViewerErrorCode::AdminRefused, viewerMessage(ViewerErrorCode::AdminRefused));
+    requireWritable(*this);
     const QString renamed = renamedTableName(table, newName);
     if (m_shadow || isDbaseName(table)) {
-        ShadowStore::Entry* entry = m_shadow ? &m_shadow->entry(table) : nullptr;
-        if (entry && entry->openCursors > 0)
-            throwInUse(entry->listName);
+        ShadowStore::Entry* entry = m_shadow ? &closedEntry(*m_shadow, table) : nullptr;
         if ((m_shadow && m_shadow->find(renamed)) || !tableFiles(m_folder, renamed).isEmpty())
             throwExists(renamed);
         const QString listName = entry ? entry->listName : table;

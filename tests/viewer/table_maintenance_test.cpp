@@ -5,6 +5,7 @@
 #include "engine/engine_fixture.h"
 #include "engine/table_maintenance.h"
 #include "paradox_reader.h"
+#include "pumbrel_users.h"
 #include "support/temp_folder.h"
 #include "viewer/paradox_format.h"
 #include "viewer/table_maintenance.h"
@@ -256,17 +257,7 @@ TEST_F(EngineTableMaintenance, EveryCommandIsRefusedWhileAnotherDesktopHoldsARow
 
 // pumbrel's shared database: its users table makes every command ask ADMIN's password first.
 TEST_F(EngineTableMaintenance, InPumbrelsSharedDatabaseEachCommandPassesTheAdminQuestion) {
-    engine::TableDef users;
-    users.name = "usuarios";
-    users.fields = {{"Codigo", engine::FieldKind::AutoInc, 0},
-                    {"Usuario", engine::FieldKind::Alpha, 15},
-                    {"Clave", engine::FieldKind::Alpha, 128}};
-    users.primaryKey = {"Codigo"};
-    db().createTable(users);
-    {
-        auto table = openTable("usuarios");
-        enginetest::appendRow(*table, {{"Usuario", "ADMIN"}, {"Clave", "secreto"}});
-    }
+    createPumbrelUsers(db(), {{"ADMIN", "secreto"}});
     createStudents();
     struct Case {
         const char *what;

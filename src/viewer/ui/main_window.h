@@ -204,6 +204,14 @@ private:
     void closeSeparateWindow(const QString& table = {});
     // Whether Rename Table applies to the table chosen.
     bool renameEnabled() const;
+    // The table chosen is closed (and the separate window over it) before a command changes it,
+    // and set back to its open state and record afterwards.
+    struct TableState {
+        bool open = false;
+        std::optional<engine::Bookmark> bookmark;
+    };
+    TableState closeForMaintenance();
+    void restoreAfterMaintenance(TableState& state);
     TRenameForm* m_renameForm = nullptr;
     TSeparatForm* m_separatForm = nullptr;
     TSpecialForm* m_specialForm = nullptr;

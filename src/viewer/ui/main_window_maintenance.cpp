@@ -89,6 +89,23 @@ void TForm1::closeSeparateWindow(const QString& table)
     m_separatForm->closeTable();
 }
 
+TForm1::TableState TForm1::closeForMaintenance()
+{
+    TableState state;
+    state.open = m_table && m_table->active();
+    if (state.open)
+        state.bookmark = m_table->bookmark();
+    closeSeparateWindow(m_tableName);
+    closeTable();
+    return state;
+}
+
+void TForm1::restoreAfterMaintenance(TableState& state)
+{
+    if (state.open && OpeningTable())
+        SetBM(m_table.get(), state.bookmark);
+}
+
 void TForm1::emptyTableClick()
 {
     if (!m_database || m_tableName.isEmpty())
@@ -98,12 +115,7 @@ void TForm1::emptyTableClick()
                          QStringLiteral(" will be deleted. Do you wish to continue?"),
                      QStringLiteral("Всі записи з таблиці ") + quoted(m_tableName) + QStringLiteral(" буде стерто. Продовжити?")))
         return;
-    const bool wasOpen = m_table && m_table->active();
-    std::optional<engine::Bookmark> bookmark;
-    if (wasOpen)
-        bookmark = m_table->bookmark();
-    closeSeparateWindow(m_tableName);
-    closeTable();
+    TableState state = closeForMaintenance();
     bool emptied = false;
     try {
         m_database->emptyTable(m_tableName);
@@ -111,8 +123,7 @@ void TForm1::emptyTableClick()
     } catch (const engine::DbError& error) {
         tellMaintenanceFailure("Не можу очистити таблицю.", error);
     }
-    if (wasOpen && OpeningTable())
-        SetBM(m_table.get(), bookmark);
+    restoreAfterMaintenance(state);
     if (emptied)
         SetFieldsIndexes();
 }
@@ -150,25 +161,16 @@ void TForm1::renameTableClick()
     m_renameForm->setTable(m_tableName, listed);
     if (m_renameForm->exec() != QDialog::Accepted)
         return;
-    const bool wasOpen = m_table && m_table->active();
-    std::optional<engine::Bookmark> bookmark;
-    if (wasOpen)
-        bookmark = m_table->bookmark();
-    closeSeparateWindow(m_tableName);
-    closeTable();
-    const auto reopen = [&] {
-        if (wasOpen && OpeningTable())
-            SetBM(m_table.get(), bookmark);
-    };
+    TableState state = closeForMaintenance();
     try {
         m_tableName = m_database->renameTable(m_tableName, m_renameForm->newName());
     } catch (const engine::DbError& error) {
         tellMaintenanceFailure("Не можу перейменувати таблицю.", error);
-        reopen();
+        restoreAfterMaintenance(state);
         return;
     }
     refreshView();
-    reopen();
+    restoreAfterMaintenance(state);
     SetFieldsIndexes();
     pageChanged();
 }

@@ -13,6 +13,8 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -622,6 +624,37 @@ int writeParadoxTable(const QString& path, const QString& blobPath, const QStrin
             throwUnwritable(indexPath, index.error().isEmpty() ? doc.error() : index.error());
     }
     return lastAutoIncrement;
+}
+
+} // namespace viewer
+
+namespace viewer {
+
+void setParadoxTableName(const QString& path, const QString& name)
+{
+    // pxlib writes the header again as a parameter is set, but only to a stream it may write:
+    // PX_open_file and PX_open_fp mark theirs read-only, so the file is opened for update here and
+    // its stream marked writable.
+    FILE* file = std::fopen(QFile::encodeName(path).constData(), "r+b");
+    if (!file)
+        throwUnwritable(path, QString::fromLocal8Bit(std::strerror(errno)));
+    {
+        PxDocument doc;
+        const auto opened = [&] {
+            if (!doc.get() || PX_open_fp(doc.get(), file) < 0)
+                return false;
+            doc.get()->px_stream->mode |= pxfFileWrite;
+            return true;
+        };
+        const bool written = opened() && PX_set_parameter(doc.get(), "tablename", name.toLocal8Bit().constData()) >= 0;
+        const QString why = doc.error();
+        if (!written) {
+            std::fclose(file);
+            throwUnwritable(path, why);
+        }
+    }
+    if (std::fclose(file) != 0)
+        throwUnwritable(path, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 } // namespace viewer

@@ -53,4 +53,8 @@ int writeParadoxTable(const QString& path, const QString& blobPath, const QStrin
                       const QVector<ParadoxFormat::Field>& fields, int primaryKeyFields, int codePage,
                       const std::vector<engine::Record>& rows, int lastAutoIncrement = 0);
 
+// Writes the table name the header of a Paradox table holds (a renamed table's new file name).
+// Throws ViewerError(WriteBack).
+void setParadoxTableName(const QString& path, const QString& name);
+
 } // namespace viewer

@@ -1077,4 +1077,75 @@
         <translation>Назва індексу:</translation>
     </message>
 </context>
+<context>
+    <name>TRenameForm</name>
+    <message>
+        <source>Rename table</source>
+        <translation>Перейменування таблиці</translation>
+    </message>
+    <message>
+        <source>Old name:</source>
+        <translation>Старе ім'я:</translation>
+    </message>
+    <message>
+        <source>New name:</source>
+        <translation>Нове ім'я:</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;ОК</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Відмінити</translation>
+    </message>
+</context>
+<context>
+    <name>TSeparatForm</name>
+    <message>
+        <source>Table: </source>
+        <translation>Таблиця: </translation>
+    </message>
+</context>
+<context>
+    <name>TSpecialForm</name>
+    <message>
+        <source>BDE configuration</source>
+        <translation>Конфігурація BDE</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Склад</translation>
+    </message>
+    <message>
+        <source>Definition</source>
+        <translation>Установки</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;ОК</translation>
+    </message>
+</context>
+<context>
+    <name>TableMaintenance</name>
+    <message>
+        <source>The file %1 exists.</source>
+        <translation>Файл %1 вже існує.</translation>
+    </message>
+    <message>
+        <source>Table %1 is open in another window.</source>
+        <translation>Таблиця %1 відкрита в іншому вікні.</translation>
+    </message>
+    <message>
+        <source>Table %1 already exists.</source>
+        <translation>Таблиця %1 вже існує.</translation>
+    </message>
+</context>
+<context>
+    <name>EngineConfiguration</name>
+    <message>
+        <source>No configuration entries at %1.</source>
+        <translation>Немає параметрів конфігурації в %1.</translation>
+    </message>
+</context>
 </TS>

@@ -152,6 +152,27 @@ void ShadowStore::load(Entry& entry)
     entry.loaded = true;
 }
 
+void ShadowStore::unload(Entry& entry)
+{
+    discardWrite(entry);
+    if (entry.loaded && m_database->hasTable(entry.shadowName))
+        m_database->dropTable(entry.shadowName);
+    entry.loaded = false;
+    entry.described = false;
+    entry.dirty = false;
+    entry.unsaved = false;
+}
+
+void ShadowStore::remove(const QString& listName)
+{
+    Entry* found = find(listName);
+    if (!found)
+        return;
+    unload(*found);
+    m_order.removeIf([&](const QString& name) { return name.compare(listName, Qt::CaseInsensitive) == 0; });
+    m_entries.erase(listName.toLower());
+}
+
 void ShadowStore::checkUnchanged(const Entry& entry) const
 {
     if (entry.format && stampsOf(entry.format->files()) != entry.stamps)

@@ -58,6 +58,11 @@ public:
     // load describes and reads them again. For a table not open and with nothing pending.
     void forget(Entry& entry);
 
+    // The table leaves the shadow (its rows are read from its file again at the next load).
+    void unload(Entry& entry);
+    // The table leaves the store (deleted or renamed); its entry is gone.
+    void remove(const QString& listName);
+
     // FileChanged when a file of the table is no longer as it was at load.
     void checkUnchanged(const Entry& entry) const;
     // The shadow's rows of the table with their row ids, in row id order (the file's order).

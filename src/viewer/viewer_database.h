@@ -131,6 +131,15 @@ public:
     // refused. Throws DbError / ViewerError, and then nothing changed.
     bool runStatement(ViewerQuery& query, const QString& statement);
 
+    // Table maintenance (viewer_database_maintenance.cpp), on a table the caller has closed. pumbrel's
+    // shared database asks ADMIN's password first; an engine table is refused (10241) while another
+    // desktop holds a record lock on one of its rows; a file table carries its companion files.
+    // Each throws DbError / ViewerError and then leaves the table as it was.
+    void emptyTable(const QString& table);
+    void deleteTable(const QString& table);
+    // Gives the table the name renamedTableName() makes of `newName`, and returns it.
+    QString renameTable(const QString& table, const QString& newName);
+
 private:
     friend class ViewerTable;
     ViewerDatabase() = default;

@@ -3,6 +3,7 @@
 // database with its users' passwords hidden and ADMIN's password asked before the first write.
 
 #include "engine/engine_fixture.h"
+#include "pumbrel_users.h"
 #include "viewer/viewer_database.h"
 #include "viewer/viewer_table.h"
 
@@ -137,20 +138,7 @@ TEST_F(ViewerEngineTest, AnUnknownNameOpensNothing) {
 // pumbrel's shared database: its users table.
 class ViewerSharedDatabaseTest : public ViewerEngineTest {
 protected:
-    void SetUp() override {
-        engine::TableDef users;
-        users.name = "usuarios";
-        users.fields = {{"Codigo", engine::FieldKind::AutoInc, 0},
-                        {"Usuario", engine::FieldKind::Alpha, 15},
-                        {"Clave", engine::FieldKind::Alpha, 128}};
-        users.primaryKey = {"Codigo"};
-        db().createTable(users);
-        engine::Table table(db(), "usuarios");
-        table.open();
-        // Older data keeps the password in clear: the login check still accepts it.
-        enginetest::appendRow(table, {{"Usuario", "ADMIN"}, {"Clave", "secreto"}});
-        enginetest::appendRow(table, {{"Usuario", "ANA"}, {"Clave", "clave-de-ana"}});
-    }
+    void SetUp() override { createPumbrelUsers(db(), {{"ADMIN", "secreto"}, {"ANA", "clave-de-ana"}}); }
 
     QString storedPassword(const QString &user) {
         QSqlQuery q = db().run(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")

@@ -132,6 +132,19 @@ const Pair kPairs[] = {
     {"Viewer", "The character \"%3\" of field %1 in record %2 has no place in the new table's code page.", "Символу \"%3\" поля %1 у записі %2 немає в кодовій сторінці нової таблиці."},
     {"TForm1", "Save index as", "Зберегти індекс як"},
     {"TForm1", "Index name:", "Назва індексу:"},
+    {"TRenameForm", "Rename table", "Перейменування таблиці"},
+    {"TRenameForm", "Old name:", "Старе ім'я:"},
+    {"TRenameForm", "New name:", "Нове ім'я:"},
+    {"TRenameForm", "&OK", "&ОК"},
+    {"TRenameForm", "&Cancel", "&Відмінити"},
+    {"TSeparatForm", "Table: ", "Таблиця: "},
+    {"TSpecialForm", "BDE configuration", "Конфігурація BDE"},
+    {"TSpecialForm", "Contents", "Склад"},
+    {"TSpecialForm", "Definition", "Установки"},
+    {"TForm1", "&Configuration...", "&Конфігурація..."},
+    {"TForm1", "Open Table &Separately", "Відкрити таблицю &окремо"},
+    {"TableMaintenance", "Table %1 already exists.", "Таблиця %1 вже існує."},
+    {"EngineConfiguration", "No configuration entries at %1.", "Немає параметрів конфігурації в %1."},
 };
 
 QString sourceCatalogue() { return QStringLiteral(PUMBREL_FIXTURES "/../../src/viewer/quillon_uk.ts"); }

@@ -40,6 +40,9 @@ class TReindForm;
 class TDOSWINForm;
 class QFileDialog;
 class TOpenAForm;
+class TRenameForm;
+class TSeparatForm;
+class TSpecialForm;
 
 namespace engine {
 class Session;
@@ -279,6 +282,36 @@ private:
     void reopenAfterIndexChange(IndexChangeReturn& back);
     std::optional<QString> askIndexName();
     TReindForm* m_reindForm = nullptr;
+
+    // main_window_maintenance.cpp: Empty, Delete and Rename Table, the separate table window and the
+    // engine configuration viewer.
+    void buildMaintenance();
+    void retranslateMaintenance();
+    void emptyTableClick();
+    void deleteTableClick();
+    void renameTableClick();
+    void tableListMenu(const QPoint& at);
+    void openSeparatelyClick();
+    void configurationClick();
+    // Closes the separate window; only when it shows `table` when one is named.
+    void closeSeparateWindow(const QString& table = {});
+    // Whether Rename Table applies to the table chosen.
+    bool renameEnabled() const;
+    // The table chosen is closed (and the separate window over it) before a command changes it,
+    // and set back to its open state and record afterwards.
+    struct TableState {
+        bool open = false;
+        std::optional<engine::Bookmark> bookmark;
+    };
+    TableState closeForMaintenance();
+    void restoreAfterMaintenance(TableState& state);
+    TRenameForm* m_renameForm = nullptr;
+    TSeparatForm* m_separatForm = nullptr;
+    TSpecialForm* m_specialForm = nullptr;
+    QMenu* m_listPopup = nullptr;
+    QAction* m_openSeparately = nullptr;
+    QAction* m_configuration = nullptr;
+    QString m_popupTable; // the table right-clicked in the list
 
     engine::Session& m_session;
     ViewerSettings m_settings;

@@ -7,6 +7,7 @@
 #include "framework/data_grid.h"
 #include "viewer/database_paths.h"
 #include "viewer/lang_message.h"
+#include "viewer/table_maintenance.h"
 #include "viewer/ui/open_alias_dialog.h"
 
 #include <QAction>
@@ -99,6 +100,7 @@ bool TForm1::OpeningBase(const QString& path)
     ClearFieldsIndexes();
     setStatus(1, {});
     closeQuery();
+    closeSeparateWindow();
     closeTable();
     m_database = std::move(opened);
     m_tableName.clear();
@@ -144,10 +146,7 @@ void TForm1::selectListItem(const QString& name)
     ListBox1->setCurrentItem(nullptr);
     ListBox1->clearSelection();
     // An engine table is listed by its bare name, whatever extension it was opened with.
-    const auto listed = [&](const QString& item) {
-        return item.compare(name, Qt::CaseInsensitive) == 0 ||
-               (!item.contains(QLatin1Char('.')) && engine::tableKey(item) == engine::tableKey(name));
-    };
+    const auto listed = [&](const QString& item) { return viewer::sameTable(item, name); };
     for (int row = 0; row < ListBox1->count(); ++row) {
         if (listed(ListBox1->item(row)->text())) {
             ListBox1->setCurrentRow(row);
@@ -308,6 +307,7 @@ void TForm1::closeAllDatabases()
     m_nextQuery->setEnabled(false);
     Memo1Change();
     const QString wasShown = shownDatabase();
+    closeSeparateWindow();
     closeTable();
     m_database.reset();
     m_session.closeAll();
@@ -340,7 +340,7 @@ void TForm1::setTableCommands(bool tableChosen)
 {
     m_emptyTable->setEnabled(tableChosen);
     m_deleteTable->setEnabled(tableChosen);
-    m_renameTable->setEnabled(tableChosen && m_tableName.toLower().contains(QStringLiteral(".db")));
+    m_renameTable->setEnabled(tableChosen && renameEnabled());
 }
 
 void TForm1::SetBM(engine::Cursor* dataset, std::optional<engine::Bookmark>& bookmark)

@@ -440,6 +440,7 @@ void TForm1::buildMenus()
     m_autoopen = item(m_menus.options, "NAutoopen", {}, true);
     m_statusLine = item(m_menus.options, "NStatusLine", {}, true);
     m_menus.help = bar->addMenu(QString());
+    buildCipherCommands();
 
     // The filter options also sit in the popup of the filter label, panel and edit.
     m_filterPopup = new QMenu(this);
@@ -583,6 +584,7 @@ void TForm1::retranslate()
     m_autoopen->setText(tr("Auto&open Tables"));
     m_statusLine->setText(tr("S&tatus Line"));
     m_menus.help->setTitle(tr("&Help"));
+    retranslateCipher();
 
     // The index selector's first item and the primary key's, keeping the choice.
     if (m_table && ComboBox1->count() > 0) {

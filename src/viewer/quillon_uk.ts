@@ -845,6 +845,14 @@
         <source>&amp;Help</source>
         <translation>Д&amp;овідка</translation>
     </message>
+    <message>
+        <source>Entering the password</source>
+        <translation>Введення пароля</translation>
+    </message>
+    <message>
+        <source>Enter the password</source>
+        <translation>Введіть пароль</translation>
+    </message>
 </context>
 <context>
     <name>TCiphForm</name>
@@ -868,31 +876,12 @@
 <context>
     <name>TPassForm</name>
     <message>
-        <source>Entering the password</source>
-        <translation>Введення пароля</translation>
-    </message>
-    <message>
-        <source>Enter the password</source>
-        <translation>Введіть пароль</translation>
-    </message>
-    <message>
         <source>Enter the password again</source>
         <translation>Підтвердіть пароль</translation>
     </message>
     <message>
         <source>Remember this password!</source>
         <translation>Запам'ятайте цей пароль!</translation>
-    </message>
-</context>
-<context>
-    <name>TDPassForm</name>
-    <message>
-        <source>Entering the password</source>
-        <translation>Введення пароля</translation>
-    </message>
-    <message>
-        <source>Enter the password</source>
-        <translation>Введіть пароль</translation>
     </message>
 </context>
 </TS>

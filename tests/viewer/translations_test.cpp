@@ -84,12 +84,10 @@ const Pair kPairs[] = {
     {"TCiphForm", "Encrypting makes the new copy of selected file and does not changes this file.", "В результаті шифрування створюється зашифрована копія вибраного файлу (сам він залишається незмінним)."},
     {"TCiphForm", "Encrypting executes for any file type.", "Шифрування можна виконати для будь-якого типу файлів."},
     {"TCiphForm", "Don't show this window in the future", "Не показувати більше це вікно"},
-    {"TPassForm", "Entering the password", "Введення пароля"},
-    {"TPassForm", "Enter the password", "Введіть пароль"},
     {"TPassForm", "Enter the password again", "Підтвердіть пароль"},
     {"TPassForm", "Remember this password!", "Запам'ятайте цей пароль!"},
-    {"TDPassForm", "Entering the password", "Введення пароля"},
-    {"TDPassForm", "Enter the password", "Введіть пароль"},
+    {"CipherDialog", "Entering the password", "Введення пароля"},
+    {"CipherDialog", "Enter the password", "Введіть пароль"},
 };
 
 QString sourceCatalogue() { return QStringLiteral(PUMBREL_FIXTURES "/../../src/viewer/quillon_uk.ts"); }

@@ -82,7 +82,31 @@ QLineEdit* CipherDialog::passwordEdit(const char* name)
     edit->setObjectName(QString::fromLatin1(name));
     edit->setEchoMode(QLineEdit::Password);
     edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    m_passwordEdits.append(edit);
     return edit;
+}
+
+void CipherDialog::passwordTexts(QLabel* label)
+{
+    setWindowTitle(tr("Entering the password"));
+    label->setText(tr("Enter the password"));
+}
+
+void CipherDialog::showEvent(QShowEvent* event)
+{
+    for (QLineEdit* edit : m_passwordEdits)
+        edit->clear();
+    if (!m_passwordEdits.isEmpty())
+        m_passwordEdits.constFirst()->setFocus();
+    QDialog::showEvent(event);
+}
+
+QString CipherDialog::takePassword()
+{
+    const QString password = m_passwordEdits.isEmpty() ? QString() : m_passwordEdits.constFirst()->text();
+    for (QLineEdit* edit : m_passwordEdits)
+        edit->clear();
+    return password;
 }
 
 TCiphForm::TCiphForm(QWidget* parent) : CipherDialog(parent)
@@ -144,14 +168,6 @@ TPassForm::TPassForm(QWidget* parent) : CipherDialog(parent)
     retranslate();
 }
 
-void TPassForm::showEvent(QShowEvent* event)
-{
-    Edit1->clear();
-    Edit2->clear();
-    Edit1->setFocus();
-    CipherDialog::showEvent(event);
-}
-
 void TPassForm::nextClick()
 {
     if (Edit1->text() == Edit2->text()) {
@@ -163,19 +179,10 @@ void TPassForm::nextClick()
     Edit1->setFocus();
 }
 
-QString TPassForm::takePassword()
-{
-    const QString password = Edit1->text();
-    Edit1->clear();
-    Edit2->clear();
-    return password;
-}
-
 void TPassForm::retranslate()
 {
     CipherDialog::retranslate();
-    setWindowTitle(tr("Entering the password"));
-    Label1->setText(tr("Enter the password"));
+    passwordTexts(Label1);
     Label2->setText(tr("Enter the password again"));
     Label3->setText(tr("Remember this password!"));
 }
@@ -192,23 +199,8 @@ TDPassForm::TDPassForm(QWidget* parent) : CipherDialog(parent)
     retranslate();
 }
 
-void TDPassForm::showEvent(QShowEvent* event)
-{
-    Edit1->clear();
-    Edit1->setFocus();
-    CipherDialog::showEvent(event);
-}
-
-QString TDPassForm::takePassword()
-{
-    const QString password = Edit1->text();
-    Edit1->clear();
-    return password;
-}
-
 void TDPassForm::retranslate()
 {
     CipherDialog::retranslate();
-    setWindowTitle(tr("Entering the password"));
-    Label1->setText(tr("Enter the password"));
+    passwordTexts(Label1);
 }

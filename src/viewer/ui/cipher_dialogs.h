@@ -19,6 +19,8 @@ public:
     QPushButton* nextButton() const { return m_next; }
     QPushButton* cancelButton() const { return m_cancel; }
     QPushButton* helpButton() const { return m_help; }
+    // The password typed (in the first edit); every edit is emptied.
+    QString takePassword();
     // Opens help at a topic; set by the owner.
     std::function<void(const QString& topic)> openHelp;
 
@@ -29,8 +31,12 @@ protected:
     virtual void retranslate();
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The password edits start empty at every showing, the first one focused.
+    void showEvent(QShowEvent* event) override;
     // A password edit: "*" for every character.
     QLineEdit* passwordEdit(const char* name);
+    // "Entering the password" over "Enter the password".
+    void passwordTexts(QLabel* label);
 
 private:
     void helpClick();
@@ -39,6 +45,7 @@ private:
     QPushButton* m_cancel;
     QPushButton* m_help;
     QLayout* m_buttons;
+    QList<QLineEdit*> m_passwordEdits;
 };
 
 // "Encrypting": the notice before a file is encrypted. Next continues; the ticked box asks not to
@@ -67,11 +74,8 @@ public:
     explicit TPassForm(QWidget* parent = nullptr);
     QLineEdit* firstEdit() const { return Edit1; }
     QLineEdit* secondEdit() const { return Edit2; }
-    // The password accepted; the edits are emptied.
-    QString takePassword();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void nextClick() override;
     void retranslate() override;
 
@@ -89,11 +93,8 @@ class TDPassForm : public CipherDialog {
 public:
     explicit TDPassForm(QWidget* parent = nullptr);
     QLineEdit* edit() const { return Edit1; }
-    // The password typed; the edit is emptied.
-    QString takePassword();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void retranslate() override;
 
 private:

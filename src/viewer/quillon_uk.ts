@@ -807,14 +807,6 @@
 <context>
     <name>TForm1</name>
     <message>
-        <source>&amp;Encrypt File...</source>
-        <translation>&amp;Шифрування файлу...</translation>
-    </message>
-    <message>
-        <source>&amp;Decrypt File...</source>
-        <translation>&amp;Дешифрування файлу...</translation>
-    </message>
-    <message>
         <source>Select file for encrypting</source>
         <translation>Вибір файлу для шифрування</translation>
     </message>

@@ -256,10 +256,14 @@ TEST_F(CipherWindow, EncryptingAndDecryptingGiveTheBytesBackInNewFiles)
 
 TEST_F(CipherWindow, PasswordsThatDifferAreRefusedAndTheFirstEditTakesTheFocus)
 {
+    QStringList topics;
+    form->openHelp = [&topics](const QString& topic) { topics << topic; };
     const QString source = tmp.writeFile("a.txt", "abc");
     encrypt({pick(source), [](QWidget* modal) {
                  auto* form = qobject_cast<TPassForm*>(modal);
                  ASSERT_NE(form, nullptr);
+                 QTest::keyClick(form->firstEdit(), Qt::Key_F1);
+                 form->helpButton()->click();
                  QTest::keyClicks(form->firstEdit(), "uno");
                  QTest::keyClicks(form->secondEdit(), "Uno");
                  form->nextButton()->click();
@@ -269,6 +273,7 @@ TEST_F(CipherWindow, PasswordsThatDifferAreRefusedAndTheFirstEditTakesTheFocus)
                  form->cancelButton()->click();
              }});
     EXPECT_EQ(messages.textos(), QStringList{"Passwords are not identical."});
+    EXPECT_EQ(topics, (QStringList{"Cipher", "Cipher"}));
     EXPECT_EQ(messages.service.messages().constFirst().icon, MessageIcon::Error);
     // Shown again, both edits start empty.
     encrypt({pick(source), passwordTwice("dos", "dos"), cancel()});

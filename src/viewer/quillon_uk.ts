@@ -1148,4 +1148,76 @@
         <translation>Немає параметрів конфігурації в %1.</translation>
     </message>
 </context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Select file for encrypting</source>
+        <translation>Вибір файлу для шифрування</translation>
+    </message>
+    <message>
+        <source>Select file for decrypting</source>
+        <translation>Вибір файлу для дешифрування</translation>
+    </message>
+    <message>
+        <source>Saving encrypted file</source>
+        <translation>Збереження зашифрованого файлу</translation>
+    </message>
+    <message>
+        <source>Saving decrypted file</source>
+        <translation>Збереження дешифрованого файлу</translation>
+    </message>
+</context>
+<context>
+    <name>CipherDialog</name>
+    <message>
+        <source>&amp;Next</source>
+        <translation>&amp;Далі</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Відмінити</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>Д&amp;овідка</translation>
+    </message>
+    <message>
+        <source>Entering the password</source>
+        <translation>Введення пароля</translation>
+    </message>
+    <message>
+        <source>Enter the password</source>
+        <translation>Введіть пароль</translation>
+    </message>
+</context>
+<context>
+    <name>TCiphForm</name>
+    <message>
+        <source>Encrypting</source>
+        <translation>Шифрування</translation>
+    </message>
+    <message>
+        <source>Encrypting makes the new copy of selected file and does not changes this file.</source>
+        <translation>В результаті шифрування створюється зашифрована копія вибраного файлу (сам він залишається незмінним).</translation>
+    </message>
+    <message>
+        <source>Encrypting executes for any file type.</source>
+        <translation>Шифрування можна виконати для будь-якого типу файлів.</translation>
+    </message>
+    <message>
+        <source>Don't show this window in the future</source>
+        <translation>Не показувати більше це вікно</translation>
+    </message>
+</context>
+<context>
+    <name>TPassForm</name>
+    <message>
+        <source>Enter the password again</source>
+        <translation>Підтвердіть пароль</translation>
+    </message>
+    <message>
+        <source>Remember this password!</source>
+        <translation>Запам'ятайте цей пароль!</translation>
+    </message>
+</context>
 </TS>

@@ -11,6 +11,7 @@ namespace {
 
 const QString kSettings = QStringLiteral("Settings");
 const QString kRecent = QStringLiteral("Recent");
+const QString kLegacyCipherStart = QStringLiteral("LegacyCipherStart");
 
 struct Option {
     const char16_t *name;
@@ -94,6 +95,22 @@ std::optional<int> parseSettingsInteger(const QString &text) {
     return int(value);
 }
 
+std::optional<std::uint32_t> parseSettingsWord(const QString &text) {
+    QStringView digits = QStringView(text).trimmed();
+    int base = 10;
+    if (digits.size() > 2 && digits.front() == u'0' && (digits[1] == u'x' || digits[1] == u'X')) {
+        base = 16;
+        digits = digits.mid(2);
+    }
+    if (digits.isEmpty() || digits.front() == u'+' || digits.front() == u'-')
+        return std::nullopt;
+    bool ok = false;
+    const qulonglong value = digits.toULongLong(&ok, base);
+    if (!ok || value > std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
+    return std::uint32_t(value);
+}
+
 QString ViewerSettings::defaultPath() {
     const QString folder = dirwindows();
     return folder.isEmpty() ? QString() : folder + QStringLiteral("/quillon.ini");
@@ -111,6 +128,8 @@ ViewerSettings ViewerSettings::read(const QString &path) {
     }
     for (const Number &number : kNumbers)
         settings.*number.member = readNumber(ini, kSettings, QString::fromUtf16(number.name), settings.*number.member);
+    settings.legacyCipherStart =
+        parseSettingsWord(ini.readString(kSettings, kLegacyCipherStart)).value_or(settings.legacyCipherStart);
     settings.recent = readList(ini, kRecent).mid(0, kRecentMax);
     return settings;
 }
@@ -130,6 +149,8 @@ bool ViewerSettings::write(const QString &path) const {
         ini.writeInteger(kSettings, QString::fromUtf16(option.name), this->*option.member ? 1 : 0);
     for (const Number &number : kNumbers)
         ini.writeInteger(kSettings, QString::fromUtf16(number.name), this->*number.member);
+    ini.writeString(kSettings, kLegacyCipherStart,
+                    QStringLiteral("0x") + QString::number(legacyCipherStart, 16).toUpper());
     writeList(ini, kRecent, recent.mid(0, kRecentMax));
     return ini.save();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "viewer/file_cipher.h"
 #include "viewer/language.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 
 class IniFile;
@@ -30,6 +32,9 @@ struct ViewerSettings {
     bool liveQueries = false;                // "Live Queries"
     int oemCodePage = 866;                   // "OemCodePage": the code page of OEM (DOS) texts
     int ansiCodePage = 1251;                 // "AnsiCodePage": the code page of ANSI (Windows) texts
+    // "LegacyCipherStart": the start value of the old file encryption's generator, decimal or
+    // "0x" hexadecimal, 32 bits (old encrypted files decrypt only with the value they were made with).
+    std::uint32_t legacyCipherStart = viewer::kDefaultLegacyCipherStart;
 
     // Section "Recent": the recently used databases, newest first, at most kRecentMax.
     QStringList recent;
@@ -58,3 +63,5 @@ struct ViewerSettings {
 // A stored number: decimal, or hexadecimal after "0x"/"0X", blanks around it allowed; nothing for
 // any other text.
 std::optional<int> parseSettingsInteger(const QString &text);
+// A stored 32-bit word: decimal or "0x" hexadecimal, no sign; nothing for any other text.
+std::optional<std::uint32_t> parseSettingsWord(const QString &text);

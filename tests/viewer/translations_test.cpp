@@ -145,6 +145,23 @@ const Pair kPairs[] = {
     {"TForm1", "Open Table &Separately", "Відкрити таблицю &окремо"},
     {"TableMaintenance", "Table %1 already exists.", "Таблиця %1 вже існує."},
     {"EngineConfiguration", "No configuration entries at %1.", "Немає параметрів конфігурації в %1."},
+    {"TForm1", "&Encrypt File...", "&Шифрування файлу..."},
+    {"TForm1", "&Decrypt File...", "&Дешифрування файлу..."},
+    {"TForm1", "Select file for encrypting", "Вибір файлу для шифрування"},
+    {"TForm1", "Select file for decrypting", "Вибір файлу для дешифрування"},
+    {"TForm1", "Saving encrypted file", "Збереження зашифрованого файлу"},
+    {"TForm1", "Saving decrypted file", "Збереження дешифрованого файлу"},
+    {"CipherDialog", "&Next", "&Далі"},
+    {"CipherDialog", "&Cancel", "&Відмінити"},
+    {"CipherDialog", "&Help", "Д&овідка"},
+    {"TCiphForm", "Encrypting", "Шифрування"},
+    {"TCiphForm", "Encrypting makes the new copy of selected file and does not changes this file.", "В результаті шифрування створюється зашифрована копія вибраного файлу (сам він залишається незмінним)."},
+    {"TCiphForm", "Encrypting executes for any file type.", "Шифрування можна виконати для будь-якого типу файлів."},
+    {"TCiphForm", "Don't show this window in the future", "Не показувати більше це вікно"},
+    {"TPassForm", "Enter the password again", "Підтвердіть пароль"},
+    {"TPassForm", "Remember this password!", "Запам'ятайте цей пароль!"},
+    {"CipherDialog", "Entering the password", "Введення пароля"},
+    {"CipherDialog", "Enter the password", "Введіть пароль"},
 };
 
 QString sourceCatalogue() { return QStringLiteral(PUMBREL_FIXTURES "/../../src/viewer/quillon_uk.ts"); }

@@ -470,6 +470,7 @@ void TForm1::buildMenus()
     m_menus.help = bar->addMenu(QString());
     buildQueryMenu();
     buildMaintenance();
+    buildCipherCommands();
 
     // The filter options also sit in the popup of the filter label, panel and edit.
     m_filterPopup = new QMenu(this);
@@ -616,6 +617,7 @@ void TForm1::retranslate()
     m_statusLine->setText(tr("S&tatus Line"));
     m_menus.help->setTitle(tr("&Help"));
     retranslateMaintenance();
+    retranslateCipher();
 
     // The index selector's first item and the primary key's, keeping the choice.
     if (m_table && ComboBox1->count() > 0) {

@@ -4,6 +4,7 @@
 #include "framework/grid_layout.h"
 #include "viewer/access_aliases.h"
 #include "viewer/code_page_conversion.h"
+#include "viewer/file_cipher.h"
 #include "viewer/language.h"
 #include "viewer/status_texts.h"
 #include "viewer/viewer_database.h"
@@ -35,10 +36,12 @@ class QTableWidget;
 class QToolButton;
 class RecordNavigator;
 class TableModel;
+class TDPassForm;
 class TFieldOpForm;
 class TReindForm;
 class TDOSWINForm;
 class QFileDialog;
+class TPassForm;
 class TOpenAForm;
 class TRenameForm;
 class TSeparatForm;
@@ -430,4 +433,27 @@ private:
     QAction* m_autoopen = nullptr;
     QAction* m_statusLine = nullptr;
     QAction* m_liveQueries = nullptr;
+
+    // main_window_cipher.cpp: File > Encrypt File and Decrypt File.
+public:
+    // The Argon2id limits new encrypted files are sealed with (MODERATE unless lowered for a test).
+    void setCipherLimits(const viewer::Argon2Limits& limits) { m_cipherLimits = limits; }
+
+private:
+    void buildCipherCommands();
+    void retranslateCipher();
+    void NEncryptClick();
+    void NDecryptClick();
+    QString chooseCipherFile(const QString& title, bool saving);
+    // Asks for the new file's name until one is accepted; empty when the user cancels.
+    QString chooseCipherTarget(const QString& title);
+    void tellCipherResult(const viewer::CipherResult& result, const QString& target);
+    viewer::FileCipher fileCipher() const;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_encryptFile = nullptr;
+    QAction* m_decryptFile = nullptr;
+    TPassForm* m_passForm = nullptr;
+    TDPassForm* m_dpassForm = nullptr;
+    QString m_cipherFolder; // the start folder of the encryption's file dialogs
+    viewer::Argon2Limits m_cipherLimits = viewer::Argon2Limits::moderate();
 };

@@ -11,6 +11,8 @@ namespace {
 
 const QString kSettings = QStringLiteral("Settings");
 const QString kRecent = QStringLiteral("Recent");
+const QString kRecentSearch = QStringLiteral("RecentSearch");
+const QString kRecentReplace = QStringLiteral("RecentReplace");
 
 struct Option {
     const char16_t *name;
@@ -112,6 +114,8 @@ ViewerSettings ViewerSettings::read(const QString &path) {
     for (const Number &number : kNumbers)
         settings.*number.member = readNumber(ini, kSettings, QString::fromUtf16(number.name), settings.*number.member);
     settings.recent = readList(ini, kRecent).mid(0, kRecentMax);
+    settings.recentSearch = readList(ini, kRecentSearch);
+    settings.recentReplace = readList(ini, kRecentReplace);
     return settings;
 }
 
@@ -131,6 +135,8 @@ bool ViewerSettings::write(const QString &path) const {
     for (const Number &number : kNumbers)
         ini.writeInteger(kSettings, QString::fromUtf16(number.name), this->*number.member);
     writeList(ini, kRecent, recent.mid(0, kRecentMax));
+    writeList(ini, kRecentSearch, recentSearch);
+    writeList(ini, kRecentReplace, recentReplace);
     return ini.save();
 }
 

@@ -71,6 +71,17 @@ const Pair kPairs[] = {
     {"Viewer", "The file was changed by another program.", "Файл змінено іншою програмою."},
     {"Viewer", "Microsoft Access databases are read-only.", "Бази даних Microsoft Access доступні лише для читання."},
     {"Viewer", "Field \"%1\" not found.", "Поле \"%1\" не знайдено."},
+    {"TSearchForm", "Find text", "Пошук тексту"},
+    {"TSearchForm", "&OK", "&ОК"},
+    {"SearchOptionsBox", "Only &selected field:", "&Тільки вибране поле:"},
+    {"SearchOptionsBox", "&From cursor", "Від &курсора"},
+    {"SearchOptionsBox", "&Entire scope", "&Все"},
+    {"TReplaceForm", "&Replace All", "&Замінити все"},
+    {"TReplaceForm", "&Prompt on replace", "&Попередження на заміну"},
+    {"TPromptRepForm", "Your text found in field ", "Введений текст знайдено в полі "},
+    {"TPromptRepForm", "&OK", "&Так"},
+    {"TPromptRepForm", "&All", "В&се"},
+    {"TForm1", "&Search Again", "Знайти &ще раз"},
 };
 
 QString sourceCatalogue() { return QStringLiteral(PUMBREL_FIXTURES "/../../src/viewer/quillon_uk.ts"); }

@@ -221,6 +221,18 @@ TEST(SearchDialogs, OkNeedsATextAndWithOnlyTheSelectedFieldAField) {
     EXPECT_TRUE(ok->isEnabled());
 }
 
+TEST(SearchDialogs, F1AndHelpOpenTheSearchTopic) {
+    guiApplication();
+    TReplaceForm form;
+    QStringList topics;
+    form.openHelp = [&topics](const QString &topic) { topics << topic; };
+    form.prepare({"Text"}, {});
+    form.show();
+    QTest::keyClick(&form, Qt::Key_F1);
+    QTest::mouseClick(named<QPushButton>(&form, "HelpBtn"), Qt::LeftButton);
+    EXPECT_EQ(topics, (QStringList{"Search", "Search"}));
+}
+
 TEST(SearchDialogs, ThirtyReplaceCommandsKeepTwentyFiveTexts) {
     guiApplication();
     TReplaceForm form;

@@ -1,7 +1,32 @@
 #include "viewer/ui/search_dialog_parts.h"
 
+#include "viewer/help_topics.h"
+
 #include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QPushButton>
+
+SearchDialog::SearchDialog(QWidget *parent) : QDialog(parent) { setModal(true); }
+
+void SearchDialog::helpClick() {
+    if (openHelp)
+        openHelp(help_topic::Search);
+}
+
+void SearchDialog::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QDialog::changeEvent(event);
+}
+
+void SearchDialog::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_F1) {
+        helpClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
 
 QComboBox *historyCombo(QWidget *parent, const char *name) {
     auto *combo = new QComboBox(parent);

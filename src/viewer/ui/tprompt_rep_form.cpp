@@ -1,6 +1,5 @@
 #include "viewer/ui/tprompt_rep_form.h"
 
-#include "viewer/help_topics.h"
 #include "viewer/ui/search_dialog_parts.h"
 
 #include <QEvent>
@@ -17,9 +16,8 @@
 
 #include <algorithm>
 
-TPromptRepForm::TPromptRepForm(QWidget *parent) : QDialog(parent) {
+TPromptRepForm::TPromptRepForm(QWidget *parent) : SearchDialog(parent) {
     setObjectName(QStringLiteral("PromptRepForm"));
-    setModal(true);
     m_question = new QLabel(this);
     m_question->setObjectName(QStringLiteral("Label1"));
     m_question->setWordWrap(true);
@@ -84,7 +82,7 @@ void TPromptRepForm::place(const QWidget *window, const QWidget *grid) {
 }
 
 void TPromptRepForm::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
+    SearchDialog::showEvent(event);
     scrollToHit();
     m_yes->setFocus();
 }
@@ -114,21 +112,11 @@ void TPromptRepForm::retranslate() {
     m_cancel->setText(tr("&Cancel"));
 }
 
-void TPromptRepForm::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QDialog::changeEvent(event);
-}
 
 void TPromptRepForm::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_F1) {
-        if (openHelp)
-            openHelp(help_topic::Search);
-        return;
-    }
     if (event->key() == Qt::Key_Escape) {
         answer(viewer::ReplaceAnswer::Cancel);
         return;
     }
-    QDialog::keyPressEvent(event);
+    SearchDialog::keyPressEvent(event);
 }

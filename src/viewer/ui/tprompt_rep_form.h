@@ -1,10 +1,7 @@
 #pragma once
 
 #include "viewer/text_replace.h"
-
-#include <QDialog>
-
-#include <functional>
+#include "viewer/ui/search_dialog_parts.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -13,7 +10,7 @@ class QPushButton;
 // "Replace...": asked before each replacement while prompting. The field's whole value shows with
 // the hit selected (the memo hides for values longer than 9999 characters); the window stands
 // centred over the main window with its bottom edge at the top of the table grid.
-class TPromptRepForm : public QDialog {
+class TPromptRepForm : public SearchDialog {
     Q_OBJECT
 public:
     explicit TPromptRepForm(QWidget *parent = nullptr);
@@ -23,18 +20,14 @@ public:
     viewer::ReplaceAnswer ask(const QString &fieldName, const QString &value, int position, int length,
                               const QWidget *window, const QWidget *grid);
 
-    // Opens help at a topic; set by the owner.
-    std::function<void(const QString &topic)> openHelp;
-
     static constexpr int kLongestShownValue = 9999;
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void retranslate();
+    void retranslate() override;
     void answer(viewer::ReplaceAnswer answer);
     void place(const QWidget *window, const QWidget *grid);
     void scrollToHit();

@@ -1,6 +1,5 @@
 #include "viewer/ui/treplace_form.h"
 
-#include "viewer/help_topics.h"
 #include "viewer/search_history.h"
 #include "viewer/ui/search_dialog_parts.h"
 #include "viewer/ui/search_options_box.h"
@@ -15,9 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TReplaceForm::TReplaceForm(QWidget *parent) : QDialog(parent) {
+TReplaceForm::TReplaceForm(QWidget *parent) : SearchDialog(parent) {
     setObjectName(QStringLiteral("ReplaceForm"));
-    setModal(true);
     m_findLabel = new QLabel(this);
     m_replaceLabel = new QLabel(this);
     ListCombo1 = historyCombo(this, "ListCombo1");
@@ -51,10 +49,7 @@ TReplaceForm::TReplaceForm(QWidget *parent) : QDialog(parent) {
     connect(m_ok, &QPushButton::clicked, this, [this] { finish(false); });
     connect(m_replaceAllButton, &QPushButton::clicked, this, [this] { finish(true); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_help, &QPushButton::clicked, this, [this] {
-        if (openHelp)
-            openHelp(help_topic::Search);
-    });
+    connect(m_help, &QPushButton::clicked, this, &SearchDialog::helpClick);
     retranslate();
     applyEnablingRule();
 }
@@ -108,7 +103,7 @@ void TReplaceForm::finish(bool replaceAll) {
 }
 
 void TReplaceForm::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
+    SearchDialog::showEvent(event);
     ListCombo1->setFocus();
     ListCombo1->lineEdit()->selectAll();
 }
@@ -122,19 +117,4 @@ void TReplaceForm::retranslate() {
     m_replaceAllButton->setText(tr("&Replace All"));
     m_cancel->setText(tr("&Cancel"));
     m_help->setText(tr("&Help"));
-}
-
-void TReplaceForm::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QDialog::changeEvent(event);
-}
-
-void TReplaceForm::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_F1) {
-        if (openHelp)
-            openHelp(help_topic::Search);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

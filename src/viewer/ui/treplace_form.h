@@ -1,10 +1,7 @@
 #pragma once
 
 #include "viewer/text_search.h"
-
-#include <QDialog>
-
-#include <functional>
+#include "viewer/ui/search_dialog_parts.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,7 +13,7 @@ class SearchOptionsBox;
 // histories, the search options and "Prompt on replace" (checked at every showing). OK replaces
 // the next hit, Replace All every hit; both put the texts on top of their histories (at most 25
 // entries; an empty replacing text is not kept).
-class TReplaceForm : public QDialog {
+class TReplaceForm : public SearchDialog {
     Q_OBJECT
 public:
     explicit TReplaceForm(QWidget *parent = nullptr);
@@ -38,16 +35,11 @@ public:
     // A text put on top of the find history (from the find dialog too), which becomes the find text.
     void rememberFindText(const QString &text, int limit = 0);
 
-    // Opens help at a topic; set by the owner.
-    std::function<void(const QString &topic)> openHelp;
-
 protected:
     void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void retranslate();
+    void retranslate() override;
     void applyEnablingRule();
     void finish(bool replaceAll);
 

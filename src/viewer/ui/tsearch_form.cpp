@@ -1,6 +1,5 @@
 #include "viewer/ui/tsearch_form.h"
 
-#include "viewer/help_topics.h"
 #include "viewer/search_history.h"
 #include "viewer/ui/search_dialog_parts.h"
 #include "viewer/ui/search_options_box.h"
@@ -15,9 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TSearchForm::TSearchForm(QWidget *parent) : QDialog(parent) {
+TSearchForm::TSearchForm(QWidget *parent) : SearchDialog(parent) {
     setObjectName(QStringLiteral("SearchForm"));
-    setModal(true);
     m_textLabel = new QLabel(this);
     ListCombo = historyCombo(this, "ListCombo");
     m_textLabel->setBuddy(ListCombo);
@@ -42,10 +40,7 @@ TSearchForm::TSearchForm(QWidget *parent) : QDialog(parent) {
     connect(m_options, &SearchOptionsBox::changed, this, &TSearchForm::applyEnablingRule);
     connect(m_ok, &QPushButton::clicked, this, &TSearchForm::okClick);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_help, &QPushButton::clicked, this, [this] {
-        if (openHelp)
-            openHelp(help_topic::Search);
-    });
+    connect(m_help, &QPushButton::clicked, this, &SearchDialog::helpClick);
     retranslate();
     applyEnablingRule();
 }
@@ -86,7 +81,7 @@ void TSearchForm::okClick() {
 }
 
 void TSearchForm::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
+    SearchDialog::showEvent(event);
     ListCombo->setFocus();
     ListCombo->lineEdit()->selectAll();
 }
@@ -97,19 +92,4 @@ void TSearchForm::retranslate() {
     m_ok->setText(tr("&OK"));
     m_cancel->setText(tr("&Cancel"));
     m_help->setText(tr("&Help"));
-}
-
-void TSearchForm::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QDialog::changeEvent(event);
-}
-
-void TSearchForm::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_F1) {
-        if (openHelp)
-            openHelp(help_topic::Search);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

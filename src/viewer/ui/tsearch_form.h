@@ -1,10 +1,7 @@
 #pragma once
 
 #include "viewer/text_search.h"
-
-#include <QDialog>
-
-#include <functional>
+#include "viewer/ui/search_dialog_parts.h"
 
 class QComboBox;
 class QLabel;
@@ -14,7 +11,7 @@ class SearchOptionsBox;
 // "Find text": the text to find with its history (`ListCombo`, newest first) and the search
 // options. OK is enabled for a text, and a field when only the selected field is searched; OK puts
 // the text on top of the history.
-class TSearchForm : public QDialog {
+class TSearchForm : public SearchDialog {
     Q_OBJECT
 public:
     explicit TSearchForm(QWidget *parent = nullptr);
@@ -32,16 +29,11 @@ public:
     // A text put on top of the history (from the replace dialog too), which becomes the text.
     void rememberText(const QString &text, int limit = 0);
 
-    // Opens help at a topic; set by the owner.
-    std::function<void(const QString &topic)> openHelp;
-
 protected:
     void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void retranslate();
+    void retranslate() override;
     void applyEnablingRule();
     void okClick();
 

@@ -138,6 +138,24 @@ void rollBack(ViewerDatabase &database) {
     }
 }
 
+void tellFailure(const engine::DbError &error) {
+    LangMessage(LangMessageKind::Error, error.error().displayText(), error.error().displayText());
+}
+
+// Posts a record being edited (cancels it when nothing changed); false when the post failed,
+// after telling why.
+bool settled(engine::Table &table) {
+    try {
+        if (table.isEditing())
+            table.modified() ? table.post() : table.cancel();
+        return true;
+    } catch (const engine::DbError &error) {
+        tellFailure(error);
+    } catch (const engine::Abort &) {
+    }
+    return false;
+}
+
 void tellCannotReplace() {
     LangMessage(LangMessageKind::Error, QStringLiteral("Cannot replace the text."),
                 QStringLiteral("Не можу замінити текст."));
@@ -167,16 +185,26 @@ ReplaceOutcome replaceText(ViewerTable &table, const ReplaceRequest &request, Se
     ReplaceOutcome outcome;
     if (request.findText.isEmpty() || !table.active())
         return outcome;
+    // A record the user is editing is settled before the command begins: its rollback never takes
+    // what the user typed.
+    if (!settled(table))
+        return outcome;
     ViewerDatabase &database = table.viewerDatabase();
     PrimaryOrder order(table);
     database.startTransaction();
     bool replaceAll = request.replaceAll;
-    try {
-        replaceAll = ReplaceRun(table, request, cursor, dialogue).run(outcome);
-    } catch (const engine::DbError &) {
+    const auto failed = [&database, &outcome] {
         rollBack(database);
         tellCannotReplace();
         return outcome;
+    };
+    try {
+        replaceAll = ReplaceRun(table, request, cursor, dialogue).run(outcome);
+    } catch (const engine::DbError &) {
+        return failed();
+    } catch (const engine::Abort &) {
+        // The table's error event already told the failure and stopped the post.
+        return failed();
     }
     bool keep = true;
     if (replaceAll && outcome.replaced > 0)
@@ -193,7 +221,7 @@ ReplaceOutcome replaceText(ViewerTable &table, const ReplaceRequest &request, Se
         // The files could not take the changes (changed by another program, not writable): none
         // of them stays.
         rollBack(database);
-        LangMessage(LangMessageKind::Error, error.error().displayText(), error.error().displayText());
+        tellFailure(error);
         return outcome;
     }
     outcome.kept = outcome.replaced > 0;

@@ -134,6 +134,31 @@ TEST_F(TextReplaceTest, NoOrAFailureAtTheThirdHitLeavesTheTableAsItWas) {
     }
 }
 
+TEST_F(TextReplaceTest, AFailureTheWindowsErrorEventStoppedStillRollsBackTheCommand) {
+    createNotes({{"k1", "a", {}}, {"k2", "aaaaaaaa", {}}});
+    int told = 0;
+    notes->events.onPostError = [&told](engine::Table &, const engine::DbError &) {
+        ++told;
+        return engine::ErrorAction::Abort;
+    };
+    const QStringList before = stored();
+    EXPECT_NO_THROW(run(replaceAll("a", "aa")));
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(user.textos(), QStringList{"Cannot replace the text."});
+    EXPECT_EQ(stored(), before);
+    EXPECT_FALSE(database->inTransaction());
+}
+
+TEST_F(TextReplaceTest, ARecordBeingEditedIsKeptWhenTheCommandIsNot) {
+    createNotes({{"k1", "a", {}}, {"k2", "xyz", {}}});
+    notes->last();
+    notes->edit();
+    notes->field("Texto").setValue("typed");
+    user.service.queueAnswer(MessageButton::No);
+    run(replaceAll("a", "b"));
+    EXPECT_EQ(stored(), (QStringList{"k1=a", "k2=typed"}));
+}
+
 TEST_F(TextReplaceTest, ADateKeepsItsCenturyUnderTheRunsShortYears) {
     const QLocale before;
     setRunFormats();

@@ -1,5 +1,6 @@
 #include "framework/data_grid.h"
 #include "framework/table_model.h"
+#include "viewer/lang_message.h"
 #include "viewer/search_history.h"
 #include "viewer/text_replace.h"
 #include "viewer/ui/main_window.h"
@@ -183,7 +184,16 @@ void TForm1::runSearch(const QString& text)
     const int chosen = options.allFields ? -1 : fieldIndexOf(*dataset, m_searchField);
     if (!options.allFields && chosen < 0)
         return;
-    if (viewer::MainSearch(*dataset, text, options, chosen, selectedFieldOf(grid), cursor)) {
+    bool found = false;
+    try {
+        found = viewer::MainSearch(*dataset, text, options, chosen, selectedFieldOf(grid), cursor);
+    } catch (const engine::Abort&) {
+        return; // leaving a record being edited failed, and the table's error event told it
+    } catch (const engine::DbError& error) {
+        LangMessage(LangMessageKind::Error, error.error().displayText(), error.error().displayText());
+        return;
+    }
+    if (found) {
         selectFieldIn(grid, cursor.field);
         return;
     }

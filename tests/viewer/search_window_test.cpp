@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -155,6 +156,15 @@ TEST_F(SearchWindow, FindThenSearchAgainMoveTheGridFromHitToHit) {
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages().at(0).text, "String \"zz\" not found.");
     EXPECT_EQ(gridAt().section(':', 0, 0), "2");
+}
+
+TEST_F(SearchWindow, ReplaceActsOnTheTablePageOnly) {
+    EXPECT_TRUE(action("NReplace")->isEnabled());
+    auto *pages = named<QTabWidget>(form.get(), "PageControl1");
+    pages->setCurrentIndex(3);
+    EXPECT_FALSE(action("NReplace")->isEnabled());
+    pages->setCurrentIndex(0);
+    EXPECT_TRUE(action("NReplace")->isEnabled());
 }
 
 TEST_F(SearchWindow, ReplaceAllWithoutPromptingAsksToKeepTheCount) {

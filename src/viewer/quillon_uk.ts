@@ -71,6 +71,25 @@
     </message>
 </context>
 <context>
+    <name>SearchDialog</name>
+    <message>
+        <source>Text to find:</source>
+        <translation>Знайти текст:</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;ОК</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Відмінити</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Довідка</translation>
+    </message>
+</context>
+<context>
     <name>SearchOptionsBox</name>
     <message>
         <source>&amp;Fields</source>
@@ -762,28 +781,12 @@
         <translation>Заміна тексту</translation>
     </message>
     <message>
-        <source>Text to find:</source>
-        <translation>Знайти текст:</translation>
-    </message>
-    <message>
         <source>Replace with:</source>
         <translation>Замінити на:</translation>
     </message>
     <message>
-        <source>&amp;OK</source>
-        <translation>&amp;ОК</translation>
-    </message>
-    <message>
         <source>&amp;Replace All</source>
         <translation>&amp;Замінити все</translation>
-    </message>
-    <message>
-        <source>&amp;Cancel</source>
-        <translation>&amp;Відмінити</translation>
-    </message>
-    <message>
-        <source>&amp;Help</source>
-        <translation>&amp;Довідка</translation>
     </message>
     <message>
         <source>&amp;Prompt on replace</source>
@@ -795,22 +798,6 @@
     <message>
         <source>Find text</source>
         <translation>Пошук тексту</translation>
-    </message>
-    <message>
-        <source>Text to find:</source>
-        <translation>Знайти текст:</translation>
-    </message>
-    <message>
-        <source>&amp;OK</source>
-        <translation>&amp;ОК</translation>
-    </message>
-    <message>
-        <source>&amp;Cancel</source>
-        <translation>&amp;Відмінити</translation>
-    </message>
-    <message>
-        <source>&amp;Help</source>
-        <translation>&amp;Довідка</translation>
     </message>
 </context>
 <context>

@@ -191,7 +191,12 @@ ReplaceOutcome replaceText(ViewerTable &table, const ReplaceRequest &request, Se
         return outcome;
     ViewerDatabase &database = table.viewerDatabase();
     PrimaryOrder order(table);
-    database.startTransaction();
+    try {
+        database.startTransaction();
+    } catch (const engine::DbError &error) {
+        tellFailure(error);
+        return outcome;
+    }
     bool replaceAll = request.replaceAll;
     const auto failed = [&database, &outcome] {
         rollBack(database);

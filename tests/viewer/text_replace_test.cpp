@@ -16,6 +16,8 @@
 
 #include <QDir>
 
+#include <functional>
+
 extern "C" {
 #include <paradox.h>
 }
@@ -286,12 +288,17 @@ protected:
         CountAsked(const ParadoxReplaceTest &test, MessageButton answer) : m_test(test), m_answer(answer) {}
         MessageButton show(const MessageRequest &request) override {
             texts << request.text;
-            fileUnchangedWhenAsked = m_test.bytes() == m_test.m_before;
+            if (texts.size() == 1) {
+                fileUnchangedWhenAsked = m_test.bytes() == m_test.m_before;
+                if (whenAsked)
+                    whenAsked();
+            }
             return m_answer;
         }
         PromptAnswer prompt(const PromptRequest &) override { return {}; }
         QStringList texts;
         bool fileUnchangedWhenAsked = false;
+        std::function<void()> whenAsked;
 
     private:
         const ParadoxReplaceTest &m_test;
@@ -323,6 +330,21 @@ TEST_F(ParadoxReplaceTest, TheFileTakesTheCommandOnceAtItsEndOrNotAtAll) {
         EXPECT_TRUE(yes.fileUnchangedWhenAsked);
         EXPECT_EQ(names(), (QStringList{"aa", "aa", "aa", "xyz"}));
     }
+    EXPECT_FALSE(database->inTransaction());
+}
+
+TEST_F(ParadoxReplaceTest, AFileChangedMeanwhileKeepsNothingAndSaysSo) {
+    m_before = bytes();
+    CountAsked yes(*this, MessageButton::Yes);
+    yes.whenAsked = [this] {
+        viewer::writeParadoxTable(path("orders.db"), path("orders.MB"), path("orders.PX"),
+                                  {{"Id", pxfLong, 4, 0}, {"Name", pxfAlpha, 8, 0}}, 1, 866,
+                                  {{qlonglong(9), QString("other")}});
+    };
+    ScopedMessageService installed(yes);
+    EXPECT_FALSE(viewer::replaceText(*orders, replaceAll("a", "aa"), cursor).kept);
+    EXPECT_EQ(yes.texts, (QStringList{kKeepQuestion.arg(3), "The file was changed by another program."}));
+    EXPECT_EQ(names(), QStringList{"other"});
     EXPECT_FALSE(database->inTransaction());
 }
 

@@ -72,7 +72,7 @@ const Pair kPairs[] = {
     {"Viewer", "Microsoft Access databases are read-only.", "Бази даних Microsoft Access доступні лише для читання."},
     {"Viewer", "Field \"%1\" not found.", "Поле \"%1\" не знайдено."},
     {"TSearchForm", "Find text", "Пошук тексту"},
-    {"TSearchForm", "&OK", "&ОК"},
+    {"SearchDialog", "&OK", "&ОК"},
     {"SearchOptionsBox", "Only &selected field:", "&Тільки вибране поле:"},
     {"SearchOptionsBox", "&From cursor", "Від &курсора"},
     {"SearchOptionsBox", "&Entire scope", "&Все"},

@@ -110,11 +110,11 @@ void TReplaceForm::showEvent(QShowEvent *event) {
 
 void TReplaceForm::retranslate() {
     setWindowTitle(tr("Replace text"));
-    m_findLabel->setText(tr("Text to find:"));
+    m_findLabel->setText(SearchDialog::tr("Text to find:"));
     m_replaceLabel->setText(tr("Replace with:"));
     m_prompt->setText(tr("&Prompt on replace"));
-    m_ok->setText(tr("&OK"));
+    m_ok->setText(SearchDialog::tr("&OK"));
     m_replaceAllButton->setText(tr("&Replace All"));
-    m_cancel->setText(tr("&Cancel"));
-    m_help->setText(tr("&Help"));
+    m_cancel->setText(SearchDialog::tr("&Cancel"));
+    m_help->setText(SearchDialog::tr("&Help"));
 }

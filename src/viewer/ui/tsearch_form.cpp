@@ -88,8 +88,8 @@ void TSearchForm::showEvent(QShowEvent *event) {
 
 void TSearchForm::retranslate() {
     setWindowTitle(tr("Find text"));
-    m_textLabel->setText(tr("Text to find:"));
-    m_ok->setText(tr("&OK"));
-    m_cancel->setText(tr("&Cancel"));
-    m_help->setText(tr("&Help"));
+    m_textLabel->setText(SearchDialog::tr("Text to find:"));
+    m_ok->setText(SearchDialog::tr("&OK"));
+    m_cancel->setText(SearchDialog::tr("&Cancel"));
+    m_help->setText(SearchDialog::tr("&Help"));
 }

@@ -71,6 +71,68 @@
     </message>
 </context>
 <context>
+    <name>SearchDialog</name>
+    <message>
+        <source>Text to find:</source>
+        <translation>Знайти текст:</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;ОК</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Відмінити</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Довідка</translation>
+    </message>
+</context>
+<context>
+    <name>SearchOptionsBox</name>
+    <message>
+        <source>&amp;Fields</source>
+        <translation>&amp;Поля</translation>
+    </message>
+    <message>
+        <source>&amp;All</source>
+        <translation>&amp;Всі</translation>
+    </message>
+    <message>
+        <source>Only &amp;selected field:</source>
+        <translation>&amp;Тільки вибране поле:</translation>
+    </message>
+    <message>
+        <source>&amp;Case sensitive</source>
+        <translation>Враховувати &amp;регістр</translation>
+    </message>
+    <message>
+        <source>&amp;Direction</source>
+        <translation>&amp;Напрямок</translation>
+    </message>
+    <message>
+        <source>&amp;Forward</source>
+        <translation>&amp;Вперед</translation>
+    </message>
+    <message>
+        <source>&amp;Backward</source>
+        <translation>&amp;Назад</translation>
+    </message>
+    <message>
+        <source>&amp;Origin</source>
+        <translation>&amp;Область</translation>
+    </message>
+    <message>
+        <source>&amp;From cursor</source>
+        <translation>Від &amp;курсора</translation>
+    </message>
+    <message>
+        <source>&amp;Entire scope</source>
+        <translation>&amp;Все</translation>
+    </message>
+</context>
+<context>
     <name>TAboutBox</name>
     <message>
         <source>About Quillon</source>
@@ -765,6 +827,63 @@
     <message>
         <source>&amp;No</source>
         <translation>&amp;Ні</translation>
+    </message>
+</context>
+<context>
+    <name>TPromptRepForm</name>
+    <message>
+        <source>Replace...</source>
+        <translation>Заміна...</translation>
+    </message>
+    <message>
+        <source>Your text found in field </source>
+        <translation>Введений текст знайдено в полі </translation>
+    </message>
+    <message>
+        <source>. Replace it?</source>
+        <translation>. Замінити?</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;Так</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Ні</translation>
+    </message>
+    <message>
+        <source>&amp;All</source>
+        <translation>В&amp;се</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Відмінити</translation>
+    </message>
+</context>
+<context>
+    <name>TReplaceForm</name>
+    <message>
+        <source>Replace text</source>
+        <translation>Заміна тексту</translation>
+    </message>
+    <message>
+        <source>Replace with:</source>
+        <translation>Замінити на:</translation>
+    </message>
+    <message>
+        <source>&amp;Replace All</source>
+        <translation>&amp;Замінити все</translation>
+    </message>
+    <message>
+        <source>&amp;Prompt on replace</source>
+        <translation>&amp;Попередження на заміну</translation>
+    </message>
+</context>
+<context>
+    <name>TSearchForm</name>
+    <message>
+        <source>Find text</source>
+        <translation>Пошук тексту</translation>
     </message>
 </context>
 <context>

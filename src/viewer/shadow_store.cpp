@@ -309,6 +309,32 @@ void ShadowStore::forgetChanges()
 {
     for (auto& [key, entry] : m_entries)
         entry->dirty = false;
+    m_savepoints.clear();
+}
+
+void ShadowStore::startSavepoint()
+{
+    QStringList changed;
+    for (auto& [key, entry] : m_entries)
+        if (entry->dirty)
+            changed << key;
+    m_savepoints.push_back(changed);
+}
+
+void ShadowStore::releaseSavepoint()
+{
+    if (!m_savepoints.empty())
+        m_savepoints.pop_back();
+}
+
+void ShadowStore::rollbackSavepoint()
+{
+    if (m_savepoints.empty())
+        return;
+    const QStringList changedBefore = m_savepoints.back();
+    m_savepoints.pop_back();
+    for (auto& [key, entry] : m_entries)
+        entry->dirty = changedBefore.contains(key);
 }
 
 } // namespace viewer

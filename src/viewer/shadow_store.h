@@ -83,6 +83,11 @@ public:
     // A rollback: the running transaction's changes are gone from the shadow (changes already
     // committed there and not yet in their files stay to be written).
     void forgetChanges();
+    // Savepoints inside the running transaction: rolling one back forgets only the changes made
+    // since it began; the earlier ones stay to be written at Commit.
+    void startSavepoint();
+    void releaseSavepoint();
+    void rollbackSavepoint();
 
     // Renames a file over another, returning why it failed (empty: done).
     using FileRenamer = std::function<QString(const QString& from, const QString& to)>;
@@ -98,6 +103,7 @@ private:
     std::map<QString, std::unique_ptr<Entry>> m_entries; // by lower-case list name
     QStringList m_order;
     FileRenamer m_renameFile;
+    std::vector<QStringList> m_savepoints; // the tables changed before each running savepoint
 };
 
 } // namespace viewer

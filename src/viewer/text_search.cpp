@@ -3,6 +3,7 @@
 #include "engine/cursor.h"
 #include "engine/field.h"
 #include "viewer/frozen_walk.h"
+#include "viewer/lang_message.h"
 
 namespace viewer {
 namespace {
@@ -62,6 +63,12 @@ bool MainSearch(engine::Cursor &dataset, const QString &text, const SearchOption
         }
     } while (dataset.moveBy(step) != 0);
     return false;
+}
+
+void tellTextNotFound(const QString &text) {
+    const QString quoted = QLatin1Char('"') + text + QLatin1Char('"');
+    LangMessage(LangMessageKind::Information, QStringLiteral("String ") + quoted + QStringLiteral(" not found."),
+                QStringLiteral("Текст ") + quoted + QStringLiteral(" не знайдено."));
 }
 
 } // namespace viewer

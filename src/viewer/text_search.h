@@ -36,4 +36,7 @@ bool searching(engine::Cursor &dataset, const QString &text, const SearchOptions
 bool MainSearch(engine::Cursor &dataset, const QString &text, const SearchOptions &options, int chosenField,
                 int selectedField, SearchCursor &cursor);
 
+// The information message of a search that found nothing: String "text" not found.
+void tellTextNotFound(const QString &text);
+
 } // namespace viewer

@@ -238,11 +238,24 @@ void ViewerDatabase::loadAll()
 
 void ViewerDatabase::startTransaction()
 {
+    const bool nested = inTransaction();
     engineDatabase().startTransaction(engineLevel(m_isolation));
+    if (!nested)
+        return;
+    ++m_savepoints;
+    if (m_shadow)
+        m_shadow->startSavepoint();
 }
 
 void ViewerDatabase::commit()
 {
+    if (m_savepoints > 0) {
+        engineDatabase().commit();
+        --m_savepoints;
+        if (m_shadow)
+            m_shadow->releaseSavepoint();
+        return;
+    }
     if (!m_shadow) {
         engineDatabase().commit();
         return;
@@ -252,8 +265,15 @@ void ViewerDatabase::commit()
 
 void ViewerDatabase::rollback()
 {
+    const bool nested = m_savepoints > 0;
+    if (nested)
+        --m_savepoints;
     engineDatabase().rollback();
-    if (m_shadow)
+    if (!m_shadow)
+        return;
+    if (nested)
+        m_shadow->rollbackSavepoint();
+    else
         m_shadow->forgetChanges();
 }
 

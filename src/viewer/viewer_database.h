@@ -106,6 +106,8 @@ public:
     // changed in the transaction back to its file, all checked first: when one file was changed
     // by another program, Commit throws ViewerError(FileChanged), writes no file and the
     // transaction stays open. Rollback drops the shadow's changes (the files were never touched).
+    // A start inside a running transaction is a savepoint: its commit writes no file (the
+    // outermost one does) and its rollback drops only what changed since it began.
     void startTransaction();
     void commit();
     void rollback();
@@ -148,6 +150,7 @@ private:
     bool m_isAlias = false;
     DatabaseKind m_kind = DatabaseKind::Standard;
     Isolation m_isolation = Isolation::DirtyRead;
+    int m_savepoints = 0; // transactions started inside the running one
     OpenOptions m_options;
     engine::Session* m_session = nullptr;              // an alias's database: the session's, asked each time
     std::unique_ptr<engine::Database> m_ownEngine;     // a folder's engine database

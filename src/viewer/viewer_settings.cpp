@@ -12,6 +12,8 @@ namespace {
 const QString kSettings = QStringLiteral("Settings");
 const QString kRecent = QStringLiteral("Recent");
 const QString kLegacyCipherStart = QStringLiteral("LegacyCipherStart");
+const QString kRecentSearch = QStringLiteral("RecentSearch");
+const QString kRecentReplace = QStringLiteral("RecentReplace");
 
 struct Option {
     const char16_t *name;
@@ -131,6 +133,8 @@ ViewerSettings ViewerSettings::read(const QString &path) {
     settings.legacyCipherStart =
         parseSettingsWord(ini.readString(kSettings, kLegacyCipherStart)).value_or(settings.legacyCipherStart);
     settings.recent = readList(ini, kRecent).mid(0, kRecentMax);
+    settings.recentSearch = readList(ini, kRecentSearch);
+    settings.recentReplace = readList(ini, kRecentReplace);
     return settings;
 }
 
@@ -152,6 +156,8 @@ bool ViewerSettings::write(const QString &path) const {
     ini.writeString(kSettings, kLegacyCipherStart,
                     QStringLiteral("0x") + QString::number(legacyCipherStart, 16).toUpper());
     writeList(ini, kRecent, recent.mid(0, kRecentMax));
+    writeList(ini, kRecentSearch, recentSearch);
+    writeList(ini, kRecentReplace, recentReplace);
     return ini.save();
 }
 

@@ -38,6 +38,10 @@ struct ViewerSettings {
 
     // Section "Recent": the recently used databases, newest first, at most kRecentMax.
     QStringList recent;
+    // Sections "RecentSearch" and "RecentReplace": the searched and the replacing texts of the
+    // search and replace dialogs, newest first.
+    QStringList recentSearch;
+    QStringList recentReplace;
 
     static constexpr int kRecentMax = 8;
 
@@ -46,7 +50,8 @@ struct ViewerSettings {
 
     // A missing or unreadable file gives the defaults.
     static ViewerSettings read(const QString &path);
-    // Writes "Settings" and "Recent" (erased and rewritten), keeping the file's other sections;
+    // Writes "Settings", "Recent", "RecentSearch" and "RecentReplace" (the lists erased and
+    // rewritten), keeping the file's other sections;
     // false when the file cannot be written.
     bool write(const QString &path) const;
 

@@ -162,6 +162,17 @@ const Pair kPairs[] = {
     {"TPassForm", "Remember this password!", "Запам'ятайте цей пароль!"},
     {"CipherDialog", "Entering the password", "Введення пароля"},
     {"CipherDialog", "Enter the password", "Введіть пароль"},
+    {"TSearchForm", "Find text", "Пошук тексту"},
+    {"SearchDialog", "&OK", "&ОК"},
+    {"SearchOptionsBox", "Only &selected field:", "&Тільки вибране поле:"},
+    {"SearchOptionsBox", "&From cursor", "Від &курсора"},
+    {"SearchOptionsBox", "&Entire scope", "&Все"},
+    {"TReplaceForm", "&Replace All", "&Замінити все"},
+    {"TReplaceForm", "&Prompt on replace", "&Попередження на заміну"},
+    {"TPromptRepForm", "Your text found in field ", "Введений текст знайдено в полі "},
+    {"TPromptRepForm", "&OK", "&Так"},
+    {"TPromptRepForm", "&All", "В&се"},
+    {"TForm1", "&Search Again", "Знайти &ще раз"},
 };
 
 QString sourceCatalogue() { return QStringLiteral(PUMBREL_FIXTURES "/../../src/viewer/quillon_uk.ts"); }

@@ -147,3 +147,16 @@ TEST(ViewerSettings, HistoriesAreListsWithoutLimit) {
     ASSERT_TRUE(ini.save());
     EXPECT_EQ(ViewerSettings::readList(IniFile(ini.path()), "RecentSearch"), texts);
 }
+
+TEST(ViewerSettings, TheSearchAndReplaceHistoriesGoBackAsTheyCame) {
+    TempFolder folder;
+    const QString path = folder.filePath(QStringLiteral("quillon.ini"));
+    ViewerSettings settings;
+    settings.recentSearch = {"newest", "older"};
+    settings.recentReplace = {"with"};
+    ASSERT_TRUE(settings.write(path));
+    const ViewerSettings back = ViewerSettings::read(path);
+    EXPECT_EQ(back.recentSearch, settings.recentSearch);
+    EXPECT_EQ(back.recentReplace, settings.recentReplace);
+    EXPECT_EQ(IniFile(path).readString("RecentSearch", "0"), QLatin1String("newest"));
+}

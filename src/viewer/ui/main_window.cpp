@@ -140,6 +140,7 @@ TForm1::TForm1(engine::Session& session, const ViewerSettings& settings, QWidget
     };
     m_fieldOpForm = new TFieldOpForm(this);
     m_fieldOpForm->openHelp = m_openAliasForm->openHelp;
+    createSearchForms();
     m_countFollower = std::make_unique<CountFollower>([this] {
         if (m_table && m_table->active() && !m_table->isEditing() && PageControl1->currentWidget() == TabSheet1)
             SetNumber(viewer::CountKind::Records, m_table->recordCount());
@@ -431,6 +432,7 @@ void TForm1::buildMenus()
     m_closeAll = item(m_menus.database, "NCloseAll");
     m_menus.database->addSeparator();
     m_exit = item(m_menus.database, "NExit");
+    buildSearchMenu(bar);
 
     m_menus.table = bar->addMenu(QString());
     m_refreshTable = item(m_menus.table, "NRefreshTable", QKeySequence(Qt::CTRL | Qt::Key_F4));
@@ -538,6 +540,7 @@ ViewerSettings TForm1::settings() const
     now.filterSensitive = m_caseSensitive->isChecked();
     now.filterPartial = m_partialCompare->isChecked();
     now.statusLine = m_statusLine->isChecked();
+    keepSearchSettings(now);
     return now;
 }
 
@@ -618,6 +621,7 @@ void TForm1::retranslate()
     m_menus.help->setTitle(tr("&Help"));
     retranslateMaintenance();
     retranslateCipher();
+    retranslateSearch();
 
     // The index selector's first item and the primary key's, keeping the choice.
     if (m_table && ComboBox1->count() > 0) {

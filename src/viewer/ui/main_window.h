@@ -7,6 +7,7 @@
 #include "viewer/file_cipher.h"
 #include "viewer/language.h"
 #include "viewer/status_texts.h"
+#include "viewer/text_search.h"
 #include "viewer/viewer_database.h"
 #include "viewer/viewer_settings.h"
 #include "viewer/viewer_table.h"
@@ -29,6 +30,7 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QSplitter;
 class QTabWidget;
@@ -46,6 +48,9 @@ class TOpenAForm;
 class TRenameForm;
 class TSeparatForm;
 class TSpecialForm;
+class TPromptRepForm;
+class TReplaceForm;
+class TSearchForm;
 
 namespace engine {
 class Session;
@@ -125,6 +130,8 @@ public:
     // The Queries page's open and save dialogs are shown through this (tests answer them); true
     // when a file was chosen.
     std::function<bool(QFileDialog&)> runSqlFileDialog;
+    // A query result opened or closed: its search cursor starts again, Find and Search Again follow.
+    void queryResultChanged();
     // Last row height the grid drew, for grid printing.
     int gridRowHeight() const { return m_gridRowHeight; }
 
@@ -260,6 +267,21 @@ private:
     QFileDialog* SaveDialog1 = nullptr; // while an export asks for its file
     viewer::ConversionOptions m_conversion; // set only while one export runs
     QString m_exportFolder;                 // where the save dialog starts
+    // main_window_search.cpp: Find, Search Again and Replace.
+    void createSearchForms();
+    void buildSearchMenu(QMenuBar* bar);
+    void retranslateSearch();
+    void showSearchCommands();
+    void keepSearchSettings(ViewerSettings& settings) const;
+    void NFindClick();
+    void NAgainClick();
+    void NReplaceClick();
+    void runSearch(const QString& text);
+    viewer::SearchCursor& activeSearchCursor();
+    void storeSearchOptions(const viewer::SearchOptions& options, const QString& chosenField);
+    viewer::SearchOptions storedSearchOptions() const;
+    static int selectedFieldOf(const DataGrid* grid);
+    static void selectFieldIn(DataGrid* grid, int field);
     // main_window_transactions.cpp
     void showTransactionState();
     void startTransaction();
@@ -389,6 +411,19 @@ private:
 
     TOpenAForm* m_openAliasForm = nullptr;
     TFieldOpForm* m_fieldOpForm = nullptr;
+
+    // Search and replace: the dialogs, the search cursor of each grid, the field of the
+    // only-the-selected-field mode, the Search menu.
+    TSearchForm* m_searchForm = nullptr;
+    TReplaceForm* m_replaceForm = nullptr;
+    TPromptRepForm* m_promptRepForm = nullptr;
+    viewer::SearchCursor m_tableSearch;
+    viewer::SearchCursor m_querySearch;
+    QString m_searchField;
+    QMenu* m_searchMenu = nullptr;
+    QAction* m_find = nullptr;
+    QAction* m_replace = nullptr;
+    QAction* m_searchAgain = nullptr;
 
     struct Menus {
         QMenu* database;

@@ -159,6 +159,8 @@ void TForm1::navigatorFailure(int button, const engine::DbError& error)
 
 void TForm1::tableOpened()
 {
+    m_tableSearch.reset();
+    showSearchCommands();
     setShade(DBGrid1, true);
     DBGrid1->setEnabled(true);
     m_gridRowHeight = DBGrid1->verticalHeader()->defaultSectionSize();
@@ -347,6 +349,7 @@ void TForm1::closeTable()
 
 void TForm1::tableClosed()
 {
+    showSearchCommands();
     if (PageControl1->currentWidget() != TabSheet4)
         setStatus(2, {});
     ComboBox1->clear();

@@ -16,4 +16,35 @@ const QStringList& fieldTypeNames()
     return names;
 }
 
+QString fieldTypeNameOf(engine::FieldKind kind)
+{
+    switch (kind) {
+    case engine::FieldKind::Alpha:
+        return QStringLiteral("String");
+    case engine::FieldKind::Number:
+        return QStringLiteral("Float");
+    case engine::FieldKind::Money:
+        return QStringLiteral("Currency");
+    case engine::FieldKind::Short:
+        return QStringLiteral("SmallInt");
+    case engine::FieldKind::LongInt:
+        return QStringLiteral("Integer");
+    case engine::FieldKind::AutoInc:
+        return QStringLiteral("AutoInc");
+    case engine::FieldKind::Logical:
+        return QStringLiteral("Boolean");
+    case engine::FieldKind::Date:
+        return QStringLiteral("Date");
+    case engine::FieldKind::Time:
+        return QStringLiteral("Time");
+    case engine::FieldKind::Timestamp:
+        return QStringLiteral("DateTime");
+    case engine::FieldKind::Memo:
+        return QStringLiteral("Memo");
+    case engine::FieldKind::Blob:
+        return QStringLiteral("Blob");
+    }
+    return {};
+}
+
 } // namespace viewer

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/schema.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -11,6 +13,8 @@ namespace viewer {
 // "DateTime", "Bytes", "VarBytes", "AutoInc", "Blob", "Memo", "Graphic", "FmtMemo", "ParadoxOle",
 // "DBaseOle", "TypedBinary".
 const QStringList& fieldTypeNames();
+// The type name of a field the engine keeps (a query's column, an engine table's field).
+QString fieldTypeNameOf(engine::FieldKind kind);
 
 // One field of a table as its file (or the engine) declares it, not as the shadow stores it.
 struct ViewerField {

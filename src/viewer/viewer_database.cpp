@@ -18,42 +18,11 @@ namespace {
 
 const QString kUsersTable = QStringLiteral("usuarios");
 
-QString engineTypeName(engine::FieldKind kind)
-{
-    switch (kind) {
-    case engine::FieldKind::Alpha:
-        return QStringLiteral("String");
-    case engine::FieldKind::Number:
-        return QStringLiteral("Float");
-    case engine::FieldKind::Money:
-        return QStringLiteral("Currency");
-    case engine::FieldKind::Short:
-        return QStringLiteral("SmallInt");
-    case engine::FieldKind::LongInt:
-        return QStringLiteral("Integer");
-    case engine::FieldKind::AutoInc:
-        return QStringLiteral("AutoInc");
-    case engine::FieldKind::Logical:
-        return QStringLiteral("Boolean");
-    case engine::FieldKind::Date:
-        return QStringLiteral("Date");
-    case engine::FieldKind::Time:
-        return QStringLiteral("Time");
-    case engine::FieldKind::Timestamp:
-        return QStringLiteral("DateTime");
-    case engine::FieldKind::Memo:
-        return QStringLiteral("Memo");
-    case engine::FieldKind::Blob:
-        return QStringLiteral("Blob");
-    }
-    return {};
-}
-
 TableStructure structureOf(const engine::TableDef& def)
 {
     TableStructure out;
     for (const engine::FieldDef& field : def.fields)
-        out.fields << ViewerField{field.name, engineTypeName(field.kind), field.kind == engine::FieldKind::Alpha ? field.size : 0,
+        out.fields << ViewerField{field.name, fieldTypeNameOf(field.kind), field.kind == engine::FieldKind::Alpha ? field.size : 0,
                                   def.primaryKey.contains(field.name, Qt::CaseInsensitive)};
     if (!def.primaryKey.isEmpty())
         out.indexes << ViewerIndex{QString(), def.primaryKey.join(QLatin1Char(';')), true, true, false, false};

@@ -71,6 +71,7 @@ const Pair kPairs[] = {
     {"Viewer", "The file was changed by another program.", "Файл змінено іншою програмою."},
     {"Viewer", "Microsoft Access databases are read-only.", "Бази даних Microsoft Access доступні лише для читання."},
     {"Viewer", "Field \"%1\" not found.", "Поле \"%1\" не знайдено."},
+    {"TForm1", "&Print Data Grid", "&Друк сітки даних"},
 };
 
 QString sourceCatalogue() { return QStringLiteral(PUMBREL_FIXTURES "/../../src/viewer/quillon_uk.ts"); }

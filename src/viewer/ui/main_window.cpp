@@ -418,6 +418,7 @@ void TForm1::buildMenus()
 
     m_menus.data = bar->addMenu(QString());
     m_numericFields = item(m_menus.data, "NNumericFields");
+    buildGridCommands();
 
     m_menus.options = bar->addMenu(QString());
     m_systemTables = item(m_menus.options, "NSystemTables", {}, true);
@@ -566,6 +567,7 @@ void TForm1::retranslate()
     m_multiSelecting->setText(tr("&Multi Selecting"));
     m_menus.data->setTitle(tr("D&ata"));
     m_numericFields->setText(tr("&Numeric Fields Operations..."));
+    relabelGridCommands();
     m_menus.options->setTitle(tr("&Options"));
     m_systemTables->setText(tr("&System Tables"));
     m_liveQueries->setText(tr("Live &Queries"));

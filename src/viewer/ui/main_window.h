@@ -179,6 +179,15 @@ private:
     // On a numeric field the sum dialog opens; the memo and picture viewers come first.
     void gridDoubleClick();
     void showNumericFieldsCommand();
+    // main_window_grid_print.cpp: Print Data Grid and Copy Data Grid to Clipboard.
+    void buildGridCommands();
+    void relabelGridCommands();
+    void showGridCommands(bool enabled);
+    void PrintBtnClick();
+    void ClipBtnClick();
+    void GridToClip(engine::Cursor& dataset);
+    QAction* m_printGrid = nullptr;
+    QAction* m_copyGrid = nullptr;
     // main_window_transactions.cpp
     void showTransactionState();
     void startTransaction();

@@ -36,17 +36,11 @@ protected:
         ViewerWindowTest::SetUp();
         QDir().mkpath(folder());
         PrinterProvider::setPdfJobFolder(jobs.path());
-        session = std::make_unique<engine::Session>(tmp.filePath("motor.ini"));
-        engine::Session::setCurrent(session.get());
-        form = std::make_unique<TForm1>(*session, ViewerSettings{});
     }
 
     void TearDown() override
     {
         ViewerWindowTest::TearDown();
-        form.reset();
-        engine::Session::setCurrent(nullptr);
-        session.reset();
         PrinterProvider::setPdfJobFolder({});
     }
 
@@ -92,8 +86,8 @@ protected:
     TempFolder jobs;
     ScriptedMessageService messages;
     ScopedMessageService scoped{messages};
-    std::unique_ptr<engine::Session> session;
-    std::unique_ptr<TForm1> form;
+    CurrentViewerSession current{tmp.filePath("motor.ini")};
+    std::unique_ptr<TForm1> form = std::make_unique<TForm1>(current.session, ViewerSettings{});
 };
 
 // The records' names a job printed, in order.

@@ -539,6 +539,11 @@ void writeField(pxdoc_t* doc, const ParadoxFormat::Field& field, const QString& 
     case pxfLogical:
         PX_put_data_byte(doc, data, field.length, engine::variantToBool(value) ? 1 : 0);
         return;
+    case pxfBCD: {
+        QByteArray digits = QByteArray::number(engine::variantToDouble(value), 'f', field.decimals);
+        PX_put_data_bcd(doc, data, field.decimals, digits.data());
+        return;
+    }
     case pxfBytes: {
         QByteArray bytes = value.toByteArray();
         bytes.resize(field.length, '\0');

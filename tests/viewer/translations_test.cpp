@@ -173,6 +173,7 @@ const Pair kPairs[] = {
     {"TPromptRepForm", "&OK", "&Так"},
     {"TPromptRepForm", "&All", "В&се"},
     {"TForm1", "&Search Again", "Знайти &ще раз"},
+    {"TForm1", "&Print Data Grid", "&Друк сітки даних"},
 };
 
 QString sourceCatalogue() { return QStringLiteral(PUMBREL_FIXTURES "/../../src/viewer/quillon_uk.ts"); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/session.h"
 #include "support/gui_application.h"
 #include "viewer/language_switch.h"
 
@@ -19,4 +20,14 @@ protected:
         switchLanguage(language);
         QCoreApplication::sendPostedEvents();
     }
+};
+
+// An engine session on a motor.ini, the program's current one while the object lives (declare it
+// before the windows that use it).
+struct CurrentViewerSession {
+    explicit CurrentViewerSession(const QString &motorIni) : session(motorIni) { engine::Session::setCurrent(&session); }
+    ~CurrentViewerSession() { engine::Session::setCurrent(nullptr); }
+    CurrentViewerSession(const CurrentViewerSession &) = delete;
+    CurrentViewerSession &operator=(const CurrentViewerSession &) = delete;
+    engine::Session session;
 };

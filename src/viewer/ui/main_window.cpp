@@ -448,6 +448,7 @@ void TForm1::buildMenus()
     m_menus.data = bar->addMenu(QString());
     m_numericFields = item(m_menus.data, "NNumericFields");
     buildExportCommands();
+    buildGridCommands();
 
     m_menus.options = bar->addMenu(QString());
     m_systemTables = item(m_menus.options, "NSystemTables", {}, true);
@@ -601,6 +602,7 @@ void TForm1::retranslate()
     m_menus.data->setTitle(tr("D&ata"));
     m_numericFields->setText(tr("&Numeric Fields Operations..."));
     relabelExportCommands();
+    relabelGridCommands();
     m_menus.options->setTitle(tr("&Options"));
     m_systemTables->setText(tr("&System Tables"));
     m_liveQueries->setText(tr("Live &Queries"));

@@ -282,6 +282,15 @@ private:
     viewer::SearchOptions storedSearchOptions() const;
     static int selectedFieldOf(const DataGrid* grid);
     static void selectFieldIn(DataGrid* grid, int field);
+    // main_window_grid_print.cpp: Print Data Grid and Copy Data Grid to Clipboard.
+    void buildGridCommands();
+    void relabelGridCommands();
+    void showGridCommands(bool enabled);
+    void PrintBtnClick();
+    void ClipBtnClick();
+    void GridToClip(engine::Cursor& dataset);
+    QAction* m_printGrid = nullptr;
+    QAction* m_copyGrid = nullptr;
     // main_window_transactions.cpp
     void showTransactionState();
     void startTransaction();

@@ -167,8 +167,10 @@ void TForm1::tableOpened()
     TabSheet1->setEnabled(true);
     TabSheet4->setEnabled(true);
     const bool queries = PageControl1->currentWidget() == TabSheet4;
-    if (!queries)
+    if (!queries) {
         setStatus(2, m_tableName);
+        showGridCommands(true);
+    }
     m_sortLabel->setEnabled(true);
     m_filterLabel->setEnabled(true);
     Edit1->setEnabled(true);
@@ -385,4 +387,5 @@ void TForm1::tableClosed()
     ClearFieldsIndexes();
     m_fieldOpForm->clearResults();
     showNumericFieldsCommand();
+    showGridCommands(false);
 }

@@ -38,15 +38,13 @@ namespace {
 
 const QString kLongName = QStringLiteral("CustomerReferenceNum"); // 20 characters
 
-class ViewerWindow : public ViewerWindowTest {
+class ViewerWindow : public ViewerFormTest {
 protected:
     void SetUp() override
     {
-        ViewerWindowTest::SetUp();
-        folder = tmp.path() + QStringLiteral("/My Data");
-        QDir().mkpath(folder);
+        ViewerFormTest::SetUp();
         {
-            auto db = engine::Database::openFolder(folder);
+            auto db = makeFolder(QStringLiteral("My Data"));
             db->createTable({"orders",
                              {{"Code", engine::FieldKind::LongInt, 0},
                               {"Name", engine::FieldKind::Alpha, 20},
@@ -67,17 +65,7 @@ protected:
                 orders.post();
             }
         }
-        session = std::make_unique<engine::Session>(tmp.filePath("motor.ini"));
-        engine::Session::setCurrent(session.get());
-        form = std::make_unique<TForm1>(*session, ViewerSettings{});
-    }
-
-    void TearDown() override
-    {
-        ViewerWindowTest::TearDown();
-        form.reset();
-        engine::Session::setCurrent(nullptr);
-        session.reset();
+        makeForm();
     }
 
     template <typename W>
@@ -87,7 +75,6 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
-    QAction* action(const char* name) { return child<QAction>(name); }
     // A button of the table's navigator (the query result's has buttons of the same names).
     QToolButton* tableButton(const char* name)
     {
@@ -105,13 +92,6 @@ protected:
         form->setTableName("orders.db");
         ASSERT_TRUE(form->OpeningTable());
     }
-
-    TempFolder tmp;
-    QString folder;
-    ScriptedMessageService messages;
-    ScopedMessageService scoped{messages};
-    std::unique_ptr<engine::Session> session;
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(ViewerWindow, TheCommandLineOpensTheFolderAndItsTableAtTheFirstPaint)

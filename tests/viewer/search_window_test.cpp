@@ -49,14 +49,12 @@ template <typename W> W *named(QWidget *parent, const char *name) {
     return found;
 }
 
-class SearchWindow : public ViewerWindowTest {
+class SearchWindow : public ViewerFormTest {
 protected:
     void SetUp() override {
-        ViewerWindowTest::SetUp();
-        folder = tmp.path() + QStringLiteral("/data");
-        QDir().mkpath(folder);
+        ViewerFormTest::SetUp();
         {
-            auto db = engine::Database::openFolder(folder);
+            auto db = makeFolder(QStringLiteral("data"));
             db->createTable({"notes",
                              {{"Code", engine::FieldKind::LongInt, 0},
                               {"Text", engine::FieldKind::Alpha, 20},
@@ -75,11 +73,9 @@ protected:
                 notes.post();
             }
         }
-        session = std::make_unique<engine::Session>(tmp.filePath("motor.ini"));
-        engine::Session::setCurrent(session.get());
         ViewerSettings settings;
         settings.recentSearch = {"old"};
-        form = std::make_unique<TForm1>(*session, settings);
+        makeForm(settings);
         ASSERT_TRUE(form->OpeningBase(folder));
         form->setTableName("notes");
         ASSERT_TRUE(form->OpeningTable());
@@ -89,14 +85,6 @@ protected:
         ASSERT_TRUE(search && replace && prompt);
     }
 
-    void TearDown() override {
-        ViewerWindowTest::TearDown();
-        form.reset();
-        engine::Session::setCurrent(nullptr);
-        session.reset();
-    }
-
-    QAction *action(const char *name) { return named<QAction>(form.get(), name); }
 
     // Find through the dialog: the text typed, OK pressed.
     void find(const QString &text) {
@@ -127,12 +115,6 @@ protected:
         return rows;
     }
 
-    TempFolder tmp;
-    QString folder;
-    ScriptedMessageService messages;
-    ScopedMessageService scoped{messages};
-    std::unique_ptr<engine::Session> session;
-    std::unique_ptr<TForm1> form;
     TSearchForm *search = nullptr;
     TReplaceForm *replace = nullptr;
     TPromptRepForm *prompt = nullptr;

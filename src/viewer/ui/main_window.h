@@ -122,11 +122,14 @@ public:
     std::function<void(Language)> languageSwitch;
 
     QString statusText(int panel) const;
-    // What Find, Export, Print Data Grid, the clipboard and the viewers act on: the query's result
-    // and its grid while the Queries page shows one, else the table and its grid.
+    // What Find, Export, Print Data Grid, the clipboard and the viewers act on: on the Queries page
+    // the query's result and its grid (no dataset without a result), else the table and its grid.
     engine::Cursor* activeDataset() const;
     DataGrid* activeGrid() const;
     TableModel* activeModel() const;
+    // Find, Search Again, Export, Export With Converting, Print and Copy Data Grid (and their
+    // buttons) enabled exactly while the active dataset is open.
+    void showDataCommands();
     // The Queries page's open and save dialogs are shown through this (tests answer them); true
     // when a file was chosen.
     std::function<bool(QFileDialog&)> runSqlFileDialog;

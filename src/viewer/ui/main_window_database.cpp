@@ -225,7 +225,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::pageChanged()
 {
-    showSearchCommands();
+    showDataCommands();
     QWidget* page = PageControl1->currentWidget();
     const bool tableOpen = m_table && m_table->active();
     TabSheet4->setEnabled(ListBox1->count() > 0);

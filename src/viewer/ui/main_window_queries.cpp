@@ -202,8 +202,8 @@ void TForm1::Query1AfterOpen()
     applyAutoWidth(DBGrid2, m_queryModel);
     QueryPanel->show();
     showNumericFieldsCommand();
-    for (QToolButton* button : {ExportBtn, ClipBtn, PrintBtn})
-        button->setEnabled(true);
+    queryResultChanged();
+    showDataCommands();
     m_closeAll->setEnabled(true);
     m_closeQuery->setEnabled(true);
     m_refreshQuery->setEnabled(false); // a result is read only
@@ -214,12 +214,11 @@ void TForm1::Query1AfterClose()
 {
     m_closeQuery->setEnabled(false);
     m_refreshQuery->setEnabled(false);
-    if (PageControl1->currentWidget() == TabSheet4) {
+    if (PageControl1->currentWidget() == TabSheet4)
         setStatus(1, {});
-        for (QToolButton* button : {ExportBtn, ClipBtn, PrintBtn})
-            button->setEnabled(false);
-    }
     showNumericFieldsCommand();
+    queryResultChanged();
+    showDataCommands();
     m_fieldOpForm->setSources(m_table && m_table->active() ? m_table.get() : nullptr, nullptr, false);
 }
 

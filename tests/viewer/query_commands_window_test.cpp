@@ -9,6 +9,7 @@
 #include "support/temp_folder.h"
 #include "viewer/paradox_format.h"
 #include "viewer/ui/main_window.h"
+#include "viewer/ui/record_navigator.h"
 #include "viewer/ui/tsearch_form.h"
 #include "viewer_window_test.h"
 
@@ -166,3 +167,62 @@ TEST_F(QueryCommands, CopyDataGridFollowsTheExportItemsInTheDataMenu)
 }
 
 } // namespace
+
+class LiveQueries : public QueryCommands {
+protected:
+    RecordNavigator* navigator() { return form->findChild<RecordNavigator*>("DBNavigator2"); }
+    void press(RecordNavigator::Button button) { navigator()->button(button)->click(); }
+};
+
+TEST_F(LiveQueries, AOneTableResultKeepingItsKeyWritesItsEditsToTheFile)
+{
+    action("NLiveQueries")->trigger();
+    execute("SELECT Name, Id FROM orders WHERE Id > 1");
+    ASSERT_TRUE(messages.textos().isEmpty()) << messages.textos().join('|').toStdString();
+    EXPECT_TRUE(action("NRefreshQ")->isEnabled());
+    engine::Cursor* result = form->activeDataset();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->recordCount(), 2) << "the records the statement left out stay out";
+    EXPECT_EQ(result->fieldNames().mid(0, 2), QStringList({"Id", "Name"}));
+    ASSERT_TRUE(result->locate("Id", 3));
+    ASSERT_TRUE(navigator()->button(RecordNavigator::Edit)->isEnabled());
+    press(RecordNavigator::Edit);
+    result->field("Name").setValue(QStringLiteral("Zoe"));
+    press(RecordNavigator::Post);
+    EXPECT_TRUE(messages.textos().isEmpty()) << messages.textos().join('|').toStdString();
+
+    const ParadoxDump file = dumpParadox(tmp.filePath("data/orders.db"));
+    ASSERT_EQ(file.records.size(), 3u);
+    EXPECT_EQ(file.records[2][1].toByteArray(), "Zoe");
+    EXPECT_EQ(file.records[0][1].toByteArray(), "Olena");
+    form->table()->refresh();
+    ASSERT_TRUE(form->table()->locate("Id", 3));
+    EXPECT_EQ(form->table()->field("Name").asString(), "Zoe");
+
+    press(RecordNavigator::First);
+    EXPECT_EQ(result->field("Id").asInteger(), 2);
+    messages.service.queueAnswer(MessageButton::Yes);
+    press(RecordNavigator::Delete);
+    EXPECT_EQ(dumpParadox(tmp.filePath("data/orders.db")).records.size(), 2u);
+
+    action("NCloseQ")->trigger();
+    EXPECT_FALSE(action("NRefreshQ")->isEnabled());
+}
+
+TEST_F(LiveQueries, OtherResultsStayReadOnly)
+{
+    for (const bool live : {false, true}) {
+        if (live)
+            action("NLiveQueries")->trigger();
+        for (const char* sql : {"SELECT Name FROM orders", "SELECT Id, Name || '!' FROM orders",
+                                "SELECT DISTINCT Id, Name FROM orders", "SELECT Id, Name FROM orders"}) {
+            if (live && QString(sql) == "SELECT Id, Name FROM orders")
+                continue;
+            execute(sql);
+            ASSERT_NE(form->activeDataset(), nullptr) << sql;
+            EXPECT_FALSE(navigator()->button(RecordNavigator::Edit)->isEnabled()) << sql << live;
+            EXPECT_FALSE(action("NRefreshQ")->isEnabled()) << sql << live;
+        }
+    }
+    EXPECT_TRUE(messages.textos().isEmpty()) << messages.textos().join('|').toStdString();
+}

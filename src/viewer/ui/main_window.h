@@ -232,6 +232,12 @@ private:
     void closeQuery();
     bool queryShown() const;
     std::unique_ptr<viewer::ViewerQuery> Query1;
+    // Live Queries: an editable result is shown through its table (main_window_live_queries.cpp).
+    std::unique_ptr<viewer::ViewerTable> m_liveTable;
+    // What the Queries page shows: the live result's table, else Query1.
+    engine::Cursor* queryDataset() const;
+    void openLiveResult(const QString& statement);
+    void closeLiveResult();
     engine::DataSource DataSource2{QStringLiteral("DataSource2")};
     DataGrid* DBGrid2 = nullptr;
     TableModel* m_queryModel = nullptr;

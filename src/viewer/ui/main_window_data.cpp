@@ -11,7 +11,7 @@
 // The Queries page acts on its result alone: without one, the data commands have nothing to act on.
 engine::Cursor* TForm1::activeDataset() const {
     if (PageControl1->currentWidget() == TabSheet4)
-        return queryShown() ? Query1.get() : nullptr;
+        return queryShown() ? queryDataset() : nullptr;
     return m_table.get();
 }
 

@@ -78,7 +78,7 @@ void TForm1::buildQueryMenu()
     connect(Memo1, &QPlainTextEdit::textChanged, this, &TForm1::Memo1Change);
     connect(DBNavigator2, &RecordNavigator::clicked, this, [this] {
         if (queryShown())
-            SetNumber(viewer::CountKind::Records, Query1->recordCount());
+            SetNumber(viewer::CountKind::Records, queryDataset()->recordCount());
     });
     m_previousQuery->setEnabled(false);
     m_nextQuery->setEnabled(false);
@@ -150,9 +150,11 @@ void TForm1::ExecBtnClick()
         }
     }
     setStatus(0, {});
-    if (opened)
+    if (opened) {
         Query1AfterOpen();
-    else
+        if (m_liveQueries->isChecked())
+            openLiveResult(*statement);
+    } else
         Query1.reset();
     QueryPanel->setVisible(opened);
     if (!opened) {
@@ -226,6 +228,7 @@ void TForm1::closeQuery()
 {
     if (!Query1)
         return;
+    closeLiveResult();
     DataSource2.setDataSet(nullptr);
     m_queryModel->setLayout({});
     Query1.reset();
@@ -240,8 +243,8 @@ void TForm1::NCloseQClick()
 
 void TForm1::NRefreshQClick()
 {
-    if (refreshDataset(Query1.get()) && queryShown())
-        SetNumber(viewer::CountKind::Records, Query1->recordCount());
+    if (refreshDataset(queryDataset()) && queryShown())
+        SetNumber(viewer::CountKind::Records, queryDataset()->recordCount());
 }
 
 void TForm1::NLiveClick(bool on)

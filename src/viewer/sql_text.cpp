@@ -69,6 +69,21 @@ std::optional<QString> singleStatement(const QString& text)
     return end < 0 ? text : text.left(end);
 }
 
+QString sqlCodeOnly(const QString& text)
+{
+    QString code = text;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype skipped = skipQuotedOrComment(text, i);
+        if (skipped == i) {
+            ++i;
+            continue;
+        }
+        for (; i < skipped; ++i)
+            code[i] = QLatin1Char(' ');
+    }
+    return code;
+}
+
 QString readSqlText(const QString& path, int ansiCodePage)
 {
     QFile file(path);

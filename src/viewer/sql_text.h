@@ -11,6 +11,10 @@ namespace viewer {
 // statement follows. Quotes ('', "", ``, []) and comments (--, /* */) are skipped as SQL does.
 std::optional<QString> singleStatement(const QString& text);
 
+// The text with every quoted part and comment made blanks, as long as the text: what is left are
+// the statement's own words.
+QString sqlCodeOnly(const QString& text);
+
 // A file of SQL text: read as UTF-8 when it is valid UTF-8, else in the ANSI code page; written as
 // UTF-8. Both throw ViewerError(WriteBack / ForeignFile) with the system's message.
 QString readSqlText(const QString& path, int ansiCodePage);

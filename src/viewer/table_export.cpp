@@ -485,6 +485,16 @@ ExportSource exportSourceOf(engine::Cursor& dataset, const TableStructure* struc
             row << values.value(i);
         source.rows.push_back(std::move(row));
     }
+    // A text column of no declared width (a query's computed or untyped column) takes the width of
+    // its longest value, as a table of the target format needs one.
+    for (int f = 0; f < source.fields.size(); ++f) {
+        if (source.kinds[f] != engine::FieldKind::Alpha || source.fields[f].size > 0)
+            continue;
+        int width = 1;
+        for (const engine::Record& row : source.rows)
+            width = std::max(width, int(engine::variantToText(row.value(f)).size()));
+        source.fields[f].size = std::min(width, 255);
+    }
     return source;
 }
 

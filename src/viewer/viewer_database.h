@@ -132,6 +132,10 @@ public:
     // a result column showing it reads the mask, and a statement that would copy it elsewhere is
     // refused. Throws DbError / ViewerError, and then nothing changed.
     bool runStatement(ViewerQuery& query, const QString& statement);
+    // Live Queries: the table (as listed) and fields a result of `statement` is edited in, when the
+    // statement reads that table alone and keeps its primary key (liveResultSource); nullopt when
+    // the result stays read-only, as on a server, which compiles nothing ahead.
+    std::optional<std::pair<QString, QStringList>> liveResultOf(const QString& statement);
 
     // Table maintenance (viewer_database_maintenance.cpp), on a table the caller has closed. pumbrel's
     // shared database asks ADMIN's password first; an engine table is refused (10241) while another

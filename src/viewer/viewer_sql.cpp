@@ -4,6 +4,7 @@
 #include "engine/statement_shape.h"
 #include "engine/values.h"
 #include "viewer/foreign_format.h"
+#include "viewer/live_result.h"
 #include "viewer/paradox_format.h"
 #include "viewer/shadow_store.h"
 #include "viewer/viewer_database.h"
@@ -258,6 +259,34 @@ bool ViewerDatabase::runStatement(ViewerQuery& query, const QString& statement)
     if (inTransaction() && (!plan.created.isEmpty() || !plan.dropped.isEmpty()))
         refuse(tr("Tables cannot be created or dropped while a transaction is running."));
     return runOnShadow(query, plan);
+}
+
+std::optional<std::pair<QString, QStringList>> ViewerDatabase::liveResultOf(const QString& statement)
+{
+    engine::Database& db = engineDatabase();
+    const QString sql = engine::rewriteTableNames(statement);
+    std::optional<engine::StatementShape> shape;
+    try {
+        shape = engine::inspectStatement(db, sql);
+    } catch (const engine::DbError&) {
+        return std::nullopt;
+    }
+    if (!shape)
+        return std::nullopt;
+    const auto listNameOf = [this](const QString& table) -> QString {
+        if (!m_shadow)
+            return table;
+        for (const QString& listName : m_shadow->listNames())
+            if (const ShadowStore::Entry& entry = m_shadow->entry(listName); entry.loaded && sameName(entry.shadowName, table))
+                return listName;
+        return {};
+    };
+    const std::optional<LiveResultSource> source = liveResultSource(sql, *shape, [&](const QString& table) {
+        return listNameOf(table).isEmpty() ? QStringList() : db.tableDef(table).primaryKey;
+    });
+    if (!source)
+        return std::nullopt;
+    return std::pair{listNameOf(source->table), source->fields};
 }
 
 bool ViewerDatabase::runOnShadow(ViewerQuery& query, const SqlPlan& plan)

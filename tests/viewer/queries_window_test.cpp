@@ -112,7 +112,7 @@ TEST_F(QueriesWindow, ASelectInCapitalsAfterBlanksShowsItsResultAndCount)
     EXPECT_EQ(form->statusText(1), "2 records");
     action("NCloseQ")->trigger();
     EXPECT_TRUE(panel->isHidden());
-    EXPECT_EQ(form->activeDataset(), form->table());
+    EXPECT_EQ(form->activeDataset(), nullptr);
 }
 
 TEST_F(QueriesWindow, AStatementWithoutResultChangesTheTableAndHidesThePanel)

@@ -13,6 +13,7 @@
 #include "viewer/paradox_format.h"
 #include "viewer/table_export.h"
 #include "viewer/viewer_database.h"
+#include "viewer/viewer_query.h"
 #include "viewer/viewer_table.h"
 
 #include <QDir>
@@ -359,3 +360,19 @@ TEST_F(TableExportTest, AnEngineDatabaseGetsTheTableWithItsKeyAndRecords)
 }
 
 } // namespace
+
+TEST_F(TableExportTest, AQueryColumnOfNoDeclaredWidthTakesItsLongestValue)
+{
+    viewer::ViewerQuery query(m_database->engineDatabase());
+    ASSERT_TRUE(m_database->runStatement(query, "SELECT Id, 'No ' || Id AS Label FROM orders"));
+    const viewer::ExportSource read = viewer::exportSourceOf(query, nullptr);
+    for (const auto& [format, file] : {std::pair{ExportFormat::Paradox, "labels.db"}, std::pair{ExportFormat::Dbase, "labels.dbf"}}) {
+        ExportTarget target;
+        target.format = format;
+        target.file = inTarget(file);
+        EXPECT_NO_THROW(viewer::exportTable(read, target, {})) << file;
+    }
+    const ParadoxDump dump = dumpParadox(inTarget("labels.db"));
+    ASSERT_EQ(dump.records.size(), 2u);
+    EXPECT_EQ(dump.records[1][1].toByteArray(), "No 2");
+}

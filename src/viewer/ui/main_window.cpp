@@ -447,8 +447,9 @@ void TForm1::buildMenus()
 
     m_menus.data = bar->addMenu(QString());
     m_numericFields = item(m_menus.data, "NNumericFields");
-    buildExportCommands();
     buildGridCommands();
+    buildExportCommands();
+    m_menus.data->addAction(m_copyGrid);
 
     m_menus.options = bar->addMenu(QString());
     m_systemTables = item(m_menus.options, "NSystemTables", {}, true);

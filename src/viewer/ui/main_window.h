@@ -122,11 +122,14 @@ public:
     std::function<void(Language)> languageSwitch;
 
     QString statusText(int panel) const;
-    // What Find, Export, Print Data Grid, the clipboard and the viewers act on: the query's result
-    // and its grid while the Queries page shows one, else the table and its grid.
+    // What Find, Export, Print Data Grid, the clipboard and the viewers act on: on the Queries page
+    // the query's result and its grid (no dataset without a result), else the table and its grid.
     engine::Cursor* activeDataset() const;
     DataGrid* activeGrid() const;
     TableModel* activeModel() const;
+    // Find, Search Again, Export, Export With Converting, Print and Copy Data Grid (and their
+    // buttons) enabled exactly while the active dataset is open.
+    void showDataCommands();
     // The Queries page's open and save dialogs are shown through this (tests answer them); true
     // when a file was chosen.
     std::function<bool(QFileDialog&)> runSqlFileDialog;
@@ -229,6 +232,12 @@ private:
     void closeQuery();
     bool queryShown() const;
     std::unique_ptr<viewer::ViewerQuery> Query1;
+    // Live Queries: an editable result is shown through its table (main_window_live_queries.cpp).
+    std::unique_ptr<viewer::ViewerTable> m_liveTable;
+    // What the Queries page shows: the live result's table, else Query1.
+    engine::Cursor* queryDataset() const;
+    void openLiveResult(const QString& statement);
+    void closeLiveResult();
     engine::DataSource DataSource2{QStringLiteral("DataSource2")};
     DataGrid* DBGrid2 = nullptr;
     TableModel* m_queryModel = nullptr;

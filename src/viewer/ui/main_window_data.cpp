@@ -8,18 +8,26 @@
 #include <QAction>
 #include <QTabWidget>
 
+// The Queries page acts on its result alone: without one, the data commands have nothing to act on.
 engine::Cursor* TForm1::activeDataset() const {
-    if (queryShown())
-        return Query1.get();
+    if (PageControl1->currentWidget() == TabSheet4)
+        return queryShown() ? queryDataset() : nullptr;
     return m_table.get();
 }
 
 DataGrid* TForm1::activeGrid() const {
-    return queryShown() ? DBGrid2 : DBGrid1;
+    return PageControl1->currentWidget() == TabSheet4 ? DBGrid2 : DBGrid1;
 }
 
 TableModel* TForm1::activeModel() const {
-    return queryShown() ? m_queryModel : m_tableModel;
+    return PageControl1->currentWidget() == TabSheet4 ? m_queryModel : m_tableModel;
+}
+
+void TForm1::showDataCommands() {
+    const engine::Cursor* source = activeDataset();
+    showSearchCommands();
+    showExportCommands();
+    showGridCommands(source && source->active());
 }
 
 void TForm1::numericFieldsClick() {

@@ -225,7 +225,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::pageChanged()
 {
-    showSearchCommands();
+    showDataCommands();
     QWidget* page = PageControl1->currentWidget();
     const bool tableOpen = m_table && m_table->active();
     TabSheet4->setEnabled(ListBox1->count() > 0);
@@ -235,7 +235,7 @@ void TForm1::pageChanged()
         MultiBtn->setEnabled(false);
         setStatus(1, {});
         if (Query1 && Query1->active())
-            SetNumber(viewer::CountKind::Records, Query1->recordCount());
+            SetNumber(viewer::CountKind::Records, queryDataset()->recordCount());
         setShade(Memo1, TabSheet4->isEnabled());
         return;
     }
@@ -278,6 +278,8 @@ void TForm1::refreshView()
 {
     if (m_table && m_table->active() && !m_tableName.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
         refreshTable();
+    if (m_liveTable) // a result that can be modified
+        NRefreshQClick();
     fillTableList();
     TabSheet4->setEnabled(ListBox1->count() > 0);
     selectListItem(listedTableName());

@@ -16,7 +16,8 @@ void TForm1::buildGridCommands()
 {
     m_printGrid = m_menus.data->addAction(QString());
     m_printGrid->setObjectName(QStringLiteral("NPrintGrid"));
-    m_copyGrid = m_menus.data->addAction(QString());
+    // Placed in the Data menu after the export commands.
+    m_copyGrid = new QAction(this);
     m_copyGrid->setObjectName(QStringLiteral("NCopyGrid"));
     connect(m_printGrid, &QAction::triggered, this, &TForm1::PrintBtnClick);
     connect(PrintBtn, &QToolButton::clicked, this, &TForm1::PrintBtnClick);

@@ -78,7 +78,7 @@ void TForm1::buildQueryMenu()
     connect(Memo1, &QPlainTextEdit::textChanged, this, &TForm1::Memo1Change);
     connect(DBNavigator2, &RecordNavigator::clicked, this, [this] {
         if (queryShown())
-            SetNumber(viewer::CountKind::Records, Query1->recordCount());
+            SetNumber(viewer::CountKind::Records, queryDataset()->recordCount());
     });
     m_previousQuery->setEnabled(false);
     m_nextQuery->setEnabled(false);
@@ -150,9 +150,11 @@ void TForm1::ExecBtnClick()
         }
     }
     setStatus(0, {});
-    if (opened)
+    if (opened) {
         Query1AfterOpen();
-    else
+        if (m_liveQueries->isChecked())
+            openLiveResult(*statement);
+    } else
         Query1.reset();
     QueryPanel->setVisible(opened);
     if (!opened) {
@@ -202,8 +204,8 @@ void TForm1::Query1AfterOpen()
     applyAutoWidth(DBGrid2, m_queryModel);
     QueryPanel->show();
     showNumericFieldsCommand();
-    for (QToolButton* button : {ExportBtn, ClipBtn, PrintBtn})
-        button->setEnabled(true);
+    queryResultChanged();
+    showDataCommands();
     m_closeAll->setEnabled(true);
     m_closeQuery->setEnabled(true);
     m_refreshQuery->setEnabled(false); // a result is read only
@@ -214,12 +216,11 @@ void TForm1::Query1AfterClose()
 {
     m_closeQuery->setEnabled(false);
     m_refreshQuery->setEnabled(false);
-    if (PageControl1->currentWidget() == TabSheet4) {
+    if (PageControl1->currentWidget() == TabSheet4)
         setStatus(1, {});
-        for (QToolButton* button : {ExportBtn, ClipBtn, PrintBtn})
-            button->setEnabled(false);
-    }
     showNumericFieldsCommand();
+    queryResultChanged();
+    showDataCommands();
     m_fieldOpForm->setSources(m_table && m_table->active() ? m_table.get() : nullptr, nullptr, false);
 }
 
@@ -227,6 +228,7 @@ void TForm1::closeQuery()
 {
     if (!Query1)
         return;
+    closeLiveResult();
     DataSource2.setDataSet(nullptr);
     m_queryModel->setLayout({});
     Query1.reset();
@@ -241,8 +243,8 @@ void TForm1::NCloseQClick()
 
 void TForm1::NRefreshQClick()
 {
-    if (refreshDataset(Query1.get()) && queryShown())
-        SetNumber(viewer::CountKind::Records, Query1->recordCount());
+    if (refreshDataset(queryDataset()) && queryShown())
+        SetNumber(viewer::CountKind::Records, queryDataset()->recordCount());
 }
 
 void TForm1::NLiveClick(bool on)

@@ -387,5 +387,5 @@ void TForm1::tableClosed()
     ClearFieldsIndexes();
     m_fieldOpForm->clearResults();
     showNumericFieldsCommand();
-    showGridCommands(false);
+    showDataCommands();
 }

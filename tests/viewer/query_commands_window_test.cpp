@@ -1,0 +1,228 @@
+// The Data and Search commands on the Queries page, offscreen: with a result shown they act on it
+// (clipboard, export, find), without one they are disabled there, and the Table page gets them back.
+
+#include "engine/cursor.h"
+#include "engine/session.h"
+#include "modal_script.h"
+#include "paradox_reader.h"
+#include "support/scripted_messages.h"
+#include "support/temp_folder.h"
+#include "viewer/paradox_format.h"
+#include "viewer/ui/main_window.h"
+#include "viewer/ui/record_navigator.h"
+#include "viewer/ui/tsearch_form.h"
+#include "viewer_window_test.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QToolButton>
+
+extern "C" {
+#include <paradox.h>
+}
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kDataCommands[] = {"NFind", "NAgain", "NExport", "NDOSWin", "NPrintGrid", "NCopyGrid"};
+const char* const kDataButtons[] = {"ExportBtn", "ClipBtn", "PrintBtn"};
+
+class QueryCommands : public ViewerWindowTest {
+protected:
+    void SetUp() override
+    {
+        ViewerWindowTest::SetUp();
+        QDir().mkpath(tmp.filePath("data"));
+        QDir().mkpath(tmp.filePath("out"));
+        viewer::writeParadoxTable(tmp.filePath("data/orders.db"), {}, tmp.filePath("data/orders.PX"),
+                                  {{"Id", pxfLong, 4, 0}, {"Name", pxfAlpha, 20, 0}}, 1, 1251,
+                                  {{qlonglong(1), QString("Olena")}, {qlonglong(2), QString("Ana")},
+                                   {qlonglong(3), QString("Bea")}});
+        session = std::make_unique<engine::Session>(tmp.filePath("motor.ini"));
+        form = std::make_unique<TForm1>(*session, ViewerSettings{});
+        ASSERT_TRUE(form->OpeningBase(tmp.filePath("data")));
+        form->setTableName("orders.db");
+        ASSERT_TRUE(form->OpeningTable());
+        toPage("TabSheet4");
+    }
+    void TearDown() override
+    {
+        form.reset();
+        session.reset();
+        ViewerWindowTest::TearDown();
+    }
+
+    QAction* action(const char* name) { return form->findChild<QAction*>(QString::fromLatin1(name)); }
+    void toPage(const char* page)
+    {
+        form->findChild<QTabWidget*>("PageControl1")->setCurrentWidget(form->findChild<QWidget*>(page));
+    }
+    void execute(const QString& sql)
+    {
+        form->findChild<QPlainTextEdit*>("Memo1")->setPlainText(sql);
+        action("NExecute")->trigger();
+    }
+    void run(const char* command)
+    {
+        script.start();
+        action(command)->trigger();
+        EXPECT_TRUE(script.done());
+    }
+    // "name=on" for each data command and button.
+    QStringList commandStates()
+    {
+        QStringList states;
+        for (const char* name : kDataCommands)
+            states << QStringLiteral("%1=%2").arg(name).arg(action(name)->isEnabled());
+        for (const char* name : kDataButtons)
+            states << QStringLiteral("%1=%2").arg(name).arg(form->findChild<QToolButton*>(name)->isEnabled());
+        return states;
+    }
+    static QStringList allStates(bool enabled)
+    {
+        QStringList states;
+        for (const char* name : kDataCommands)
+            states << QStringLiteral("%1=%2").arg(name).arg(enabled);
+        for (const char* name : kDataButtons)
+            states << QStringLiteral("%1=%2").arg(name).arg(enabled);
+        return states;
+    }
+
+    TempFolder tmp;
+    ScriptedMessages messages;
+    std::unique_ptr<engine::Session> session;
+    std::unique_ptr<TForm1> form;
+    ModalScript script;
+};
+
+TEST_F(QueryCommands, AShownResultIsWhatTheDataCommandsActOnAndClosingItDisablesThemThere)
+{
+    EXPECT_EQ(commandStates(), allStates(false)) << "the Queries page without a result";
+    execute("SELECT Id, Name FROM orders WHERE Id > 1");
+    ASSERT_TRUE(messages.textos().isEmpty()) << messages.textos().join('|').toStdString();
+    EXPECT_EQ(commandStates(), allStates(true));
+
+    QGuiApplication::clipboard()->clear();
+    action("NCopyGrid")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Id\tName\t\n2\tAna\t\n3\tBea\t\n"));
+
+    QString proposed;
+    script.then([&](QWidget* modal) {
+        proposed = typedName(saveDialog(modal));
+        saveAs(saveDialog(modal), 1, tmp.filePath("out/result.db"));
+    });
+    run("NExport");
+    EXPECT_EQ(proposed, "Query1");
+    EXPECT_EQ(messages.textos(), QStringList{"Table \"result.db\" created."}) << messages.textos().join("|").toStdString();
+    const ParadoxDump written = dumpParadox(tmp.filePath("out/result.db"));
+    ASSERT_TRUE(written.opened);
+    EXPECT_EQ(written.fieldNames, QStringList({"Id", "Name"}));
+    ASSERT_EQ(written.records.size(), 2u);
+    EXPECT_EQ(written.records[0][0].toInt(), 2);
+    EXPECT_EQ(written.records[1][1].toByteArray(), "Bea");
+
+    script.then([](QWidget* modal) {
+        auto* search = qobject_cast<TSearchForm*>(modal);
+        ASSERT_NE(search, nullptr);
+        auto* text = search->findChild<QComboBox*>("ListCombo");
+        text->setEditText("Bea");
+        QTest::keyClick(text, Qt::Key_Return);
+    });
+    run("NFind");
+    EXPECT_EQ(form->activeDataset()->field("Id").asInteger(), 3);
+    EXPECT_EQ(form->table()->field("Id").asInteger(), 1) << "the table stays where it was";
+
+    // Another page acts on the table, and coming back on the result again.
+    toPage("TabSheet1");
+    EXPECT_EQ(commandStates(), allStates(true));
+    toPage("TabSheet4");
+    EXPECT_EQ(commandStates(), allStates(true));
+
+    action("NCloseQ")->trigger();
+    EXPECT_EQ(commandStates(), allStates(false));
+    EXPECT_EQ(form->activeDataset(), nullptr);
+    toPage("TabSheet1");
+    EXPECT_EQ(commandStates(), allStates(true));
+}
+
+TEST_F(QueryCommands, CopyDataGridFollowsTheExportItemsInTheDataMenu)
+{
+    QStringList order;
+    for (QAction* item : action("NExport")->associatedObjects().isEmpty()
+                             ? QList<QAction*>{}
+                             : qobject_cast<QMenu*>(action("NExport")->associatedObjects().first())->actions())
+        if (!item->objectName().isEmpty())
+            order << item->objectName();
+    const auto at = [&order](const char* name) { return order.indexOf(QString::fromLatin1(name)); };
+    ASSERT_GE(at("NPrintGrid"), 0);
+    EXPECT_LT(at("NPrintGrid"), at("NExport"));
+    EXPECT_LT(at("NExport"), at("NDOSWin"));
+    EXPECT_EQ(at("NCopyGrid"), at("NDOSWin") + 1);
+}
+
+} // namespace
+
+class LiveQueries : public QueryCommands {
+protected:
+    RecordNavigator* navigator() { return form->findChild<RecordNavigator*>("DBNavigator2"); }
+    void press(RecordNavigator::Button button) { navigator()->button(button)->click(); }
+};
+
+TEST_F(LiveQueries, AOneTableResultKeepingItsKeyWritesItsEditsToTheFile)
+{
+    action("NLiveQueries")->trigger();
+    execute("SELECT Name, Id FROM orders WHERE Id > 1");
+    ASSERT_TRUE(messages.textos().isEmpty()) << messages.textos().join('|').toStdString();
+    EXPECT_TRUE(action("NRefreshQ")->isEnabled());
+    engine::Cursor* result = form->activeDataset();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->recordCount(), 2) << "the records the statement left out stay out";
+    EXPECT_EQ(result->fieldNames().mid(0, 2), QStringList({"Id", "Name"}));
+    ASSERT_TRUE(result->locate("Id", 3));
+    ASSERT_TRUE(navigator()->button(RecordNavigator::Edit)->isEnabled());
+    press(RecordNavigator::Edit);
+    result->field("Name").setValue(QStringLiteral("Zoe"));
+    press(RecordNavigator::Post);
+    EXPECT_TRUE(messages.textos().isEmpty()) << messages.textos().join('|').toStdString();
+
+    const ParadoxDump file = dumpParadox(tmp.filePath("data/orders.db"));
+    ASSERT_EQ(file.records.size(), 3u);
+    EXPECT_EQ(file.records[2][1].toByteArray(), "Zoe");
+    EXPECT_EQ(file.records[0][1].toByteArray(), "Olena");
+    form->table()->refresh();
+    ASSERT_TRUE(form->table()->locate("Id", 3));
+    EXPECT_EQ(form->table()->field("Name").asString(), "Zoe");
+
+    press(RecordNavigator::First);
+    EXPECT_EQ(result->field("Id").asInteger(), 2);
+    messages.service.queueAnswer(MessageButton::Yes);
+    press(RecordNavigator::Delete);
+    EXPECT_EQ(dumpParadox(tmp.filePath("data/orders.db")).records.size(), 2u);
+
+    action("NCloseQ")->trigger();
+    EXPECT_FALSE(action("NRefreshQ")->isEnabled());
+}
+
+TEST_F(LiveQueries, OtherResultsStayReadOnly)
+{
+    for (const bool live : {false, true}) {
+        if (live)
+            action("NLiveQueries")->trigger();
+        for (const char* sql : {"SELECT Name FROM orders", "SELECT Id, Name || '!' FROM orders",
+                                "SELECT DISTINCT Id, Name FROM orders", "SELECT Id, Name FROM orders"}) {
+            if (live && QString(sql) == "SELECT Id, Name FROM orders")
+                continue;
+            execute(sql);
+            ASSERT_NE(form->activeDataset(), nullptr) << sql;
+            EXPECT_FALSE(navigator()->button(RecordNavigator::Edit)->isEnabled()) << sql << live;
+            EXPECT_FALSE(action("NRefreshQ")->isEnabled()) << sql << live;
+        }
+    }
+    EXPECT_TRUE(messages.textos().isEmpty()) << messages.textos().join('|').toStdString();
+}

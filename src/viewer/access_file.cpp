@@ -1,4 +1,5 @@
 #include "viewer/access_file.h"
+#include "viewer/access_indexes.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -125,6 +126,20 @@ ForeignTable AccessFile::describe(const QString& name) const
         const int size = type.kind == engine::FieldKind::Alpha ? std::max(1, column->col_size) : 0;
         out.def.fields << engine::FieldDef{field, type.kind, size};
         out.structure.fields << ViewerField{field, QString::fromLatin1(type.viewerType), size, false};
+    }
+    QStringList columnNames;
+    for (const ViewerField& field : out.structure.fields)
+        columnNames << field.name;
+    if (mdb_read_indices(table)) {
+        for (guint i = 0; i < table->indices->len; ++i) {
+            const auto* index = static_cast<const MdbIndex*>(g_ptr_array_index(table->indices, i));
+            if (const auto listed = accessIndex(*index, columnNames)) {
+                if (listed->primary)
+                    out.structure.indexes.prepend(*listed); // the primary index first
+                else
+                    out.structure.indexes << *listed;
+            }
+        }
     }
     mdb_free_tabledef(table);
     out.readOnlyReason = viewerMessage(ViewerErrorCode::AccessReadOnly);

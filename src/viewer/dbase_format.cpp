@@ -1,4 +1,5 @@
 #include "viewer/dbase_format.h"
+#include "viewer/dbase_indexes.h"
 
 #include "engine/dbf_file.h"
 #include "engine/errors.h"
@@ -42,6 +43,7 @@ ForeignTable DbaseFormat::describe()
     table.def = file.definition();
     for (const engine::DbfField& field : file.fields())
         table.structure.fields << ViewerField{field.name, typeName(field), field.type == 'C' ? field.length : 0, false};
+    table.structure.indexes = productionIndexes(file);
     return table;
 }
 

@@ -351,7 +351,7 @@ void writeEngine(engine::Database& database, const QString& tableName, const Exp
     if (options.copyIndexes) {
         def.primaryKey = primaryKeyOf(source);
         for (const ViewerIndex& index : source.indexes)
-            if (!index.primary)
+            if (!index.primary && index.expression.isEmpty()) // a key expression has no engine form
                 def.indexes << engine::IndexDef{index.name, index.fields.split(QLatin1Char(';')), index.unique,
                                                 index.descending, index.caseInsensitive};
     }

@@ -5,6 +5,7 @@
 #include "engine/table.h"
 #include "shell/acceso_usuarios.h"
 #include "viewer/access_file.h"
+#include "viewer/dbase_indexes.h"
 #include "viewer/shadow_store.h"
 #include "viewer/viewer_table.h"
 
@@ -176,8 +177,12 @@ TableStructure ViewerDatabase::structure(const QString& table) const
 {
     if (m_shadow)
         return m_shadow->describe(m_shadow->entry(table)).structure;
-    if (isDbaseName(table))
-        return structureOf(engine::DbfFile(engine::findDbaseFile(m_folder, table)).definition());
+    if (isDbaseName(table)) {
+        const engine::DbfFile file(engine::findDbaseFile(m_folder, table));
+        TableStructure out = structureOf(file.definition());
+        out.indexes = productionIndexes(file);
+        return out;
+    }
     return structureOf(ownDatabase()->tableDef(table));
 }
 

@@ -89,7 +89,8 @@ public:
     std::unique_ptr<ViewerTable> openTable(const QString& table);
 
     // Indexes (viewer_database_indexes.cpp), of a table not open. Engine tables through the engine
-    // (a primary key by making the table again); a Paradox primary key by writing the file again in
+    // (a primary key by making the table again), refused (10241) while another desktop holds a
+    // record lock on one of the table's rows; a Paradox primary key by writing the file again in
     // key order with a new .PX. Index files no library here writes (Paradox secondary indexes,
     // dBase .mdx, Access, text) fail with ViewerError(IndexNotWritable). Throws DbError or
     // ViewerError and changes nothing.

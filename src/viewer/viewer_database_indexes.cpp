@@ -6,6 +6,7 @@
 #include "viewer/viewer_database.h"
 
 #include "engine/errors.h"
+#include "engine/table_maintenance.h"
 
 #include <QCoreApplication>
 
@@ -39,6 +40,7 @@ void ViewerDatabase::addIndex(const QString& table, const NewIndex& index)
         if (engine::isDbaseFileName(table))
             notWritable();
         engine::Database& database = *ownDatabase();
+        engine::requireNoRowLockedByOthers(database, table);
         if (index.options & IndexPrimary) {
             database.addPrimaryKey(table, fields);
             return;
@@ -90,7 +92,9 @@ void ViewerDatabase::deleteIndex(const QString& table, const QString& name)
         notWritable();
     if (!allowWrite())
         throw ViewerError(ViewerErrorCode::AdminRefused, viewerMessage(ViewerErrorCode::AdminRefused));
-    ownDatabase()->dropIndex(table, name);
+    engine::Database& database = *ownDatabase();
+    engine::requireNoRowLockedByOthers(database, table);
+    database.dropIndex(table, name);
 }
 
 } // namespace viewer

@@ -4,6 +4,7 @@
 #include "engine/dbf_file.h"
 #include "engine/errors.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -44,6 +45,10 @@ ForeignTable DbaseFormat::describe()
     for (const engine::DbfField& field : file.fields())
         table.structure.fields << ViewerField{field.name, typeName(field), field.type == 'C' ? field.length : 0, false};
     table.structure.indexes = productionIndexes(file);
+    // Rewriting the file would leave its production index behind (no .mdx writer here).
+    if (!table.structure.indexes.isEmpty())
+        table.readOnlyReason = QCoreApplication::translate(
+            "Viewer", "The table has secondary indexes, which cannot be kept up to date here: it is read-only.");
     return table;
 }
 

@@ -62,6 +62,15 @@ TEST_F(DbaseIndexesTest, TheProductionIndexTagsAreListedAndTheTableStillOpens)
     EXPECT_EQ(db->openTable("clients.dbf")->recordCount(), 2);
 }
 
+TEST_F(DbaseIndexesTest, AFolderTableWithAProductionIndexIsReadOnlySoTheIndexIsNeverLeftBehind)
+{
+    writeTable(mdxFile(kTags));
+    auto db = open();
+    auto table = db->openTable("clients.dbf");
+    EXPECT_TRUE(table->isReadOnly());
+    EXPECT_THROW(table->edit(), viewer::ViewerError);
+}
+
 TEST_F(DbaseIndexesTest, AnEngineDatabasesDbaseTableListsItsTagsToo)
 {
     engine::Database::openFolder(folder());

@@ -395,15 +395,44 @@ QStringList filesOfTable(const QString& path, ExportFormat format)
     return files;
 }
 
+struct FileMove {
+    QString from;
+    QString to;
+};
+
+// Renames each file in turn, never over an existing name. On the first that fails, the ones done
+// are moved back and the failed name is returned; an empty string when all moved.
+QString moveAll(const QVector<FileMove>& moves)
+{
+    for (qsizetype i = 0; i < moves.size(); ++i) {
+        if (QFile::rename(moves[i].from, moves[i].to))
+            continue;
+        for (qsizetype done = i; done-- > 0;)
+            QFile::rename(moves[done].to, moves[done].from);
+        return moves[i].to;
+    }
+    return {};
+}
+
+QVector<FileMove> reversed(const QVector<FileMove>& moves)
+{
+    QVector<FileMove> back;
+    for (const FileMove& move : moves)
+        back << FileMove{move.to, move.from};
+    return back;
+}
+
 // Writes the new files in a private folder beside the target and moves them in once all are
-// written: a failure leaves the folder as it was (an overwritten table included).
+// written. The old table's files are moved aside first and deleted only when every new file is in
+// place: on any failure the new files go out and the old ones come back.
 void writeFiles(const ExportTarget& target, const ExportSource& source, const ExportOptions& options)
 {
     const QFileInfo info(target.file);
     QTemporaryDir staging(info.dir().filePath(QStringLiteral(".quillon-export-XXXXXX")));
     if (!staging.isValid())
         throwUnwritable(target.file, staging.errorString());
-    const QString staged = QDir(staging.path()).filePath(info.fileName());
+    const QDir stagingFolder(staging.path());
+    const QString staged = stagingFolder.filePath(info.fileName());
     switch (target.format) {
     case ExportFormat::Paradox:
         writeParadox(staged, source, options, preparedRows(source, options, options.codePage));
@@ -420,13 +449,26 @@ void writeFiles(const ExportTarget& target, const ExportSource& source, const Ex
     case ExportFormat::EngineDatabase:
         break;
     }
-    for (const QString& old : filesOfTable(target.file, target.format))
-        if (!QFile::remove(old))
-            throwUnwritable(old, QStringLiteral("remove"));
     const QDir folder = info.dir();
-    for (const QFileInfo& file : QDir(staging.path()).entryInfoList(QDir::Files | QDir::Hidden))
-        if (!QFile::rename(file.filePath(), folder.filePath(file.fileName())))
-            throwUnwritable(folder.filePath(file.fileName()), QStringLiteral("rename"));
+    QVector<FileMove> newIn;
+    for (const QFileInfo& file : stagingFolder.entryInfoList(QDir::Files | QDir::Hidden))
+        newIn << FileMove{file.filePath(), folder.filePath(file.fileName())};
+    const QString asideName = QStringLiteral("old");
+    if (!stagingFolder.mkdir(asideName))
+        throwUnwritable(stagingFolder.filePath(asideName), QStringLiteral("mkdir"));
+    const QDir aside(stagingFolder.filePath(asideName));
+    QVector<FileMove> oldOut;
+    for (const QString& old : filesOfTable(target.file, target.format))
+        oldOut << FileMove{old, aside.filePath(QFileInfo(old).fileName())};
+
+    if (const QString failed = moveAll(oldOut); !failed.isEmpty())
+        throwUnwritable(failed, QStringLiteral("rename"));
+    if (const QString failed = moveAll(newIn); !failed.isEmpty()) {
+        // The old table's files stay in the staging folder should they not go back.
+        if (!moveAll(reversed(oldOut)).isEmpty())
+            staging.setAutoRemove(false);
+        throwUnwritable(failed, QStringLiteral("rename"));
+    }
 }
 
 } // namespace

@@ -333,6 +333,20 @@ TEST_F(TableExportTest, OverwritingATableReplacesItsCompanions)
     EXPECT_EQ(targetFiles(), QStringList{"orders1.db"});
 }
 
+TEST_F(TableExportTest, AFailedMoveIntoPlaceLeavesTheOldTableAsItWas)
+{
+    m_temp.writeFile("target/orders1.db", "old table");
+    m_temp.writeFile("target/orders1.MB", "old memos");
+    // The new key file cannot take its name: a folder stands there.
+    ASSERT_TRUE(QDir(target()).mkdir("orders1.PX"));
+    ExportOptions keyed;
+    keyed.copyIndexes = true;
+    EXPECT_THROW(exportTo("orders.db", ExportFormat::Paradox, "orders1.db", keyed), viewer::ViewerError);
+    EXPECT_EQ(targetFiles(), QStringList({"orders1.MB", "orders1.PX", "orders1.db"}));
+    EXPECT_EQ(m_temp.readFile("target/orders1.db"), "old table");
+    EXPECT_EQ(m_temp.readFile("target/orders1.MB"), "old memos");
+}
+
 TEST_F(TableExportTest, AnEngineDatabaseGetsTheTableWithItsKeyAndRecords)
 {
     auto engineDb = engine::Database::openFolder(m_temp.filePath("engine"));

@@ -6,6 +6,7 @@
 #include "engine/dbf_file.h"
 #include "engine/table.h"
 #include "printing/exportacion_datos.h"
+#include "viewer/frozen_walk.h"
 #include "viewer/paradox_format.h"
 #include "viewer/text_format.h"
 #include "viewer/viewer_error.h"
@@ -58,13 +59,12 @@ bool isBinary(const QString& typeName)
                           .arg(character));
 }
 
-// The records with their text converted, every text checked against the new file's code page
+// Converts the records' text where asked and checks every text against the new file's code page
 // (0: the target keeps any character).
-std::vector<engine::Record> preparedRows(const ExportSource& source, const ExportOptions& options, int codePage)
+void prepareRows(ExportSource& source, const ExportOptions& options, int codePage)
 {
-    std::vector<engine::Record> rows = source.rows;
-    for (size_t r = 0; r < rows.size(); ++r) {
-        engine::Record& row = rows[r];
+    for (size_t r = 0; r < source.rows.size(); ++r) {
+        engine::Record& row = source.rows[r];
         for (int f = 0; f < source.fields.size(); ++f) {
             const QVariant& value = row.value(f);
             if (value.isNull() || !engine::isTextKind(source.kinds[f]))
@@ -82,7 +82,6 @@ std::vector<engine::Record> preparedRows(const ExportSource& source, const Expor
                 refuseCharacter(source.fields[f].name, qsizetype(r) + 1, bad);
         }
     }
-    return rows;
 }
 
 QStringList primaryKeyOf(const ExportSource& source)
@@ -318,17 +317,19 @@ void writeAscii(const QString& path, const ExportSource& source, const ExportOpt
 
 // ---- Workbook --------------------------------------------------------------------------------
 
-void writeXlsx(const QString& path, const ExportSource& source, const std::vector<engine::Record>& rows)
+void writeXlsx(const QString& path, const ExportSource& source, std::vector<engine::Record> rows)
 {
     printing::DatosExportados data;
     data.titulo = QFileInfo(path).completeBaseName();
     for (int f = 0; f < source.fields.size(); ++f)
         data.columnas.push_back({source.fields[f].name, source.kinds[f], {}});
-    for (const engine::Record& row : rows) {
-        QVariantList values;
+    data.filas.reserve(rows.size());
+    for (engine::Record& row : rows) {
+        row.resize(source.fields.size());
         for (int f = 0; f < source.fields.size(); ++f)
-            values << (source.kinds[f] == engine::FieldKind::Blob ? QVariant() : row.value(f));
-        data.filas.push_back(values);
+            if (source.kinds[f] == engine::FieldKind::Blob)
+                row[f] = QVariant();
+        data.filas.push_back(std::move(row));
     }
     printing::ExportacionDatos workbook(std::move(data));
     workbook.numerarFilas = false;
@@ -425,7 +426,7 @@ QVector<FileMove> reversed(const QVector<FileMove>& moves)
 // Writes the new files in a private folder beside the target and moves them in once all are
 // written. The old table's files are moved aside first and deleted only when every new file is in
 // place: on any failure the new files go out and the old ones come back.
-void writeFiles(const ExportTarget& target, const ExportSource& source, const ExportOptions& options)
+void writeFiles(const ExportTarget& target, ExportSource& source, const ExportOptions& options)
 {
     const QFileInfo info(target.file);
     QTemporaryDir staging(info.dir().filePath(QStringLiteral(".quillon-export-XXXXXX")));
@@ -433,18 +434,19 @@ void writeFiles(const ExportTarget& target, const ExportSource& source, const Ex
         throwUnwritable(target.file, staging.errorString());
     const QDir stagingFolder(staging.path());
     const QString staged = stagingFolder.filePath(info.fileName());
+    prepareRows(source, options, target.format == ExportFormat::Xlsx ? 0 : options.codePage);
     switch (target.format) {
     case ExportFormat::Paradox:
-        writeParadox(staged, source, options, preparedRows(source, options, options.codePage));
+        writeParadox(staged, source, options, source.rows);
         break;
     case ExportFormat::Dbase:
-        writeDbase(staged, source, options, preparedRows(source, options, options.codePage));
+        writeDbase(staged, source, options, std::move(source.rows));
         break;
     case ExportFormat::Ascii:
-        writeAscii(staged, source, options, preparedRows(source, options, options.codePage));
+        writeAscii(staged, source, options, source.rows);
         break;
     case ExportFormat::Xlsx:
-        writeXlsx(staged, source, preparedRows(source, options, 0));
+        writeXlsx(staged, source, std::move(source.rows));
         break;
     case ExportFormat::EngineDatabase:
         break;
@@ -515,27 +517,25 @@ ExportSource exportSourceOf(engine::Cursor& dataset, const TableStructure* struc
     }
     if (structure)
         source.indexes = structure->indexes;
-    printing::DatosExportados data = printing::datosDeCursor(dataset, {});
-    source.rows.reserve(data.filas.size());
-    for (QVariantList& values : data.filas) {
-        if (stored.size() == dataset.fieldCount()) {
-            source.rows.push_back(std::move(values));
-            continue;
-        }
+    const FrozenWalk walk(dataset);
+    for (dataset.first(); !dataset.eof(); dataset.next()) {
         engine::Record row;
+        row.reserve(stored.size());
         for (const int i : stored)
-            row << values.value(i);
+            row << dataset.field(i).value();
         source.rows.push_back(std::move(row));
     }
     return source;
 }
 
-void exportTable(const ExportSource& source, const ExportTarget& target, const ExportOptions& options)
+void exportTable(ExportSource source, const ExportTarget& target, const ExportOptions& options)
 {
-    if (target.format == ExportFormat::EngineDatabase)
-        writeEngine(*target.database, target.tableName, source, options, preparedRows(source, options, 0));
-    else
+    if (target.format == ExportFormat::EngineDatabase) {
+        prepareRows(source, options, 0);
+        writeEngine(*target.database, target.tableName, source, options, source.rows);
+    } else {
         writeFiles(target, source, options);
+    }
 }
 
 } // namespace viewer

@@ -1,5 +1,7 @@
 #include "printing/printer_provider.h"
 
+#include "printing/report_output.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -45,7 +47,18 @@ QString PrinterProvider::defaultPrinter()
     return QPrinterInfo::defaultPrinterName();
 }
 
+QPrinterInfo PrinterProvider::jobPrinter(const QString& printerName)
+{
+    const QString name = installedPrinterOrDefault(printerName);
+    return name.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(name);
+}
+
 std::unique_ptr<QPrinter> PrinterProvider::printerForJob(const QString& title, const QString& printerName)
+{
+    return printerForJob(title, jobFolder().isEmpty() ? jobPrinter(printerName) : QPrinterInfo());
+}
+
+std::unique_ptr<QPrinter> PrinterProvider::printerForJob(const QString& title, const QPrinterInfo& target)
 {
     std::unique_ptr<QPrinter> printer;
     if (!jobFolder().isEmpty()) {
@@ -54,12 +67,9 @@ std::unique_ptr<QPrinter> PrinterProvider::printerForJob(const QString& title, c
         printer->setOutputFileName(nextJobFile(jobFolder()));
         printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     } else {
-        QString name = printerName;
-        if (name.isEmpty() || QPrinterInfo::printerInfo(name).isNull())
-            name = defaultPrinter();
-        if (name.isEmpty())
+        if (target.isNull())
             return nullptr;
-        printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+        printer = std::make_unique<QPrinter>(target, QPrinter::HighResolution);
     }
     printer->setFullPage(true);
     printer->setDocName(title);

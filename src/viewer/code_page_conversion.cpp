@@ -37,20 +37,26 @@ constexpr std::array<unsigned char, 256> oemToAnsiTable()
 
 constexpr std::array<unsigned char, 256> kOemToAnsi = oemToAnsiTable();
 
-QByteArray mapped(QByteArrayView bytes, const std::array<unsigned char, 256>& table)
+QByteArray mapped(QByteArrayView bytes, const std::array<unsigned char, 256>& table, qsizetype* unmapped)
 {
     QByteArray out(bytes.data(), bytes.size());
-    for (char& c : out)
-        if (const unsigned char to = table[static_cast<unsigned char>(c)])
-            c = static_cast<char>(to);
+    if (unmapped)
+        *unmapped = -1;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const unsigned char from = static_cast<unsigned char>(out[i]);
+        if (const unsigned char to = table[from])
+            out[i] = static_cast<char>(to);
+        else if (from >= 0x80 && unmapped && *unmapped < 0)
+            *unmapped = i;
+    }
     return out;
 }
 
 } // namespace
 
-QByteArray preciseOemToAnsi(QByteArrayView bytes) { return mapped(bytes, kOemToAnsi); }
+QByteArray preciseOemToAnsi(QByteArrayView bytes, qsizetype* unmapped) { return mapped(bytes, kOemToAnsi, unmapped); }
 
-QByteArray preciseAnsiToOem(QByteArrayView bytes) { return mapped(bytes, kAnsiToOem); }
+QByteArray preciseAnsiToOem(QByteArrayView bytes, qsizetype* unmapped) { return mapped(bytes, kAnsiToOem, unmapped); }
 
 std::optional<QString> convertText(const QString& text, const ConversionOptions& options, QString* badCharacter)
 {
@@ -61,7 +67,14 @@ std::optional<QString> convertText(const QString& text, const ConversionOptions&
         const std::optional<QByteArray> bytes = encodeCodePage(text, options.ansiCodePage, badCharacter);
         if (!bytes)
             return std::nullopt;
-        const QByteArray converted = toAnsi ? preciseOemToAnsi(*bytes) : preciseAnsiToOem(*bytes);
+        qsizetype unmapped = -1;
+        const QByteArray converted = toAnsi ? preciseOemToAnsi(*bytes, &unmapped) : preciseAnsiToOem(*bytes, &unmapped);
+        // The ANSI code page keeps one byte a character: the byte's place is the character's.
+        if (unmapped >= 0) {
+            if (badCharacter)
+                *badCharacter = text.mid(unmapped, 1);
+            return std::nullopt;
+        }
         // A byte the ANSI code page leaves undefined has no character to stand for it.
         QString result = decodeCodePage(converted, options.ansiCodePage);
         if (const qsizetype at = result.indexOf(QChar::ReplacementCharacter); at >= 0) {

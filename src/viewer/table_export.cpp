@@ -6,6 +6,7 @@
 #include "engine/dbf_file.h"
 #include "engine/table.h"
 #include "printing/exportacion_datos.h"
+#include "viewer/frozen_walk.h"
 #include "viewer/paradox_format.h"
 #include "viewer/text_format.h"
 #include "viewer/viewer_error.h"
@@ -58,13 +59,12 @@ bool isBinary(const QString& typeName)
                           .arg(character));
 }
 
-// The records with their text converted, every text checked against the new file's code page
+// Converts the records' text where asked and checks every text against the new file's code page
 // (0: the target keeps any character).
-std::vector<engine::Record> preparedRows(const ExportSource& source, const ExportOptions& options, int codePage)
+void prepareRows(ExportSource& source, const ExportOptions& options, int codePage)
 {
-    std::vector<engine::Record> rows = source.rows;
-    for (size_t r = 0; r < rows.size(); ++r) {
-        engine::Record& row = rows[r];
+    for (size_t r = 0; r < source.rows.size(); ++r) {
+        engine::Record& row = source.rows[r];
         for (int f = 0; f < source.fields.size(); ++f) {
             const QVariant& value = row.value(f);
             if (value.isNull() || !engine::isTextKind(source.kinds[f]))
@@ -82,7 +82,6 @@ std::vector<engine::Record> preparedRows(const ExportSource& source, const Expor
                 refuseCharacter(source.fields[f].name, qsizetype(r) + 1, bad);
         }
     }
-    return rows;
 }
 
 QStringList primaryKeyOf(const ExportSource& source)
@@ -318,17 +317,19 @@ void writeAscii(const QString& path, const ExportSource& source, const ExportOpt
 
 // ---- Workbook --------------------------------------------------------------------------------
 
-void writeXlsx(const QString& path, const ExportSource& source, const std::vector<engine::Record>& rows)
+void writeXlsx(const QString& path, const ExportSource& source, std::vector<engine::Record> rows)
 {
     printing::DatosExportados data;
     data.titulo = QFileInfo(path).completeBaseName();
     for (int f = 0; f < source.fields.size(); ++f)
         data.columnas.push_back({source.fields[f].name, source.kinds[f], {}});
-    for (const engine::Record& row : rows) {
-        QVariantList values;
+    data.filas.reserve(rows.size());
+    for (engine::Record& row : rows) {
+        row.resize(source.fields.size());
         for (int f = 0; f < source.fields.size(); ++f)
-            values << (source.kinds[f] == engine::FieldKind::Blob ? QVariant() : row.value(f));
-        data.filas.push_back(values);
+            if (source.kinds[f] == engine::FieldKind::Blob)
+                row[f] = QVariant();
+        data.filas.push_back(std::move(row));
     }
     printing::ExportacionDatos workbook(std::move(data));
     workbook.numerarFilas = false;
@@ -395,38 +396,81 @@ QStringList filesOfTable(const QString& path, ExportFormat format)
     return files;
 }
 
+struct FileMove {
+    QString from;
+    QString to;
+};
+
+// Renames each file in turn, never over an existing name. On the first that fails, the ones done
+// are moved back and the failed name is returned; an empty string when all moved.
+QString moveAll(const QVector<FileMove>& moves)
+{
+    for (qsizetype i = 0; i < moves.size(); ++i) {
+        if (QFile::rename(moves[i].from, moves[i].to))
+            continue;
+        for (qsizetype done = i; done-- > 0;)
+            QFile::rename(moves[done].to, moves[done].from);
+        return moves[i].to;
+    }
+    return {};
+}
+
+QVector<FileMove> reversed(const QVector<FileMove>& moves)
+{
+    QVector<FileMove> back;
+    for (const FileMove& move : moves)
+        back << FileMove{move.to, move.from};
+    return back;
+}
+
 // Writes the new files in a private folder beside the target and moves them in once all are
-// written: a failure leaves the folder as it was (an overwritten table included).
-void writeFiles(const ExportTarget& target, const ExportSource& source, const ExportOptions& options)
+// written. The old table's files are moved aside first and deleted only when every new file is in
+// place: on any failure the new files go out and the old ones come back.
+void writeFiles(const ExportTarget& target, ExportSource& source, const ExportOptions& options)
 {
     const QFileInfo info(target.file);
     QTemporaryDir staging(info.dir().filePath(QStringLiteral(".quillon-export-XXXXXX")));
     if (!staging.isValid())
         throwUnwritable(target.file, staging.errorString());
-    const QString staged = QDir(staging.path()).filePath(info.fileName());
+    const QDir stagingFolder(staging.path());
+    const QString staged = stagingFolder.filePath(info.fileName());
+    prepareRows(source, options, target.format == ExportFormat::Xlsx ? 0 : options.codePage);
     switch (target.format) {
     case ExportFormat::Paradox:
-        writeParadox(staged, source, options, preparedRows(source, options, options.codePage));
+        writeParadox(staged, source, options, source.rows);
         break;
     case ExportFormat::Dbase:
-        writeDbase(staged, source, options, preparedRows(source, options, options.codePage));
+        writeDbase(staged, source, options, std::move(source.rows));
         break;
     case ExportFormat::Ascii:
-        writeAscii(staged, source, options, preparedRows(source, options, options.codePage));
+        writeAscii(staged, source, options, source.rows);
         break;
     case ExportFormat::Xlsx:
-        writeXlsx(staged, source, preparedRows(source, options, 0));
+        writeXlsx(staged, source, std::move(source.rows));
         break;
     case ExportFormat::EngineDatabase:
         break;
     }
-    for (const QString& old : filesOfTable(target.file, target.format))
-        if (!QFile::remove(old))
-            throwUnwritable(old, QStringLiteral("remove"));
     const QDir folder = info.dir();
-    for (const QFileInfo& file : QDir(staging.path()).entryInfoList(QDir::Files | QDir::Hidden))
-        if (!QFile::rename(file.filePath(), folder.filePath(file.fileName())))
-            throwUnwritable(folder.filePath(file.fileName()), QStringLiteral("rename"));
+    QVector<FileMove> newIn;
+    for (const QFileInfo& file : stagingFolder.entryInfoList(QDir::Files | QDir::Hidden))
+        newIn << FileMove{file.filePath(), folder.filePath(file.fileName())};
+    const QString asideName = QStringLiteral("old");
+    if (!stagingFolder.mkdir(asideName))
+        throwUnwritable(stagingFolder.filePath(asideName), QStringLiteral("mkdir"));
+    const QDir aside(stagingFolder.filePath(asideName));
+    QVector<FileMove> oldOut;
+    for (const QString& old : filesOfTable(target.file, target.format))
+        oldOut << FileMove{old, aside.filePath(QFileInfo(old).fileName())};
+
+    if (const QString failed = moveAll(oldOut); !failed.isEmpty())
+        throwUnwritable(failed, QStringLiteral("rename"));
+    if (const QString failed = moveAll(newIn); !failed.isEmpty()) {
+        // The old table's files stay in the staging folder should they not go back.
+        if (!moveAll(reversed(oldOut)).isEmpty())
+            staging.setAutoRemove(false);
+        throwUnwritable(failed, QStringLiteral("rename"));
+    }
 }
 
 } // namespace
@@ -473,16 +517,12 @@ ExportSource exportSourceOf(engine::Cursor& dataset, const TableStructure* struc
     }
     if (structure)
         source.indexes = structure->indexes;
-    printing::DatosExportados data = printing::datosDeCursor(dataset, {});
-    source.rows.reserve(data.filas.size());
-    for (QVariantList& values : data.filas) {
-        if (stored.size() == dataset.fieldCount()) {
-            source.rows.push_back(std::move(values));
-            continue;
-        }
+    const FrozenWalk walk(dataset);
+    for (dataset.first(); !dataset.eof(); dataset.next()) {
         engine::Record row;
+        row.reserve(stored.size());
         for (const int i : stored)
-            row << values.value(i);
+            row << dataset.field(i).value();
         source.rows.push_back(std::move(row));
     }
     // A text column of no declared width (a query's computed or untyped column) takes the width of
@@ -498,12 +538,14 @@ ExportSource exportSourceOf(engine::Cursor& dataset, const TableStructure* struc
     return source;
 }
 
-void exportTable(const ExportSource& source, const ExportTarget& target, const ExportOptions& options)
+void exportTable(ExportSource source, const ExportTarget& target, const ExportOptions& options)
 {
-    if (target.format == ExportFormat::EngineDatabase)
-        writeEngine(*target.database, target.tableName, source, options, preparedRows(source, options, 0));
-    else
+    if (target.format == ExportFormat::EngineDatabase) {
+        prepareRows(source, options, 0);
+        writeEngine(*target.database, target.tableName, source, options, source.rows);
+    } else {
         writeFiles(target, source, options);
+    }
 }
 
 } // namespace viewer

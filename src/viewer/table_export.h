@@ -58,6 +58,6 @@ struct ExportOptions {
 // them) and its records. Text that the new file's code page cannot hold, or that the conversion
 // cannot convert, fails before anything is written, naming field and record. A failure leaves
 // nothing of the new table behind. Throws engine::DbError (ViewerError for the viewer's own).
-void exportTable(const ExportSource& source, const ExportTarget& target, const ExportOptions& options);
+void exportTable(ExportSource source, const ExportTarget& target, const ExportOptions& options);
 
 } // namespace viewer

@@ -150,6 +150,40 @@ TEST_F(ExportWindow, AnEmptySourceStillReportsTheTableCreated)
     EXPECT_TRUE(dump.records.empty());
 }
 
+// Notes with each message the status and whether the wait cursor stands over it.
+class WaitStateAtMessages final : public MessageService {
+public:
+    explicit WaitStateAtMessages(const TForm1& form) : m_form(form) {}
+    MessageButton show(const MessageRequest& request) override
+    {
+        seen << (QApplication::overrideCursor() ? "wait cursor: " : "") + m_form.statusText(0) + ": " + request.text;
+        return request.effectiveDefault();
+    }
+    PromptAnswer prompt(const PromptRequest&) override { return {}; }
+
+    QStringList seen;
+
+private:
+    const TForm1& m_form;
+    ScopedMessageService m_installed{*this};
+};
+
+TEST_F(ExportWindow, TheWaitStateIsOverBeforeTheMessageThatEndsTheExport)
+{
+    const QString status = form->statusText(0);
+    WaitStateAtMessages state(*form);
+    script.then([](QWidget* m) { saveAs(saveDialog(m), 1, "copy"); });
+    run("NExport");
+    // The key file cannot take its name: a folder stands there.
+    ASSERT_TRUE(QDir(folder()).mkdir("broken.PX"));
+    script.then([](QWidget* m) { saveAs(saveDialog(m), 1, "broken"); });
+    run("NExport");
+    ASSERT_EQ(state.seen.size(), 2);
+    EXPECT_EQ(state.seen[0], status + ": Table \"copy.db\" created.");
+    EXPECT_TRUE(state.seen[1].startsWith(status + ": ")) << state.seen[1].toStdString();
+    EXPECT_EQ(form->statusText(0), status);
+}
+
 TEST_F(ExportWindow, AnEngineDatabaseAsksTheTableNameProposingAFreeOne)
 {
     const QString engineFolder = tmp.filePath("engine");
@@ -164,6 +198,7 @@ TEST_F(ExportWindow, AnEngineDatabaseAsksTheTableNameProposingAFreeOne)
         auto* names = qobject_cast<TEnterForm*>(m);
         ASSERT_NE(names, nullptr);
         seen << names->windowTitle() << names->text() << form->statusText(0);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         names->setText("Orders");
         names->okButton()->click();
     });
@@ -173,7 +208,8 @@ TEST_F(ExportWindow, AnEngineDatabaseAsksTheTableNameProposingAFreeOne)
         names->okButton()->click();
     });
     run("NExport");
-    EXPECT_EQ(seen, QStringList({"Save new table as", "orders1", "Exporting data..."}));
+    EXPECT_EQ(seen, QStringList({"Save new table as", "orders1", form->statusText(0)}));
+    EXPECT_NE(seen[2], "Exporting data...");
     EXPECT_NE(form->statusText(0), "Exporting data...");
     EXPECT_EQ(messages.textos(), QStringList({"Indexes will be lost in data format conversion. Do you wish to continue?",
                                               "Table with this name already exists.\rEnter another name.",

@@ -96,6 +96,31 @@ TEST(CodePageConversion, TextMisreadInOneCodePageComesBackInTheOther)
     EXPECT_FALSE(bad.isEmpty());
 }
 
+TEST(CodePageConversion, TheByteMapRefusesAByteItHasNoLetterFor)
+{
+    struct Case {
+        Conversion direction;
+        QString text;
+        QString bad;
+    };
+    // DOS box drawing (C4, B3) read as Windows text; «, № and — have no DOS byte in the map.
+    const Case cases[] = {
+        {Conversion::OemToAnsi, "a" + decodeCodePage(bytes({0xC4}), 1251), decodeCodePage(bytes({0xC4}), 1251)},
+        {Conversion::OemToAnsi, decodeCodePage(bytes({0x8F, 0xB3}), 1251), decodeCodePage(bytes({0xB3}), 1251)},
+        {Conversion::AnsiToOem, QString::fromUtf8("Привіт «x»"), QString::fromUtf8("«")},
+        {Conversion::AnsiToOem, QString::fromUtf8("№ 5"), QString::fromUtf8("№")},
+        {Conversion::AnsiToOem, QString::fromUtf8("a — b"), QString::fromUtf8("—")},
+    };
+    for (const Case& c : cases) {
+        ConversionOptions options;
+        options.direction = c.direction;
+        options.precise = true;
+        QString bad;
+        EXPECT_EQ(viewer::convertText(c.text, options, &bad), std::nullopt) << c.text.toStdString();
+        EXPECT_EQ(bad, c.bad) << c.text.toStdString();
+    }
+}
+
 const QVector<viewer::ParadoxFormat::Field> kOrderFields = {
     {"Id", pxfLong, 4, 0}, {"Name", pxfAlpha, 20, 0}, {"Notes", pxfMemoBLOb, 20, 0},
     {"Amount", pxfCurrency, 8, 0}, {"Day", pxfDate, 4, 0},
@@ -272,6 +297,28 @@ TEST_F(TableExportTest, AnUnencodableCharacterIsRefusedNamingFieldAndRecordAndMa
     EXPECT_EQ(m_temp.readFile("target/people.dbf"), "old bytes");
 }
 
+TEST_F(TableExportTest, ACharacterTheByteMapCannotConvertIsRefusedAndMakesNoFile)
+{
+    viewer::ExportSource read;
+    read.fields = {{"Name", "String", 20, false}};
+    read.kinds = {engine::FieldKind::Alpha};
+    read.rows = {{QString::fromUtf8("Олена")}, {QString::fromUtf8("№ 5")}};
+    ExportOptions options;
+    options.conversion.direction = Conversion::AnsiToOem;
+    options.conversion.precise = true;
+    ExportTarget target;
+    target.format = ExportFormat::Dbase;
+    target.file = inTarget("names.dbf");
+    try {
+        viewer::exportTable(read, target, options);
+        ADD_FAILURE() << "names.dbf was written";
+    } catch (const viewer::ViewerError& error) {
+        EXPECT_EQ(error.error().message, QString::fromUtf8("The character \"№\" of field Name in record 2 has no place in "
+                                                     "the new table's code page."));
+    }
+    EXPECT_TRUE(targetFiles().isEmpty());
+}
+
 TEST_F(TableExportTest, TheWorkbookPassesUnzipAndOpenpyxlReadsNumbersDatesAndText)
 {
     exportTo("orders.db", ExportFormat::Xlsx, "orders.xlsx");
@@ -332,6 +379,20 @@ TEST_F(TableExportTest, OverwritingATableReplacesItsCompanions)
     EXPECT_EQ(targetFiles(), QStringList({"orders1.MB", "orders1.PX", "orders1.db"}));
     exportTo("empty.db", ExportFormat::Paradox, "orders1.db");
     EXPECT_EQ(targetFiles(), QStringList{"orders1.db"});
+}
+
+TEST_F(TableExportTest, AFailedMoveIntoPlaceLeavesTheOldTableAsItWas)
+{
+    m_temp.writeFile("target/orders1.db", "old table");
+    m_temp.writeFile("target/orders1.MB", "old memos");
+    // The new key file cannot take its name: a folder stands there.
+    ASSERT_TRUE(QDir(target()).mkdir("orders1.PX"));
+    ExportOptions keyed;
+    keyed.copyIndexes = true;
+    EXPECT_THROW(exportTo("orders.db", ExportFormat::Paradox, "orders1.db", keyed), viewer::ViewerError);
+    EXPECT_EQ(targetFiles(), QStringList({"orders1.MB", "orders1.PX", "orders1.db"}));
+    EXPECT_EQ(m_temp.readFile("target/orders1.db"), "old table");
+    EXPECT_EQ(m_temp.readFile("target/orders1.MB"), "old memos");
 }
 
 TEST_F(TableExportTest, AnEngineDatabaseGetsTheTableWithItsKeyAndRecords)

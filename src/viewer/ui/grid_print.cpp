@@ -81,7 +81,9 @@ GridPrintOutcome printGrid(engine::Cursor& dataset, const QVector<GridPrintColum
     if (recordCount <= 0 || columns.isEmpty())
         return GridPrintOutcome::NoRecords;
     const QString title = QStringLiteral("Quillon");
-    std::unique_ptr<QPrinter> printer = printing::PrinterProvider::printerForJob(title);
+    // One job a page, all on the printer worked out here.
+    const QPrinterInfo target = printing::PrinterProvider::jobPrinter();
+    std::unique_ptr<QPrinter> printer = printing::PrinterProvider::printerForJob(title, target);
     if (!printer)
         return GridPrintOutcome::NoPrinter;
     const GridPageScale scale = gridPageScale(QSize(printer->width(), printer->height()),
@@ -99,7 +101,7 @@ GridPrintOutcome printGrid(engine::Cursor& dataset, const QVector<GridPrintColum
         dataset.first();
         for (const ItemRange& recordPage : recordPages) {
             if (!printer)
-                printer = printing::PrinterProvider::printerForJob(title);
+                printer = printing::PrinterProvider::printerForJob(title, target);
             if (!printer)
                 return GridPrintOutcome::NoPrinter;
             QPainter painter;

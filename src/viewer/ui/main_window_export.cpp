@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include <optional>
+
 namespace {
 
 // The hourglass and "Exporting data..." from the start of the work to its end, however it ends.
@@ -226,8 +228,6 @@ void TForm1::NExportClick()
         break;
     }
 
-    const ExportingState exporting([this](const QString& text) { setStatus(0, text); }, statusText(0));
-    repaint();
     const QFileInfo chosen(choice.file);
     m_exportFolder = chosen.absolutePath();
 
@@ -263,10 +263,18 @@ void TForm1::NExportClick()
     options.conversion.ansiCodePage = m_settings.ansiCodePage;
     options.codePage = m_settings.ansiCodePage;
     options.copyIndexes = fromTable && viewer::lowerExtension(choice.file) == sourceExtension;
-    try {
-        viewer::exportTable(viewer::exportSourceOf(*source, fromTable ? &structure : nullptr), target, options);
-    } catch (const engine::DbError& error) {
-        LangMessage(LangMessageKind::Error, error.error().displayText(), error.error().displayText());
+    std::optional<QString> failure; // told once the wait state is over
+    {
+        const ExportingState exporting([this](const QString& text) { setStatus(0, text); }, statusText(0));
+        repaint();
+        try {
+            viewer::exportTable(viewer::exportSourceOf(*source, fromTable ? &structure : nullptr), target, options);
+        } catch (const engine::DbError& error) {
+            failure = error.error().displayText();
+        }
+    }
+    if (failure) {
+        LangMessage(LangMessageKind::Error, *failure, *failure);
         return;
     }
 

@@ -91,6 +91,7 @@ TEST_F(StatementShapes, RunTrustsTheCompiledReadOnlyFlagOverTheLeadingWord) {
     const std::tuple<const char *, bool, bool> cases[] = {
         // statement, read-only as compiled, other cursors read again
         {"WITH x AS (SELECT 1) UPDATE alumnos SET Nombre = 'W' WHERE Codigo = 10", false, true},
+        {"WITH x AS (SELECT 1) UPDATE alumnos SET Nombre = 'R' WHERE Codigo = 10 RETURNING Codigo", false, true},
         {"VALUES (1), (2)", true, false},
         {"SELECT Codigo FROM alumnos", true, false},
     };

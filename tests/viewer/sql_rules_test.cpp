@@ -389,4 +389,13 @@ TEST(ServerSql, TransactionStatementsAreKnownByTheirFirstWords)
         EXPECT_FALSE(viewer::isTransactionControl(viewer::sqlWords(sql, viewer::SqlDialect::Postgres))) << sql;
 }
 
+TEST(ServerSql, TableDefinitionsAreKnownByTheirFirstWords)
+{
+    for (const char* sql : {"CREATE TABLE t (a int)", "create unlogged table t (a int)", "CREATE GLOBAL TEMP TABLE t (a int)",
+                            "DROP TABLE t", "ALTER TABLE t ADD b int"})
+        EXPECT_TRUE(viewer::isTableDefinition(viewer::sqlWords(sql, viewer::SqlDialect::Postgres))) << sql;
+    for (const char* sql : {"CREATE INDEX i ON t (a)", "SELECT 'CREATE TABLE t'", "DELETE FROM \"table\""})
+        EXPECT_FALSE(viewer::isTableDefinition(viewer::sqlWords(sql, viewer::SqlDialect::Postgres))) << sql;
+}
+
 } // namespace

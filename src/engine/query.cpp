@@ -158,7 +158,7 @@ void Query::open()
     });
 }
 
-bool Query::run()
+bool Query::run(std::optional<bool> readOnly)
 {
     if (active())
         close();
@@ -168,7 +168,7 @@ bool Query::run()
     const bool result = q.isSelect();
     if (result)
         takeResult(db, q);
-    if (!result || !isSelect(sql)) {
+    if (!readOnly.value_or(result && isSelect(sql))) {
         db.noteWrite();
         for (Cursor* cursor : db.cursors())
             if (cursor != this)

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <optional>
+
 class QSqlQuery;
 
 namespace engine {
@@ -43,8 +45,9 @@ public:
     int execSql();
     // Runs any one statement as the user typed it: when it has result columns (SELECT, WITH,
     // VALUES, ... RETURNING) its result opens, and true is returned; a statement that may have
-    // written lets every other cursor of the database read again.
-    bool run();
+    // written lets every other cursor of the database read again. `readOnly`: whether it writes
+    // nothing, as compiled (inspectStatement); unknown, only a SELECT or WITH is taken to read.
+    bool run(std::optional<bool> readOnly = std::nullopt);
     void close() override;
 
 protected:

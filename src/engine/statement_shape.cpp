@@ -37,6 +37,10 @@ int recordAccess(void* data, int action, const char* first, const char* second, 
     case SQLITE_CREATE_TABLE: kind = SqlAccess::Kind::CreateTable; break;
     case SQLITE_DROP_TABLE: kind = SqlAccess::Kind::DropTable; break;
     case SQLITE_ALTER_TABLE: kind = SqlAccess::Kind::AlterTable; table = text(second); break;
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT: kind = SqlAccess::Kind::Transaction; table.clear(); break;
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_TEMP_TRIGGER: kind = SqlAccess::Kind::CreateTrigger; table = text(second); break;
     default: break;
     }
     if (kind && !trigger && !table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))

@@ -13,7 +13,9 @@ class Database;
 
 // One thing a statement does to a table, as the database compiles it.
 struct SqlAccess {
-    enum class Kind { Read, Insert, Update, Delete, CreateTable, DropTable, AlterTable };
+    // Transaction: BEGIN, COMMIT, ROLLBACK, SAVEPOINT, RELEASE (no table). CreateTrigger: its
+    // body runs later, unseen by whoever compiles the statements that fire it.
+    enum class Kind { Read, Insert, Update, Delete, CreateTable, DropTable, AlterTable, Transaction, CreateTrigger };
     Kind kind;
     QString table;  // as the database names it
     QString column; // Read and Update: the column; empty otherwise

@@ -1079,6 +1079,22 @@
 <context>
     <name>ViewerSql</name>
     <message>
+        <source>Use the Transactions menu to begin, commit or roll back.</source>
+        <translation>Використовуйте меню «Транзакції», щоб почати, зафіксувати або відмінити зміни.</translation>
+    </message>
+    <message>
+        <source>Triggers cannot be created and VACUUM cannot be run on this database.</source>
+        <translation>У цій базі даних не можна створювати тригери та виконувати VACUUM.</translation>
+    </message>
+    <message>
+        <source>The tables of this database cannot be created, changed or dropped through SQL.</source>
+        <translation>Таблиці цієї бази даних не можна створювати, змінювати або вилучати через SQL.</translation>
+    </message>
+    <message>
+        <source>Only one plain SELECT, INSERT, UPDATE or DELETE statement can be run on this database.</source>
+        <translation>У цій базі даних можна виконати лише один простий запит SELECT, INSERT, UPDATE або DELETE.</translation>
+    </message>
+    <message>
         <source>The users&apos; passwords cannot be read through SQL.</source>
         <translation>Паролі користувачів не можна читати через SQL.</translation>
     </message>

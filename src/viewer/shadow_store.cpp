@@ -65,18 +65,6 @@ ShadowStore::Entry& ShadowStore::add(const QString& listName)
     return added;
 }
 
-void ShadowStore::forget(const QString& listName)
-{
-    const auto it = m_entries.find(listName.toLower());
-    if (it == m_entries.end())
-        return;
-    discardPending(it->second->pending);
-    if (m_database->hasTable(it->second->shadowName))
-        m_database->dropTable(it->second->shadowName);
-    m_order.removeAll(it->second->listName);
-    m_entries.erase(it);
-}
-
 ShadowStore::Entry* ShadowStore::find(const QString& listName)
 {
     const auto it = m_entries.find(listName.toLower());
@@ -99,15 +87,6 @@ const ForeignTable& ShadowStore::describe(Entry& entry)
         entry.described = true;
     }
     return entry.table;
-}
-
-void ShadowStore::forget(Entry& entry)
-{
-    if (entry.loaded)
-        m_database->dropTable(entry.shadowName);
-    entry.loaded = false;
-    entry.described = false;
-    entry.unsaved = false;
 }
 
 void ShadowStore::load(Entry& entry)
@@ -310,6 +289,16 @@ void ShadowStore::forgetChanges()
     for (auto& [key, entry] : m_entries)
         entry->dirty = false;
     m_savepoints.clear();
+    forgetVanishedTables();
+}
+
+void ShadowStore::forgetVanishedTables()
+{
+    for (auto& [key, entry] : m_entries)
+        if (entry->loaded && !m_database->hasTable(entry->shadowName)) {
+            entry->loaded = false;
+            entry->described = false;
+        }
 }
 
 void ShadowStore::startSavepoint()
@@ -335,6 +324,7 @@ void ShadowStore::rollbackSavepoint()
     m_savepoints.pop_back();
     for (auto& [key, entry] : m_entries)
         entry->dirty = changedBefore.contains(key);
+    forgetVanishedTables();
 }
 
 } // namespace viewer

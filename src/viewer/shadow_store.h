@@ -43,8 +43,6 @@ public:
     engine::Database& database() { return *m_database; }
 
     Entry& add(const QString& listName);
-    // The table's files are gone (dropped): its entry and its table in the shadow go too.
-    void forget(const QString& listName);
     QStringList listNames() const { return m_order; }
     Entry* find(const QString& listName);
     Entry& entry(const QString& listName); // throws UnknownTable
@@ -54,11 +52,8 @@ public:
     // file changed since is loaded again.
     void load(Entry& entry);
 
-    // The table's files were written other than through the shadow (an index added): the next
-    // load describes and reads them again. For a table not open and with nothing pending.
-    void forget(Entry& entry);
-
-    // The table leaves the shadow (its rows are read from its file again at the next load).
+    // The table leaves the shadow (its rows are read from its file again at the next load, which
+    // describes them again).
     void unload(Entry& entry);
     // The table leaves the store (deleted or renamed); its entry is gone.
     void remove(const QString& listName);
@@ -97,6 +92,8 @@ public:
 private:
     QString uniqueShadowName(const QString& listName) const;
     QString renameFile(const QString& from, const QString& to) const;
+    // A rollback took away tables loaded in it: they are loaded again when next named.
+    void forgetVanishedTables();
 
     QTemporaryDir m_folder;
     std::unique_ptr<engine::Database> m_database;

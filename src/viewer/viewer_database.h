@@ -17,6 +17,7 @@ namespace viewer {
 class ViewerTable;
 class ViewerQuery;
 struct SqlPlan;
+struct SqlWords;
 class ShadowStore;
 class AccessFile;
 
@@ -171,6 +172,7 @@ private:
     void openEngine(engine::Database& database);
     // viewer_sql.cpp
     bool loadTableNamedIn(const engine::DbError& error);
+    void loadTablesNamedIn(const SqlWords& words);
     bool runOnShadow(ViewerQuery& query, const SqlPlan& plan);
     engine::Database* ownDatabase() const { return m_ownEngine ? m_ownEngine.get() : &m_session->database(m_name); }
 };

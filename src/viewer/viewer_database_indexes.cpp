@@ -80,10 +80,10 @@ void ViewerDatabase::addIndex(const QString& table, const NewIndex& index)
     try {
         m_shadow->finishWrite(entry);
     } catch (...) {
-        m_shadow->forget(entry);
+        m_shadow->unload(entry);
         throw;
     }
-    m_shadow->forget(entry);
+    m_shadow->unload(entry);
 }
 
 void ViewerDatabase::deleteIndex(const QString& table, const QString& name)

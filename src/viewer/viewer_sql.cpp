@@ -7,6 +7,8 @@
 #include "viewer/live_result.h"
 #include "viewer/paradox_format.h"
 #include "viewer/shadow_store.h"
+#include "viewer/sql_statement_rules.h"
+#include "viewer/sql_words.h"
 #include "viewer/viewer_database.h"
 #include "viewer/viewer_query.h"
 #include "viewer/viewer_table.h"
@@ -175,6 +177,17 @@ bool ViewerDatabase::loadTableNamedIn(const engine::DbError& error)
     return false;
 }
 
+void ViewerDatabase::loadTablesNamedIn(const SqlWords& words)
+{
+    if (!m_shadow)
+        return;
+    for (const QString& listName : m_shadow->listNames()) {
+        ShadowStore::Entry& entry = m_shadow->entry(listName);
+        if (!entry.loaded && words.contains(entry.shadowName))
+            m_shadow->load(entry);
+    }
+}
+
 bool ViewerDatabase::runStatement(ViewerQuery& query, const QString& statement)
 {
     engine::Database& db = engineDatabase();
@@ -182,6 +195,13 @@ bool ViewerDatabase::runStatement(ViewerQuery& query, const QString& statement)
     plan.sql = engine::rewriteTableNames(statement);
     query.setSql(plan.sql);
     query.setMaskedColumns({});
+    const bool onSqlite = db.backend().driverName() == QLatin1String("SQLITE");
+    const SqlWords words = sqlWords(plan.sql, onSqlite ? SqlDialect::Sqlite : SqlDialect::Postgres);
+    // The connection's transaction is the Transactions menu's: the files are written at its Commit.
+    if (isTransactionControl(words))
+        refuse(transactionControlRefused());
+    // Named before compiling: IF EXISTS / IF NOT EXISTS would not miss a file's table.
+    loadTablesNamedIn(words);
     std::optional<engine::StatementShape> shape;
     for (;;) {
         try {
@@ -197,15 +217,29 @@ bool ViewerDatabase::runStatement(ViewerQuery& query, const QString& statement)
     if (m_pumbrelShared)
         hidden << std::pair{kUsers, kMaskedField};
     if (!shape) {
-        // The server compiles nothing ahead: the users' table stays out of its statements.
-        static const QRegularExpression users(QStringLiteral("\\busuarios\\b"), QRegularExpression::CaseInsensitiveOption);
-        if (m_pumbrelShared && users.match(statement).hasMatch())
-            refuse(tr("The users' passwords cannot be read through SQL."));
+        if (!m_shadow && isTableDefinition(words))
+            refuse(tableDefinitionRefused());
+        if (m_pumbrelShared)
+            if (const std::optional<QString> why = sharedServerRefusal(plan.sql))
+                refuse(*why);
         if (!m_pumbrelShared || allowWrite())
             return query.run();
         refuse(viewerMessage(ViewerErrorCode::AdminRefused));
     }
     plan.shape = *shape;
+    using Kind = engine::SqlAccess::Kind;
+    const auto does = [&](std::initializer_list<Kind> kinds) {
+        return std::any_of(plan.shape.accesses.begin(), plan.shape.accesses.end(),
+                           [&](const engine::SqlAccess& a) { return std::find(kinds.begin(), kinds.end(), a.kind) != kinds.end(); });
+    };
+    if (does({Kind::Transaction}))
+        refuse(transactionControlRefused());
+    // A trigger's body runs later out of the guard's sight; VACUUM INTO copies the whole file.
+    if (m_pumbrelShared && (does({Kind::CreateTrigger}) || words.first() == QLatin1String("VACUUM")))
+        refuse(tr("Triggers cannot be created and VACUUM cannot be run on this database."));
+    // The engine's catalogue would not know of them.
+    if (!m_shadow && does({Kind::CreateTable, Kind::DropTable, Kind::AlterTable}))
+        refuse(tableDefinitionRefused());
 
     const bool readsMasked = std::any_of(plan.shape.accesses.begin(), plan.shape.accesses.end(), [&](const engine::SqlAccess& a) {
         return m_pumbrelShared && a.kind == engine::SqlAccess::Kind::Read && sameName(a.table, kUsers) &&
@@ -228,16 +262,16 @@ bool ViewerDatabase::runStatement(ViewerQuery& query, const QString& statement)
     }
     engine::HiddenColumns guard(db, hidden);
     if (!m_shadow || plan.shape.readOnly)
-        return query.run();
+        return query.run(plan.shape.readOnly);
 
     for (const engine::SqlAccess& access : std::as_const(plan.shape.accesses)) {
         ShadowStore::Entry* entry = nullptr;
         for (const QString& listName : m_shadow->listNames())
             if (ShadowStore::Entry& e = m_shadow->entry(listName); e.loaded && sameName(e.shadowName, access.table))
                 entry = &e;
-        using Kind = engine::SqlAccess::Kind;
         if (access.kind == Kind::CreateTable) {
-            if (!plan.created.contains(access.table, Qt::CaseInsensitive))
+            // CREATE TABLE IF NOT EXISTS of a table there is no new table.
+            if (!entry && !plan.created.contains(access.table, Qt::CaseInsensitive))
                 plan.created << access.table;
             continue;
         }
@@ -295,7 +329,7 @@ bool ViewerDatabase::runOnShadow(ViewerQuery& query, const SqlPlan& plan)
     const bool ownTransaction = !inTransaction();
     if (!ownTransaction) {
         // The user's transaction: the files are written at its Commit.
-        const bool opened = query.run();
+        const bool opened = query.run(plan.shape.readOnly);
         for (ShadowStore::Entry* entry : plan.written)
             entry->dirty = true;
         return opened;
@@ -303,6 +337,21 @@ bool ViewerDatabase::runOnShadow(ViewerQuery& query, const SqlPlan& plan)
     std::vector<FileStep> steps;
     bool committed = false;
     bool opened = false;
+    // Once the shadow committed, the statement took effect: the folder's list follows it even when
+    // a file failed to take its new content (that table stays unsaved, to be written again).
+    const auto keepTheListTrue = [&] {
+        for (const FileStep& step : steps)
+            if (!step.aside.isEmpty())
+                QFile::remove(step.aside);
+        for (ShadowStore::Entry* entry : plan.dropped)
+            m_shadow->remove(entry->listName);
+        for (const QString& table : plan.created) {
+            const QString file = table + QStringLiteral(".db");
+            addFileTable(file);
+            if (ShadowStore::Entry* entry = m_shadow->find(file))
+                m_shadow->describe(*entry); // finds its companions
+        }
+    };
     db.startTransaction();
     try {
         if (!plan.dropped.isEmpty()) {
@@ -320,7 +369,7 @@ bool ViewerDatabase::runOnShadow(ViewerQuery& query, const SqlPlan& plan)
                 }
             }
         } else {
-            opened = query.run();
+            opened = query.run(plan.shape.readOnly);
         }
         for (ShadowStore::Entry* entry : plan.written)
             entry->dirty = true;
@@ -337,23 +386,14 @@ bool ViewerDatabase::runOnShadow(ViewerQuery& query, const SqlPlan& plan)
                 db.rollback();
             m_shadow->forgetChanges();
             undo(steps);
+        } else {
+            keepTheListTrue();
         }
         if (query.active())
             query.close();
         throw;
     }
-    for (const FileStep& step : steps)
-        if (!step.aside.isEmpty())
-            QFile::remove(step.aside);
-    for (ShadowStore::Entry* entry : plan.dropped)
-        m_shadow->forget(entry->listName);
-    for (const QString& table : plan.created) {
-        const QString file = table + QStringLiteral(".db");
-        ShadowStore::Entry& entry = m_shadow->add(file);
-        entry.format = foreignFormatFor(QDir(m_folder).filePath(file), m_options);
-        m_shadow->describe(entry); // finds its companions
-
-    }
+    keepTheListTrue();
     return opened;
 }
 

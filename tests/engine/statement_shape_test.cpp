@@ -66,6 +66,45 @@ TEST_F(StatementShapes, CompiledAheadTheStatementTellsWhatItTouches) {
     EXPECT_NE(table->field("Nombre").asString(), "Y");
 }
 
+TEST_F(StatementShapes, TransactionStatementsAndTriggersAreTold) {
+    if (onPostgres())
+        return;
+    using Kind = engine::SqlAccess::Kind;
+    const std::pair<const char *, Kind> cases[] = {
+        {"BEGIN IMMEDIATE", Kind::Transaction},
+        {"COMMIT", Kind::Transaction},
+        {"ROLLBACK", Kind::Transaction},
+        {"SAVEPOINT a", Kind::Transaction},
+        {"RELEASE a", Kind::Transaction},
+        {"CREATE TRIGGER t AFTER INSERT ON alumnos BEGIN SELECT 1; END", Kind::CreateTrigger},
+        {"CREATE TEMP TRIGGER t AFTER INSERT ON alumnos BEGIN SELECT 1; END", Kind::CreateTrigger},
+    };
+    for (const auto &[sql, kind] : cases) {
+        SCOPED_TRACE(sql);
+        const engine::StatementShape shape = *engine::inspectStatement(db(), QString::fromUtf8(sql));
+        EXPECT_TRUE(std::any_of(shape.accesses.begin(), shape.accesses.end(),
+                                [kind](const engine::SqlAccess &a) { return a.kind == kind; }));
+    }
+}
+
+TEST_F(StatementShapes, RunTrustsTheCompiledReadOnlyFlagOverTheLeadingWord) {
+    const std::tuple<const char *, bool, bool> cases[] = {
+        // statement, read-only as compiled, other cursors read again
+        {"WITH x AS (SELECT 1) UPDATE alumnos SET Nombre = 'W' WHERE Codigo = 10", false, true},
+        {"WITH x AS (SELECT 1) UPDATE alumnos SET Nombre = 'R' WHERE Codigo = 10 RETURNING Codigo", false, true},
+        {"VALUES (1), (2)", true, false},
+        {"SELECT Codigo FROM alumnos", true, false},
+    };
+    for (const auto &[sql, readOnly, noted] : cases) {
+        SCOPED_TRACE(sql);
+        const quint64 before = engine::Database::writeGeneration();
+        engine::Query query(db());
+        query.setSql(QString::fromUtf8(sql));
+        query.run(readOnly);
+        EXPECT_EQ(engine::Database::writeGeneration() > before, noted);
+    }
+}
+
 TEST_F(StatementShapes, HiddenColumnsReadAsNullWhileTheGuardLives) {
     const auto names = [this] {
         engine::Query query(db());

@@ -11,6 +11,7 @@
 #include "support/temp_folder.h"
 #include "viewer/paradox_format.h"
 #include "viewer/query_history.h"
+#include "viewer/sql_statement_rules.h"
 #include "viewer/sql_text.h"
 #include "viewer/viewer_database.h"
 #include "viewer/viewer_error.h"
@@ -176,6 +177,56 @@ TEST_F(FolderSql, AnOpenTableIsNotDropped)
     EXPECT_EQ(open->recordCount(), 2);
 }
 
+TEST_F(FolderSql, TypedTransactionStatementsAreRefused)
+{
+    for (const char* sql : {"BEGIN", "begin immediate", "/* go */ BEGIN TRANSACTION", "COMMIT", "END", "ROLLBACK",
+                            "SAVEPOINT a", "RELEASE a"}) {
+        EXPECT_THROW(run(sql), viewer::ViewerError) << sql;
+        EXPECT_FALSE(db->inTransaction()) << sql;
+    }
+    // Inside the menu's transaction a typed COMMIT would keep the change out of the file.
+    db->startTransaction();
+    EXPECT_FALSE(run("UPDATE orders SET Name = 'Eva' WHERE Id = 1"));
+    EXPECT_THROW(run("COMMIT"), viewer::ViewerError);
+    ASSERT_TRUE(db->inTransaction());
+    db->commit();
+    const ParadoxDump dump = dumpParadox(path("orders.db"));
+    ASSERT_EQ(dump.records.size(), 2u);
+    EXPECT_EQ(dump.records[0][1].toByteArray(), "Eva");
+}
+
+TEST_F(FolderSql, IfExistsAndIfNotExistsSeeAFileTableNotYetLoaded)
+{
+    EXPECT_FALSE(run("CREATE TABLE IF NOT EXISTS orders (Id INTEGER, Name VARCHAR(20))"));
+    EXPECT_EQ(dumpParadox(path("orders.db")).records.size(), 2u);
+    EXPECT_TRUE(run("SELECT * FROM orders"));
+    EXPECT_EQ(query->recordCount(), 2);
+    query.reset();
+    db = viewer::ViewerDatabase::open(session, folder());
+    EXPECT_FALSE(run("DROP TABLE IF EXISTS orders"));
+    EXPECT_EQ(files(), QStringList());
+    EXPECT_FALSE(db->tableNames().contains("orders.db"));
+}
+
+TEST_F(FolderSql, ATableLoadedInARolledBackTransactionIsLoadedAgain)
+{
+    db->startTransaction();
+    EXPECT_TRUE(run("SELECT * FROM orders"));
+    db->rollback();
+    ASSERT_TRUE(run("SELECT * FROM orders"));
+    EXPECT_EQ(query->recordCount(), 2);
+
+    query.reset();
+    db = viewer::ViewerDatabase::open(session, folder());
+    db->startTransaction();
+    db->startTransaction();
+    EXPECT_TRUE(run("SELECT * FROM orders"));
+    db->rollback();
+    ASSERT_TRUE(run("SELECT * FROM orders"));
+    EXPECT_EQ(query->recordCount(), 2);
+    db->rollback();
+}
+
 // pumbrel's shared database: the users' Clave is never read through SQL.
 class SharedSql : public testing::Test {
 protected:
@@ -265,6 +316,86 @@ TEST_F(SharedSql, NoStatementCopiesThePasswordElsewhere)
     engine::Table users(*shared, "usuarios");
     users.open();
     EXPECT_EQ(users.field("Usuario").asString(), "ADMIN");
+}
+
+TEST_F(SharedSql, NoTriggerOrVacuumCarriesThePasswordAway)
+{
+    const QString copy = temp.filePath("copy.sqlite");
+    const QString statements[] = {
+        "CREATE TRIGGER t AFTER INSERT ON notas BEGIN INSERT INTO notas SELECT Clave FROM usuarios; END",
+        "CREATE TEMP TRIGGER t AFTER INSERT ON notas BEGIN INSERT INTO notas SELECT Clave FROM usuarios; END",
+        "VACUUM",
+        QStringLiteral("VACUUM INTO '%1'").arg(copy),
+        "BEGIN IMMEDIATE",
+    };
+    for (const QString& sql : statements)
+        EXPECT_THROW(run(sql), viewer::ViewerError) << sql.toStdString();
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_FALSE(run("INSERT INTO notas VALUES ('a note')"));
+    ASSERT_TRUE(run("SELECT Texto FROM notas"));
+    EXPECT_EQ(allValues(), QStringList({"a note"}));
+}
+
+TEST_F(SharedSql, TablesAreNotMadeOrDroppedBehindTheEnginesCatalogue)
+{
+    for (const char* sql : {"CREATE TABLE otra (a INTEGER)", "DROP TABLE notas", "ALTER TABLE notas ADD COLUMN b INTEGER"})
+        EXPECT_THROW(run(sql), viewer::ViewerError) << sql;
+    const QStringList names = db->tableNames();
+    EXPECT_TRUE(names.contains("notas", Qt::CaseInsensitive));
+    EXPECT_FALSE(names.contains("otra", Qt::CaseInsensitive));
+    EXPECT_TRUE(run("SELECT * FROM notas"));
+}
+
+// The server compiles nothing ahead: its statements are judged by their words.
+TEST(ServerSql, OnPumbrelsSharedServerOnlyPlainStatementsRun)
+{
+    const char* allowed[] = {
+        "SELECT * FROM notas",
+        "  with a AS (SELECT 1) SELECT * FROM a",
+        "INSERT INTO notas VALUES ('do; execute; copy')",
+        "UPDATE notas SET texto = $$create function$$ WHERE texto = E'it\\'s'",
+        "DELETE FROM notas WHERE texto = 'x'; -- done",
+    };
+    for (const char* sql : allowed)
+        EXPECT_FALSE(viewer::sharedServerRefusal(QString::fromUtf8(sql)).has_value()) << sql;
+    const char* refused[] = {
+        "SELECT * FROM usuarios",
+        "SELECT * FROM U&\"\\0075suarios\"",
+        "SELECT * FROM u&\"!0075suarios\" UESCAPE '!'",
+        "DO $$ BEGIN EXECUTE 'SELECT clave FROM usu' || 'arios'; END $$",
+        "SELECT 1; DO $$ BEGIN PERFORM 1; END $$",
+        "SELECT $x$'$x$; DO $$ BEGIN PERFORM 1; END $$",
+        "SELECT E'\\''; COPY notas TO '/tmp/x'",
+        "SELECT 1 /* /* */ */ ; DO $$ BEGIN PERFORM 1; END $$",
+        "COPY notas TO '/tmp/notas'",
+        "CREATE FUNCTION f() RETURNS int AS 'SELECT 1' LANGUAGE sql",
+        "CREATE OR REPLACE RULE r AS ON INSERT TO notas DO ALSO NOTIFY x",
+        "SELECT query_to_xml('select clave from usu' || 'arios', true, true, '')",
+        "PREPARE p AS SELECT 1",
+        "EXECUTE p",
+        "CALL p()",
+        "WITH a AS (SELECT 1) SELECT * FROM a; SELECT 2",
+    };
+    for (const char* sql : refused)
+        EXPECT_TRUE(viewer::sharedServerRefusal(QString::fromUtf8(sql)).has_value()) << sql;
+}
+
+TEST(ServerSql, TransactionStatementsAreKnownByTheirFirstWords)
+{
+    for (const char* sql : {"begin", "/* x */ START TRANSACTION", "COMMIT", "END", "ABORT", "ROLLBACK TO a", "SAVEPOINT a",
+                            "RELEASE SAVEPOINT a", "PREPARE TRANSACTION 'x'"})
+        EXPECT_TRUE(viewer::isTransactionControl(viewer::sqlWords(sql, viewer::SqlDialect::Postgres))) << sql;
+    for (const char* sql : {"SELECT 'begin'", "PREPARE p AS SELECT 1", "UPDATE t SET \"commit\" = 1", "-- begin\nSELECT 1"})
+        EXPECT_FALSE(viewer::isTransactionControl(viewer::sqlWords(sql, viewer::SqlDialect::Postgres))) << sql;
+}
+
+TEST(ServerSql, TableDefinitionsAreKnownByTheirFirstWords)
+{
+    for (const char* sql : {"CREATE TABLE t (a int)", "create unlogged table t (a int)", "CREATE GLOBAL TEMP TABLE t (a int)",
+                            "DROP TABLE t", "ALTER TABLE t ADD b int"})
+        EXPECT_TRUE(viewer::isTableDefinition(viewer::sqlWords(sql, viewer::SqlDialect::Postgres))) << sql;
+    for (const char* sql : {"CREATE INDEX i ON t (a)", "SELECT 'CREATE TABLE t'", "DELETE FROM \"table\""})
+        EXPECT_FALSE(viewer::isTableDefinition(viewer::sqlWords(sql, viewer::SqlDialect::Postgres))) << sql;
 }
 
 } // namespace

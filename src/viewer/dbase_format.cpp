@@ -4,7 +4,6 @@
 #include "engine/dbf_file.h"
 #include "engine/errors.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -47,8 +46,7 @@ ForeignTable DbaseFormat::describe()
     table.structure.indexes = productionIndexes(file);
     // Rewriting the file would leave its production index behind (no .mdx writer here).
     if (!table.structure.indexes.isEmpty())
-        table.readOnlyReason = QCoreApplication::translate(
-            "Viewer", "The table has secondary indexes, which cannot be kept up to date here: it is read-only.");
+        table.readOnlyReason = productionIndexReadOnlyReason();
     return table;
 }
 

@@ -3,6 +3,7 @@
 #include "core/code_page.h"
 #include "engine/dbf_file.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -89,6 +90,12 @@ QVector<ViewerIndex> mdxTags(QIODevice& mdx, const QStringList& fieldNames, int 
         tags << index;
     }
     return tags;
+}
+
+QString productionIndexReadOnlyReason()
+{
+    return QCoreApplication::translate(
+        "Viewer", "The table has secondary indexes, which cannot be kept up to date here: it is read-only.");
 }
 
 QVector<ViewerIndex> productionIndexes(const engine::DbfFile& dbf)

@@ -17,6 +17,10 @@ namespace viewer {
 // nothing: the table itself is still read.
 QVector<ViewerIndex> productionIndexes(const engine::DbfFile& dbf);
 
+// Why a table with a production index is read-only: no .mdx writer here, and a rewrite or an edit
+// in place would leave the index behind its table.
+QString productionIndexReadOnlyReason();
+
 // The tags of an .mdx read from `mdx` (open for reading); empty when it is damaged.
 QVector<ViewerIndex> mdxTags(QIODevice& mdx, const QStringList& fieldNames, int codePage);
 

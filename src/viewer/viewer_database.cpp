@@ -195,6 +195,8 @@ bool ViewerDatabase::isReadOnly(const QString& table, QString* why) const
         reason = viewerMessage(ViewerErrorCode::AdminRefused);
     else if (m_shadow)
         reason = m_shadow->describe(m_shadow->entry(table)).readOnlyReason;
+    else if (isDbaseName(table) && !structure(table).indexes.isEmpty())
+        reason = productionIndexReadOnlyReason();
     if (why)
         *why = reason;
     return !reason.isEmpty();

@@ -77,6 +77,8 @@ TEST_F(DbaseIndexesTest, AnEngineDatabasesDbaseTableListsItsTagsToo)
     writeTable(mdxFile(kTags), 1, "CLIENTS.MDX"); // the name differs only in case
     auto db = open();
     expectTags(db->structure("clients.dbf").indexes);
+    // Edited in place, the file would leave its index behind.
+    EXPECT_TRUE(db->openTable("clients.dbf")->isReadOnly());
 }
 
 TEST_F(DbaseIndexesTest, NoProductionIndexOrADamagedOneListsNothing)

@@ -30,15 +30,13 @@
 
 namespace {
 
-class IndexesWindow : public ViewerWindowTest {
+class IndexesWindow : public ViewerFormTest {
 protected:
     void SetUp() override
     {
-        ViewerWindowTest::SetUp();
-        folder = tmp.path() + QStringLiteral("/Data");
-        QDir().mkpath(folder);
+        ViewerFormTest::SetUp();
         {
-            auto db = engine::Database::openFolder(folder);
+            auto db = makeFolder(QStringLiteral("Data"));
             db->createTable({"orders",
                              {{"Code", engine::FieldKind::LongInt, 0},
                               {"Name", engine::FieldKind::Alpha, 20},
@@ -56,18 +54,8 @@ protected:
             }
             db->createTable({"loose", {{"A", engine::FieldKind::LongInt, 0}, {"B", engine::FieldKind::Alpha, 5}}, {}, {}});
         }
-        session = std::make_unique<engine::Session>(tmp.filePath("motor.ini"));
-        engine::Session::setCurrent(session.get());
-        form = std::make_unique<TForm1>(*session, ViewerSettings{});
+        makeForm();
         ASSERT_TRUE(form->OpeningBase(folder));
-    }
-
-    void TearDown() override
-    {
-        ViewerWindowTest::TearDown();
-        form.reset();
-        engine::Session::setCurrent(nullptr);
-        session.reset();
     }
 
     template <typename W>
@@ -103,12 +91,6 @@ protected:
         EXPECT_TRUE(ran);
     }
 
-    TempFolder tmp;
-    QString folder;
-    ScriptedMessageService messages;
-    ScopedMessageService scoped{messages};
-    std::unique_ptr<engine::Session> session;
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(IndexesWindow, ATableWithAPrimaryKeyDisablesPrimaryAndItsRowCannotBeDeleted)

@@ -23,15 +23,13 @@
 
 namespace {
 
-class QueriesWindow : public ViewerWindowTest {
+class QueriesWindow : public ViewerFormTest {
 protected:
     void SetUp() override
     {
-        ViewerWindowTest::SetUp();
-        folder = tmp.path() + QStringLiteral("/data");
-        QDir().mkpath(folder);
+        ViewerFormTest::SetUp();
         {
-            auto db = engine::Database::openFolder(folder);
+            auto db = makeFolder(QStringLiteral("data"));
             db->createTable({"orders",
                              {{"Code", engine::FieldKind::LongInt, 0}, {"Name", engine::FieldKind::Alpha, 20},
                               {"Amount", engine::FieldKind::Money, 0}},
@@ -47,9 +45,7 @@ protected:
                 orders.post();
             }
         }
-        session = std::make_unique<engine::Session>(tmp.filePath("motor.ini"));
-        engine::Session::setCurrent(session.get());
-        form = std::make_unique<TForm1>(*session, ViewerSettings{});
+        makeForm();
         ASSERT_TRUE(form->OpeningBase(folder));
         form->setTableName("orders");
         ASSERT_TRUE(form->OpeningTable());
@@ -57,33 +53,12 @@ protected:
         memo = form->findChild<QPlainTextEdit*>("Memo1");
         panel = form->findChild<QWidget*>("QueryPanel");
     }
-    void TearDown() override
-    {
-        ViewerWindowTest::TearDown();
-        form.reset();
-        engine::Session::setCurrent(nullptr);
-        session.reset();
-    }
-    QAction* action(const char* name) { return form->findChild<QAction*>(QString::fromLatin1(name)); }
     void execute(const QString& sql)
     {
         memo->setPlainText(sql);
         action("NExecute")->trigger();
     }
-    QStringList shownTexts() const
-    {
-        QStringList texts;
-        for (const MessageRequest& m : messages.messages())
-            texts << m.text;
-        return texts;
-    }
 
-    TempFolder tmp;
-    QString folder;
-    ScriptedMessageService messages;
-    ScopedMessageService scoped{messages};
-    std::unique_ptr<engine::Session> session;
-    std::unique_ptr<TForm1> form;
     QPlainTextEdit* memo = nullptr;
     QWidget* panel = nullptr;
 };

@@ -57,6 +57,10 @@ public:
     // The table's files were written other than through the shadow (an index added): the next
     // load describes and reads them again. For a table not open and with nothing pending.
     void forget(Entry& entry);
+    // Before the table's files are rewritten or renamed: ReadOnlyTable ("in use") while a cursor
+    // has it open or the shadow holds changes its files lack (a running transaction, a failed
+    // write), which the rewrite would lose.
+    static void requireSettled(const Entry& entry);
 
     // The table leaves the shadow (its rows are read from its file again at the next load).
     void unload(Entry& entry);

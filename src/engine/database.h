@@ -170,6 +170,8 @@ private:
     // Runs a change of a table's indexes or key in one transaction; a failure forgets the
     // definitions kept in memory, so that they are read again as the rollback left them.
     void changeIndexes(const QString& table, const std::function<void()>& change);
+    // Throws RequiredField when a row of the table has no value in one of `fields`.
+    void requireKeyValues(const TableDef& def, const QStringList& fields);
     void upgradeTable(const TableDef& existing, const TableDef& wanted);
     QString indexSqlName(const TableDef& def, const IndexDef& index) const;
     QString indexColumns(const TableDef& def, const QStringList& fields, bool caseless, bool descending) const;

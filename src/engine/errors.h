@@ -11,6 +11,7 @@ namespace engine {
 enum class ErrorCode : int {
     General = 0x2101,
     KeyViolation = 9729,
+    RequiredField = 9732, // a field that must have a value is empty
     RecordLocked = 10241,
     NotInitialised = 10758,
     FieldTooLong = 0x2E01,

@@ -77,20 +77,26 @@ public:
 
     std::vector<RowId> lockedByOthers(const QString& table, const std::vector<RowId>& rows) override
     {
-        QSqlQuery q = m_db.run(QStringLiteral("SELECT CAST(classid AS BIGINT), CAST(objid AS BIGINT) FROM pg_locks "
-                                              "WHERE locktype = 'advisory' AND granted "
-                                              "AND database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
-                                              "AND objsubid = ? AND pid <> pg_backend_pid()"),
-                               {kOneKey});
-        QSet<quint64> held;
-        while (q.next())
-            held.insert((static_cast<quint64>(q.value(0).toLongLong()) << 32) | static_cast<quint32>(q.value(1).toLongLong()));
+        const QSet<quint64> held = rowKeysHeldByOthers();
         std::vector<RowId> locked;
         if (!held.isEmpty())
             for (RowId row : rows)
                 if (held.contains(static_cast<quint64>(keyOf(table, row))))
                     locked.push_back(row);
         return locked;
+    }
+
+    std::vector<RowId> lockedByOthers(const QString& table) override
+    {
+        // A key does not tell its row: the table's rows are read only when other sessions hold locks.
+        if (rowKeysHeldByOthers().isEmpty())
+            return {};
+        std::vector<RowId> rows;
+        QSqlQuery q = m_db.run(QStringLiteral("SELECT %1 FROM %2").arg(m_db.backend().rowIdColumn(), quoteName(tableKey(table))));
+        while (q.next())
+            rows.push_back(q.value(0).toLongLong());
+        q.finish();
+        return lockedByOthers(table, rows);
     }
 
     int otherLiveSessions() override { return holders(static_cast<quint32>(m_schemaKey), 0, kTwoKeys); }
@@ -107,6 +113,19 @@ private:
     qint64 keyOf(const QString& table, RowId row) const
     {
         return PostgresBackend::rowLockKey(m_schema + QLatin1Char('.') + engine::tableKey(table), row);
+    }
+
+    QSet<quint64> rowKeysHeldByOthers()
+    {
+        QSqlQuery q = m_db.run(QStringLiteral("SELECT CAST(classid AS BIGINT), CAST(objid AS BIGINT) FROM pg_locks "
+                                              "WHERE locktype = 'advisory' AND granted "
+                                              "AND database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+                                              "AND objsubid = ? AND pid <> pg_backend_pid()"),
+                               {kOneKey});
+        QSet<quint64> held;
+        while (q.next())
+            held.insert((static_cast<quint64>(q.value(0).toLongLong()) << 32) | static_cast<quint32>(q.value(1).toLongLong()));
+        return held;
     }
 
     // Other sessions holding the advisory lock (the one-key form shows its high half as classid).

@@ -251,7 +251,7 @@ bool RecordLocks::lockedByOther(const QString& table, RowId row)
     return !holder.isEmpty() && holder != m_sessionId;
 }
 
-std::vector<RowId> RecordLocks::lockedByOthers(const QString& table, const std::vector<RowId>& rows)
+std::vector<RowId> RecordLocks::lockedByOthers(const QString& table)
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
@@ -259,15 +259,42 @@ std::vector<RowId> RecordLocks::lockedByOthers(const QString& table, const std::
     q.addBindValue(table.toLower());
     q.addBindValue(m_sessionId);
     q.exec();
-    QSet<RowId> held;
-    while (q.next())
-        held.insert(q.value(0).toLongLong());
     std::vector<RowId> locked;
-    if (!held.isEmpty())
-        for (RowId row : rows)
-            if (held.contains(row))
-                locked.push_back(row);
+    while (q.next())
+        locked.push_back(q.value(0).toLongLong());
     return locked;
+}
+
+std::vector<RowId> RecordLocks::lockedByOthers(const QString& table, const std::vector<RowId>& rows)
+{
+    const std::vector<RowId> all = lockedByOthers(table);
+    if (all.empty())
+        return {};
+    const QSet<RowId> held(all.begin(), all.end());
+    std::vector<RowId> locked;
+    for (RowId row : rows)
+        if (held.contains(row))
+            locked.push_back(row);
+    return locked;
+}
+
+void RecordLocks::takeAndDrop(const QString& table, const std::vector<RowId>& rows)
+{
+    // Taking the lock clears a gone session's lock and fails (10241) on a live one.
+    for (RowId row : rows) {
+        acquire(table, row);
+        release(table, row);
+    }
+}
+
+void RecordLocks::requireNoneLockedByOthers(const QString& table, const std::vector<RowId>& rows)
+{
+    takeAndDrop(table, lockedByOthers(table, rows));
+}
+
+void RecordLocks::requireNoneLockedByOthers(const QString& table)
+{
+    takeAndDrop(table, lockedByOthers(table));
 }
 
 void RecordLocks::heartbeat()

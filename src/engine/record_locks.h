@@ -49,6 +49,13 @@ public:
     // Of `rows`, those whose lock another session holds, asked all at once (a session that is
     // gone included: taking the lock tells).
     virtual std::vector<RowId> lockedByOthers(const QString& table, const std::vector<RowId>& rows);
+    // Of all the table's rows, those whose lock another session holds (a gone one included).
+    virtual std::vector<RowId> lockedByOthers(const QString& table);
+    // In place of taking and dropping the lock of each of `rows` (of every row of the table in the
+    // second form): fails with 10241 when another session that still runs holds one of them; the
+    // locks of sessions that are gone are removed on the way.
+    void requireNoneLockedByOthers(const QString& table, const std::vector<RowId>& rows);
+    void requireNoneLockedByOthers(const QString& table);
     // Marks this session alive.
     virtual void heartbeat();
     // Removes the locks of sessions that no longer run; the number of sessions removed.
@@ -72,6 +79,7 @@ private:
     bool isStale(const Holder& holder) const;
     void removeSession(const QString& sessionId);
     QString holderOf(const QString& table, RowId row);
+    void takeAndDrop(const QString& table, const std::vector<RowId>& rows);
 
     SessionIdentity m_identity;
     QString m_sessionId;

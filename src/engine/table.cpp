@@ -1115,10 +1115,7 @@ bool Table::writesViewAtOnce(bool editing) const
 void Table::checkLocksOfOthers(const std::vector<RowId>& ids)
 {
     // As doDelete does for one row: the lock of a session that is gone does not stop it.
-    for (RowId id : m_database->locks().lockedByOthers(m_def.name, ids)) {
-        m_database->locks().acquire(m_def.name, id);
-        m_database->locks().release(m_def.name, id);
-    }
+    m_database->locks().requireNoneLockedByOthers(m_def.name, ids);
 }
 
 void Table::doDelete()

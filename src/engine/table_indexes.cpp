@@ -28,6 +28,18 @@ QStringList storedNames(const TableDef& def, const QStringList& fields)
 
 } // namespace
 
+void Database::requireKeyValues(const TableDef& def, const QStringList& fields)
+{
+    QStringList empty;
+    for (const QString& field : fields)
+        empty << m_backend->columnName(field) + QStringLiteral(" IS NULL");
+    QSqlQuery found = run(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(sqlTable(def.name), empty.join(QStringLiteral(" OR "))));
+    if (found.next())
+        throw DbError(ErrorCode::RequiredField,
+                      QStringLiteral("La tabla %1 tiene filas sin valor en los campos de la clave primaria (%2)")
+                          .arg(def.name, fields.join(QStringLiteral(", "))));
+}
+
 void Database::changeIndexes(const QString& table, const std::function<void()>& change)
 {
     forgetStatements();
@@ -95,6 +107,8 @@ void Database::addPrimaryKey(const QString& table, const QStringList& fields)
     TableDef keyed = existing;
     keyed.primaryKey = storedNames(existing, fields);
     changeIndexes(table, [&] {
+        // SQLite would give empty keys values of its own (an integer key becomes the row id).
+        requireKeyValues(existing, keyed.primaryKey);
         if (m_backend->primaryKeyAsIndex()) {
             createPrimaryIndex(keyed);
         } else {

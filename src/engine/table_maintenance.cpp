@@ -46,20 +46,7 @@ void renameTable(Database& database, const QString& name, const QString& newName
 
 void requireNoRowLockedByOthers(Database& database, const QString& name)
 {
-    const TableDef& def = database.tableDef(name);
-    std::vector<RowId> rows;
-    QSqlQuery q = database.run(QStringLiteral("SELECT %1 FROM %2").arg(database.backend().rowIdColumn(), quoteName(tableKey(def.name))));
-    while (q.next())
-        rows.push_back(q.value(0).toLongLong());
-    q.finish();
-    if (rows.empty())
-        return;
-    // As a delete does: taking the lock clears a gone session's lock and fails (10241) on a live one.
-    RecordLocks& locks = database.locks();
-    for (RowId row : locks.lockedByOthers(def.name, rows)) {
-        locks.acquire(def.name, row);
-        locks.release(def.name, row);
-    }
+    database.locks().requireNoneLockedByOthers(database.tableDef(name).name);
 }
 
 } // namespace engine

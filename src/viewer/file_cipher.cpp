@@ -118,6 +118,20 @@ Argon2Limits Argon2Limits::most()
     return {crypto_pwhash_OPSLIMIT_SENSITIVE, crypto_pwhash_MEMLIMIT_MODERATE};
 }
 
+bool Argon2Limits::accepted() const
+{
+    const Argon2Limits low = least(), high = most();
+    return operations >= low.operations && operations <= high.operations && memoryBytes >= low.memoryBytes &&
+           memoryBytes <= high.memoryBytes;
+}
+
+void wipePassword(QString& password)
+{
+    if (!password.isEmpty() && sodiumReady())
+        sodium_memzero(password.data(), std::size_t(password.size()) * sizeof(QChar));
+    password.clear();
+}
+
 FileCipher::FileCipher(Argon2Limits limits, std::uint32_t legacyStart, int ansiCodePage)
     : m_limits(limits), m_legacyStart(legacyStart), m_ansiCodePage(ansiCodePage)
 {
@@ -127,6 +141,9 @@ CipherResult FileCipher::encrypt(QIODevice& source, QIODevice& target, const QSt
 {
     if (!sodiumReady())
         return {CipherResult::WriteFailed, QStringLiteral("libsodium")};
+    // A file sealed with limits a reader refuses could never be opened.
+    if (!m_limits.accepted())
+        return {CipherResult::WriteFailed, QStringLiteral("Argon2id")};
     QByteArray header(kHeaderBytes, Qt::Uninitialized);
     auto* at = bytesOf(header);
     at[0] = kLayout;
@@ -152,6 +169,7 @@ CipherResult FileCipher::encrypt(QIODevice& source, QIODevice& target, const QSt
     if (!writeAll(target, QByteArray(kMagic) + '\n' + header.toBase64() + '\n'))
         return writeFailure(target);
     QByteArray plain(kChunkBytes, Qt::Uninitialized);
+    const Wipe plainWipe(plain);
     QByteArray sealed(kSealedChunkBytes, Qt::Uninitialized);
     for (;;) {
         const qint64 read = source.read(plain.data(), kChunkBytes);
@@ -180,6 +198,7 @@ EncryptedKind FileCipher::kindOf(QIODevice& source)
     } else {
         source.seek(0);
         bool blanks = false;
+        bool characters = false;
         QByteArray part(kChunkBytes, Qt::Uninitialized);
         qint64 read = 0;
         while (kind == EncryptedKind::Legacy && (read = source.read(part.data(), part.size())) > 0) {
@@ -190,9 +209,13 @@ EncryptedKind FileCipher::kindOf(QIODevice& source)
                 else if (blanks || c < ';' || c > 'z') {
                     kind = EncryptedKind::NotEncrypted;
                     break;
+                } else {
+                    characters = true;
                 }
             }
         }
+        if (!characters)
+            kind = EncryptedKind::NotEncrypted;
     }
     source.seek(start);
     return kind;
@@ -209,9 +232,10 @@ CipherResult FileCipher::kindOfFile(const QString& sourcePath, EncryptedKind* ki
     return {};
 }
 
-CipherResult FileCipher::decrypt(QIODevice& source, QIODevice& target, const QString& password) const
+CipherResult FileCipher::decrypt(QIODevice& source, QIODevice& target, const QString& password,
+                                 std::optional<EncryptedKind> kind) const
 {
-    switch (kindOf(source)) {
+    switch (kind ? *kind : kindOf(source)) {
     case EncryptedKind::Sealed:
         return decryptSealed(source, target, password);
     case EncryptedKind::Legacy:
@@ -232,10 +256,7 @@ CipherResult FileCipher::decryptSealed(QIODevice& source, QIODevice& target, con
         return damaged();
     const auto* at = bytesOf(*header);
     const Argon2Limits limits{qFromLittleEndian<quint64>(at + 2), qFromLittleEndian<quint64>(at + 10)};
-    const Argon2Limits least = Argon2Limits::least(), most = Argon2Limits::most();
-    if (at[0] != kLayout || at[1] != crypto_pwhash_ALG_ARGON2ID13 || limits.operations < least.operations ||
-        limits.operations > most.operations || limits.memoryBytes < least.memoryBytes ||
-        limits.memoryBytes > most.memoryBytes)
+    if (at[0] != kLayout || at[1] != crypto_pwhash_ALG_ARGON2ID13 || !limits.accepted())
         return damaged();
 
     Key key;
@@ -253,6 +274,7 @@ CipherResult FileCipher::decryptSealed(QIODevice& source, QIODevice& target, con
     const QByteArray associated = QByteArray(kMagic) + *header;
 
     QByteArray plain(kChunkBytes, Qt::Uninitialized);
+    const Wipe plainWipe(plain);
     unsigned char tag = 0;
     while (tag != crypto_secretstream_xchacha20poly1305_TAG_FINAL) {
         // A line missing (the file cut) or cut short fails like any other damage.
@@ -279,6 +301,7 @@ CipherResult FileCipher::decryptSealed(QIODevice& source, QIODevice& target, con
 CipherResult FileCipher::decryptLegacy(QIODevice& source, QIODevice& target, const QString& password) const
 {
     QByteArray text = source.readAll();
+    const Wipe textWipe(text);
     while (!text.isEmpty() && isBlank(text.back()))
         text.chop(1);
     auto passwordBytes = encodeCodePage(password, m_ansiCodePage);
@@ -291,7 +314,9 @@ CipherResult FileCipher::decryptLegacy(QIODevice& source, QIODevice& target, con
     cipher.SetData(text);
     cipher.DecodeText();
     cipher.Scramble();
-    if (!writeAll(target, cipher.GetData()))
+    QByteArray plain = cipher.TakeData();
+    const Wipe plainWipe(plain);
+    if (!writeAll(target, plain))
         return writeFailure(target);
     return {CipherResult::Done, {}, true};
 }
@@ -302,10 +327,11 @@ CipherResult FileCipher::encryptFile(const QString& source, const QString& targe
                       [&](QIODevice& in, QIODevice& out) { return encrypt(in, out, password); });
 }
 
-CipherResult FileCipher::decryptFile(const QString& source, const QString& target, const QString& password) const
+CipherResult FileCipher::decryptFile(const QString& source, const QString& target, const QString& password,
+                                     std::optional<EncryptedKind> kind) const
 {
     return fileToFile(source, target,
-                      [&](QIODevice& in, QIODevice& out) { return decrypt(in, out, password); });
+                      [&](QIODevice& in, QIODevice& out) { return decrypt(in, out, password, kind); });
 }
 
 } // namespace viewer

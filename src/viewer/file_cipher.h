@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class QIODevice;
 
@@ -19,6 +20,8 @@ struct Argon2Limits {
     // (a header must not make the reader spend gigabytes).
     static Argon2Limits least();
     static Argon2Limits most();
+    // Between least() and most(): what a file may ask and new files may be sealed with.
+    bool accepted() const;
     bool operator==(const Argon2Limits&) const = default;
 };
 
@@ -65,13 +68,17 @@ public:
     const Argon2Limits& limits() const { return m_limits; }
 
     CipherResult encrypt(QIODevice& source, QIODevice& target, const QString& password) const;
-    CipherResult decrypt(QIODevice& source, QIODevice& target, const QString& password) const;
+    // `kind` when the caller already asked kindOf(); otherwise the source is scanned for it.
+    CipherResult decrypt(QIODevice& source, QIODevice& target, const QString& password,
+                         std::optional<EncryptedKind> kind = std::nullopt) const;
 
     // The same from file to file; the target is written only when the whole run succeeded.
     CipherResult encryptFile(const QString& source, const QString& target, const QString& password) const;
-    CipherResult decryptFile(const QString& source, const QString& target, const QString& password) const;
+    CipherResult decryptFile(const QString& source, const QString& target, const QString& password,
+                             std::optional<EncryptedKind> kind = std::nullopt) const;
 
-    // Reads the device from its start (a scan for the old format) and goes back there.
+    // Reads the device from its start (a scan for the old format) and goes back there. A file
+    // with nothing but blanks is not encrypted.
     static EncryptedKind kindOf(QIODevice& source);
     // Of a file; ReadFailed when it cannot be read.
     static CipherResult kindOfFile(const QString& source, EncryptedKind* kind);
@@ -84,5 +91,8 @@ private:
     std::uint32_t m_legacyStart;
     int m_ansiCodePage;
 };
+
+// Overwrites a password's characters with zeros, then empties it.
+void wipePassword(QString& password);
 
 } // namespace viewer

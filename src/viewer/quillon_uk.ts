@@ -1193,6 +1193,10 @@
         <translation>Таблиця вже має первинний ключ.</translation>
     </message>
     <message>
+        <source>Some rows have no value in the fields of the primary key.</source>
+        <translation>У деяких рядках немає значення в полях первинного ключа.</translation>
+    </message>
+    <message>
         <source>The table is in use: close it and save its changes first.</source>
         <translation>Таблиця використовується: спершу закрийте її та збережіть зміни.</translation>
     </message>

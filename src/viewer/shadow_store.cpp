@@ -152,6 +152,13 @@ void ShadowStore::remove(const QString& listName)
     m_entries.erase(listName.toLower());
 }
 
+void ShadowStore::requireSettled(const Entry& entry)
+{
+    if (entry.openCursors > 0 || entry.dirty || entry.unsaved)
+        throw ViewerError(ViewerErrorCode::ReadOnlyTable,
+                          QCoreApplication::translate("Viewer", "The table is in use: close it and save its changes first."));
+}
+
 void ShadowStore::checkUnchanged(const Entry& entry) const
 {
     if (entry.format && stampsOf(entry.format->files()) != entry.stamps)

@@ -52,6 +52,11 @@ public:
     // file changed since is loaded again.
     void load(Entry& entry);
 
+    // Before the table's files are rewritten or renamed: ReadOnlyTable ("in use") while a cursor
+    // has it open or the shadow holds changes its files lack (a running transaction, a failed
+    // write), which the rewrite would lose.
+    static void requireSettled(const Entry& entry);
+
     // The table leaves the shadow (its rows are read from its file again at the next load, which
     // describes them again).
     void unload(Entry& entry);

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <vector>
+
 namespace viewer {
 
 namespace {
@@ -91,28 +93,36 @@ QStringList tableFiles(const QString& folder, const QString& listName)
     return files;
 }
 
-QString renameTableFiles(const QString& folder, const QString& listName, const QString& newListName)
+QString renameFile(const QString& from, const QString& to)
+{
+    QFile file(from);
+    return file.rename(to) ? QString() : file.errorString();
+}
+
+QString renameTableFiles(const QString& folder, const QString& listName, const QString& newListName,
+                         const FileRename& rename)
 {
     const QString newBase = baseOf(newListName);
-    std::vector<std::pair<QString, QString>> done;
-    const auto undo = [&] {
-        for (auto step = done.rbegin(); step != done.rend(); ++step)
-            QFile::rename(step->second, step->first);
-    };
     const QStringList files = tableFiles(folder, listName);
+    const auto targetOf = [&](const QString& file) {
+        return QDir(folder).filePath(newBase + QLatin1Char('.') + extensionOf(QFileInfo(file).fileName()));
+    };
     // Every target is checked first: nothing is overwritten.
+    for (const QString& file : files)
+        if (QFileInfo::exists(targetOf(file)))
+            return QCoreApplication::translate("TableMaintenance", "The file %1 exists.").arg(QDir::toNativeSeparators(targetOf(file)));
+    std::vector<std::pair<QString, QString>> done;
     for (const QString& file : files) {
-        const QString target = QDir(folder).filePath(newBase + QLatin1Char('.') + extensionOf(QFileInfo(file).fileName()));
-        if (QFileInfo::exists(target))
-            return QCoreApplication::translate("TableMaintenance", "The file %1 exists.").arg(QDir::toNativeSeparators(target));
-    }
-    for (const QString& file : files) {
-        const QString target = QDir(folder).filePath(newBase + QLatin1Char('.') + extensionOf(QFileInfo(file).fileName()));
-        QFile source(file);
-        if (!source.rename(target)) {
-            const QString why = source.errorString();
-            undo();
-            return why;
+        const QString target = targetOf(file);
+        if (const QString why = rename(file, target); !why.isEmpty()) {
+            QStringList stuck;
+            for (auto step = done.rbegin(); step != done.rend(); ++step)
+                if (!rename(step->second, step->first).isEmpty())
+                    stuck << QDir::toNativeSeparators(step->second);
+            if (stuck.isEmpty())
+                return why;
+            return QCoreApplication::translate("TableMaintenance", "%1 These files kept their new names: %2.")
+                .arg(why, stuck.join(QStringLiteral(", ")));
         }
         done.emplace_back(file, target);
     }

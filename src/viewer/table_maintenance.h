@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -22,9 +24,14 @@ QString renamedTableName(const QString& oldName, const QString& newName);
 // .MB, .VAL and the secondary indexes .Xnn, .Ynn, .XGn, .YGn; dBase .DBT and .MDX; the side file
 // .SCH of a text table), found without case. Empty for a name of another kind.
 QStringList tableFiles(const QString& folder, const QString& listName);
+// Renames one file; returns why it failed, empty when done.
+using FileRename = std::function<QString(const QString& from, const QString& to)>;
+QString renameFile(const QString& from, const QString& to);
+
 // Renames the table's files to `newListName`'s base name, each keeping its extension as written;
 // all or none (the files renamed so far go back when one fails). Returns why it failed, empty
-// when done.
-QString renameTableFiles(const QString& folder, const QString& listName, const QString& newListName);
+// when done; the files that could not go back are named in it.
+QString renameTableFiles(const QString& folder, const QString& listName, const QString& newListName,
+                         const FileRename& rename = renameFile);
 
 } // namespace viewer

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <utility>
+
 #include <cstdint>
 
 namespace viewer {
@@ -19,6 +21,8 @@ public:
     void SetKey(const QByteArray& key);
     void SetData(const QByteArray& data) { m_data = data; }
     const QByteArray& GetData() const { return m_data; }
+    // The data, leaving none behind (for the caller to wipe).
+    QByteArray TakeData() { return std::exchange(m_data, {}); }
     // Combines every byte with the generator; the same scramble from the same key undoes it.
     void Scramble();
     // Three bytes to four characters (";" + low six bits each, then their top bits packed).

@@ -27,6 +27,19 @@ QStringList fieldList(const QString& fields)
     return names;
 }
 
+// A key over empty values is refused in the viewer's words.
+void addPrimaryKey(engine::Database& database, const QString& table, const QStringList& fields)
+{
+    try {
+        database.addPrimaryKey(table, fields);
+    } catch (const engine::DbError& error) {
+        if (!error.is(engine::ErrorCode::RequiredField))
+            throw;
+        throw engine::DbError(engine::ErrorCode::RequiredField,
+                              QCoreApplication::translate("Viewer", "Some rows have no value in the fields of the primary key."));
+    }
+}
+
 } // namespace
 
 void ViewerDatabase::addIndex(const QString& table, const NewIndex& index)
@@ -42,7 +55,7 @@ void ViewerDatabase::addIndex(const QString& table, const NewIndex& index)
         engine::Database& database = *ownDatabase();
         engine::requireNoRowLockedByOthers(database, table);
         if (index.options & IndexPrimary) {
-            database.addPrimaryKey(table, fields);
+            addPrimaryKey(database, table, fields);
             return;
         }
         engine::IndexDef def;
@@ -69,9 +82,7 @@ void ViewerDatabase::addIndex(const QString& table, const NewIndex& index)
     for (int i = 0; i < fields.size(); ++i)
         if (i >= described.def.fields.size() || described.def.fields[i].name.compare(fields[i], Qt::CaseInsensitive) != 0)
             throw ViewerError(ViewerErrorCode::KeyNotLeading, viewerMessage(ViewerErrorCode::KeyNotLeading));
-    if (entry.openCursors > 0 || entry.dirty || entry.unsaved)
-        throw ViewerError(ViewerErrorCode::ReadOnlyTable,
-                          QCoreApplication::translate("Viewer", "The table is in use: close it and save its changes first."));
+    ShadowStore::requireSettled(entry);
     if (entry.loaded)
         m_shadow->checkUnchanged(entry);
     std::vector<engine::Record> rows;

@@ -119,24 +119,30 @@ QString ViewerDatabase::renameTable(const QString& table, const QString& newName
     const QString renamed = renamedTableName(table, newName);
     if (m_shadow || isDbaseName(table)) {
         ShadowStore::Entry* entry = m_shadow ? &closedEntry(*m_shadow, table) : nullptr;
+        if (entry)
+            ShadowStore::requireSettled(*entry);
         if ((m_shadow && m_shadow->find(renamed)) || !tableFiles(m_folder, renamed).isEmpty())
             throwExists(renamed);
         const QString listName = entry ? entry->listName : table;
+        const QString path = QDir(m_folder).filePath(renamed);
+        // Known before any file moves: a name no format reads would lose the table from the list.
+        std::unique_ptr<ForeignFormat> format = m_shadow ? foreignFormatFor(path, m_options) : nullptr;
+        if (m_shadow && !format)
+            throw ViewerError(ViewerErrorCode::ForeignFile, viewerMessage(ViewerErrorCode::ForeignFile, renamed));
         if (const QString why = renameTableFiles(m_folder, listName, renamed); !why.isEmpty())
             throw ViewerError(ViewerErrorCode::WriteBack, viewerMessage(ViewerErrorCode::WriteBack, renamed, why));
-        const QString path = QDir(m_folder).filePath(renamed);
         if (renamed.endsWith(QLatin1String(".db"), Qt::CaseInsensitive)) {
             try {
                 setParadoxTableName(path, renamed);
             } catch (...) {
-                renameTableFiles(m_folder, renamed, listName);
+                if (const QString why = renameTableFiles(m_folder, renamed, listName); !why.isEmpty())
+                    throw ViewerError(ViewerErrorCode::WriteBack, viewerMessage(ViewerErrorCode::WriteBack, listName, why));
                 throw;
             }
         }
         if (m_shadow) {
             m_shadow->remove(listName);
-            if (auto format = foreignFormatFor(path, m_options))
-                m_shadow->add(renamed).format = std::move(format);
+            m_shadow->add(renamed).format = std::move(format);
         }
         return renamed;
     }

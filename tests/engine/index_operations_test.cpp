@@ -126,6 +126,24 @@ TEST_F(IndexOperationsTest, APrimaryKeyKeepsTheRowsAndRefusesRepeatedKeys)
     EXPECT_EQ(db().highestKeyEver("nombres", "Codigo"), 40);
 }
 
+TEST_F(IndexOperationsTest, AKeyFieldWithoutValuesIsRefusedAndTheTableStaysAsItWas)
+{
+    createNames({{1, "Ana"}});
+    {
+        engine::Table table(db(), "nombres");
+        table.open();
+        appendRow(table, {{"Nombre", "Sin código"}});
+    }
+    const QByteArray before = db().tableDef("nombres").toJson();
+
+    EXPECT_EQ(errorCodeOf([&] { db().addPrimaryKey("nombres", {"Codigo"}); }), int(ErrorCode::RequiredField));
+
+    EXPECT_EQ(db().tableDef("nombres").toJson(), before);
+    EXPECT_EQ(connect()->tableDef("nombres").primaryKey, QStringList());
+    auto table = openTable("nombres");
+    EXPECT_EQ(walk(*table, "Codigo"), QStringList({"1", ""}));
+}
+
 TEST_F(IndexOperationsTest, RepeatedKeysFailWithKeyViolationAndLeaveTheTableIntact)
 {
     createNames({{1, "Ana"}, {2, "Berta"}, {1, "Carla"}});

@@ -244,6 +244,10 @@ for n in range(51):
         const QString password = QString(n % 7, QLatin1Char('k')) + QString::fromUtf8("ї");
         const CipherResult result =
             FileCipher(kQuick).decryptFile(folder.filePath(name), folder.filePath(name + ".out"), password);
+        if (n == 0) { // no characters: nothing tells it from any empty file
+            EXPECT_EQ(result.outcome, CipherResult::NotEncrypted);
+            continue;
+        }
         EXPECT_EQ(result.outcome, CipherResult::Done) << n;
         EXPECT_EQ(folder.readFile(name + ".out"), data) << n;
     }
@@ -258,7 +262,8 @@ TEST(FileCipherKinds, TheFirstLineOrTheCharactersTellTheFormat)
     const Case cases[] = {
         {"QLNENC2\nAAAA\n", EncryptedKind::Sealed},
         {"QLNENC2\r\nAAAA\r\n", EncryptedKind::Sealed},
-        {"", EncryptedKind::Legacy},
+        {"", EncryptedKind::NotEncrypted},      // nothing to decrypt
+        {" \r\n", EncryptedKind::NotEncrypted},
         {";z<H", EncryptedKind::Legacy},
         {";z<H \r\n\t", EncryptedKind::Legacy},
         {";z <H", EncryptedKind::NotEncrypted}, // a blank inside
@@ -274,9 +279,11 @@ TEST(FileCipherKinds, TheFirstLineOrTheCharactersTellTheFormat)
         EXPECT_EQ(FileCipher::kindOf(buffer), c.kind) << c.content.constData();
         EXPECT_EQ(buffer.pos(), 0);
     }
-    QByteArray out;
-    EXPECT_EQ(run(false, FileCipher(kQuick), "plain text.\n", &out, "x").outcome, CipherResult::NotEncrypted);
-    EXPECT_TRUE(out.isEmpty());
+    for (const QByteArray plain : {QByteArray("plain text.\n"), QByteArray()}) {
+        QByteArray out;
+        EXPECT_EQ(run(false, FileCipher(kQuick), plain, &out, "x").outcome, CipherResult::NotEncrypted) << plain.constData();
+        EXPECT_TRUE(out.isEmpty());
+    }
 }
 
 TEST(SealedFiles, RoundTripAtTheChunkEdgesAndLibsodiumReadsTheLayout)
@@ -303,6 +310,24 @@ TEST(SealedFiles, RoundTripAtTheChunkEdgesAndLibsodiumReadsTheLayout)
     EXPECT_NE(sealed("same", "pw"), sealed("same", "pw")) << "a fresh salt and stream header each time";
     EXPECT_EQ(FileCipher().limits(), Argon2Limits::moderate());
     EXPECT_EQ(Argon2Limits::moderate(), (Argon2Limits{crypto_pwhash_OPSLIMIT_MODERATE, crypto_pwhash_MEMLIMIT_MODERATE}));
+}
+
+TEST(SealedFiles, LimitsAReaderWouldRefuseSealNothing)
+{
+    const Argon2Limits least = Argon2Limits::least(), most = Argon2Limits::most();
+    EXPECT_TRUE(kQuick.accepted());
+    const Argon2Limits refused[] = {
+        {least.operations - 1, least.memoryBytes},
+        {least.operations, least.memoryBytes - 1},
+        {most.operations + 1, least.memoryBytes},
+        {least.operations, most.memoryBytes + 1},
+    };
+    for (const Argon2Limits& limits : refused) {
+        QByteArray out;
+        EXPECT_EQ(run(true, FileCipher(limits), "secret", &out, "pw").outcome, CipherResult::WriteFailed)
+            << limits.operations << " " << limits.memoryBytes;
+        EXPECT_TRUE(out.isEmpty());
+    }
 }
 
 TEST(SealedFiles, AWrongPasswordOrDamageGivesTheMessageAndNoFile)

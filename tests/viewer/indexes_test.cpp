@@ -158,4 +158,29 @@ TEST_F(IndexesTest, EngineTablesGetRealIndexesThatTheStructureLists)
     EXPECT_EQ(db->structure("people").indexes.size(), 1);
 }
 
+TEST_F(IndexesTest, AnEngineKeyOverEmptyValuesIsRefusedAndTheTableKeepsItsRows)
+{
+    {
+        auto engineDb = engine::Database::openFolder(folder());
+        engineDb->createTable({"people", {{"Code", engine::FieldKind::LongInt, 0}, {"Name", engine::FieldKind::Alpha, 20}}, {}, {}});
+        engine::Table people(*engineDb, "people");
+        people.open();
+        people.append();
+        people.field("Name").setValue("no code");
+        people.post();
+    }
+    auto db = open();
+    try {
+        db->addIndex("people", NewIndex{{}, "Code", viewer::IndexPrimary | viewer::IndexUnique});
+        ADD_FAILURE() << "a key over an empty value was added";
+    } catch (const engine::DbError& error) {
+        EXPECT_TRUE(error.is(engine::ErrorCode::RequiredField));
+        EXPECT_EQ(error.error().message, "Some rows have no value in the fields of the primary key.");
+    }
+    EXPECT_TRUE(db->structure("people").indexes.isEmpty());
+    auto people = db->openTable("people");
+    ASSERT_EQ(people->recordCount(), 1);
+    EXPECT_TRUE(people->field("Code").isNull());
+}
+
 } // namespace

@@ -157,6 +157,43 @@ TEST_F(FileTableMaintenance, ATableOpenElsewhereIsNotTouched) {
     EXPECT_EQ(files(), QStringList({"orders.MB", "orders.PX", "orders.db"}));
 }
 
+TEST_F(FileTableMaintenance, ATableWithChangesNotInItsFileIsNotRenamed) {
+    db->startTransaction();
+    {
+        auto table = db->openTable("orders.db");
+        table->first();
+        table->edit();
+        table->field("Name").setValue("Changed");
+        table->post();
+    }
+    EXPECT_EQ(errorCodeOf([&] { db->renameTable("orders.db", "customers"); }), int(viewer::ViewerErrorCode::ReadOnlyTable));
+    EXPECT_EQ(files(), QStringList({"orders.MB", "orders.PX", "orders.db"}));
+    db->commit();
+    auto table = db->openTable("orders.db");
+    table->first();
+    EXPECT_EQ(table->field("Name").asString(), "Changed");
+}
+
+TEST_F(FileTableMaintenance, ANameNoFormatReadsRenamesNothingAndTheTableStaysListed) {
+    EXPECT_NE(errorCodeOf([&] { db->renameTable("orders.db", "customers.dbx"); }), 0);
+    EXPECT_EQ(files(), QStringList({"orders.MB", "orders.PX", "orders.db"}));
+    ASSERT_TRUE(db->tableNames().contains("orders.db"));
+    EXPECT_EQ(db->openTable("orders.db")->recordCount(), 2);
+}
+
+TEST_F(FileTableMaintenance, AFailedRenameNamesTheFilesThatCouldNotGoBack) {
+    int renames = 0;
+    const QString why = viewer::renameTableFiles(temp.path(), "orders.db", "customers.db", [&](const QString &from, const QString &to) {
+        ++renames;
+        if (renames == 1)
+            return viewer::renameFile(from, to);
+        return QStringLiteral("refused"); // the second file, then the first on its way back
+    });
+    EXPECT_TRUE(why.startsWith("refused")) << why.toStdString();
+    EXPECT_TRUE(why.contains(QDir::toNativeSeparators(path("customers.MB")))) << why.toStdString();
+    EXPECT_EQ(files(), QStringList({"customers.MB", "orders.PX", "orders.db"}));
+}
+
 class EngineTableMaintenance : public enginetest::EngineTest {
 protected:
     std::unique_ptr<ViewerDatabase> openAlias() { return ViewerDatabase::open(session(), "prueba"); }

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 
 void TForm1::buildCipherCommands()
 {
@@ -67,7 +68,8 @@ void TForm1::NEncryptClick()
         return;
     }
     const bool typed = m_passForm->exec() == QDialog::Accepted;
-    const QString password = m_passForm->takePassword();
+    QString password = m_passForm->takePassword();
+    const auto wipe = qScopeGuard([&password] { viewer::wipePassword(password); });
     if (!typed)
         return;
     const QString target = chooseCipherTarget(tr("Saving encrypted file"));
@@ -82,7 +84,8 @@ void TForm1::NDecryptClick()
     if (source.isEmpty())
         return;
     const bool typed = m_dpassForm->exec() == QDialog::Accepted;
-    const QString password = m_dpassForm->takePassword();
+    QString password = m_dpassForm->takePassword();
+    const auto wipe = qScopeGuard([&password] { viewer::wipePassword(password); });
     if (!typed)
         return;
     m_cipherFolder = QFileInfo(source).absolutePath();
@@ -98,7 +101,7 @@ void TForm1::NDecryptClick()
     const QString target = chooseCipherTarget(tr("Saving decrypted file"));
     if (target.isEmpty())
         return;
-    tellCipherResult(fileCipher().decryptFile(source, target, password), target);
+    tellCipherResult(fileCipher().decryptFile(source, target, password, kind), target);
 }
 
 QString TForm1::chooseCipherFile(const QString& title, bool saving)

@@ -1359,4 +1359,150 @@
         <translation>Запам'ятайте цей пароль!</translation>
     </message>
 </context>
+<context>
+    <name>TRepForm</name>
+    <message>
+        <source>Reports builder</source>
+        <translation>Конструктор звітів</translation>
+    </message>
+    <message>
+        <source>Report components</source>
+        <translation>Компоненти звіту</translation>
+    </message>
+    <message>
+        <source>Title:</source>
+        <translation>Заголовок:</translation>
+    </message>
+    <message>
+        <source>Columns</source>
+        <translation>Стовпчики</translation>
+    </message>
+    <message>
+        <source>&amp;Properties</source>
+        <translation>&amp;Властивості</translation>
+    </message>
+    <message>
+        <source>Orientation</source>
+        <translation>Орієнтація</translation>
+    </message>
+    <message>
+        <source>portrait</source>
+        <translation>книжна</translation>
+    </message>
+    <message>
+        <source>landscape</source>
+        <translation>альбомна</translation>
+    </message>
+    <message>
+        <source>Margins, mm</source>
+        <translation>Поля, мм</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Ліве</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Праве</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Верхнє</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>Нижнє</translation>
+    </message>
+    <message>
+        <source>&amp;Preview</source>
+        <translation>&amp;Перегляд</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Довідка</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Закрити</translation>
+    </message>
+    <message>
+        <source>&lt;All columns&gt;</source>
+        <translation>&lt;Всі стовпчики&gt;</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>Шаблон</translation>
+    </message>
+</context>
+<context>
+    <name>TColPropForm</name>
+    <message>
+        <source>Column properties</source>
+        <translation>Властивості стовпчика</translation>
+    </message>
+    <message>
+        <source>All columns properties</source>
+        <translation>Властивості всіх стовпчиків</translation>
+    </message>
+    <message>
+        <source>Field:</source>
+        <translation>Поле:</translation>
+    </message>
+    <message>
+        <source>Caption:</source>
+        <translation>Назва:</translation>
+    </message>
+    <message>
+        <source>Visible</source>
+        <translation>Видимий</translation>
+    </message>
+    <message>
+        <source>Width, mm</source>
+        <translation>Ширина, мм</translation>
+    </message>
+    <message>
+        <source>WordWrap</source>
+        <translation>Розширення</translation>
+    </message>
+    <message>
+        <source>Border</source>
+        <translation>Межа</translation>
+    </message>
+    <message>
+        <source>Alignment</source>
+        <translation>Вирівнювання</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Так</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Ні</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Зліва</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Справа</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>По центру</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;ОК</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Закрити</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Довідка</translation>
+    </message>
+</context>
 </TS>

@@ -140,6 +140,7 @@ TForm1::TForm1(engine::Session& session, const ViewerSettings& settings, QWidget
     };
     m_fieldOpForm = new TFieldOpForm(this);
     m_fieldOpForm->openHelp = m_openAliasForm->openHelp;
+    createReportForms();
     createSearchForms();
     m_countFollower = std::make_unique<CountFollower>([this] {
         if (m_table && m_table->active() && !m_table->isEditing() && PageControl1->currentWidget() == TabSheet1)
@@ -448,6 +449,7 @@ void TForm1::buildMenus()
     m_menus.data = bar->addMenu(QString());
     m_numericFields = item(m_menus.data, "NNumericFields");
     buildGridCommands();
+    buildReportCommands();
     buildExportCommands();
     m_menus.data->addAction(m_copyGrid);
 
@@ -604,6 +606,7 @@ void TForm1::retranslate()
     m_numericFields->setText(tr("&Numeric Fields Operations..."));
     relabelExportCommands();
     relabelGridCommands();
+    relabelReportCommands();
     m_menus.options->setTitle(tr("&Options"));
     m_systemTables->setText(tr("&System Tables"));
     m_liveQueries->setText(tr("Live &Queries"));

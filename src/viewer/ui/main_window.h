@@ -13,6 +13,7 @@
 #include "viewer/viewer_table.h"
 
 #include "viewer/query_history.h"
+#include "viewer/report_model.h"
 
 #include <QMainWindow>
 
@@ -41,6 +42,8 @@ class TableModel;
 class TDPassForm;
 class TFieldOpForm;
 class TReindForm;
+class TRepForm;
+class TColPropForm;
 class TDOSWINForm;
 class QFileDialog;
 class TPassForm;
@@ -135,6 +138,8 @@ public:
     std::function<bool(QFileDialog&)> runSqlFileDialog;
     // A query result opened or closed: its search cursor starts again, Find and Search Again follow.
     void queryResultChanged();
+    // The open table's report (null while no table is open).
+    const viewer::TRprt* report() const { return m_report.get(); }
     // Last row height the grid drew, for grid printing.
     int gridRowHeight() const { return m_gridRowHeight; }
 
@@ -300,6 +305,20 @@ private:
     void GridToClip(engine::Cursor& dataset);
     QAction* m_printGrid = nullptr;
     QAction* m_copyGrid = nullptr;
+    // main_window_report.cpp: the report of the open table and its builder.
+    void createReportForms();
+    void buildReportCommands();
+    void relabelReportCommands();
+    void showReportCommands();
+    // The report starts again from the Table grid each time a table opens; it goes when it closes.
+    void rebuildReport();
+    void freeReport();
+    // The builder, shown modally over a frozen grid; the table comes back to its record after.
+    void NReportsBuilderClick();
+    std::unique_ptr<viewer::TRprt> m_report;
+    TColPropForm* m_colPropForm = nullptr;
+    TRepForm* m_repForm = nullptr;
+    QAction* m_reportsBuilder = nullptr;
     // main_window_transactions.cpp
     void showTransactionState();
     void startTransaction();

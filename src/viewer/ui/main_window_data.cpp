@@ -28,6 +28,7 @@ void TForm1::showDataCommands() {
     showSearchCommands();
     showExportCommands();
     showGridCommands(source && source->active());
+    showReportCommands();
 }
 
 void TForm1::numericFieldsClick() {

@@ -192,6 +192,7 @@ void TForm1::tableOpened()
     m_table->first();
     SetFieldsIndexes();
     showNumericFieldsCommand();
+    rebuildReport();
 }
 
 void TForm1::applyAutoWidth()
@@ -386,6 +387,7 @@ void TForm1::tableClosed()
     DBNavigator1->updateButtons();
     ClearFieldsIndexes();
     m_fieldOpForm->clearResults();
+    freeReport();
     showNumericFieldsCommand();
     showDataCommands();
 }

@@ -1,0 +1,551 @@
+// The report builder and its column properties dialog, alone and from the main window: the page
+// sketch's geometry, the margins' one scale, the page with and without a printer, the column edits.
+
+#include "core/scripted_message_service.h"
+#include "engine/database.h"
+#include "engine/table.h"
+#include "framework/data_grid.h"
+#include "printing/printer_provider.h"
+#include "support/qt_printers.h"
+#include "support/temp_folder.h"
+#include "viewer/column_properties.h"
+#include "viewer/report_sketch_geometry.h"
+#include "viewer/ui/tcol_prop_form.h"
+#include "viewer/ui/trep_form.h"
+#include "modal_script.h"
+#include "viewer_window_test.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using printing::PrinterProvider;
+using viewer::TClmn;
+using viewer::TRprt;
+
+TClmn column(const char* field, int widthMm, int alignment = TClmn::Left)
+{
+    TClmn made;
+    made.fieldName = QString::fromLatin1(field);
+    made.caption = made.fieldName;
+    made.width = widthMm;
+    made.alignment = alignment;
+    return made;
+}
+
+// ---- The sketch's geometry --------------------------------------------------------------------
+
+TEST(ReportSketchGeometry, TheTitleIsCentredBetweenTheMarginsWithDivisionsTowardZero)
+{
+    struct Case {
+        int page, left, right, text, x;
+    } cases[] = {
+        {756, 58, 58, 101, 58 + 320 - 50},
+        {756, 58, 100, 0, 58 + 299},
+        // Margins wider than the page: the division rounds toward zero, not down.
+        {100, 60, 61, 10, 60 - 10 - 5},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(viewer::centredTitleX(c.page, c.left, c.right, c.text), c.x) << c.page << ' ' << c.text;
+}
+
+TEST(ReportSketchGeometry, VisibleColumnsShareTheirBorderLines)
+{
+    TRprt report;
+    report.append(column("Code", 10));
+    TClmn hidden = column("Memo", 20);
+    hidden.visible = false;
+    report.append(hidden);
+    report.append(column("Name", 7));
+    const std::vector<viewer::ColumnFrame> frames = viewer::columnFrames(report, 3, 58);
+    ASSERT_EQ(frames.size(), 2u);
+    // 10 mm x 3 px x 1.2 = 36; 7 x 3 x 1.2 = 25.2 -> 25, starting on the first one's last pixel.
+    EXPECT_EQ(frames[0].column, 0);
+    EXPECT_EQ(frames[0].x, 58);
+    EXPECT_EQ(frames[0].width, 36);
+    EXPECT_EQ(frames[1].column, 2);
+    EXPECT_EQ(frames[1].x, 58 + 36 - 1);
+    EXPECT_EQ(frames[1].width, 25);
+}
+
+TEST(ReportSketchGeometry, ScrollRangesAndMarginSteps)
+{
+    EXPECT_EQ(viewer::scrollMaximum(756, 500), 25);
+    EXPECT_EQ(viewer::scrollMaximum(505, 500), 0);
+    EXPECT_EQ(viewer::scrollMaximum(400, 500), 0);
+    EXPECT_EQ(viewer::steppedMargin(50, 1), 50);
+    EXPECT_EQ(viewer::steppedMargin(0, -1), 0);
+    EXPECT_EQ(viewer::steppedMargin(16, 1), 17);
+}
+
+TEST(ColumnProperties, TheWidthTakesDigitsAndBackspaceUpToThreeDigits)
+{
+    struct Case {
+        char16_t typed;
+        int length;
+        bool selection;
+        bool accepted;
+    } cases[] = {
+        {u'7', 0, false, true}, {u'7', 2, false, true}, {u'7', 3, false, false}, {u'7', 3, true, true},
+        {u'a', 0, false, false}, {u'-', 1, false, false}, {u' ', 1, false, false}, {u'\b', 3, false, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(viewer::widthKeyAccepted(QChar(c.typed), c.length, c.selection), c.accepted)
+            << char(c.typed) << ' ' << c.length << ' ' << c.selection;
+}
+
+TEST(ColumnProperties, AWidthIsUpToThreeDigitsAndEmptyMeansWhatTheCallerSays)
+{
+    EXPECT_EQ(viewer::readWidth("999", 0).millimetres, 999);
+    EXPECT_EQ(viewer::readWidth("", 0).millimetres, 0);
+    EXPECT_TRUE(viewer::readWidth("", std::nullopt).valid);
+    EXPECT_FALSE(viewer::readWidth("", std::nullopt).millimetres);
+    for (const char* bad : {"1a", "1000", "-1", " 5", "1.5"})
+        EXPECT_FALSE(viewer::readWidth(QString::fromLatin1(bad), 0).valid) << bad;
+}
+
+// ---- The column properties dialog --------------------------------------------------------------
+
+class ColumnPropertiesDialog : public ViewerWindowTest {
+protected:
+    void SetUp() override
+    {
+        report.append(column("Code", 20, TClmn::Right));
+        TClmn name = column("Name", 40);
+        name.caption = QStringLiteral("Client");
+        name.wordWrap = true;
+        name.visible = false;
+        report.append(name);
+    }
+    template <typename W>
+    W* child(const char* name)
+    {
+        W* found = dialog.findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void open(int target)
+    {
+        dialog.setTarget(&report, target);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    }
+
+    ScriptedMessageService messages;
+    ScopedMessageService scoped{messages};
+    TRprt report;
+    TColPropForm dialog;
+};
+
+TEST_F(ColumnPropertiesDialog, OneColumnIsShownAndStoredWhole)
+{
+    open(1);
+    EXPECT_EQ(dialog.windowTitle(), "Column properties");
+    EXPECT_EQ(child<QLabel>("FieldName")->text(), "Name");
+    EXPECT_EQ(child<QLineEdit>("ColTitleEdit")->text(), "Client");
+    EXPECT_EQ(child<QComboBox>("VisCombo")->currentText(), "No");
+    EXPECT_EQ(child<QComboBox>("WrapCombo")->currentText(), "Yes");
+    EXPECT_EQ(child<QLineEdit>("WidthEdit")->text(), "40");
+
+    child<QLineEdit>("ColTitleEdit")->setText("Client name");
+    child<QComboBox>("AlignCombo")->setCurrentIndex(TClmn::Centre);
+    child<QLineEdit>("WidthEdit")->clear();
+    QTest::keyClick(child<QLineEdit>("ColTitleEdit"), Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(report.column(1).caption, "Client name");
+    EXPECT_EQ(report.column(1).alignment, TClmn::Centre);
+    EXPECT_EQ(report.column(1).width, 0); // an empty width is 0
+    EXPECT_EQ(report.column(1).fieldName, "Name");
+}
+
+TEST_F(ColumnPropertiesDialog, APastedWidthThatIsNoNumberStoresNothingAndKeepsTheDialogOpen)
+{
+    open(0);
+    child<QLineEdit>("ColTitleEdit")->setText("Number");
+    child<QComboBox>("BorderCombo")->setCurrentIndex(1);
+    child<QLineEdit>("WidthEdit")->setText("1a"); // as a paste puts it
+    child<QPushButton>("OKBtn")->click();
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_EQ(report.column(0).caption, "Code");
+    EXPECT_TRUE(report.column(0).border);
+    EXPECT_EQ(report.column(0).width, 20);
+
+    child<QLineEdit>("WidthEdit")->setText("25");
+    child<QPushButton>("OKBtn")->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(report.column(0).caption, "Number");
+    EXPECT_FALSE(report.column(0).border);
+    EXPECT_EQ(report.column(0).width, 25);
+}
+
+TEST_F(ColumnPropertiesDialog, AllColumnsWithOnlyBorderNoChangesOnlyTheBorders)
+{
+    open(report.count());
+    EXPECT_EQ(dialog.windowTitle(), "All columns properties");
+    EXPECT_FALSE(child<QLineEdit>("ColTitleEdit")->isVisible());
+    for (const char* list : {"VisCombo", "WrapCombo", "BorderCombo", "AlignCombo"})
+        EXPECT_EQ(child<QComboBox>(list)->currentIndex(), -1) << list;
+    EXPECT_TRUE(child<QLineEdit>("WidthEdit")->text().isEmpty());
+
+    child<QComboBox>("BorderCombo")->setCurrentIndex(1);
+    child<QPushButton>("OKBtn")->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(report.column(0).border);
+    EXPECT_FALSE(report.column(1).border);
+    EXPECT_EQ(report.column(0).width, 20);
+    EXPECT_EQ(report.column(1).width, 40);
+    EXPECT_TRUE(report.column(0).visible);
+    EXPECT_FALSE(report.column(1).visible);
+    EXPECT_FALSE(report.column(0).wordWrap);
+    EXPECT_TRUE(report.column(1).wordWrap);
+    EXPECT_EQ(report.column(0).alignment, TClmn::Right);
+    EXPECT_EQ(report.column(1).caption, "Client");
+}
+
+TEST_F(ColumnPropertiesDialog, AFourthWidthDigitIsRefusedUnlessTextIsSelected)
+{
+    open(0);
+    auto* width = child<QLineEdit>("WidthEdit");
+    width->clear();
+    QTest::keyClicks(width, "1a23");
+    EXPECT_EQ(width->text(), "123");
+    QTest::keyClick(width, Qt::Key_4);
+    EXPECT_EQ(width->text(), "123"); // 1000 mm cannot be typed
+    QTest::keyClick(width, Qt::Key_Backspace);
+    QTest::keyClick(width, Qt::Key_9);
+    EXPECT_EQ(width->text(), "129");
+    width->setSelection(0, 1);
+    QTest::keyClick(width, Qt::Key_7);
+    EXPECT_EQ(width->text(), "729");
+}
+
+TEST_F(ColumnPropertiesDialog, EscapeClosesWithoutChangeAndF1OpensTheBuildersHelp)
+{
+    QStringList topics;
+    dialog.openHelp = [&topics](const QString& topic) { topics << topic; };
+    open(0);
+    child<QLineEdit>("ColTitleEdit")->setText("Other");
+    QTest::keyClick(&dialog, Qt::Key_F1);
+    EXPECT_EQ(topics, QStringList{"RepBuilder"});
+    QTest::keyClick(child<QLineEdit>("ColTitleEdit"), Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(report.column(0).caption, "Code");
+}
+
+// ---- The builder ------------------------------------------------------------------------------
+
+class ReportBuilder : public ViewerWindowTest {
+protected:
+    void SetUp() override
+    {
+        report.title = QStringLiteral("Orders");
+        report.append(column("Code", 20, TClmn::Right));
+        report.append(column("Name", 40));
+    }
+    void TearDown() override
+    {
+        builder.hide();
+        PrinterProvider::setPdfJobFolder({});
+        ViewerWindowTest::TearDown();
+    }
+    template <typename W>
+    W* child(const char* name)
+    {
+        W* found = builder.findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    // Shown at 3 screen pixels per millimetre.
+    void open()
+    {
+        builder.setReport(&report, 3, 3);
+        builder.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&builder));
+    }
+    void reopen()
+    {
+        builder.hide();
+        open();
+    }
+    // The first dark pixel of the sketch's header row, from the left.
+    int tableLeft() const
+    {
+        const QImage& image = builder.sketchImage();
+        const int y = builder.sketch().topMargin + builder.sketch().lineHeight + 4 + 1;
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                return x;
+        return -1;
+    }
+
+    TempFolder jobs;
+    TRprt report;
+    TColPropForm colProp;
+    TRepForm builder{&colProp};
+};
+
+TEST_F(ReportBuilder, WithoutAPrinterThePageIsA4PortraitAndTheOrientationTurnsOnlyTheSketch)
+{
+    ASSERT_TRUE(PrinterProvider::installedPrinters().isEmpty());
+    open();
+    EXPECT_TRUE(child<QRadioButton>("Portrait")->isChecked());
+    EXPECT_EQ(builder.sketch().pageWidth, 756);   // 210 x 3 x 1.2
+    EXPECT_EQ(builder.sketch().pageHeight, 1069); // 297 x 3 x 1.2 = 1069.2
+    EXPECT_EQ(builder.sketchImage().size(), QSize(756, 1069));
+
+    child<QRadioButton>("Landscape")->click();
+    EXPECT_EQ(builder.sketch().pageWidth, 1069);
+    EXPECT_EQ(builder.sketch().pageHeight, 756);
+    EXPECT_EQ(builder.sketchImage().size(), QSize(1069, 756));
+
+    reopen(); // no printer kept the orientation
+    EXPECT_TRUE(child<QRadioButton>("Portrait")->isChecked());
+    EXPECT_EQ(builder.sketch().pageWidth, 756);
+}
+
+TEST_F(ReportBuilder, APrintersPageAndOrientationAreKeptWithoutPrintingAnything)
+{
+    PrinterProvider::setPdfJobFolder(jobs.path());
+    open();
+    EXPECT_TRUE(child<QRadioButton>("Portrait")->isChecked());
+    EXPECT_EQ(builder.sketch().pageWidth, 756);
+    child<QRadioButton>("Landscape")->click();
+    reopen();
+    EXPECT_TRUE(child<QRadioButton>("Landscape")->isChecked());
+    EXPECT_EQ(builder.sketch().pageWidth, 1069);
+    EXPECT_EQ(builder.sketch().pageHeight, 756);
+    EXPECT_TRUE(PrinterProvider::pdfJobs(jobs.path()).isEmpty());
+}
+
+TEST_F(ReportBuilder, AMarginIsDrawnAtOneScaleOnActivationAndAfterAnEdit)
+{
+    open();
+    EXPECT_EQ(builder.sketch().leftMargin, 58); // 16 x 3 x 1.2 = 57.6
+    EXPECT_EQ(tableLeft(), 58);
+
+    auto* left = child<QLineEdit>("Edit1");
+    child<QToolButton>("UpDown1Up")->click();
+    EXPECT_EQ(left->text(), "17");
+    EXPECT_TRUE(left->hasFocus());
+    EXPECT_EQ(builder.sketch().leftMargin, 61);
+    child<QToolButton>("UpDown1Down")->click();
+    EXPECT_EQ(left->text(), "16");
+    EXPECT_EQ(builder.sketch().leftMargin, 58);
+    EXPECT_EQ(tableLeft(), 58);
+    EXPECT_EQ(builder.sketch().leftMm, 16);
+}
+
+TEST_F(ReportBuilder, MarginsStayWithinTheirLimitsAndReachTheReportWhenTheEditIsLeft)
+{
+    report.topMargin = 50;
+    open();
+    child<QToolButton>("UpDown3Up")->click();
+    EXPECT_EQ(child<QLineEdit>("Edit3")->text(), "50");
+    child<QToolButton>("UpDown2Down")->click();
+    EXPECT_EQ(child<QLineEdit>("Edit2")->text(), "15");
+    EXPECT_EQ(report.rightMargin, 16);
+    child<QLineEdit>("TitleEdit")->setFocus();
+    EXPECT_EQ(report.rightMargin, 15);
+
+    child<QToolButton>("UpDown4Down")->click();
+    EXPECT_EQ(child<QLineEdit>("Edit4")->text(), "15");
+    QTest::keyClick(child<QLineEdit>("Edit4"), Qt::Key_Escape);
+    EXPECT_EQ(child<QLineEdit>("Edit4")->text(), "16");
+    EXPECT_TRUE(builder.isVisible());
+}
+
+TEST_F(ReportBuilder, TheTitleRedrawsAsTypedReachesTheReportWhenLeftAndEscapePutsItBack)
+{
+    open();
+    auto* title = child<QLineEdit>("TitleEdit");
+    EXPECT_EQ(title->text(), "Orders");
+    const QImage before = builder.sketchImage();
+    title->setFocus();
+    QTest::keyClicks(title, " of May");
+    EXPECT_NE(builder.sketchImage(), before);
+    EXPECT_EQ(report.title, "Orders");
+    QTest::keyClick(title, Qt::Key_Escape);
+    EXPECT_EQ(title->text(), "Orders");
+    EXPECT_EQ(builder.sketchImage(), before);
+    EXPECT_TRUE(builder.isVisible());
+
+    QTest::keyClicks(title, " 2026");
+    child<QComboBox>("ComboBox1")->setFocus();
+    EXPECT_EQ(report.title, "Orders 2026");
+}
+
+TEST_F(ReportBuilder, TheColumnListEndsWithAllColumnsAndPropertiesWaitForAChoice)
+{
+    open();
+    auto* list = child<QComboBox>("ComboBox1");
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->itemText(0), "Code");
+    EXPECT_EQ(list->itemText(2), "<All columns>");
+    EXPECT_FALSE(child<QPushButton>("ColPropBtn")->isEnabled());
+    list->setCurrentIndex(2);
+    EXPECT_TRUE(child<QPushButton>("ColPropBtn")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("ViewBtn")->isEnabled());
+
+    int previews = 0;
+    builder.openPreview = [&previews] { ++previews; };
+    reopen();
+    child<QPushButton>("ViewBtn")->click();
+    EXPECT_EQ(previews, 1);
+}
+
+TEST_F(ReportBuilder, ColumnsPastTheRightMarginAreCutInTheSketchOnly)
+{
+    report.append(column("Wide", 300));
+    open();
+    const viewer::ReportSketch page = builder.sketch();
+    const int y = page.topMargin + page.lineHeight + 4 + 1;
+    const int right = page.pageWidth - page.rightMargin;
+    EXPECT_LT(qGray(builder.sketchImage().pixel(right - 1, y - 1)), 128); // the header's top line
+    for (int x = right; x < page.pageWidth; ++x)
+        ASSERT_EQ(builder.sketchImage().pixel(x, y - 1), qRgb(255, 255, 255)) << x;
+    EXPECT_EQ(report.column(2).width, 300);
+}
+
+// ---- From the main window ---------------------------------------------------------------------
+
+class ReportsFromMainWindow : public ViewerFormTest {
+protected:
+    void SetUp() override
+    {
+        {
+            auto db = makeFolder(QStringLiteral("data"));
+            db->createTable({"orders",
+                             {{"Code", engine::FieldKind::LongInt, 0},
+                              {"Name", engine::FieldKind::Alpha, 20},
+                              {"Notes", engine::FieldKind::Memo, 10},
+                              {"Amount", engine::FieldKind::Money, 0}},
+                             {"Code"},
+                             {}});
+            engine::Table orders(*db, "orders");
+            orders.open();
+            for (int code = 1; code <= 3; ++code) {
+                orders.append();
+                orders.field("Code").setValue(code);
+                orders.field("Name").setValue(QStringLiteral("N%1").arg(code));
+                orders.post();
+            }
+        }
+        makeForm();
+    }
+    void openOrders()
+    {
+        ASSERT_TRUE(form->OpeningBase(folder));
+        form->setTableName("orders.db");
+        ASSERT_TRUE(form->OpeningTable());
+    }
+    bool builderEnabled() const
+    {
+        const bool button = form->findChild<QToolButton*>("RepBtn")->isEnabled();
+        EXPECT_EQ(action("NReportsBuilder")->isEnabled(), button);
+        return button;
+    }
+    void showPage(const char* page)
+    {
+        form->findChild<QTabWidget*>("PageControl1")->setCurrentWidget(form->findChild<QWidget*>(page));
+    }
+};
+
+TEST_F(ReportsFromMainWindow, TheReportIsBuiltFromTheTableGridWhenATableOpensAndFreedWhenItCloses)
+{
+    EXPECT_EQ(form->report(), nullptr);
+    openOrders();
+    const viewer::TRprt* report = form->report();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->title, "orders.db");
+    EXPECT_EQ(report->leftMargin, 16);
+    ASSERT_EQ(report->count(), 3); // the memo has no column
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int perMm = screen->size().width() / qRound(screen->physicalSize().width());
+    ASSERT_GT(perMm, 0);
+    const GridLayout grid = form->findChild<DataGrid*>("DBGrid1")->currentLayout();
+    const struct {
+        const char* field;
+        int gridColumn;
+        int alignment;
+    } expected[] = {{"Code", 0, TClmn::Right}, {"Name", 1, TClmn::Left}, {"Amount", 3, TClmn::Right}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(report->column(i).fieldName, expected[i].field);
+        EXPECT_EQ(report->column(i).caption, expected[i].field);
+        EXPECT_EQ(report->column(i).alignment, expected[i].alignment) << expected[i].field;
+        EXPECT_EQ(report->column(i).width, grid[expected[i].gridColumn].width / perMm) << expected[i].field;
+    }
+    action("NCloseTable")->trigger();
+    EXPECT_EQ(form->report(), nullptr);
+}
+
+TEST_F(ReportsFromMainWindow, TheBuilderIsOfferedWhileATableIsOpenOutsideTheQueriesPage)
+{
+    EXPECT_FALSE(builderEnabled());
+    QList<QAction*> data;
+    for (const QMenu* menu : form->findChildren<QMenu*>())
+        if (menu->actions().contains(action("NPrintGrid")))
+            data = menu->actions();
+    const qsizetype print = data.indexOf(action("NPrintGrid"));
+    ASSERT_GE(print, 0);
+    EXPECT_EQ(data.value(print + 1), action("NReportsBuilder"));
+    EXPECT_EQ(action("NReportsBuilder")->text(), "&Reports Builder...");
+
+    openOrders();
+    EXPECT_TRUE(builderEnabled());
+    showPage("TabSheet4");
+    EXPECT_FALSE(builderEnabled());
+    showPage("TabSheet2");
+    EXPECT_TRUE(builderEnabled());
+    showPage("TabSheet1");
+    action("NCloseTable")->trigger();
+    EXPECT_FALSE(builderEnabled());
+}
+
+TEST_F(ReportsFromMainWindow, TheTableComesBackToItsRecordAfterTheBuilder)
+{
+    openOrders();
+    form->table()->next();
+    ASSERT_EQ(form->table()->field("Code").value().toInt(), 2);
+    auto* builder = form->findChild<TRepForm*>();
+    ASSERT_NE(builder, nullptr);
+    int codeInPreview = 0;
+    builder->openPreview = [&] {
+        form->table()->last();
+        codeInPreview = form->table()->field("Code").value().toInt();
+    };
+    ModalScript script;
+    script.then([](QWidget* modal) {
+        EXPECT_EQ(modal->windowTitle(), "Reports builder");
+        EXPECT_EQ(modal->findChild<QComboBox*>("ComboBox1")->count(), 4);
+        modal->findChild<QPushButton*>("ViewBtn")->click();
+        modal->findChild<QPushButton*>("CloseBtn")->click();
+    });
+    script.start();
+    form->findChild<QToolButton*>("RepBtn")->click();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(codeInPreview, 3);
+    EXPECT_EQ(form->table()->field("Code").value().toInt(), 2);
+}
+
+TEST_F(ReportsFromMainWindow, TheLanguageSwitchRelabelsTheBuilderAndTheDialog)
+{
+    toLanguage(Language::Ukrainian);
+    EXPECT_EQ(form->findChild<TRepForm*>()->windowTitle(), "Конструктор звітів");
+    EXPECT_EQ(form->findChild<TColPropForm*>()->findChild<QPushButton*>("CancelBtn")->text(), "&Закрити");
+    EXPECT_EQ(action("NReportsBuilder")->text(), "Конструктор &звітів...");
+}
+
+} // namespace

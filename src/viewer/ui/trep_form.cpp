@@ -39,7 +39,7 @@ TRepForm::TRepForm(TColPropForm* colPropForm, QWidget* parent) : QDialog(parent)
     m_lineHeight = QFontMetrics(Image2->font()).height();
     retranslate();
     setMinimumSize(545, 428);
-    resize(600, 460);
+    resize(640, 520);
 }
 
 void TRepForm::buildWidgets()
@@ -98,6 +98,7 @@ void TRepForm::buildWidgets()
         control.edit->setObjectName(QStringLiteral("Edit") + number);
         control.edit->setReadOnly(true);
         control.edit->setMaxLength(2);
+        control.edit->setMaximumWidth(40);
         control.edit->installEventFilter(this);
         control.up = new QToolButton(GroupBox3);
         control.up->setObjectName(QStringLiteral("UpDown%1Up").arg(number));
@@ -111,11 +112,11 @@ void TRepForm::buildWidgets()
         upDown->setSpacing(0);
         upDown->addWidget(control.up);
         upDown->addWidget(control.down);
-        const int row = (i / 2) * 2;
-        const int column = (i % 2) * 2;
-        margins->addWidget(control.label, row, column, 1, 2);
-        margins->addWidget(control.edit, row + 1, column);
-        margins->addLayout(upDown, row + 1, column + 1);
+        const int row = i / 2;
+        const int column = (i % 2) * 3;
+        margins->addWidget(control.label, row, column);
+        margins->addWidget(control.edit, row, column + 1);
+        margins->addLayout(upDown, row, column + 2);
         const auto margin = Margin(i);
         connect(control.up, &QToolButton::clicked, this, [this, margin] { UpDownClick(margin, 1); });
         connect(control.down, &QToolButton::clicked, this, [this, margin] { UpDownClick(margin, -1); });
@@ -131,7 +132,10 @@ void TRepForm::buildWidgets()
     for (QPushButton* button : {ViewBtn, HelpBtn, CloseBtn})
         button->setAutoDefault(false);
 
-    auto* side = new QVBoxLayout;
+    auto* sideColumn = new QWidget(this);
+    sideColumn->setFixedWidth(230);
+    auto* side = new QVBoxLayout(sideColumn);
+    side->setContentsMargins(0, 0, 0, 0);
     side->addWidget(GroupBox1);
     side->addWidget(RadioGroup1);
     side->addWidget(GroupBox3);
@@ -146,7 +150,7 @@ void TRepForm::buildWidgets()
     sketch->addWidget(ScrollBar1, 1, 0);
     auto* whole = new QHBoxLayout(this);
     whole->addLayout(sketch, 1);
-    whole->addLayout(side);
+    whole->addWidget(sideColumn);
 
     connect(TitleEdit, &QLineEdit::textChanged, this, &TRepForm::TitleEditChange);
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TRepForm::ComboBox1Change);

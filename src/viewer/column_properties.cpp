@@ -2,8 +2,7 @@
 
 namespace viewer {
 
-bool widthKeyAccepted(QChar typed, int textLength, bool hasSelection)
-{
+bool widthKeyAccepted(QChar typed, int textLength, bool hasSelection) {
     if (typed == QChar(u'\b'))
         return true;
     if (typed < QChar(u'0') || typed > QChar(u'9'))
@@ -11,8 +10,7 @@ bool widthKeyAccepted(QChar typed, int textLength, bool hasSelection)
     return textLength < maximumWidthDigits || hasSelection;
 }
 
-WidthReading readWidth(const QString& text, std::optional<int> empty)
-{
+WidthReading readWidth(const QString &text, std::optional<int> empty) {
     if (text.isEmpty())
         return {true, empty};
     if (text.size() > maximumWidthDigits)
@@ -23,8 +21,7 @@ WidthReading readWidth(const QString& text, std::optional<int> empty)
     return {true, text.toInt()};
 }
 
-void applyProperties(TClmn& column, const ColumnProperties& properties)
-{
+void applyProperties(TClmn &column, const ColumnProperties &properties) {
     if (properties.caption)
         column.caption = *properties.caption;
     if (properties.visible)

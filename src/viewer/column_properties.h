@@ -32,9 +32,9 @@ struct WidthReading {
     bool valid = false;
     std::optional<int> millimetres;
 };
-WidthReading readWidth(const QString& text, std::optional<int> empty);
+WidthReading readWidth(const QString &text, std::optional<int> empty);
 
 // Stores every property given into the column, leaving the others as they are.
-void applyProperties(TClmn& column, const ColumnProperties& properties);
+void applyProperties(TClmn &column, const ColumnProperties &properties);
 
 } // namespace viewer

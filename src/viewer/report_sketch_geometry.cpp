@@ -4,17 +4,15 @@
 
 namespace viewer {
 
-int centredTitleX(int pageWidth, int leftMargin, int rightMargin, int textWidth)
-{
+int centredTitleX(int pageWidth, int leftMargin, int rightMargin, int textWidth) {
     return leftMargin + (pageWidth - leftMargin - rightMargin) / 2 - textWidth / 2;
 }
 
-std::vector<ColumnFrame> columnFrames(const TRprt& report, int pixelsPerMmX, int left)
-{
+std::vector<ColumnFrame> columnFrames(const TRprt &report, int pixelsPerMmX, int left) {
     std::vector<ColumnFrame> frames;
     int x = left;
     for (int i = 0; i < report.count(); ++i) {
-        const TClmn& column = report.column(i);
+        const TClmn &column = report.column(i);
         if (!column.visible)
             continue;
         const int width = roundHalfEven(column.WidthPixels(pixelsPerMmX) * 1.2);
@@ -24,13 +22,11 @@ std::vector<ColumnFrame> columnFrames(const TRprt& report, int pixelsPerMmX, int
     return frames;
 }
 
-int scrollMaximum(int imageExtent, int panelExtent)
-{
+int scrollMaximum(int imageExtent, int panelExtent) {
     return imageExtent > panelExtent ? (imageExtent - panelExtent) / 10 : 0;
 }
 
-int steppedMargin(int millimetres, int step)
-{
+int steppedMargin(int millimetres, int step) {
     return std::clamp(millimetres + step, 0, maximumMarginMm);
 }
 

@@ -20,7 +20,7 @@ struct ColumnFrame {
 
 // The frames of the visible columns from `left` on: each Round(WidthPixels x 1.2) wide, each next
 // one starting on the last pixel of the one before, so neighbours share a border line.
-std::vector<ColumnFrame> columnFrames(const TRprt& report, int pixelsPerMmX, int left);
+std::vector<ColumnFrame> columnFrames(const TRprt &report, int pixelsPerMmX, int left);
 
 // A scroll bar's maximum for an image in a panel: ten pixels a unit, 0 when the image fits.
 int scrollMaximum(int imageExtent, int panelExtent);

@@ -5,6 +5,7 @@
 #include "engine/database.h"
 #include "engine/table.h"
 #include "framework/data_grid.h"
+#include "modal_script.h"
 #include "printing/printer_provider.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
@@ -12,7 +13,6 @@
 #include "viewer/report_sketch_geometry.h"
 #include "viewer/ui/tcol_prop_form.h"
 #include "viewer/ui/trep_form.h"
-#include "modal_script.h"
 #include "viewer_window_test.h"
 
 #include <QComboBox>
@@ -35,8 +35,7 @@ using printing::PrinterProvider;
 using viewer::TClmn;
 using viewer::TRprt;
 
-TClmn column(const char* field, int widthMm, int alignment = TClmn::Left)
-{
+TClmn column(const char *field, int widthMm, int alignment = TClmn::Left) {
     TClmn made;
     made.fieldName = QString::fromLatin1(field);
     made.caption = made.fieldName;
@@ -47,8 +46,7 @@ TClmn column(const char* field, int widthMm, int alignment = TClmn::Left)
 
 // ---- The sketch's geometry --------------------------------------------------------------------
 
-TEST(ReportSketchGeometry, TheTitleIsCentredBetweenTheMarginsWithDivisionsTowardZero)
-{
+TEST(ReportSketchGeometry, TheTitleIsCentredBetweenTheMarginsWithDivisionsTowardZero) {
     struct Case {
         int page, left, right, text, x;
     } cases[] = {
@@ -57,12 +55,11 @@ TEST(ReportSketchGeometry, TheTitleIsCentredBetweenTheMarginsWithDivisionsToward
         // Margins wider than the page: the division rounds toward zero, not down.
         {100, 60, 61, 10, 60 - 10 - 5},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(viewer::centredTitleX(c.page, c.left, c.right, c.text), c.x) << c.page << ' ' << c.text;
 }
 
-TEST(ReportSketchGeometry, VisibleColumnsShareTheirBorderLines)
-{
+TEST(ReportSketchGeometry, VisibleColumnsShareTheirBorderLines) {
     TRprt report;
     report.append(column("Code", 10));
     TClmn hidden = column("Memo", 20);
@@ -80,8 +77,7 @@ TEST(ReportSketchGeometry, VisibleColumnsShareTheirBorderLines)
     EXPECT_EQ(frames[1].width, 25);
 }
 
-TEST(ReportSketchGeometry, ScrollRangesAndMarginSteps)
-{
+TEST(ReportSketchGeometry, ScrollRangesAndMarginSteps) {
     EXPECT_EQ(viewer::scrollMaximum(756, 500), 25);
     EXPECT_EQ(viewer::scrollMaximum(505, 500), 0);
     EXPECT_EQ(viewer::scrollMaximum(400, 500), 0);
@@ -90,29 +86,27 @@ TEST(ReportSketchGeometry, ScrollRangesAndMarginSteps)
     EXPECT_EQ(viewer::steppedMargin(16, 1), 17);
 }
 
-TEST(ColumnProperties, TheWidthTakesDigitsAndBackspaceUpToThreeDigits)
-{
+TEST(ColumnProperties, TheWidthTakesDigitsAndBackspaceUpToThreeDigits) {
     struct Case {
         char16_t typed;
         int length;
         bool selection;
         bool accepted;
     } cases[] = {
-        {u'7', 0, false, true}, {u'7', 2, false, true}, {u'7', 3, false, false}, {u'7', 3, true, true},
+        {u'7', 0, false, true},  {u'7', 2, false, true},  {u'7', 3, false, false}, {u'7', 3, true, true},
         {u'a', 0, false, false}, {u'-', 1, false, false}, {u' ', 1, false, false}, {u'\b', 3, false, true},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(viewer::widthKeyAccepted(QChar(c.typed), c.length, c.selection), c.accepted)
             << char(c.typed) << ' ' << c.length << ' ' << c.selection;
 }
 
-TEST(ColumnProperties, AWidthIsUpToThreeDigitsAndEmptyMeansWhatTheCallerSays)
-{
+TEST(ColumnProperties, AWidthIsUpToThreeDigitsAndEmptyMeansWhatTheCallerSays) {
     EXPECT_EQ(viewer::readWidth("999", 0).millimetres, 999);
     EXPECT_EQ(viewer::readWidth("", 0).millimetres, 0);
     EXPECT_TRUE(viewer::readWidth("", std::nullopt).valid);
     EXPECT_FALSE(viewer::readWidth("", std::nullopt).millimetres);
-    for (const char* bad : {"1a", "1000", "-1", " 5", "1.5"})
+    for (const char *bad : {"1a", "1000", "-1", " 5", "1.5"})
         EXPECT_FALSE(viewer::readWidth(QString::fromLatin1(bad), 0).valid) << bad;
 }
 
@@ -120,8 +114,7 @@ TEST(ColumnProperties, AWidthIsUpToThreeDigitsAndEmptyMeansWhatTheCallerSays)
 
 class ColumnPropertiesDialog : public ViewerWindowTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         report.append(column("Code", 20, TClmn::Right));
         TClmn name = column("Name", 40);
         name.caption = QStringLiteral("Client");
@@ -129,15 +122,12 @@ protected:
         name.visible = false;
         report.append(name);
     }
-    template <typename W>
-    W* child(const char* name)
-    {
-        W* found = dialog.findChild<W*>(QString::fromLatin1(name));
+    template <typename W> W *child(const char *name) {
+        W *found = dialog.findChild<W *>(QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
-    void open(int target)
-    {
+    void open(int target) {
         dialog.setTarget(&report, target);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
@@ -149,8 +139,7 @@ protected:
     TColPropForm dialog;
 };
 
-TEST_F(ColumnPropertiesDialog, OneColumnIsShownAndStoredWhole)
-{
+TEST_F(ColumnPropertiesDialog, OneColumnIsShownAndStoredWhole) {
     open(1);
     EXPECT_EQ(dialog.windowTitle(), "Column properties");
     EXPECT_EQ(child<QLabel>("FieldName")->text(), "Name");
@@ -170,8 +159,7 @@ TEST_F(ColumnPropertiesDialog, OneColumnIsShownAndStoredWhole)
     EXPECT_EQ(report.column(1).fieldName, "Name");
 }
 
-TEST_F(ColumnPropertiesDialog, APastedWidthThatIsNoNumberStoresNothingAndKeepsTheDialogOpen)
-{
+TEST_F(ColumnPropertiesDialog, APastedWidthThatIsNoNumberStoresNothingAndKeepsTheDialogOpen) {
     open(0);
     child<QLineEdit>("ColTitleEdit")->setText("Number");
     child<QComboBox>("BorderCombo")->setCurrentIndex(1);
@@ -191,12 +179,11 @@ TEST_F(ColumnPropertiesDialog, APastedWidthThatIsNoNumberStoresNothingAndKeepsTh
     EXPECT_EQ(report.column(0).width, 25);
 }
 
-TEST_F(ColumnPropertiesDialog, AllColumnsWithOnlyBorderNoChangesOnlyTheBorders)
-{
+TEST_F(ColumnPropertiesDialog, AllColumnsWithOnlyBorderNoChangesOnlyTheBorders) {
     open(report.count());
     EXPECT_EQ(dialog.windowTitle(), "All columns properties");
     EXPECT_FALSE(child<QLineEdit>("ColTitleEdit")->isVisible());
-    for (const char* list : {"VisCombo", "WrapCombo", "BorderCombo", "AlignCombo"})
+    for (const char *list : {"VisCombo", "WrapCombo", "BorderCombo", "AlignCombo"})
         EXPECT_EQ(child<QComboBox>(list)->currentIndex(), -1) << list;
     EXPECT_TRUE(child<QLineEdit>("WidthEdit")->text().isEmpty());
 
@@ -215,10 +202,9 @@ TEST_F(ColumnPropertiesDialog, AllColumnsWithOnlyBorderNoChangesOnlyTheBorders)
     EXPECT_EQ(report.column(1).caption, "Client");
 }
 
-TEST_F(ColumnPropertiesDialog, AFourthWidthDigitIsRefusedUnlessTextIsSelected)
-{
+TEST_F(ColumnPropertiesDialog, AFourthWidthDigitIsRefusedUnlessTextIsSelected) {
     open(0);
-    auto* width = child<QLineEdit>("WidthEdit");
+    auto *width = child<QLineEdit>("WidthEdit");
     width->clear();
     QTest::keyClicks(width, "1a23");
     EXPECT_EQ(width->text(), "123");
@@ -232,10 +218,9 @@ TEST_F(ColumnPropertiesDialog, AFourthWidthDigitIsRefusedUnlessTextIsSelected)
     EXPECT_EQ(width->text(), "729");
 }
 
-TEST_F(ColumnPropertiesDialog, EscapeClosesWithoutChangeAndF1OpensTheBuildersHelp)
-{
+TEST_F(ColumnPropertiesDialog, EscapeClosesWithoutChangeAndF1OpensTheBuildersHelp) {
     QStringList topics;
-    dialog.openHelp = [&topics](const QString& topic) { topics << topic; };
+    dialog.openHelp = [&topics](const QString &topic) { topics << topic; };
     open(0);
     child<QLineEdit>("ColTitleEdit")->setText("Other");
     QTest::keyClick(&dialog, Qt::Key_F1);
@@ -249,41 +234,34 @@ TEST_F(ColumnPropertiesDialog, EscapeClosesWithoutChangeAndF1OpensTheBuildersHel
 
 class ReportBuilder : public ViewerWindowTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         report.title = QStringLiteral("Orders");
         report.append(column("Code", 20, TClmn::Right));
         report.append(column("Name", 40));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         builder.hide();
         PrinterProvider::setPdfJobFolder({});
         ViewerWindowTest::TearDown();
     }
-    template <typename W>
-    W* child(const char* name)
-    {
-        W* found = builder.findChild<W*>(QString::fromLatin1(name));
+    template <typename W> W *child(const char *name) {
+        W *found = builder.findChild<W *>(QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
     // Shown at 3 screen pixels per millimetre.
-    void open()
-    {
+    void open() {
         builder.setReport(&report, 3, 3);
         builder.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&builder));
     }
-    void reopen()
-    {
+    void reopen() {
         builder.hide();
         open();
     }
     // The first dark pixel of the sketch's header row, from the left.
-    int tableLeft() const
-    {
-        const QImage& image = builder.sketchImage();
+    int tableLeft() const {
+        const QImage &image = builder.sketchImage();
         const int y = builder.sketch().topMargin + builder.sketch().lineHeight + 4 + 1;
         for (int x = 0; x < image.width(); ++x)
             if (qGray(image.pixel(x, y)) < 128)
@@ -297,8 +275,7 @@ protected:
     TRepForm builder{&colProp};
 };
 
-TEST_F(ReportBuilder, WithoutAPrinterThePageIsA4PortraitAndTheOrientationTurnsOnlyTheSketch)
-{
+TEST_F(ReportBuilder, WithoutAPrinterThePageIsA4PortraitAndTheOrientationTurnsOnlyTheSketch) {
     ASSERT_TRUE(PrinterProvider::installedPrinters().isEmpty());
     open();
     EXPECT_TRUE(child<QRadioButton>("Portrait")->isChecked());
@@ -316,8 +293,7 @@ TEST_F(ReportBuilder, WithoutAPrinterThePageIsA4PortraitAndTheOrientationTurnsOn
     EXPECT_EQ(builder.sketch().pageWidth, 756);
 }
 
-TEST_F(ReportBuilder, APrintersPageAndOrientationAreKeptWithoutPrintingAnything)
-{
+TEST_F(ReportBuilder, APrintersPageAndOrientationAreKeptWithoutPrintingAnything) {
     PrinterProvider::setPdfJobFolder(jobs.path());
     open();
     EXPECT_TRUE(child<QRadioButton>("Portrait")->isChecked());
@@ -330,13 +306,12 @@ TEST_F(ReportBuilder, APrintersPageAndOrientationAreKeptWithoutPrintingAnything)
     EXPECT_TRUE(PrinterProvider::pdfJobs(jobs.path()).isEmpty());
 }
 
-TEST_F(ReportBuilder, AMarginIsDrawnAtOneScaleOnActivationAndAfterAnEdit)
-{
+TEST_F(ReportBuilder, AMarginIsDrawnAtOneScaleOnActivationAndAfterAnEdit) {
     open();
     EXPECT_EQ(builder.sketch().leftMargin, 58); // 16 x 3 x 1.2 = 57.6
     EXPECT_EQ(tableLeft(), 58);
 
-    auto* left = child<QLineEdit>("Edit1");
+    auto *left = child<QLineEdit>("Edit1");
     child<QToolButton>("UpDown1Up")->click();
     EXPECT_EQ(left->text(), "17");
     EXPECT_TRUE(left->hasFocus());
@@ -348,8 +323,7 @@ TEST_F(ReportBuilder, AMarginIsDrawnAtOneScaleOnActivationAndAfterAnEdit)
     EXPECT_EQ(builder.sketch().leftMm, 16);
 }
 
-TEST_F(ReportBuilder, MarginsStayWithinTheirLimitsAndReachTheReportWhenTheEditIsLeft)
-{
+TEST_F(ReportBuilder, MarginsStayWithinTheirLimitsAndReachTheReportWhenTheEditIsLeft) {
     report.topMargin = 50;
     open();
     child<QToolButton>("UpDown3Up")->click();
@@ -367,10 +341,9 @@ TEST_F(ReportBuilder, MarginsStayWithinTheirLimitsAndReachTheReportWhenTheEditIs
     EXPECT_TRUE(builder.isVisible());
 }
 
-TEST_F(ReportBuilder, TheTitleRedrawsAsTypedReachesTheReportWhenLeftAndEscapePutsItBack)
-{
+TEST_F(ReportBuilder, TheTitleRedrawsAsTypedReachesTheReportWhenLeftAndEscapePutsItBack) {
     open();
-    auto* title = child<QLineEdit>("TitleEdit");
+    auto *title = child<QLineEdit>("TitleEdit");
     EXPECT_EQ(title->text(), "Orders");
     const QImage before = builder.sketchImage();
     title->setFocus();
@@ -387,10 +360,9 @@ TEST_F(ReportBuilder, TheTitleRedrawsAsTypedReachesTheReportWhenLeftAndEscapePut
     EXPECT_EQ(report.title, "Orders 2026");
 }
 
-TEST_F(ReportBuilder, TheColumnListEndsWithAllColumnsAndPropertiesWaitForAChoice)
-{
+TEST_F(ReportBuilder, TheColumnListEndsWithAllColumnsAndPropertiesWaitForAChoice) {
     open();
-    auto* list = child<QComboBox>("ComboBox1");
+    auto *list = child<QComboBox>("ComboBox1");
     ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(list->itemText(0), "Code");
     EXPECT_EQ(list->itemText(2), "<All columns>");
@@ -406,8 +378,7 @@ TEST_F(ReportBuilder, TheColumnListEndsWithAllColumnsAndPropertiesWaitForAChoice
     EXPECT_EQ(previews, 1);
 }
 
-TEST_F(ReportBuilder, ColumnsPastTheRightMarginAreCutInTheSketchOnly)
-{
+TEST_F(ReportBuilder, ColumnsPastTheRightMarginAreCutInTheSketchOnly) {
     report.append(column("Wide", 300));
     open();
     const viewer::ReportSketch page = builder.sketch();
@@ -423,8 +394,7 @@ TEST_F(ReportBuilder, ColumnsPastTheRightMarginAreCutInTheSketchOnly)
 
 class ReportsFromMainWindow : public ViewerFormTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         {
             auto db = makeFolder(QStringLiteral("data"));
             db->createTable({"orders",
@@ -445,39 +415,35 @@ protected:
         }
         makeForm();
     }
-    void openOrders()
-    {
+    void openOrders() {
         ASSERT_TRUE(form->OpeningBase(folder));
         form->setTableName("orders.db");
         ASSERT_TRUE(form->OpeningTable());
     }
-    bool builderEnabled() const
-    {
-        const bool button = form->findChild<QToolButton*>("RepBtn")->isEnabled();
+    bool builderEnabled() const {
+        const bool button = form->findChild<QToolButton *>("RepBtn")->isEnabled();
         EXPECT_EQ(action("NReportsBuilder")->isEnabled(), button);
         return button;
     }
-    void showPage(const char* page)
-    {
-        form->findChild<QTabWidget*>("PageControl1")->setCurrentWidget(form->findChild<QWidget*>(page));
+    void showPage(const char *page) {
+        form->findChild<QTabWidget *>("PageControl1")->setCurrentWidget(form->findChild<QWidget *>(page));
     }
 };
 
-TEST_F(ReportsFromMainWindow, TheReportIsBuiltFromTheTableGridWhenATableOpensAndFreedWhenItCloses)
-{
+TEST_F(ReportsFromMainWindow, TheReportIsBuiltFromTheTableGridWhenATableOpensAndFreedWhenItCloses) {
     EXPECT_EQ(form->report(), nullptr);
     openOrders();
-    const viewer::TRprt* report = form->report();
+    const viewer::TRprt *report = form->report();
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->title, "orders.db");
     EXPECT_EQ(report->leftMargin, 16);
     ASSERT_EQ(report->count(), 3); // the memo has no column
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen *screen = QGuiApplication::primaryScreen();
     const int perMm = screen->size().width() / qRound(screen->physicalSize().width());
     ASSERT_GT(perMm, 0);
-    const GridLayout grid = form->findChild<DataGrid*>("DBGrid1")->currentLayout();
+    const GridLayout grid = form->findChild<DataGrid *>("DBGrid1")->currentLayout();
     const struct {
-        const char* field;
+        const char *field;
         int gridColumn;
         int alignment;
     } expected[] = {{"Code", 0, TClmn::Right}, {"Name", 1, TClmn::Left}, {"Amount", 3, TClmn::Right}};
@@ -491,11 +457,10 @@ TEST_F(ReportsFromMainWindow, TheReportIsBuiltFromTheTableGridWhenATableOpensAnd
     EXPECT_EQ(form->report(), nullptr);
 }
 
-TEST_F(ReportsFromMainWindow, TheBuilderIsOfferedWhileATableIsOpenOutsideTheQueriesPage)
-{
+TEST_F(ReportsFromMainWindow, TheBuilderIsOfferedWhileATableIsOpenOutsideTheQueriesPage) {
     EXPECT_FALSE(builderEnabled());
-    QList<QAction*> data;
-    for (const QMenu* menu : form->findChildren<QMenu*>())
+    QList<QAction *> data;
+    for (const QMenu *menu : form->findChildren<QMenu *>())
         if (menu->actions().contains(action("NPrintGrid")))
             data = menu->actions();
     const qsizetype print = data.indexOf(action("NPrintGrid"));
@@ -514,12 +479,11 @@ TEST_F(ReportsFromMainWindow, TheBuilderIsOfferedWhileATableIsOpenOutsideTheQuer
     EXPECT_FALSE(builderEnabled());
 }
 
-TEST_F(ReportsFromMainWindow, TheTableComesBackToItsRecordAfterTheBuilder)
-{
+TEST_F(ReportsFromMainWindow, TheTableComesBackToItsRecordAfterTheBuilder) {
     openOrders();
     form->table()->next();
     ASSERT_EQ(form->table()->field("Code").value().toInt(), 2);
-    auto* builder = form->findChild<TRepForm*>();
+    auto *builder = form->findChild<TRepForm *>();
     ASSERT_NE(builder, nullptr);
     int codeInPreview = 0;
     builder->openPreview = [&] {
@@ -527,24 +491,23 @@ TEST_F(ReportsFromMainWindow, TheTableComesBackToItsRecordAfterTheBuilder)
         codeInPreview = form->table()->field("Code").value().toInt();
     };
     ModalScript script;
-    script.then([](QWidget* modal) {
+    script.then([](QWidget *modal) {
         EXPECT_EQ(modal->windowTitle(), "Reports builder");
-        EXPECT_EQ(modal->findChild<QComboBox*>("ComboBox1")->count(), 4);
-        modal->findChild<QPushButton*>("ViewBtn")->click();
-        modal->findChild<QPushButton*>("CloseBtn")->click();
+        EXPECT_EQ(modal->findChild<QComboBox *>("ComboBox1")->count(), 4);
+        modal->findChild<QPushButton *>("ViewBtn")->click();
+        modal->findChild<QPushButton *>("CloseBtn")->click();
     });
     script.start();
-    form->findChild<QToolButton*>("RepBtn")->click();
+    form->findChild<QToolButton *>("RepBtn")->click();
     EXPECT_TRUE(script.done());
     EXPECT_EQ(codeInPreview, 3);
     EXPECT_EQ(form->table()->field("Code").value().toInt(), 2);
 }
 
-TEST_F(ReportsFromMainWindow, TheLanguageSwitchRelabelsTheBuilderAndTheDialog)
-{
+TEST_F(ReportsFromMainWindow, TheLanguageSwitchRelabelsTheBuilderAndTheDialog) {
     toLanguage(Language::Ukrainian);
-    EXPECT_EQ(form->findChild<TRepForm*>()->windowTitle(), "Конструктор звітів");
-    EXPECT_EQ(form->findChild<TColPropForm*>()->findChild<QPushButton*>("CancelBtn")->text(), "&Закрити");
+    EXPECT_EQ(form->findChild<TRepForm *>()->windowTitle(), "Конструктор звітів");
+    EXPECT_EQ(form->findChild<TColPropForm *>()->findChild<QPushButton *>("CancelBtn")->text(), "&Закрити");
     EXPECT_EQ(action("NReportsBuilder")->text(), "Конструктор &звітів...");
 }
 

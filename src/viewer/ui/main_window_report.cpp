@@ -11,11 +11,10 @@
 
 #include <optional>
 
-void TForm1::createReportForms()
-{
+void TForm1::createReportForms() {
     m_colPropForm = new TColPropForm(this);
     m_repForm = new TRepForm(m_colPropForm, this);
-    const auto help = [this](const QString& topic) {
+    const auto help = [this](const QString &topic) {
         if (openHelp)
             openHelp(topic);
     };
@@ -23,8 +22,7 @@ void TForm1::createReportForms()
     m_repForm->openHelp = help;
 }
 
-void TForm1::buildReportCommands()
-{
+void TForm1::buildReportCommands() {
     m_reportsBuilder = m_menus.data->addAction(QString());
     m_reportsBuilder->setObjectName(QStringLiteral("NReportsBuilder"));
     connect(m_reportsBuilder, &QAction::triggered, this, &TForm1::NReportsBuilderClick);
@@ -32,36 +30,32 @@ void TForm1::buildReportCommands()
     showReportCommands();
 }
 
-void TForm1::relabelReportCommands()
-{
+void TForm1::relabelReportCommands() {
     m_reportsBuilder->setText(tr("&Reports Builder..."));
 }
 
 // The builder works on the open table's report, and not from the Queries page.
-void TForm1::showReportCommands()
-{
+void TForm1::showReportCommands() {
     if (!m_reportsBuilder)
         return;
-    const bool enabled = m_report && m_table && m_table->active() && PageControl1->currentWidget() != TabSheet4;
+    const bool enabled =
+        m_report && m_table && m_table->active() && PageControl1->currentWidget() != TabSheet4;
     m_reportsBuilder->setEnabled(enabled);
     RepBtn->setEnabled(enabled);
 }
 
-void TForm1::rebuildReport()
-{
+void TForm1::rebuildReport() {
     m_report = std::make_unique<viewer::TRprt>(
         viewer::reportOfTable(m_tableName, *m_table, DBGrid1->currentLayout(), m_pixelsPerMmX));
     showReportCommands();
 }
 
-void TForm1::freeReport()
-{
+void TForm1::freeReport() {
     m_report.reset();
     showReportCommands();
 }
 
-void TForm1::NReportsBuilderClick()
-{
+void TForm1::NReportsBuilderClick() {
     if (!m_report || !m_table || !m_table->active())
         return;
     std::optional<engine::Bookmark> record = m_table->bookmark();

@@ -18,8 +18,7 @@
 namespace {
 
 // The yes/no lists: item 0 "Yes", item 1 "No".
-std::optional<bool> yesNoChoice(const QComboBox* list)
-{
+std::optional<bool> yesNoChoice(const QComboBox *list) {
     if (list->currentIndex() < 0)
         return std::nullopt;
     return list->currentIndex() == 0;
@@ -27,21 +26,20 @@ std::optional<bool> yesNoChoice(const QComboBox* list)
 
 } // namespace
 
-TColPropForm::TColPropForm(QWidget* parent) : QDialog(parent)
-{
+TColPropForm::TColPropForm(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ColPropForm"));
-    const auto label = [this](const char* name) {
-        auto* text = new QLabel(this);
+    const auto label = [this](const char *name) {
+        auto *text = new QLabel(this);
         text->setObjectName(QString::fromLatin1(name));
         return text;
     };
-    const auto list = [this](const char* name) {
-        auto* box = new QComboBox(this);
+    const auto list = [this](const char *name) {
+        auto *box = new QComboBox(this);
         box->setObjectName(QString::fromLatin1(name));
         return box;
     };
-    const auto button = [this](const char* name) {
-        auto* push = new QPushButton(this);
+    const auto button = [this](const char *name) {
+        auto *push = new QPushButton(this);
         push->setObjectName(QString::fromLatin1(name));
         return push;
     };
@@ -67,7 +65,7 @@ TColPropForm::TColPropForm(QWidget* parent) : QDialog(parent)
     HelpBtn = button("HelpBtn");
     OKBtn->setDefault(true);
 
-    auto* grid = new QGridLayout(this);
+    auto *grid = new QGridLayout(this);
     grid->addWidget(FieldLabel, 0, 0);
     grid->addWidget(FieldName, 0, 1, 1, 3);
     grid->addWidget(CaptionLabel, 1, 0);
@@ -82,7 +80,7 @@ TColPropForm::TColPropForm(QWidget* parent) : QDialog(parent)
     grid->addWidget(BorderCombo, 3, 3);
     grid->addWidget(AlignLabel, 4, 0);
     grid->addWidget(AlignCombo, 4, 1);
-    auto* buttons = new QHBoxLayout;
+    auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(OKBtn);
     buttons->addWidget(CancelBtn);
@@ -95,8 +93,7 @@ TColPropForm::TColPropForm(QWidget* parent) : QDialog(parent)
     retranslate();
 }
 
-void TColPropForm::retranslate()
-{
+void TColPropForm::retranslate() {
     setWindowTitle(allColumns() ? tr("All columns properties") : tr("Column properties"));
     FieldLabel->setText(tr("Field:"));
     CaptionLabel->setText(tr("Caption:"));
@@ -106,7 +103,7 @@ void TColPropForm::retranslate()
     BorderLabel->setText(tr("Border"));
     AlignLabel->setText(tr("Alignment"));
     const QStringList yesNo{tr("Yes"), tr("No")};
-    for (QComboBox* list : {VisCombo, WrapCombo, BorderCombo})
+    for (QComboBox *list : {VisCombo, WrapCombo, BorderCombo})
         fillChoices(list, yesNo);
     fillChoices(AlignCombo, {tr("Left"), tr("Right"), tr("Center")});
     OKBtn->setText(tr("&OK"));
@@ -115,60 +112,53 @@ void TColPropForm::retranslate()
 }
 
 // Relabels a list keeping its choice.
-void TColPropForm::fillChoices(QComboBox* list, const QStringList& items)
-{
+void TColPropForm::fillChoices(QComboBox *list, const QStringList &items) {
     const int chosen = list->currentIndex();
     list->clear();
     list->addItems(items);
     list->setCurrentIndex(chosen);
 }
 
-void TColPropForm::choose(QComboBox* list, int item)
-{
+void TColPropForm::choose(QComboBox *list, int item) {
     list->setCurrentIndex(item);
 }
 
-void TColPropForm::changeEvent(QEvent* event)
-{
+void TColPropForm::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
     QDialog::changeEvent(event);
 }
 
-void TColPropForm::setTarget(viewer::TRprt* report, int column)
-{
+void TColPropForm::setTarget(viewer::TRprt *report, int column) {
     m_report = report;
     m_column = column;
 }
 
-bool TColPropForm::allColumns() const
-{
+bool TColPropForm::allColumns() const {
     return m_report && m_column == m_report->count();
 }
 
-void TColPropForm::showEvent(QShowEvent* event)
-{
+void TColPropForm::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     FormActivate();
 }
 
-void TColPropForm::FormActivate()
-{
+void TColPropForm::FormActivate() {
     retranslate();
     const bool all = allColumns();
-    for (QWidget* row : {static_cast<QWidget*>(FieldLabel), static_cast<QWidget*>(FieldName),
-                         static_cast<QWidget*>(CaptionLabel), static_cast<QWidget*>(ColTitleEdit)})
+    for (QWidget *row : {static_cast<QWidget *>(FieldLabel), static_cast<QWidget *>(FieldName),
+                         static_cast<QWidget *>(CaptionLabel), static_cast<QWidget *>(ColTitleEdit)})
         row->setVisible(!all);
     if (!m_report || m_column < 0 || m_column > m_report->count())
         return;
     if (all) {
-        for (QComboBox* list : {VisCombo, WrapCombo, BorderCombo, AlignCombo})
+        for (QComboBox *list : {VisCombo, WrapCombo, BorderCombo, AlignCombo})
             choose(list, -1);
         WidthEdit->clear();
         VisCombo->setFocus();
         return;
     }
-    const viewer::TClmn& column = m_report->column(m_column);
+    const viewer::TClmn &column = m_report->column(m_column);
     FieldName->setText(column.fieldName);
     ColTitleEdit->setText(column.caption);
     choose(VisCombo, column.visible ? 0 : 1);
@@ -180,12 +170,12 @@ void TColPropForm::FormActivate()
 }
 
 // Every property is read before any is stored: a width that is not a number stores nothing.
-void TColPropForm::OKBtnClick()
-{
+void TColPropForm::OKBtnClick() {
     if (!m_report || m_column < 0 || m_column > m_report->count())
         return;
     const bool all = allColumns();
-    const viewer::WidthReading width = viewer::readWidth(WidthEdit->text(), all ? std::nullopt : std::optional<int>(0));
+    const viewer::WidthReading width =
+        viewer::readWidth(WidthEdit->text(), all ? std::nullopt : std::optional<int>(0));
     if (!width.valid) {
         LangMessage(LangMessageKind::Error,
                     QStringLiteral("The width must be a whole number of millimetres from 0 to 999."),
@@ -212,28 +202,26 @@ void TColPropForm::OKBtnClick()
     accept();
 }
 
-void TColPropForm::HelpBtnClick()
-{
+void TColPropForm::HelpBtnClick() {
     if (openHelp)
         openHelp(QStringLiteral("RepBuilder"));
 }
 
-bool TColPropForm::eventFilter(QObject* watched, QEvent* event)
-{
+bool TColPropForm::eventFilter(QObject *watched, QEvent *event) {
     if (watched == WidthEdit && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
+        auto *key = static_cast<QKeyEvent *>(event);
         const QString typed = key->text();
-        const bool character = typed.size() == 1 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+        const bool character = typed.size() == 1 &&
+                               !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
                                (typed.at(0).isPrint() || typed.at(0) == QChar(u'\b'));
         if (character && !viewer::widthKeyAccepted(typed.at(0), int(WidthEdit->text().size()),
-                                                    WidthEdit->hasSelectedText()))
+                                                   WidthEdit->hasSelectedText()))
             return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void TColPropForm::keyPressEvent(QKeyEvent* event)
-{
+void TColPropForm::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_F1) {
         HelpBtnClick();
         return;

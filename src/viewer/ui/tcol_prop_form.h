@@ -18,46 +18,46 @@ class TRprt;
 class TColPropForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TColPropForm(QWidget* parent = nullptr);
+    explicit TColPropForm(QWidget *parent = nullptr);
 
     // The column the next showing edits; an index of report.count() (the builder's last item,
     // "<All columns>") edits every column.
-    void setTarget(viewer::TRprt* report, int column);
+    void setTarget(viewer::TRprt *report, int column);
     bool allColumns() const;
 
-    std::function<void(const QString& topic)> openHelp;
+    std::function<void(const QString &topic)> openHelp;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void retranslate();
     void FormActivate();
     void OKBtnClick();
     void HelpBtnClick();
-    static void fillChoices(QComboBox* list, const QStringList& items);
-    static void choose(QComboBox* list, int item);
+    static void fillChoices(QComboBox *list, const QStringList &items);
+    static void choose(QComboBox *list, int item);
 
-    viewer::TRprt* m_report = nullptr;
+    viewer::TRprt *m_report = nullptr;
     int m_column = -1;
-    QLabel* FieldLabel;
-    QLabel* FieldName;
-    QLabel* CaptionLabel;
-    QLineEdit* ColTitleEdit;
-    QLabel* VisLabel;
-    QComboBox* VisCombo;
-    QLabel* WidthLabel;
-    QLineEdit* WidthEdit;
-    QLabel* WrapLabel;
-    QComboBox* WrapCombo;
-    QLabel* BorderLabel;
-    QComboBox* BorderCombo;
-    QLabel* AlignLabel;
-    QComboBox* AlignCombo;
-    QPushButton* OKBtn;
-    QPushButton* CancelBtn;
-    QPushButton* HelpBtn;
+    QLabel *FieldLabel;
+    QLabel *FieldName;
+    QLabel *CaptionLabel;
+    QLineEdit *ColTitleEdit;
+    QLabel *VisLabel;
+    QComboBox *VisCombo;
+    QLabel *WidthLabel;
+    QLineEdit *WidthEdit;
+    QLabel *WrapLabel;
+    QComboBox *WrapCombo;
+    QLabel *BorderLabel;
+    QComboBox *BorderCombo;
+    QLabel *AlignLabel;
+    QComboBox *AlignCombo;
+    QPushButton *OKBtn;
+    QPushButton *CancelBtn;
+    QPushButton *HelpBtn;
 };

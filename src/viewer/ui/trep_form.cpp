@@ -31,8 +31,7 @@ const QColor kPaper = Qt::white;
 
 } // namespace
 
-TRepForm::TRepForm(TColPropForm* colPropForm, QWidget* parent) : QDialog(parent), m_colPropForm(colPropForm)
-{
+TRepForm::TRepForm(TColPropForm *colPropForm, QWidget *parent) : QDialog(parent), m_colPropForm(colPropForm) {
     setObjectName(QStringLiteral("RepForm"));
     setSizeGripEnabled(true);
     buildWidgets();
@@ -42,8 +41,7 @@ TRepForm::TRepForm(TColPropForm* colPropForm, QWidget* parent) : QDialog(parent)
     resize(640, 520);
 }
 
-void TRepForm::buildWidgets()
-{
+void TRepForm::buildWidgets() {
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAutoFillBackground(true);
@@ -70,10 +68,10 @@ void TRepForm::buildWidgets()
     ColPropBtn = new QPushButton(GroupBox2);
     ColPropBtn->setObjectName(QStringLiteral("ColPropBtn"));
     ColPropBtn->setAutoDefault(false);
-    auto* columns = new QVBoxLayout(GroupBox2);
+    auto *columns = new QVBoxLayout(GroupBox2);
     columns->addWidget(ComboBox1);
     columns->addWidget(ColPropBtn);
-    auto* components = new QVBoxLayout(GroupBox1);
+    auto *components = new QVBoxLayout(GroupBox1);
     components->addWidget(TitleLabel);
     components->addWidget(TitleEdit);
     components->addWidget(GroupBox2);
@@ -84,14 +82,14 @@ void TRepForm::buildWidgets()
     Portrait->setObjectName(QStringLiteral("Portrait"));
     Landscape = new QRadioButton(RadioGroup1);
     Landscape->setObjectName(QStringLiteral("Landscape"));
-    auto* orientation = new QHBoxLayout(RadioGroup1);
+    auto *orientation = new QHBoxLayout(RadioGroup1);
     orientation->addWidget(Portrait);
     orientation->addWidget(Landscape);
 
     GroupBox3 = new QGroupBox(this);
-    auto* margins = new QGridLayout(GroupBox3);
+    auto *margins = new QGridLayout(GroupBox3);
     for (int i = 0; i < 4; ++i) {
-        MarginControl& control = m_marginControls[i];
+        MarginControl &control = m_marginControls[i];
         const QString number = QString::number(i + 1);
         control.label = new QLabel(GroupBox3);
         control.edit = new QLineEdit(GroupBox3);
@@ -108,7 +106,7 @@ void TRepForm::buildWidgets()
         control.down->setObjectName(QStringLiteral("UpDown%1Down").arg(number));
         control.down->setArrowType(Qt::DownArrow);
         control.down->setAutoRepeat(true);
-        auto* upDown = new QVBoxLayout;
+        auto *upDown = new QVBoxLayout;
         upDown->setSpacing(0);
         upDown->addWidget(control.up);
         upDown->addWidget(control.down);
@@ -129,12 +127,12 @@ void TRepForm::buildWidgets()
     HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
     CloseBtn = new QPushButton(this);
     CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
-    for (QPushButton* button : {ViewBtn, HelpBtn, CloseBtn})
+    for (QPushButton *button : {ViewBtn, HelpBtn, CloseBtn})
         button->setAutoDefault(false);
 
-    auto* sideColumn = new QWidget(this);
+    auto *sideColumn = new QWidget(this);
     sideColumn->setFixedWidth(230);
-    auto* side = new QVBoxLayout(sideColumn);
+    auto *side = new QVBoxLayout(sideColumn);
     side->setContentsMargins(0, 0, 0, 0);
     side->addWidget(GroupBox1);
     side->addWidget(RadioGroup1);
@@ -143,12 +141,12 @@ void TRepForm::buildWidgets()
     side->addWidget(ViewBtn);
     side->addWidget(HelpBtn);
     side->addWidget(CloseBtn);
-    auto* sketch = new QGridLayout;
+    auto *sketch = new QGridLayout;
     sketch->setSpacing(0);
     sketch->addWidget(Panel1, 0, 0);
     sketch->addWidget(ScrollBar2, 0, 1);
     sketch->addWidget(ScrollBar1, 1, 0);
-    auto* whole = new QHBoxLayout(this);
+    auto *whole = new QHBoxLayout(this);
     whole->addLayout(sketch, 1);
     whole->addWidget(sideColumn);
 
@@ -163,8 +161,7 @@ void TRepForm::buildWidgets()
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TRepForm::retranslate()
-{
+void TRepForm::retranslate() {
     setWindowTitle(tr("Reports builder"));
     GroupBox1->setTitle(tr("Report components"));
     TitleLabel->setText(tr("Title:"));
@@ -187,22 +184,19 @@ void TRepForm::retranslate()
     drawLabel();
 }
 
-void TRepForm::changeEvent(QEvent* event)
-{
+void TRepForm::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
     QDialog::changeEvent(event);
 }
 
-void TRepForm::setReport(viewer::TRprt* report, int pixelsPerMmX, int pixelsPerMmY)
-{
+void TRepForm::setReport(viewer::TRprt *report, int pixelsPerMmX, int pixelsPerMmY) {
     m_report = report;
     m_pixelsPerMmX = pixelsPerMmX;
     m_pixelsPerMmY = pixelsPerMmY;
 }
 
-viewer::ReportSketch TRepForm::sketch() const
-{
+viewer::ReportSketch TRepForm::sketch() const {
     viewer::ReportSketch page;
     page.pixelsPerMmX = m_pixelsPerMmX;
     page.pixelsPerMmY = m_pixelsPerMmY;
@@ -221,14 +215,12 @@ viewer::ReportSketch TRepForm::sketch() const
     return page;
 }
 
-void TRepForm::showEvent(QShowEvent* event)
-{
+void TRepForm::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     FormActivate();
 }
 
-void TRepForm::FormActivate()
-{
+void TRepForm::FormActivate() {
     if (!m_report)
         return;
     m_activating = true;
@@ -258,8 +250,7 @@ void TRepForm::FormActivate()
 }
 
 // The printer's page in millimetres, in its orientation; A4 portrait when there is no printer.
-void TRepForm::setPageSize()
-{
+void TRepForm::setPageSize() {
     int widthMm = viewer::defaultPageWidthMm;
     int heightMm = viewer::defaultPageHeightMm;
     bool landscape = false;
@@ -278,8 +269,7 @@ void TRepForm::setPageSize()
     m_pageHeight = viewer::sketchPixels(heightMm, m_pixelsPerMmY);
 }
 
-void TRepForm::setImage()
-{
+void TRepForm::setImage() {
     m_sketch = QImage(std::max(m_pageWidth, 1), std::max(m_pageHeight, 1), QImage::Format_RGB32);
     m_sketch.fill(kPaper);
     Image1->resize(m_sketch.size());
@@ -287,9 +277,8 @@ void TRepForm::setImage()
 }
 
 // The scroll ranges follow the panel; the sketch comes back to its origin.
-void TRepForm::FormResize()
-{
-    const auto range = [](QScrollBar* bar, int image, int panel) {
+void TRepForm::FormResize() {
+    const auto range = [](QScrollBar *bar, int image, int panel) {
         const QSignalBlocker block(bar);
         bar->setMaximum(viewer::scrollMaximum(image, panel));
         bar->setEnabled(image > panel);
@@ -301,13 +290,11 @@ void TRepForm::FormResize()
     Image2->move(0, 0);
 }
 
-void TRepForm::ScrollBarScroll()
-{
+void TRepForm::ScrollBarScroll() {
     Image1->move(-ScrollBar1->value() * kScrollStep, -ScrollBar2->value() * kScrollStep);
 }
 
-void TRepForm::fillColumns()
-{
+void TRepForm::fillColumns() {
     const QSignalBlocker block(ComboBox1);
     ComboBox1->clear();
     for (int i = 0; i < m_report->count(); ++i)
@@ -317,8 +304,7 @@ void TRepForm::fillColumns()
     ColPropBtn->setEnabled(false);
 }
 
-void TRepForm::drawLabel()
-{
+void TRepForm::drawLabel() {
     QFont font = Image2->font();
     font.setBold(true);
     font.setPointSize(14);
@@ -336,13 +322,11 @@ void TRepForm::drawLabel()
     Image2->raise();
 }
 
-int TRepForm::titleBandBottom() const
-{
+int TRepForm::titleBandBottom() const {
     return m_margins[TopMargin] + m_lineHeight + 4;
 }
 
-void TRepForm::DrawTitle()
-{
+void TRepForm::DrawTitle() {
     if (m_sketch.isNull())
         return;
     QPainter painter(&m_sketch);
@@ -358,8 +342,7 @@ void TRepForm::DrawTitle()
     painter.drawText(x, m_margins[TopMargin] + metrics.ascent(), title);
 }
 
-void TRepForm::DrawTbl()
-{
+void TRepForm::DrawTbl() {
     if (m_sketch.isNull() || !m_report)
         return;
     const int top = titleBandBottom();
@@ -373,16 +356,16 @@ void TRepForm::DrawTbl()
     QFont italic = Image2->font();
     italic.setItalic(true);
     painter.setFont(italic);
-    for (const viewer::ColumnFrame& frame : frames) {
+    for (const viewer::ColumnFrame &frame : frames) {
         painter.drawRect(frame.x, top, frame.width - 1, rowHeight - 1);
-        painter.drawText(QRect(frame.x + 2, top + 2, frame.width - 4, rowHeight - 4), Qt::AlignLeft | Qt::AlignTop,
-                         m_report->column(frame.column).caption);
+        painter.drawText(QRect(frame.x + 2, top + 2, frame.width - 4, rowHeight - 4),
+                         Qt::AlignLeft | Qt::AlignTop, m_report->column(frame.column).caption);
     }
 
     const int sample = top + rowHeight - 1;
     painter.setFont(Image2->font());
-    for (const viewer::ColumnFrame& frame : frames) {
-        const viewer::TClmn& column = m_report->column(frame.column);
+    for (const viewer::ColumnFrame &frame : frames) {
+        const viewer::TClmn &column = m_report->column(frame.column);
         if (column.border)
             painter.drawRect(frame.x, sample, frame.width - 1, rowHeight - 1);
         const Qt::Alignment alignment = column.alignment == viewer::TClmn::Right    ? Qt::AlignRight
@@ -399,36 +382,30 @@ void TRepForm::DrawTbl()
     painter.fillRect(0, bottom, m_pageWidth, m_pageHeight - bottom, kPaper);
 }
 
-void TRepForm::showSketch()
-{
+void TRepForm::showSketch() {
     Image1->setPixmap(QPixmap::fromImage(m_sketch));
 }
 
-void TRepForm::TitleEditChange()
-{
+void TRepForm::TitleEditChange() {
     DrawTitle();
     showSketch();
 }
 
-void TRepForm::TitleEditExit()
-{
+void TRepForm::TitleEditExit() {
     if (m_report)
         m_report->title = TitleEdit->text();
 }
 
-void TRepForm::ComboBox1Change()
-{
+void TRepForm::ComboBox1Change() {
     ColPropBtn->setEnabled(ComboBox1->currentIndex() >= 0);
 }
 
-void TRepForm::ComboBox1DblClick()
-{
+void TRepForm::ComboBox1DblClick() {
     if (ComboBox1->currentIndex() >= 0)
         ColPropBtnClick();
 }
 
-void TRepForm::ColPropBtnClick()
-{
+void TRepForm::ColPropBtnClick() {
     if (!m_report || ComboBox1->currentIndex() < 0)
         return;
     m_colPropForm->setTarget(m_report, ComboBox1->currentIndex());
@@ -438,8 +415,7 @@ void TRepForm::ColPropBtnClick()
     }
 }
 
-void TRepForm::RadioGroup1Click()
-{
+void TRepForm::RadioGroup1Click() {
     if (m_activating)
         return;
     const bool landscape = Landscape->isChecked();
@@ -452,62 +428,57 @@ void TRepForm::RadioGroup1Click()
     showSketch();
 }
 
-int TRepForm::marginMm(Margin margin) const
-{
+int TRepForm::marginMm(Margin margin) const {
     return m_marginControls[margin].edit->text().toInt();
 }
 
-int& TRepForm::modelMargin(Margin margin) const
-{
+int &TRepForm::modelMargin(Margin margin) const {
     switch (margin) {
-    case LeftMargin: return m_report->leftMargin;
-    case RightMargin: return m_report->rightMargin;
-    case TopMargin: return m_report->topMargin;
-    case BottomMargin: break;
+    case LeftMargin:
+        return m_report->leftMargin;
+    case RightMargin:
+        return m_report->rightMargin;
+    case TopMargin:
+        return m_report->topMargin;
+    case BottomMargin:
+        break;
     }
     return m_report->bottomMargin;
 }
 
-int TRepForm::pixelsPerMmFor(Margin margin) const
-{
+int TRepForm::pixelsPerMmFor(Margin margin) const {
     return margin == LeftMargin || margin == RightMargin ? m_pixelsPerMmX : m_pixelsPerMmY;
 }
 
-void TRepForm::UpDownClick(Margin margin, int step)
-{
-    QLineEdit* edit = m_marginControls[margin].edit;
+void TRepForm::UpDownClick(Margin margin, int step) {
+    QLineEdit *edit = m_marginControls[margin].edit;
     edit->setText(QString::number(viewer::steppedMargin(marginMm(margin), step)));
     edit->setFocus();
 }
 
-void TRepForm::EditChange(Margin margin)
-{
+void TRepForm::EditChange(Margin margin) {
     m_margins[margin] = viewer::sketchPixels(marginMm(margin), pixelsPerMmFor(margin));
     DrawTitle();
     DrawTbl();
     showSketch();
 }
 
-void TRepForm::EditExit(Margin margin)
-{
+void TRepForm::EditExit(Margin margin) {
     if (m_report)
         modelMargin(margin) = marginMm(margin);
 }
 
-void TRepForm::ViewBtnClick()
-{
+void TRepForm::ViewBtnClick() {
     if (openPreview)
         openPreview();
 }
 
-void TRepForm::HelpBtnClick()
-{
+void TRepForm::HelpBtnClick() {
     if (openHelp)
         openHelp(QStringLiteral("RepBuilder"));
 }
 
-void TRepForm::done(int result)
-{
+void TRepForm::done(int result) {
     // Closing leaves the edit being typed in: its value reaches the report as on any leaving.
     if (focusWidget() == TitleEdit)
         TitleEditExit();
@@ -517,8 +488,7 @@ void TRepForm::done(int result)
     QDialog::done(result);
 }
 
-bool TRepForm::eventFilter(QObject* watched, QEvent* event)
-{
+bool TRepForm::eventFilter(QObject *watched, QEvent *event) {
     if (watched == Panel1 && event->type() == QEvent::Resize) {
         FormResize();
         return false;
@@ -527,7 +497,8 @@ bool TRepForm::eventFilter(QObject* watched, QEvent* event)
         ComboBox1DblClick();
         return true;
     }
-    const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    const bool escape =
+        event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
     if (watched == TitleEdit && m_report) {
         if (event->type() == QEvent::FocusOut)
             TitleEditExit();
@@ -549,8 +520,7 @@ bool TRepForm::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TRepForm::keyPressEvent(QKeyEvent* event)
-{
+void TRepForm::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_F1) {
         HelpBtnClick();
         return;

@@ -23,34 +23,34 @@ class TColPropForm;
 class TRepForm : public QDialog {
     Q_OBJECT
 public:
-    TRepForm(TColPropForm* colPropForm, QWidget* parent = nullptr);
+    TRepForm(TColPropForm *colPropForm, QWidget *parent = nullptr);
 
     // The report the next showing edits, and the screen's whole pixels per millimetre the sketch
     // is scaled by.
-    void setReport(viewer::TRprt* report, int pixelsPerMmX, int pixelsPerMmY);
+    void setReport(viewer::TRprt *report, int pixelsPerMmX, int pixelsPerMmY);
 
     // The page as sketched now, for the preview.
     viewer::ReportSketch sketch() const;
     // The sketch as drawn (page size, in sketch pixels).
-    const QImage& sketchImage() const { return m_sketch; }
+    const QImage &sketchImage() const { return m_sketch; }
 
     // "&Preview" opens the preview through this; the button is disabled while it is unset.
     std::function<void()> openPreview;
-    std::function<void(const QString& topic)> openHelp;
+    std::function<void(const QString &topic)> openHelp;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void showEvent(QShowEvent *event) override;
     void done(int result) override;
-    void changeEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct MarginControl {
-        QLabel* label = nullptr;
-        QLineEdit* edit = nullptr;
-        QToolButton* up = nullptr;
-        QToolButton* down = nullptr;
+        QLabel *label = nullptr;
+        QLineEdit *edit = nullptr;
+        QToolButton *up = nullptr;
+        QToolButton *down = nullptr;
     };
     enum Margin { LeftMargin, RightMargin, TopMargin, BottomMargin };
 
@@ -78,12 +78,12 @@ private:
     void DrawTbl();
     void showSketch();
     int marginMm(Margin margin) const;
-    int& modelMargin(Margin margin) const;
+    int &modelMargin(Margin margin) const;
     int pixelsPerMmFor(Margin margin) const;
     int titleBandBottom() const;
 
-    TColPropForm* m_colPropForm;
-    viewer::TRprt* m_report = nullptr;
+    TColPropForm *m_colPropForm;
+    viewer::TRprt *m_report = nullptr;
     int m_pixelsPerMmX = 0;
     int m_pixelsPerMmY = 0;
     bool m_activating = false;
@@ -96,23 +96,23 @@ private:
     int m_lineHeight = 0;
     QImage m_sketch;
 
-    QWidget* Panel1 = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* Image2 = nullptr;
-    QScrollBar* ScrollBar1 = nullptr; // horizontal
-    QScrollBar* ScrollBar2 = nullptr; // vertical
-    QGroupBox* GroupBox1 = nullptr;   // report components
-    QLabel* TitleLabel = nullptr;
-    QLineEdit* TitleEdit = nullptr;
-    QGroupBox* GroupBox2 = nullptr; // columns
-    QComboBox* ComboBox1 = nullptr;
-    QPushButton* ColPropBtn = nullptr;
-    QGroupBox* RadioGroup1 = nullptr;
-    QRadioButton* Portrait = nullptr;
-    QRadioButton* Landscape = nullptr;
-    QGroupBox* GroupBox3 = nullptr; // margins
+    QWidget *Panel1 = nullptr;
+    QLabel *Image1 = nullptr;
+    QLabel *Image2 = nullptr;
+    QScrollBar *ScrollBar1 = nullptr; // horizontal
+    QScrollBar *ScrollBar2 = nullptr; // vertical
+    QGroupBox *GroupBox1 = nullptr;   // report components
+    QLabel *TitleLabel = nullptr;
+    QLineEdit *TitleEdit = nullptr;
+    QGroupBox *GroupBox2 = nullptr; // columns
+    QComboBox *ComboBox1 = nullptr;
+    QPushButton *ColPropBtn = nullptr;
+    QGroupBox *RadioGroup1 = nullptr;
+    QRadioButton *Portrait = nullptr;
+    QRadioButton *Landscape = nullptr;
+    QGroupBox *GroupBox3 = nullptr; // margins
     MarginControl m_marginControls[4];
-    QPushButton* ViewBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
-    QPushButton* CloseBtn = nullptr;
+    QPushButton *ViewBtn = nullptr;
+    QPushButton *HelpBtn = nullptr;
+    QPushButton *CloseBtn = nullptr;
 };

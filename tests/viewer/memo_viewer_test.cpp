@@ -206,6 +206,20 @@ protected:
         action("NExecute")->trigger();
     }
     QString memoText() const { return viewer->memo()->toPlainText(); }
+    void doubleClickField(const char* gridName, const QString& field)
+    {
+        auto* grid = form->findChild<DataGrid*>(gridName);
+        ASSERT_NE(grid, nullptr);
+        auto* model = grid->tableModel();
+        engine::Cursor* dataset = form->activeDataset();
+        int column = -1;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->fieldIndexOfColumn(c) >= 0 && dataset->field(model->fieldIndexOfColumn(c)).name() == field)
+                column = c;
+        ASSERT_GE(column, 0);
+        grid->setCurrentIndex(model->index(0, column));
+        emit grid->doubleClicked(grid->currentIndex());
+    }
 
     TMemoForm* viewer = nullptr;
     QStringList files; // the names the file dialogs are answered with
@@ -314,19 +328,21 @@ TEST_F(MemoViewer, PrintingIsOneJobWithEveryLine)
 
 TEST_F(MemoViewer, ADoubleClickOnTheMemoColumnOpensTheViewerOnIt)
 {
-    auto* grid = form->findChild<DataGrid*>("DBGrid1");
-    auto* model = qobject_cast<TableModel*>(grid->model());
-    ASSERT_NE(model, nullptr);
-    int column = -1;
-    for (int c = 0; c < model->columnCount(); ++c)
-        if (model->fieldIndexOfColumn(c) == form->table()->field("Notes").index())
-            column = c;
-    ASSERT_GE(column, 0);
-    grid->setCurrentIndex(model->index(0, column));
-    emit grid->doubleClicked(grid->currentIndex());
+    doubleClickField("DBGrid1", "Notes");
     ASSERT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->source(), FieldViewerForm::Source::Table);
     EXPECT_EQ(viewer->boundField(), "Notes");
     EXPECT_EQ(memoText(), "alpha line\nbeta line");
+}
+
+TEST_F(MemoViewer, ADoubleClickInTheQueryGridOpensTheViewerOnTheResultsField)
+{
+    execute("SELECT Notes, Code FROM orders ORDER BY Code DESC");
+    doubleClickField("DBGrid2", "Notes");
+    ASSERT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->source(), FieldViewerForm::Source::Query);
+    EXPECT_EQ(viewer->boundField(), "Notes");
+    EXPECT_EQ(memoText(), "ще один");
 }
 
 TEST_F(MemoViewer, ClosingTheTableDropsTheFieldAndClosesTheViewer)

@@ -193,6 +193,7 @@ void TForm1::tableOpened()
     SetFieldsIndexes();
     showNumericFieldsCommand();
     rebuildReport();
+    viewersTableOpened();
 }
 
 void TForm1::applyAutoWidth()
@@ -390,4 +391,5 @@ void TForm1::tableClosed()
     freeReport();
     showNumericFieldsCommand();
     showDataCommands();
+    viewersTableClosed();
 }

@@ -808,6 +808,41 @@
     </message>
 </context>
 <context>
+    <name>TBlobPrnForm</name>
+    <message>
+        <source>Printing the picture</source>
+        <translation>Друк картинки</translation>
+    </message>
+    <message>
+        <source>&amp;Scale</source>
+        <translation>&amp;Масштабування</translation>
+    </message>
+    <message>
+        <source>screen millimeters = paper millimeters</source>
+        <translation>міліметри екрана = міліметри на папері</translation>
+    </message>
+    <message>
+        <source>fit to page with proportions</source>
+        <translation>до розмірів сторінки, зберігаючи пропорції</translation>
+    </message>
+    <message>
+        <source>screen pixels = printer pixels</source>
+        <translation>піксели екрана = піксели прінтера</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Відмінити</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Довідка</translation>
+    </message>
+</context>
+<context>
     <name>TEnterForm</name>
     <message>
         <source>&amp;OK</source>

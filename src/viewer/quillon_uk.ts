@@ -843,6 +843,45 @@
     </message>
 </context>
 <context>
+    <name>TBlobForm</name>
+    <message>
+        <source>Graphic fields view</source>
+        <translation>Перегляд графічних полів</translation>
+    </message>
+    <message>
+        <source>Cut to clipboard</source>
+        <translation>Вирізати в буфер</translation>
+    </message>
+    <message>
+        <source>Copy to clipboard</source>
+        <translation>Копіювати до буфера</translation>
+    </message>
+    <message>
+        <source>Paste from clipboard</source>
+        <translation>Вставити з буфера</translation>
+    </message>
+    <message>
+        <source>Opening picture file</source>
+        <translation>Відкриття графічного файлу</translation>
+    </message>
+    <message>
+        <source>Bitmap pictures (*.bmp)</source>
+        <translation>Точкові малюнки (*.bmp)</translation>
+    </message>
+    <message>
+        <source>Icons (*.ico)</source>
+        <translation>Піктограми (*.ico)</translation>
+    </message>
+    <message>
+        <source>Saving picture</source>
+        <translation>Збереження картинки</translation>
+    </message>
+    <message>
+        <source>Bitmap picture (*.bmp)</source>
+        <translation>Точковий малюнок (*.bmp)</translation>
+    </message>
+</context>
+<context>
     <name>TEnterForm</name>
     <message>
         <source>&amp;OK</source>

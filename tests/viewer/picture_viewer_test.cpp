@@ -1,6 +1,8 @@
 #include "modal_script.h"
 #include "support/temp_folder.h"
+#include "viewer/paradox_format.h"
 #include "viewer/picture_field.h"
+#include "viewer/viewer_database.h"
 #include "viewer/ui/tblob_prn_form.h"
 #include "viewer_window_test.h"
 
@@ -11,8 +13,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <paradox.h>
 
 using namespace viewer;
 
@@ -109,6 +114,36 @@ TEST(PictureField, FailuresReadAsTheErrorInEnglishAndWithTheirFirstLineInUkraini
         EXPECT_EQ(pictureFailureText(c.failure, error, true),
                   QString::fromUtf8(c.firstLine) + QStringLiteral("\rПовідомлення:\r\"Unsupported image format\""));
     }
+}
+
+TEST(PictureField, AParadoxGraphicShowsItsPictureAndItsTableStaysReadOnly)
+{
+    TempFolder folder;
+    QByteArray bitmap;
+    {
+        QBuffer buffer(&bitmap);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QImageWriter(&buffer, "bmp").write(redSquareIcon().convertToFormat(QImage::Format_RGB32)));
+    }
+    // The field's data: the picture's 8-byte header (its second word the picture's length), then
+    // the picture.
+    QByteArray graphic(8, '\0');
+    qToLittleEndian<quint32>(quint32(bitmap.size()), graphic.data() + 4);
+    graphic += bitmap;
+    const QString table = folder.filePath(QStringLiteral("photos.db"));
+    writeParadoxTable(table, folder.filePath(QStringLiteral("photos.mb")), {},
+                      {{"Code", pxfLong, 4, 0}, {"Pic", pxfGraphic, 10, 0}}, 0, 866,
+                      {engine::Record{qlonglong(1), graphic}});
+
+    ParadoxFormat format(table, OpenOptions{});
+    EXPECT_NE(format.describe().readOnlyReason, QString())
+        << "the header's first word is not known, so pictures are not written back";
+    std::vector<QByteArray> pictures;
+    format.readRows([&](engine::Record& row) { pictures.push_back(row.value(1).toByteArray()); });
+    ASSERT_EQ(pictures.size(), 1u);
+    const PictureRead shown = decodePicture(pictures.front());
+    ASSERT_TRUE(shown.ok()) << shown.error.toStdString();
+    EXPECT_EQ(shown.image.size(), QSize(24, 16));
 }
 
 class PicturePrintDialog : public ViewerWindowTest {

@@ -1433,4 +1433,50 @@
         <translation>Запам'ятайте цей пароль!</translation>
     </message>
 </context>
+<context>
+    <name>FieldViewerForm</name>
+    <message>
+        <source>Field</source>
+        <translation>Поле</translation>
+    </message>
+    <message>
+        <source>Load from file</source>
+        <translation>Завантажити з файла</translation>
+    </message>
+    <message>
+        <source>Save to file</source>
+        <translation>Записати в файл</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Друк</translation>
+    </message>
+</context>
+<context>
+    <name>TMemoForm</name>
+    <message>
+        <source>Memo fields view</source>
+        <translation>Перегляд МЕМО полів</translation>
+    </message>
+    <message>
+        <source>Loading text</source>
+        <translation>Завантаження тексту</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>Текстові файли (*.txt)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Всі файли (*)</translation>
+    </message>
+    <message>
+        <source>Saving memo text</source>
+        <translation>Збереження текста Memo-поля</translation>
+    </message>
+    <message>
+        <source>Text file (*.txt)</source>
+        <translation>Текстовий файл (*.txt)</translation>
+    </message>
+</context>
 </TS>

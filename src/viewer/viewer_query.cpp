@@ -13,3 +13,14 @@ void ViewerQuery::completeRecord(engine::Record& record)
 }
 
 } // namespace viewer
+
+namespace viewer {
+
+engine::FieldKind ViewerQuery::storedKind(int column)
+{
+    if (column >= 0 && column < m_storedKinds.size() && m_storedKinds[column])
+        return *m_storedKinds[column];
+    return field(column).kind();
+}
+
+} // namespace viewer

@@ -4,6 +4,8 @@
 
 #include <QVector>
 
+#include <optional>
+
 namespace viewer {
 
 // The Queries page's result (`Query1`): an engine query whose result columns that show a masked
@@ -13,12 +15,17 @@ public:
     using engine::Query::Query;
     void setMaskedColumns(QVector<int> columns) { m_masked = std::move(columns); }
     const QVector<int>& maskedColumns() const { return m_masked; }
+    // The kind of the table field a result column shows as stored (a memo read back as text is
+    // still a memo); the result's own kind for a computed column or when it is unknown.
+    void setStoredKinds(QVector<std::optional<engine::FieldKind>> kinds) { m_storedKinds = std::move(kinds); }
+    engine::FieldKind storedKind(int column);
 
 protected:
     void completeRecord(engine::Record& record) override;
 
 private:
     QVector<int> m_masked;
+    QVector<std::optional<engine::FieldKind>> m_storedKinds;
 };
 
 } // namespace viewer

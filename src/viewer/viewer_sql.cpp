@@ -195,6 +195,7 @@ bool ViewerDatabase::runStatement(ViewerQuery& query, const QString& statement)
     plan.sql = engine::rewriteTableNames(statement);
     query.setSql(plan.sql);
     query.setMaskedColumns({});
+    query.setStoredKinds({});
     const bool onSqlite = db.backend().driverName() == QLatin1String("SQLITE");
     const SqlWords words = sqlWords(plan.sql, onSqlite ? SqlDialect::Sqlite : SqlDialect::Postgres);
     // The connection's transaction is the Transactions menu's: the files are written at its Commit.
@@ -253,6 +254,21 @@ bool ViewerDatabase::runStatement(ViewerQuery& query, const QString& statement)
             sameName(plan.shape.columnOrigins[i].second, kMaskedField))
             masked << i;
     query.setMaskedColumns(masked);
+    QVector<std::optional<engine::FieldKind>> storedKinds;
+    for (const auto& [table, column] : std::as_const(plan.shape.columnOrigins)) {
+        std::optional<engine::FieldKind> kind;
+        if (!table.isEmpty()) {
+            try {
+                const engine::TableDef& definition = db.tableDef(table);
+                if (const int index = definition.fieldIndex(column); index >= 0)
+                    kind = definition.fields[index].kind;
+            } catch (const engine::DbError&) {
+                // A table the catalogue does not know: the column keeps the result's kind.
+            }
+        }
+        storedKinds << kind;
+    }
+    query.setStoredKinds(storedKinds);
 
     if (!plan.shape.readOnly) {
         if (m_kind == DatabaseKind::Access)

@@ -195,6 +195,16 @@ const Pair kPairs[] = {
     {"TPromptRepForm", "&All", "В&се"},
     {"TForm1", "&Search Again", "Знайти &ще раз"},
     {"TForm1", "&Print Data Grid", "&Друк сітки даних"},
+    {"FieldViewerForm", "Field", "Поле"},
+    {"FieldViewerForm", "Load from file", "Завантажити з файла"},
+    {"FieldViewerForm", "Save to file", "Записати в файл"},
+    {"FieldViewerForm", "Print", "Друк"},
+    {"TMemoForm", "Memo fields view", "Перегляд МЕМО полів"},
+    {"TMemoForm", "Loading text", "Завантаження тексту"},
+    {"TMemoForm", "Saving memo text", "Збереження текста Memo-поля"},
+    {"TMemoForm", "Text files (*.txt)", "Текстові файли (*.txt)"},
+    {"TForm1", "&Memo View...", "Перегляд &MEMO полів..."},
+    {"TForm1", "&Graphic View...", "Перегляд &графічних полів..."},
 };
 
 QString sourceCatalogue() { return QStringLiteral(PUMBREL_FIXTURES "/../../src/viewer/quillon_uk.ts"); }

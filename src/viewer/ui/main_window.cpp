@@ -8,6 +8,7 @@
 #include "viewer/language_switch.h"
 #include "viewer/window_geometry.h"
 #include "viewer/ui/field_op_form.h"
+#include "viewer/ui/field_viewer_form.h"
 #include "viewer/ui/open_alias_dialog.h"
 #include "viewer/ui/record_navigator.h"
 #include "viewer/viewer_query.h"
@@ -140,6 +141,7 @@ TForm1::TForm1(engine::Session& session, const ViewerSettings& settings, QWidget
     };
     m_fieldOpForm = new TFieldOpForm(this);
     m_fieldOpForm->openHelp = m_openAliasForm->openHelp;
+    createViewers();
     createSearchForms();
     m_countFollower = std::make_unique<CountFollower>([this] {
         if (m_table && m_table->active() && !m_table->isEditing() && PageControl1->currentWidget() == TabSheet1)
@@ -155,6 +157,11 @@ TForm1::TForm1(engine::Session& session, const ViewerSettings& settings, QWidget
 
 TForm1::~TForm1()
 {
+    // The viewers follow this window's data sources: they go first.
+    for (FieldViewerForm* viewer : viewers())
+        delete viewer;
+    m_memoForm = nullptr;
+    m_blobForm = nullptr;
     closeQuery();
     m_tableSource.removeLink(m_countFollower.get());
     m_tableSource.setDataSet(nullptr);
@@ -447,6 +454,7 @@ void TForm1::buildMenus()
 
     m_menus.data = bar->addMenu(QString());
     m_numericFields = item(m_menus.data, "NNumericFields");
+    buildViewerCommands();
     buildGridCommands();
     buildExportCommands();
     m_menus.data->addAction(m_copyGrid);
@@ -498,6 +506,7 @@ void TForm1::buildMenus()
     connect(m_multiSelecting, &QAction::triggered, MultiBtn, &QToolButton::setChecked);
     connect(m_numericFields, &QAction::triggered, this, &TForm1::numericFieldsClick);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &TForm1::gridDoubleClick);
+    connect(DBGrid2, &QAbstractItemView::doubleClicked, this, &TForm1::gridDoubleClick);
     connect(m_systemTables, &QAction::triggered, this, &TForm1::systemTablesClick);
     connect(m_isolationGroup, &QActionGroup::triggered, this, &TForm1::isolationChosen);
     connect(m_caseSensitive, &QAction::triggered, this, &TForm1::filterOptionToggled);
@@ -602,6 +611,7 @@ void TForm1::retranslate()
     m_multiSelecting->setText(tr("&Multi Selecting"));
     m_menus.data->setTitle(tr("D&ata"));
     m_numericFields->setText(tr("&Numeric Fields Operations..."));
+    retranslateViewers();
     relabelExportCommands();
     relabelGridCommands();
     m_menus.options->setTitle(tr("&Options"));

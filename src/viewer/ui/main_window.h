@@ -21,6 +21,8 @@
 #include <optional>
 
 class DataGrid;
+class FieldViewerForm;
+class TMemoForm;
 class QAction;
 class QActionGroup;
 class QComboBox;
@@ -261,6 +263,39 @@ private:
     viewer::QueryHistory m_queryHistory;
     QString m_sqlFolder; // start folder of the open and save dialogs
 
+    // main_window_viewers.cpp: the memo viewer and the picture viewer, tool windows over one field
+    // of the current record, and Data > Memo View and Graphic View.
+public:
+    TMemoForm* memoForm() const { return m_memoForm; }
+    // Null until the picture viewer is made (Graphic View stays disabled then).
+    FieldViewerForm* blobForm() const { return m_blobForm; }
+
+private:
+    void createViewers();
+    // The picture viewer, or null when the program has none.
+    FieldViewerForm* createBlobForm();
+    void buildViewerCommands();
+    void retranslateViewers();
+    // Memo View and Graphic View: enabled when the source of the page shown has such fields.
+    void showViewerCommands();
+    void memoViewClick();
+    void graphicViewClick();
+    void viewersTableOpened();
+    void viewersTableClosed();
+    void viewersQueryOpened();
+    void viewersQueryClosed();
+    // A visible viewer follows the page to the table's or the query's source.
+    void viewersFollowPage();
+    // A grid double click on a viewer's field opens that viewer on it; false when neither has it.
+    bool openViewerOnField(const QString& field, bool query);
+    void closeMemoViewer();
+    QList<FieldViewerForm*> viewers() const;
+    TMemoForm* m_memoForm = nullptr;
+    FieldViewerForm* m_blobForm = nullptr;
+    QAction* m_memoView = nullptr;
+    QAction* m_graphicView = nullptr;
+    QString m_viewerFolder; // where the viewers' open and save dialogs start
+
     // main_window_export.cpp: Export Data and Export With Converting OEM<->ANSI.
     void buildExportCommands();
     void relabelExportCommands();
@@ -497,7 +532,8 @@ private:
     void retranslateCipher();
     void NEncryptClick();
     void NDecryptClick();
-    QString chooseCipherFile(const QString& title, bool saving);
+    void setUpCipherDialog(QFileDialog& dialog, bool saving) const;
+    QString chooseCipherFile(const QString& title);
     // Asks for the new file's name until one is accepted; empty when the user cancels.
     QString chooseCipherTarget(const QString& title);
     void tellCipherResult(const viewer::CipherResult& result, const QString& target);

@@ -2,6 +2,7 @@
 
 #include "viewer/lang_message.h"
 #include "viewer/ui/cipher_dialogs.h"
+#include "viewer/ui/save_file_choice.h"
 
 #include <QAction>
 #include <QDir>
@@ -59,7 +60,7 @@ void TForm1::NEncryptClick()
         if (!next)
             return;
     }
-    const QString source = chooseCipherFile(tr("Select file for encrypting"), false);
+    const QString source = chooseCipherFile(tr("Select file for encrypting"));
     if (source.isEmpty())
         return;
     m_cipherFolder = QFileInfo(source).absolutePath();
@@ -80,7 +81,7 @@ void TForm1::NEncryptClick()
 
 void TForm1::NDecryptClick()
 {
-    const QString source = chooseCipherFile(tr("Select file for decrypting"), false);
+    const QString source = chooseCipherFile(tr("Select file for decrypting"));
     if (source.isEmpty())
         return;
     const bool typed = m_dpassForm->exec() == QDialog::Accepted;
@@ -104,43 +105,35 @@ void TForm1::NDecryptClick()
     tellCipherResult(fileCipher().decryptFile(source, target, password, kind), target);
 }
 
-QString TForm1::chooseCipherFile(const QString& title, bool saving)
+void TForm1::setUpCipherDialog(QFileDialog& dialog, bool saving) const
 {
-    QFileDialog dialog(this, title, m_cipherFolder.isEmpty() ? QDir::currentPath() : m_cipherFolder);
+    dialog.setDirectory(m_cipherFolder.isEmpty() ? QDir::currentPath() : m_cipherFolder);
     dialog.setObjectName(saving ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog2"));
     dialog.setNameFilter(tr("All files (*.*)") + QStringLiteral(" (*)"));
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    // The overwrite question is the viewer's own.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.selectFile(QString());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+}
+
+QString TForm1::chooseCipherFile(const QString& title)
+{
+    QFileDialog dialog(this, title);
+    setUpCipherDialog(dialog, false);
+    if (!runFileDialog(dialog, {}))
         return {};
     return dialog.selectedFiles().constFirst();
 }
 
 QString TForm1::chooseCipherTarget(const QString& title)
 {
-    for (;;) {
-        const QString name = chooseCipherFile(title, true);
-        if (name.isNull())
-            return {};
-        const QFileInfo file(name);
-        if (m_table && file.fileName().compare(QFileInfo(m_tableName).fileName(), Qt::CaseInsensitive) == 0) {
-            LangMessage(LangMessageKind::Error, QStringLiteral("Table is busy."), QStringLiteral("Таблиця зайнята."));
-            continue;
-        }
-        if (file.fileName().isEmpty() || file.isDir()) {
-            LangMessage(LangMessageKind::Error, QStringLiteral("Enter the file name."),
-                        QStringLiteral("Введіть ім'я файлу."));
-            continue;
-        }
-        if (file.exists() && !LangMessage(LangMessageKind::Question, QStringLiteral("File already exists. Overwrite it?"),
-                                          QStringLiteral("Файл вже існує. Переписати?")))
-            continue;
-        m_cipherFolder = file.absolutePath();
-        return name;
-    }
+    const auto setUp = [this, &title](QFileDialog& dialog) {
+        dialog.setWindowTitle(title);
+        setUpCipherDialog(dialog, true);
+    };
+    const QString name = chooseSaveFile(this, setUp, m_table ? m_tableName : QString());
+    if (!name.isEmpty())
+        m_cipherFolder = QFileInfo(name).absolutePath();
+    return name;
 }
 
 void TForm1::tellCipherResult(const viewer::CipherResult& result, const QString& target)

@@ -38,11 +38,24 @@ void TForm1::numericFieldsClick() {
 }
 
 void TForm1::gridDoubleClick() {
-    if (!m_table || !m_table->active())
+    const bool query = PageControl1->currentWidget() == TabSheet4;
+    engine::Cursor* dataset = query ? queryDataset() : m_table.get();
+    if (!dataset || !dataset->active())
         return;
-    const int field = m_tableModel->fieldIndexOfColumn(DBGrid1->currentIndex().column());
-    if (field >= 0 && viewer::numericFieldIndexes(*m_table).contains(field))
-        numericFieldsClick();
+    const DataGrid* grid = query ? DBGrid2 : DBGrid1;
+    const int field = (query ? m_queryModel : m_tableModel)->fieldIndexOfColumn(grid->currentIndex().column());
+    if (field < 0)
+        return;
+    const QString name = dataset->field(field).name();
+    if (openViewerOnField(name, query))
+        return;
+    engine::Cursor* numericSource = query ? static_cast<engine::Cursor*>(Query1.get()) : m_table.get();
+    for (int index : viewer::numericFieldIndexes(*numericSource)) {
+        if (numericSource->field(index).name() == name) {
+            numericFieldsClick();
+            return;
+        }
+    }
 }
 
 void TForm1::showNumericFieldsCommand() {

@@ -226,6 +226,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 void TForm1::pageChanged()
 {
     showDataCommands();
+    viewersFollowPage();
     QWidget* page = PageControl1->currentWidget();
     const bool tableOpen = m_table && m_table->active();
     TabSheet4->setEnabled(ListBox1->count() > 0);

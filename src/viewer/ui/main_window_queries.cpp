@@ -3,7 +3,6 @@
 #include "engine/errors.h"
 #include "framework/data_grid.h"
 #include "framework/table_model.h"
-#include "printing/printer_provider.h"
 #include "viewer/field_operation.h"
 #include "viewer/lang_message.h"
 #include "viewer/language.h"
@@ -14,6 +13,8 @@
 #include "viewer/ui/field_op_form.h"
 #include "viewer/ui/main_window.h"
 #include "viewer/ui/record_navigator.h"
+#include "viewer/ui/save_file_choice.h"
+#include "viewer/ui/text_print.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -22,8 +23,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPrinter>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolButton>
@@ -210,6 +209,7 @@ void TForm1::Query1AfterOpen()
     m_closeQuery->setEnabled(true);
     m_refreshQuery->setEnabled(false); // a result is read only
     m_fieldOpForm->setSources(m_table && m_table->active() ? m_table.get() : nullptr, Query1.get(), true);
+    viewersQueryOpened();
 }
 
 void TForm1::Query1AfterClose()
@@ -222,6 +222,7 @@ void TForm1::Query1AfterClose()
     queryResultChanged();
     showDataCommands();
     m_fieldOpForm->setSources(m_table && m_table->active() ? m_table.get() : nullptr, nullptr, false);
+    viewersQueryClosed();
 }
 
 void TForm1::closeQuery()
@@ -281,37 +282,22 @@ void TForm1::OpenQBtnClick()
 
 void TForm1::SaveQBtnClick()
 {
-    for (;;) {
-        QFileDialog dialog(this, qtr("Saving query text"));
+    const auto setUp = [this](QFileDialog& dialog) {
+        dialog.setWindowTitle(qtr("Saving query text"));
         dialog.setObjectName(QStringLiteral("SaveDialog1"));
         dialog.setNameFilters({qtr("Text file (*.txt)"), qtr("All files (*)")});
         dialog.setDefaultSuffix(QStringLiteral("txt"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        // The overwrite question is ours, in the window's language.
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        if (!sqlFileDialog(dialog))
-            return;
-        const QString file = dialog.selectedFiles().value(0);
-        const QString name = QFileInfo(file).fileName();
-        if (!m_tableName.isEmpty() && name.compare(QFileInfo(m_tableName).fileName(), Qt::CaseInsensitive) == 0) {
-            LangMessage(LangMessageKind::Error, QStringLiteral("Table is busy."), QStringLiteral("Таблиця зайнята."));
-            continue;
-        }
-        if (name.isEmpty()) {
-            LangMessage(LangMessageKind::Error, QStringLiteral("Enter the file name."), QStringLiteral("Введіть ім'я файлу."));
-            continue;
-        }
-        if (QFileInfo::exists(file) &&
-            !LangMessage(LangMessageKind::Question, QStringLiteral("File already exists. Overwrite it?"),
-                         QStringLiteral("Файл вже існує. Переписати?")))
-            continue;
-        m_sqlFolder = QFileInfo(file).absolutePath();
-        try {
-            viewer::writeSqlText(file, Memo1->toPlainText());
-        } catch (const engine::DbError& error) {
-            LangMessage(LangMessageKind::Error, error.error().message, error.error().message);
-        }
+        dialog.setDirectory(m_sqlFolder.isEmpty() ? m_currentDatabaseFolder : m_sqlFolder);
+        dialog.selectFile(QString());
+    };
+    const QString file = chooseSaveFile(this, setUp, m_tableName, runSqlFileDialog);
+    if (file.isEmpty())
         return;
+    m_sqlFolder = QFileInfo(file).absolutePath();
+    try {
+        viewer::writeSqlText(file, Memo1->toPlainText());
+    } catch (const engine::DbError& error) {
+        LangMessage(LangMessageKind::Error, error.error().message, error.error().message);
     }
 }
 
@@ -320,27 +306,5 @@ void TForm1::PrintQBtnClick()
     if (!LangMessage(LangMessageKind::Question, QStringLiteral("Do you wish to print the query text?"),
                      QStringLiteral("Друкувати текст запиту?")))
         return;
-    // One job, the lines alone, in the editor's font.
-    const std::unique_ptr<QPrinter> printer = printing::PrinterProvider::printerForJob(QString());
-    if (!printer)
-        return;
-    QPainter painter;
-    if (!painter.begin(printer.get()))
-        return;
-    painter.setFont(Memo1->font());
-    const QRect page = painter.viewport();
-    const int margin = printer->resolution() / 2; // half an inch
-    const QRect area = page.adjusted(margin, margin, -margin, -margin);
-    int top = area.top();
-    for (const QString& line : Memo1->toPlainText().split(QLatin1Char('\n'))) {
-        const QRect needed = painter.boundingRect(QRect(area.left(), 0, area.width(), area.height()),
-                                                  Qt::TextWrapAnywhere, line.isEmpty() ? QStringLiteral(" ") : line);
-        if (top + needed.height() > area.bottom() && top > area.top()) {
-            printer->newPage();
-            top = area.top();
-        }
-        painter.drawText(QRect(area.left(), top, area.width(), needed.height()), Qt::TextWrapAnywhere, line);
-        top += needed.height();
-    }
-    painter.end();
+    printTextLines(Memo1->toPlainText(), Memo1->font());
 }

@@ -226,8 +226,10 @@ void TForm1::NReplaceClick()
     dialogue.showHit = [this](const viewer::SearchCursor& hit) { selectFieldIn(DBGrid1, hit.field); };
     dialogue.ask = [this, &request](const viewer::SearchCursor& hit) {
         engine::Field& field = m_table->field(hit.field);
-        return m_promptRepForm->ask(field.name(), field.asString(), hit.position,
-                                    static_cast<int>(request.findText.size()), this, DBGrid1);
+        const auto answer = m_promptRepForm->ask(field.name(), field.asString(), hit.position,
+                                                 static_cast<int>(request.findText.size()), this, DBGrid1);
+        closeMemoViewer();
+        return answer;
     };
     if (viewer::replaceText(*m_table, request, m_tableSearch, dialogue).notFound)
         ListBox1->setFocus();

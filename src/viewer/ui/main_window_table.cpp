@@ -192,6 +192,7 @@ void TForm1::tableOpened()
     m_table->first();
     SetFieldsIndexes();
     showNumericFieldsCommand();
+    viewersTableOpened();
 }
 
 void TForm1::applyAutoWidth()
@@ -388,4 +389,5 @@ void TForm1::tableClosed()
     m_fieldOpForm->clearResults();
     showNumericFieldsCommand();
     showDataCommands();
+    viewersTableClosed();
 }

@@ -53,6 +53,18 @@ RecordNavigator::~RecordNavigator()
         m_source->removeLink(this);
 }
 
+void RecordNavigator::setDataSource(engine::DataSource* source)
+{
+    if (source == m_source)
+        return;
+    if (m_source)
+        m_source->removeLink(this);
+    m_source = source;
+    if (m_source)
+        m_source->addLink(this);
+    updateButtons();
+}
+
 void RecordNavigator::setWritable(bool writable)
 {
     m_writable = writable;

@@ -35,6 +35,9 @@ public:
     // Whether the dataset may be written (a read-only file or a query result may not).
     void setWritable(bool writable);
     QToolButton* button(Button which) const { return m_buttons[which]; }
+    // Follows another dataset's source (null: none).
+    void setDataSource(engine::DataSource* source);
+    engine::DataSource* dataSource() const { return m_source; }
     void retranslate();
     void updateButtons();
 

@@ -326,6 +326,25 @@ TEST_F(PictureViewer, AnIconLoadedIsStoredAsABitmapOfItsOwnSize)
     EXPECT_EQ(form->dialogFolder(), tmp.path());
 }
 
+TEST_F(PictureViewer, AFileThatIsNotAPictureIsToldAndChangesNothing)
+{
+    ASSERT_TRUE(form->chooseField(QStringLiteral("Pic")));
+    const QString notes = tmp.writeFile(QStringLiteral("notes.bmp"), "no picture in here");
+    form->runFileDialog = [&](QFileDialog& dialog) {
+        dialog.selectFile(notes);
+        return true;
+    };
+    toLanguage(Language::Ukrainian);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Перегляд графічних полів"));
+    form->openButton()->click();
+
+    ASSERT_EQ(messages.textos().size(), 1);
+    EXPECT_TRUE(messages.textos().constFirst().startsWith(QStringLiteral("Не можу завантажити файл.\rПовідомлення:\r\"")))
+        << messages.textos().constFirst().toStdString();
+    EXPECT_FALSE(table->isEditing());
+    EXPECT_EQ(storedPicture().size(), QSize(40, 20));
+}
+
 TEST_F(PictureViewer, APictureIsCopiedAndPastedThroughTheClipboardAndCut)
 {
     ASSERT_TRUE(form->chooseField(QStringLiteral("Pic")));

@@ -25,6 +25,7 @@
 #include <QPrinterInfo>
 #include <QStringDecoder>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -371,13 +372,29 @@ TEST_F(MemoViewer, ALiveResultsMemoFieldCanBeLoadedInto)
     EXPECT_TRUE(viewer->openButton()->isEnabled());
 }
 
-TEST_F(MemoViewer, TheLanguageSwitchRelabelsTheViewer)
+TEST_F(MemoViewer, TheLanguageSwitchRelabelsTheViewerAndF1OpensItsTopic)
 {
+    QStringList topics;
+    form->openHelp = [&topics](const QString& topic) { topics << topic; };
     action("NMemoView")->trigger();
     toLanguage(Language::Ukrainian);
     EXPECT_EQ(viewer->windowTitle(), "Перегляд МЕМО полів");
     EXPECT_EQ(viewer->openButton()->toolTip(), "Завантажити з файла");
     EXPECT_EQ(viewer->findChild<QLabel*>("Label1")->text(), "Поле");
+    QTest::keyClick(viewer, Qt::Key_F1);
+    EXPECT_EQ(topics, QStringList({"FieldOp"}));
+}
+
+TEST_F(MemoViewer, AFileThatCannotBeReadChangesNothing)
+{
+    action("NMemoView")->trigger();
+    toLanguage(Language::Ukrainian);
+    files << tmp.filePath("missing.txt");
+    viewer->openButton()->click();
+    ASSERT_EQ(shownTexts().size(), 1);
+    EXPECT_TRUE(shownTexts().first().startsWith("Не можу завантажити файл.\rПовідомлення:\r\"")) << shownTexts().first().toStdString();
+    EXPECT_FALSE(form->table()->isEditing());
+    EXPECT_EQ(memoText(), "alpha line\nbeta line");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "framework/table_model.h"
 #include "support/temp_folder.h"
 #include "viewer/ui/main_window.h"
+#include "viewer/ui/tmemo_form.h"
 #include "viewer/ui/tprompt_rep_form.h"
 #include "viewer/ui/treplace_form.h"
 #include "viewer/ui/tsearch_form.h"
@@ -185,7 +186,9 @@ TEST_F(SearchWindow, AllAtTheFirstPromptReplacesTheRestUnasked) {
         QTest::mouseClick(named<QPushButton>(prompt, "AllBtn"), Qt::LeftButton);
     });
     messages.queueAnswer(MessageButton::Yes);
+    form->memoForm()->show();
     action("NReplace")->trigger();
+    EXPECT_FALSE(form->memoForm()->isVisible()) << "the memo viewer closes after the prompt";
     EXPECT_EQ(questions, QStringList{"Your text found in field \"Text\". Replace it?"});
     EXPECT_EQ(texts(), (QStringList{"xx-yy-", "-C", "aaa"}));
     ASSERT_EQ(messages.messages().size(), 1);

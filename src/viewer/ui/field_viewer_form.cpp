@@ -36,6 +36,7 @@ FieldViewerForm::FieldViewerForm(const QString& objectName, QWidget* mainWindow)
     m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
     for (int button = RecordNavigator::Insert; button < RecordNavigator::ButtonCount; ++button)
         m_navigator->button(RecordNavigator::Button(button))->hide();
+    m_navigator->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     top->addWidget(m_navigator);
     top->addSpacing(8);
 

@@ -8,6 +8,7 @@
 #include "viewer/database_paths.h"
 #include "viewer/lang_message.h"
 #include "viewer/table_maintenance.h"
+#include "viewer/ui/field_viewer_form.h"
 #include "viewer/ui/open_alias_dialog.h"
 
 #include <QAction>
@@ -311,6 +312,8 @@ void TForm1::closeAllDatabases()
     m_nextQuery->setEnabled(false);
     Memo1Change();
     const QString wasShown = shownDatabase();
+    for (FieldViewerForm* viewer : viewers())
+        viewer->close();
     closeSeparateWindow();
     closeTable();
     m_database.reset();

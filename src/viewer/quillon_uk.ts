@@ -808,6 +808,80 @@
     </message>
 </context>
 <context>
+    <name>TBlobPrnForm</name>
+    <message>
+        <source>Printing the picture</source>
+        <translation>Друк картинки</translation>
+    </message>
+    <message>
+        <source>&amp;Scale</source>
+        <translation>&amp;Масштабування</translation>
+    </message>
+    <message>
+        <source>screen millimeters = paper millimeters</source>
+        <translation>міліметри екрана = міліметри на папері</translation>
+    </message>
+    <message>
+        <source>fit to page with proportions</source>
+        <translation>до розмірів сторінки, зберігаючи пропорції</translation>
+    </message>
+    <message>
+        <source>screen pixels = printer pixels</source>
+        <translation>піксели екрана = піксели прінтера</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Відмінити</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Довідка</translation>
+    </message>
+</context>
+<context>
+    <name>TBlobForm</name>
+    <message>
+        <source>Graphic fields view</source>
+        <translation>Перегляд графічних полів</translation>
+    </message>
+    <message>
+        <source>Cut to clipboard</source>
+        <translation>Вирізати в буфер</translation>
+    </message>
+    <message>
+        <source>Copy to clipboard</source>
+        <translation>Копіювати до буфера</translation>
+    </message>
+    <message>
+        <source>Paste from clipboard</source>
+        <translation>Вставити з буфера</translation>
+    </message>
+    <message>
+        <source>Opening picture file</source>
+        <translation>Відкриття графічного файлу</translation>
+    </message>
+    <message>
+        <source>Bitmap pictures (*.bmp)</source>
+        <translation>Точкові малюнки (*.bmp)</translation>
+    </message>
+    <message>
+        <source>Icons (*.ico)</source>
+        <translation>Піктограми (*.ico)</translation>
+    </message>
+    <message>
+        <source>Saving picture</source>
+        <translation>Збереження картинки</translation>
+    </message>
+    <message>
+        <source>Bitmap picture (*.bmp)</source>
+        <translation>Точковий малюнок (*.bmp)</translation>
+    </message>
+</context>
+<context>
     <name>TEnterForm</name>
     <message>
         <source>&amp;OK</source>

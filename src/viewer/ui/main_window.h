@@ -272,12 +272,12 @@ private:
     // of the current record, and Data > Memo View and Graphic View.
 public:
     TMemoForm* memoForm() const { return m_memoForm; }
-    // Null until the picture viewer is made (Graphic View stays disabled then).
+    // The picture viewer (TBlobForm).
     FieldViewerForm* blobForm() const { return m_blobForm; }
 
 private:
     void createViewers();
-    // The picture viewer, or null when the program has none.
+    // The picture viewer, made with the memo viewer.
     FieldViewerForm* createBlobForm();
     void buildViewerCommands();
     void retranslateViewers();

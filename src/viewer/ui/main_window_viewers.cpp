@@ -4,6 +4,7 @@
 #include "engine/field.h"
 #include "framework/data_grid.h"
 #include "framework/table_model.h"
+#include "viewer/ui/tblob_form.h"
 #include "viewer/ui/tmemo_form.h"
 #include "viewer/viewer_query.h"
 
@@ -47,7 +48,7 @@ engine::FieldKind kindShownBy(const FieldViewerForm* viewer, const TMemoForm* me
 
 FieldViewerForm* TForm1::createBlobForm()
 {
-    return nullptr;
+    return new TBlobForm(this);
 }
 
 void TForm1::createViewers()

@@ -1,0 +1,511 @@
+#include "../printing/pdf_reader.h"
+#include "engine/data_source.h"
+#include "engine/database.h"
+#include "engine/table.h"
+#include "framework/data_grid.h"
+#include "framework/table_model.h"
+#include "modal_script.h"
+#include "printing/printer_provider.h"
+#include "support/scripted_messages.h"
+#include "support/temp_folder.h"
+#include "viewer/paradox_format.h"
+#include "viewer/picture_field.h"
+#include "viewer/viewer_database.h"
+#include "viewer/ui/picture_field_image.h"
+#include "viewer/ui/tblob_form.h"
+#include "viewer/ui/tblob_prn_form.h"
+#include "viewer_window_test.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QToolButton>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <paradox.h>
+
+using namespace viewer;
+
+namespace {
+
+// An icon of 24 x 16 pixels: transparent, with an opaque red square of 8 pixels at its top-left.
+QImage redSquareIcon()
+{
+    QImage icon(24, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            icon.setPixel(x, y, qRgb(255, 0, 0));
+    return icon;
+}
+
+QString writeIcon(const TempFolder& folder, const QString& name)
+{
+    const QString path = folder.filePath(name);
+    QImageWriter writer(path, "ico");
+    EXPECT_TRUE(writer.write(redSquareIcon())) << writer.errorString().toStdString();
+    return path;
+}
+
+// The bytes read back by the image reader alone, with the format it found.
+QImage readBack(const QByteArray& bytes, QByteArray* format)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    *format = reader.format();
+    return reader.read();
+}
+
+} // namespace
+
+TEST(PictureField, AnIconIsStoredAsABitmapOfItsOwnSizeOnWhite)
+{
+    TempFolder folder;
+    const PictureRead icon = readPictureFile(writeIcon(folder, QStringLiteral("square.ico")));
+    ASSERT_TRUE(icon.ok()) << icon.error.toStdString();
+
+    QByteArray format;
+    const QImage stored = readBack(pictureFieldBytes(icon.image), &format);
+    EXPECT_EQ(format, "bmp");
+    EXPECT_EQ(stored.size(), QSize(24, 16));
+    EXPECT_EQ(stored.pixel(3, 3), qRgb(255, 0, 0));
+    EXPECT_EQ(stored.pixel(20, 12), qRgb(255, 255, 255)) << "the transparent part is drawn on white";
+}
+
+TEST(PictureField, WhatIsNotAPictureGivesTheReadersErrorAndNothingElse)
+{
+    TempFolder folder;
+    const PictureRead text = decodePicture("plain words, no picture");
+    EXPECT_FALSE(text.ok());
+    EXPECT_TRUE(text.image.isNull());
+
+    const PictureRead empty = decodePicture({});
+    EXPECT_TRUE(empty.ok()) << "an empty field is an empty picture";
+    EXPECT_TRUE(empty.image.isNull());
+
+    const PictureRead missing = readPictureFile(folder.filePath(QStringLiteral("none.bmp")));
+    EXPECT_FALSE(missing.ok());
+    const PictureRead wrong = readPictureFile(folder.writeFile(QStringLiteral("notes.bmp"), "not a bitmap"));
+    EXPECT_FALSE(wrong.ok());
+}
+
+TEST(PictureField, APictureIsWrittenAsABitmapFileOrTheWritersErrorIsGiven)
+{
+    TempFolder folder;
+    const QString path = folder.filePath(QStringLiteral("picture.bmp"));
+    EXPECT_EQ(writePictureFile(redSquareIcon(), path), QString());
+    QByteArray format;
+    const QImage written = readBack(folder.readFile(QStringLiteral("picture.bmp")), &format);
+    EXPECT_EQ(format, "bmp");
+    EXPECT_EQ(written.size(), QSize(24, 16));
+
+    EXPECT_NE(writePictureFile(redSquareIcon(), folder.filePath(QStringLiteral("no/such/folder/p.bmp"))), QString());
+}
+
+TEST(PictureField, FailuresReadAsTheErrorInEnglishAndWithTheirFirstLineInUkrainian)
+{
+    const struct {
+        PictureFailure failure;
+        const char* firstLine;
+    } cases[] = {
+        {PictureFailure::Format, "Неправильний формат графіки."},
+        {PictureFailure::Load, "Не можу завантажити файл."},
+        {PictureFailure::Write, "Не можу записати файл."},
+    };
+    const QString error = QStringLiteral("Unsupported image format");
+    for (const auto& c : cases) {
+        EXPECT_EQ(pictureFailureText(c.failure, error, false), error);
+        EXPECT_EQ(pictureFailureText(c.failure, error, true),
+                  QString::fromUtf8(c.firstLine) + QStringLiteral("\rПовідомлення:\r\"Unsupported image format\""));
+    }
+}
+
+TEST(PictureField, AParadoxGraphicShowsItsPictureAndItsTableStaysReadOnly)
+{
+    TempFolder folder;
+    QByteArray bitmap;
+    {
+        QBuffer buffer(&bitmap);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QImageWriter(&buffer, "bmp").write(redSquareIcon().convertToFormat(QImage::Format_RGB32)));
+    }
+    // The field's data: the picture's 8-byte header (its second word the picture's length), then
+    // the picture.
+    QByteArray graphic(8, '\0');
+    qToLittleEndian<quint32>(quint32(bitmap.size()), graphic.data() + 4);
+    graphic += bitmap;
+    const QString table = folder.filePath(QStringLiteral("photos.db"));
+    writeParadoxTable(table, folder.filePath(QStringLiteral("photos.mb")), {},
+                      {{"Code", pxfLong, 4, 0}, {"Pic", pxfGraphic, 10, 0}}, 0, 866,
+                      {engine::Record{qlonglong(1), graphic}});
+
+    ParadoxFormat format(table, OpenOptions{});
+    EXPECT_NE(format.describe().readOnlyReason, QString())
+        << "the header's first word is not known, so pictures are not written back";
+    std::vector<QByteArray> pictures;
+    format.readRows([&](engine::Record& row) { pictures.push_back(row.value(1).toByteArray()); });
+    ASSERT_EQ(pictures.size(), 1u);
+    const PictureRead shown = decodePicture(pictures.front());
+    ASSERT_TRUE(shown.ok()) << shown.error.toStdString();
+    EXPECT_EQ(shown.image.size(), QSize(24, 16));
+}
+
+class PicturePrintDialog : public ViewerWindowTest {
+protected:
+    // Shows the dialog modally and lets `step` act in it; the dialog's result.
+    bool run(const std::function<void()>& step)
+    {
+        ModalScript script;
+        script.then([&](QWidget*) { step(); });
+        script.start();
+        dialog.exec();
+        EXPECT_TRUE(script.done());
+        return dialog.okPressed();
+    }
+
+    TBlobPrnForm dialog;
+};
+
+TEST_F(PicturePrintDialog, TheFirstModeIsChosenAtFirstAndAChoiceIsKept)
+{
+    EXPECT_TRUE(run([&] { QTest::keyClick(&dialog, Qt::Key_Return); }));
+    EXPECT_EQ(dialog.scaleMode(), 0);
+
+    EXPECT_TRUE(run([&] {
+        EXPECT_TRUE(dialog.okButton()->hasFocus());
+        dialog.modeButton(1)->click();
+        dialog.okButton()->click();
+    }));
+    EXPECT_EQ(dialog.scaleMode(), 1);
+
+    EXPECT_TRUE(run([&] {
+        EXPECT_TRUE(dialog.modeButton(1)->isChecked());
+        dialog.modeButton(2)->setFocus();
+        QTest::keyClick(dialog.modeButton(2), Qt::Key_Return);
+    }));
+    EXPECT_EQ(dialog.scaleMode(), 1) << "Enter on a mode is OK, not a choice";
+}
+
+TEST_F(PicturePrintDialog, EnterOnCancelOrHelpIsThatButtonAndF1OpensTheTopic)
+{
+    QStringList topics;
+    dialog.openHelp = [&](const QString& topic) { topics << topic; };
+    EXPECT_FALSE(run([&] {
+        dialog.cancelButton()->setFocus();
+        QTest::keyClick(dialog.cancelButton(), Qt::Key_Return);
+    }));
+    EXPECT_FALSE(run([&] {
+        dialog.helpButton()->setFocus();
+        QTest::keyClick(dialog.helpButton(), Qt::Key_Return);
+        QTest::keyClick(&dialog, Qt::Key_F1);
+        EXPECT_TRUE(dialog.isVisible()) << "help leaves the dialog open";
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    }));
+    EXPECT_EQ(topics, QStringList({QStringLiteral("FieldOp"), QStringLiteral("FieldOp")}));
+}
+
+namespace {
+
+QByteArray bitmapBytes(QSize size, QColor color)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(QImageWriter(&buffer, "bmp").write(picture));
+    return bytes;
+}
+
+// The non-white part of a rendered page.
+QRect inkBounds(const QImage& page)
+{
+    QRect bounds;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 200)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+} // namespace
+
+// The picture viewer over a table of its own: a wide red picture and words in record 1, a small
+// blue picture in record 2.
+class PictureViewer : public ViewerWindowTest {
+protected:
+    void SetUp() override
+    {
+        db = engine::Database::openFolder(tmp.path());
+        db->createTable({"photos",
+                         {{"Code", engine::FieldKind::LongInt, 0},
+                          {"Pic", engine::FieldKind::Blob, 0},
+                          {"Notes", engine::FieldKind::Blob, 0}},
+                         {"Code"},
+                         {}});
+        table = std::make_unique<engine::Table>(*db, "photos");
+        table->open();
+        addRow(1, bitmapBytes(QSize(40, 20), Qt::red), "only words here");
+        addRow(2, bitmapBytes(QSize(4, 4), Qt::blue), {});
+        table->first();
+        source.setDataSet(table.get());
+        form = std::make_unique<TBlobForm>(nullptr);
+        form->setDataSources(&source, nullptr);
+        form->setTableFields({QStringLiteral("Pic"), QStringLiteral("Notes")});
+        form->openTableFile = [] { return QStringLiteral("photos.db"); };
+        form->showViewer();
+    }
+    void TearDown() override
+    {
+        printing::PrinterProvider::setPdfJobFolder({});
+        ViewerWindowTest::TearDown();
+    }
+    void addRow(int code, const QByteArray& pic, const QByteArray& notes)
+    {
+        table->append();
+        table->field("Code").setValue(code);
+        table->field("Pic").setValue(pic);
+        if (!notes.isEmpty())
+            table->field("Notes").setValue(notes);
+        table->post();
+    }
+    QImage storedPicture(QByteArray* format = nullptr)
+    {
+        QBuffer buffer;
+        buffer.setData(table->field("Pic").asBytes());
+        QImageReader reader(&buffer);
+        if (format)
+            *format = reader.format();
+        return reader.read();
+    }
+
+    TempFolder tmp;
+    ScriptedMessages messages;
+    std::unique_ptr<engine::Database> db;
+    std::unique_ptr<engine::Table> table;
+    engine::DataSource source;
+    std::unique_ptr<TBlobForm> form;
+};
+
+TEST_F(PictureViewer, AnIconLoadedIsStoredAsABitmapOfItsOwnSize)
+{
+    EXPECT_FALSE(form->openButton()->isEnabled()) << "nothing to load into before a field is chosen";
+    ASSERT_TRUE(form->chooseField(QStringLiteral("Pic")));
+    ASSERT_TRUE(form->openButton()->isEnabled());
+    const QString icon = writeIcon(tmp, QStringLiteral("square.ico"));
+    QStringList filters;
+    form->runFileDialog = [&](QFileDialog& dialog) {
+        filters = dialog.nameFilters();
+        dialog.selectFile(icon);
+        return true;
+    };
+    form->openButton()->click();
+
+    EXPECT_EQ(filters, QStringList({QStringLiteral("Bitmap pictures (*.bmp)"), QStringLiteral("Icons (*.ico)")}));
+    EXPECT_TRUE(table->isEditing()) << "the change waits for the main window's post";
+    table->post();
+    QByteArray format;
+    const QImage stored = storedPicture(&format);
+    EXPECT_EQ(format, "bmp");
+    EXPECT_EQ(stored.size(), QSize(24, 16));
+    EXPECT_EQ(form->image()->size(), QSize(24, 16)) << "the image takes the picture's size";
+    EXPECT_EQ(form->dialogFolder(), tmp.path());
+}
+
+TEST_F(PictureViewer, AFileThatIsNotAPictureIsToldAndChangesNothing)
+{
+    ASSERT_TRUE(form->chooseField(QStringLiteral("Pic")));
+    const QString notes = tmp.writeFile(QStringLiteral("notes.bmp"), "no picture in here");
+    form->runFileDialog = [&](QFileDialog& dialog) {
+        dialog.selectFile(notes);
+        return true;
+    };
+    toLanguage(Language::Ukrainian);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Перегляд графічних полів"));
+    form->openButton()->click();
+
+    ASSERT_EQ(messages.textos().size(), 1);
+    EXPECT_TRUE(messages.textos().constFirst().startsWith(QStringLiteral("Не можу завантажити файл.\rПовідомлення:\r\"")))
+        << messages.textos().constFirst().toStdString();
+    EXPECT_FALSE(table->isEditing());
+    EXPECT_EQ(storedPicture().size(), QSize(40, 20));
+}
+
+TEST_F(PictureViewer, APictureIsCopiedAndPastedThroughTheClipboardAndCut)
+{
+    ASSERT_TRUE(form->chooseField(QStringLiteral("Pic")));
+    EXPECT_EQ(form->image()->size(), QSize(40, 20));
+    QTest::keyClick(form.get(), Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(40, 20));
+
+    table->next();
+    EXPECT_EQ(form->image()->size(), QSize(4, 4)) << "the viewer follows the record";
+    QTest::keyClick(form.get(), Qt::Key_Insert, Qt::ShiftModifier);
+    table->post();
+    EXPECT_EQ(storedPicture().size(), QSize(40, 20));
+    EXPECT_EQ(storedPicture().pixel(5, 5), qRgb(255, 0, 0));
+    EXPECT_EQ(form->image()->size(), QSize(40, 20));
+
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(form.get(), Qt::Key_Delete, Qt::ShiftModifier);
+    table->post();
+    EXPECT_TRUE(table->field("Pic").isNull());
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(40, 20));
+}
+
+TEST_F(PictureViewer, AFieldThatIsNotAPictureIsToldAndThePictureShownStays)
+{
+    ASSERT_TRUE(form->chooseField(QStringLiteral("Pic")));
+    form->chooseField(QStringLiteral("Notes"));
+
+    ASSERT_EQ(messages.textos().size(), 1);
+    EXPECT_FALSE(messages.textos().constFirst().isEmpty());
+    EXPECT_EQ(form->boundField(), QStringLiteral("Pic"));
+    EXPECT_EQ(form->tableList()->currentText(), QStringLiteral("Pic"));
+    EXPECT_EQ(form->image()->picture().size(), QSize(40, 20));
+}
+
+TEST_F(PictureViewer, WithNoPrinterPrintIsOffAndAFittedPictureFillsThePageWidth)
+{
+    if (!printing::PrinterProvider::installedPrinters().isEmpty())
+        GTEST_SKIP() << "this system has a printer";
+    EXPECT_FALSE(form->printButton()->isEnabled());
+
+    TempFolder jobs;
+    printing::PrinterProvider::setPdfJobFolder(jobs.path());
+    form->showViewer();
+    ASSERT_TRUE(form->printButton()->isEnabled());
+    ASSERT_TRUE(form->chooseField(QStringLiteral("Pic")));
+    ModalScript script;
+    script.then([&](QWidget*) {
+        form->printDialog()->modeButton(1)->click();
+        form->printDialog()->okButton()->click();
+    });
+    script.start();
+    form->printButton()->click();
+    EXPECT_TRUE(script.done());
+
+    const QStringList printed = printing::PrinterProvider::pdfJobs(jobs.path());
+    ASSERT_EQ(printed.size(), 1);
+    const QImage page = renderPdfPage(printed.constFirst(), 1, 40);
+    const QRect ink = inkBounds(page);
+    EXPECT_GE(ink.width(), page.width() - 2) << "a wide picture fits the page's width";
+    EXPECT_NEAR(ink.height(), ink.width() / 2, 2) << "with its proportions";
+}
+
+TEST_F(PictureViewer, SavingProposesANewPictureFileAndRefusesTheTablesName)
+{
+    ASSERT_TRUE(form->chooseField(QStringLiteral("Pic")));
+    const QString elsewhere = tmp.filePath(QStringLiteral("other"));
+    QDir().mkpath(elsewhere);
+    QStringList proposed;
+    int asked = 0;
+    form->runFileDialog = [&](QFileDialog& dialog) {
+        proposed << typedName(&dialog);
+        ++asked;
+        if (asked == 1) {
+            dialog.selectFile(elsewhere + QStringLiteral("/PHOTOS.DB"));
+            return true;
+        }
+        if (asked == 2) {
+            dialog.selectFile(elsewhere + QStringLiteral("/red.bmp"));
+            return true;
+        }
+        return false;
+    };
+    form->saveButton()->click();
+
+    EXPECT_EQ(proposed.value(0), QStringLiteral("Picture1"));
+    EXPECT_EQ(messages.textos(), QStringList({QStringLiteral("Table is busy.")}));
+    QImageReader written(elsewhere + QStringLiteral("/red.bmp"));
+    EXPECT_EQ(written.format(), "bmp");
+    EXPECT_EQ(written.read().size(), QSize(40, 20));
+}
+
+// The main window over a table with one picture field among others.
+class PictureViewerWindow : public ViewerFormTest {
+protected:
+    void SetUp() override
+    {
+        ViewerFormTest::SetUp();
+        {
+            auto db = makeFolder("data");
+            db->createTable({"photos",
+                             {{"Code", engine::FieldKind::LongInt, 0},
+                              {"Name", engine::FieldKind::Alpha, 20},
+                              {"Pic", engine::FieldKind::Blob, 0}},
+                             {"Code"},
+                             {}});
+            engine::Table photos(*db, "photos");
+            photos.open();
+            photos.append();
+            photos.field("Code").setValue(1);
+            photos.field("Name").setValue(QStringLiteral("red"));
+            photos.field("Pic").setValue(bitmapBytes(QSize(40, 20), Qt::red));
+            photos.post();
+        }
+        makeForm();
+        ASSERT_TRUE(form->OpeningBase(folder));
+        form->setTableName("photos.db");
+        ASSERT_TRUE(form->OpeningTable());
+        viewer = qobject_cast<TBlobForm*>(form->blobForm());
+        ASSERT_NE(viewer, nullptr);
+    }
+
+    TBlobForm* viewer = nullptr;
+};
+
+TEST_F(PictureViewerWindow, GraphicViewBindsTheOnlyPictureFieldAndADoubleClickOpensItToo)
+{
+    ASSERT_TRUE(action("NGraphicView")->isEnabled());
+    action("NGraphicView")->trigger();
+    ASSERT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->boundField(), QStringLiteral("Pic"));
+    EXPECT_EQ(viewer->image()->size(), QSize(40, 20));
+    EXPECT_TRUE(viewer->openButton()->isEnabled());
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Graphic fields view"));
+    EXPECT_GE(viewer->minimumWidth(), 300);
+    EXPECT_GE(viewer->minimumHeight(), 241);
+    viewer->close();
+
+    auto* grid = form->findChild<DataGrid*>("DBGrid1");
+    auto* model = qobject_cast<TableModel*>(grid->model());
+    ASSERT_NE(model, nullptr);
+    int column = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->fieldIndexOfColumn(c) == form->table()->field("Pic").index())
+            column = c;
+    ASSERT_GE(column, 0);
+    grid->setCurrentIndex(model->index(0, column));
+    emit grid->doubleClicked(grid->currentIndex());
+    ASSERT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->boundField(), QStringLiteral("Pic"));
+}
+
+TEST_F(PictureViewerWindow, AQueryResultsPictureIsShownButNotChanged)
+{
+    form->findChild<QTabWidget*>("PageControl1")->setCurrentWidget(form->findChild<QWidget*>("TabSheet4"));
+    form->findChild<QPlainTextEdit*>("Memo1")->setPlainText(QStringLiteral("SELECT Code, Pic FROM photos"));
+    action("NExecute")->trigger();
+    action("NGraphicView")->trigger();
+    ASSERT_EQ(viewer->source(), FieldViewerForm::Source::Query);
+    EXPECT_EQ(viewer->boundField(), QStringLiteral("Pic"));
+    EXPECT_EQ(viewer->image()->size(), QSize(40, 20));
+    EXPECT_TRUE(viewer->copyButton()->isEnabled());
+    for (QToolButton* button : {viewer->openButton(), viewer->cutButton(), viewer->pasteButton()})
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+}

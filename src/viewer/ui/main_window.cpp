@@ -10,6 +10,7 @@
 #include "viewer/ui/field_op_form.h"
 #include "viewer/ui/open_alias_dialog.h"
 #include "viewer/ui/record_navigator.h"
+#include "viewer/ui/tprn_form.h"
 #include "viewer/viewer_query.h"
 
 #include <QAction>
@@ -140,6 +141,9 @@ TForm1::TForm1(engine::Session& session, const ViewerSettings& settings, QWidget
     };
     m_fieldOpForm = new TFieldOpForm(this);
     m_fieldOpForm->openHelp = m_openAliasForm->openHelp;
+    PrnForm = new TPrnForm(this);
+    PrnForm->setStretchPrint(m_settings.stretchPrint);
+    PrnForm->openHelp = m_openAliasForm->openHelp;
     createSearchForms();
     m_countFollower = std::make_unique<CountFollower>([this] {
         if (m_table && m_table->active() && !m_table->isEditing() && PageControl1->currentWidget() == TabSheet1)
@@ -542,6 +546,7 @@ ViewerSettings TForm1::settings() const
     now.filterSensitive = m_caseSensitive->isChecked();
     now.filterPartial = m_partialCompare->isChecked();
     now.statusLine = m_statusLine->isChecked();
+    now.stretchPrint = PrnForm->stretchPrint();
     keepSearchSettings(now);
     return now;
 }

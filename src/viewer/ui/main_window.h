@@ -49,6 +49,7 @@ class TRenameForm;
 class TSeparatForm;
 class TSpecialForm;
 class TPromptRepForm;
+class TPrnForm;
 class TReplaceForm;
 class TSearchForm;
 
@@ -57,6 +58,8 @@ class Session;
 }
 namespace viewer {
 class ViewerQuery;
+class TRprt;
+struct ReportSketch;
 }
 
 // The table viewer's one window: a table list of the open database, and the pages Table, Fields,
@@ -137,6 +140,10 @@ public:
     void queryResultChanged();
     // Last row height the grid drew, for grid printing.
     int gridRowHeight() const { return m_gridRowHeight; }
+    // The report's preview over the open table, modal, freed when it closes.
+    void showReportPreview(const viewer::TRprt& report, const viewer::ReportSketch& sketch);
+    // The report's print dialog, made with the window.
+    TPrnForm* prnForm() const { return PrnForm; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -428,6 +435,7 @@ private:
     QToolButton* CloseBtn = nullptr;
 
     TOpenAForm* m_openAliasForm = nullptr;
+    TPrnForm* PrnForm = nullptr;
     TFieldOpForm* m_fieldOpForm = nullptr;
 
     // Search and replace: the dialogs, the search cursor of each grid, the field of the

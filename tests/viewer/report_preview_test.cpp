@@ -52,15 +52,15 @@ viewer::ReportSketch a4Sketch()
     return sketch;
 }
 
-// The one-line records page 1 holds: a row needs two line heights and 8 pixels above the bottom
-// margin, the first starting a line height and 5 pixels below the top margin, rows 3 pixels apart.
-int recordsOnFirstPage(const viewer::ReportSketch& s)
+// The sketch with a page exactly as high as `rows` one-line records on page 1 need: the first
+// row starts a line height and 5 pixels below the top margin, rows are a line height and 3 pixels
+// apart, and the last needs two line heights and 8 pixels above the bottom margin.
+viewer::ReportSketch sketchHolding(int rows)
 {
-    int records = 0;
-    for (int y = s.topMargin + s.lineHeight + 5; s.pageHeight - s.bottomMargin >= 2 * s.lineHeight + y + 8;
-         y += s.lineHeight + 3)
-        ++records;
-    return records;
+    viewer::ReportSketch sketch = a4Sketch();
+    const int lh = sketch.lineHeight;
+    sketch.pageHeight = sketch.topMargin + lh + 5 + (rows - 1) * (lh + 3) + 2 * lh + 8 + sketch.bottomMargin;
+    return sketch;
 }
 
 QString name(int record)
@@ -198,7 +198,8 @@ QStringList namesFrom(int first, int last)
 
 TEST_F(ReportPreview, RowsThatFitMakeOnePageWithNothingToTurnTo)
 {
-    fill(recordsOnFirstPage(sketch));
+    sketch = sketchHolding(10);
+    fill(10);
     table.moveBy(6);
     open();
     EXPECT_EQ(preview->pageCount(), 1);
@@ -213,11 +214,21 @@ TEST_F(ReportPreview, RowsThatFitMakeOnePageWithNothingToTurnTo)
 
 TEST_F(ReportPreview, OneMoreRowStartsThePageThatTheNavigationReaches)
 {
-    const int fit = recordsOnFirstPage(sketch);
-    fill(fit + 1);
-    open();
-    EXPECT_EQ(preview->pageCount(), 2);
-    EXPECT_EQ(preview->pageStarts(), QVector<int>{fit + 1});
+    fill(11);
+    struct Case {
+        const char* what;
+        int pageHeightLess;
+        int secondPage;
+    };
+    for (const Case& c : {Case{"ten fit, the eleventh starts page 2", 0, 11},
+                          Case{"a pixel less: the tenth starts it", 1, 10}}) {
+        SCOPED_TRACE(c.what);
+        sketch = sketchHolding(10);
+        sketch.pageHeight -= c.pageHeightLess;
+        open();
+        EXPECT_EQ(preview->pageCount(), 2);
+        EXPECT_EQ(preview->pageStarts(), QVector<int>{c.secondPage});
+    }
     EXPECT_TRUE(enabled("NextBtn"));
     EXPECT_TRUE(enabled("LastBtn"));
     child<QToolButton>("NextBtn")->click();
@@ -306,7 +317,7 @@ TEST_F(ReportPreview, OwnDrawingPrintsTheTitleOnceTheCaptionsOnEveryPageAndTheVa
 {
     // A wrapped column of a field the table lacks prints "???" and the page goes on.
     report.append(column("Missing", "Gone", 20, true));
-    const int count = recordsOnFirstPage(sketch) + 30;
+    const int count = 80;
     fill(count);
     PrinterProvider::setPdfJobFolder(jobFolder.path());
     open();

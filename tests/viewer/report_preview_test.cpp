@@ -28,7 +28,6 @@ namespace {
 
 using printing::PrinterProvider;
 using viewer::RecordRange;
-using viewer::ReportPages;
 
 QFont pageFont()
 {
@@ -452,12 +451,15 @@ TEST_F(PrintDialog, TheModeStartsFromTheSettingWhichOnlyAnAcceptedDialogChanges)
     EXPECT_FALSE(dialog.stretchPrint());
 }
 
-TEST(ReportPages, TheRecordsOfAPage)
+// Fonts are measured: the application comes first.
+using ReportPaging = ViewerWindowTest;
+
+TEST_F(ReportPaging, TheRecordsOfAPage)
 {
-    ReportPages one;
-    ReportPages three{3, {40, 90}};
+    viewer::ReportPages one;
+    viewer::ReportPages three{3, {40, 90}};
     struct Case {
-        const ReportPages* pages;
+        const viewer::ReportPages* pages;
         int page;
         RecordRange expected;
     };
@@ -471,7 +473,7 @@ TEST(ReportPages, TheRecordsOfAPage)
         EXPECT_EQ(viewer::pageRecords(*c.pages, c.page, 50), c.expected) << c.page;
 }
 
-TEST(ReportPages, WrappedTextBreaksAtSpacesThenInsideWordsTooLongForTheColumn)
+TEST_F(ReportPaging, WrappedTextBreaksAtSpacesThenInsideWordsTooLongForTheColumn)
 {
     QFont font;
     font.setPixelSize(12);
@@ -489,7 +491,7 @@ TEST(ReportPages, WrappedTextBreaksAtSpacesThenInsideWordsTooLongForTheColumn)
         EXPECT_LE(metrics.horizontalAdvance(piece), width) << piece.toStdString();
 }
 
-TEST(ReportPages, PrinterFactorsMarginsAndBorders)
+TEST_F(ReportPaging, PrinterFactorsMarginsAndBorders)
 {
     viewer::ReportSketch sketch = a4Sketch(); // 756 x 1069 sketch pixels, 16 mm margins
     sketch.rightMm = 9;

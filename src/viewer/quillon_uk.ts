@@ -935,6 +935,92 @@
     </message>
 </context>
 <context>
+    <name>TPrnForm</name>
+    <message>
+        <source>Printing the report</source>
+        <translation>Друк звіту</translation>
+    </message>
+    <message>
+        <source>Print &amp;pages</source>
+        <translation>Друкувати сторінки</translation>
+    </message>
+    <message>
+        <source>&amp;All</source>
+        <translation>Всі</translation>
+    </message>
+    <message>
+        <source>&amp;Current page</source>
+        <translation>Поточна сторінка</translation>
+    </message>
+    <message>
+        <source>&amp;Pages from</source>
+        <translation>Сторінки з</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>по</translation>
+    </message>
+    <message>
+        <source>Print &amp;mode</source>
+        <translation>Режим друку</translation>
+    </message>
+    <message>
+        <source>&amp;Stretch printing</source>
+        <translation>Перспективна трансформація</translation>
+    </message>
+    <message>
+        <source>&amp;Own printer drawing</source>
+        <translation>Прямий друк</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>Відмінити</translation>
+    </message>
+</context>
+<context>
+    <name>TRepViewForm</name>
+    <message>
+        <source>Report view</source>
+        <translation>Перегляд звіту</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Друк</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрити</translation>
+    </message>
+    <message>
+        <source>Close preview</source>
+        <translation>Закрити перегляд</translation>
+    </message>
+    <message>
+        <source>First page</source>
+        <translation>Перша сторінка</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Попередня сторінка</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Наступна сторінка</translation>
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation>Остання сторінка</translation>
+    </message>
+    <message>
+        <source>Nonprintable area borders</source>
+        <translation>Межі позадрукової площі</translation>
+    </message>
+    <message>
+        <source>Page %1 from %2</source>
+        <translation>Сторінка %1 з %2</translation>
+    </message>
+</context>
+<context>
     <name>TReplaceForm</name>
     <message>
         <source>Replace text</source>

@@ -74,3 +74,12 @@ QString pdfTitle(const QString& pdf)
     const QRegularExpression title(QStringLiteral("^Title:\\s*(.*)$"), QRegularExpression::MultilineOption);
     return title.match(QString::fromUtf8(output)).captured(1).trimmed();
 }
+
+int pdfPageCount(const QString& pdf)
+{
+    QByteArray output;
+    if (!run(QStringLiteral("pdfinfo"), {pdf}, &output))
+        return 0;
+    const QRegularExpression pages(QStringLiteral("^Pages:\\s*(\\d+)"), QRegularExpression::MultilineOption);
+    return pages.match(QString::fromUtf8(output)).captured(1).toInt();
+}

@@ -23,3 +23,6 @@ QImage renderPdfPage(const QString& pdf, int page, int dotsPerInch);
 
 // The document's title, as pdfinfo gives it; empty when it has none or cannot be read.
 QString pdfTitle(const QString& pdf);
+
+// The number of pages, as pdfinfo gives it; 0 when it cannot be read.
+int pdfPageCount(const QString& pdf);

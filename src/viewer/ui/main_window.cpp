@@ -11,6 +11,7 @@
 #include "viewer/ui/field_viewer_form.h"
 #include "viewer/ui/open_alias_dialog.h"
 #include "viewer/ui/record_navigator.h"
+#include "viewer/ui/tprn_form.h"
 #include "viewer/viewer_query.h"
 
 #include <QAction>
@@ -143,6 +144,9 @@ TForm1::TForm1(engine::Session& session, const ViewerSettings& settings, QWidget
     m_fieldOpForm->openHelp = m_openAliasForm->openHelp;
     createReportForms();
     createViewers();
+    PrnForm = new TPrnForm(this);
+    PrnForm->setStretchPrint(m_settings.stretchPrint);
+    PrnForm->openHelp = m_openAliasForm->openHelp;
     createSearchForms();
     m_countFollower = std::make_unique<CountFollower>([this] {
         if (m_table && m_table->active() && !m_table->isEditing() && PageControl1->currentWidget() == TabSheet1)
@@ -553,6 +557,7 @@ ViewerSettings TForm1::settings() const
     now.filterSensitive = m_caseSensitive->isChecked();
     now.filterPartial = m_partialCompare->isChecked();
     now.statusLine = m_statusLine->isChecked();
+    now.stretchPrint = PrnForm->stretchPrint();
     keepSearchSettings(now);
     return now;
 }

@@ -54,6 +54,7 @@ class TRenameForm;
 class TSeparatForm;
 class TSpecialForm;
 class TPromptRepForm;
+class TPrnForm;
 class TReplaceForm;
 class TSearchForm;
 
@@ -62,6 +63,8 @@ class Session;
 }
 namespace viewer {
 class ViewerQuery;
+class TRprt;
+struct ReportSketch;
 }
 
 // The table viewer's one window: a table list of the open database, and the pages Table, Fields,
@@ -144,6 +147,10 @@ public:
     const viewer::TRprt* report() const { return m_report.get(); }
     // Last row height the grid drew, for grid printing.
     int gridRowHeight() const { return m_gridRowHeight; }
+    // The report's preview over the open table, modal, freed when it closes.
+    void showReportPreview(const viewer::TRprt& report, const viewer::ReportSketch& sketch);
+    // The report's print dialog, made with the window.
+    TPrnForm* prnForm() const { return PrnForm; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -482,6 +489,7 @@ private:
     QToolButton* CloseBtn = nullptr;
 
     TOpenAForm* m_openAliasForm = nullptr;
+    TPrnForm* PrnForm = nullptr;
     TFieldOpForm* m_fieldOpForm = nullptr;
 
     // Search and replace: the dialogs, the search cursor of each grid, the field of the

@@ -20,6 +20,10 @@ void TForm1::createReportForms() {
     };
     m_colPropForm->openHelp = help;
     m_repForm->openHelp = help;
+    m_repForm->openPreview = [this] {
+        if (m_report)
+            showReportPreview(*m_report, m_repForm->sketch());
+    };
 }
 
 void TForm1::buildReportCommands() {

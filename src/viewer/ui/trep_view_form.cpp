@@ -1,0 +1,406 @@
+#include "viewer/ui/trep_view_form.h"
+
+#include "printing/printer_provider.h"
+#include "viewer/help_topics.h"
+#include "viewer/lang_message.h"
+#include "viewer/report_page_painter.h"
+#include "viewer/ui/tprn_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPageLayout>
+#include <QPixmap>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kJobTitle = QStringLiteral("Quillon");
+constexpr int kScrollStep = 10; // pixels per scroll-bar unit
+
+QToolButton* navigationButton(QWidget* parent, const char* name, Qt::ArrowType arrow)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setArrowType(arrow);
+    button->setAutoRaise(true);
+    return button;
+}
+
+int devicePixels(double millimetres, int dotsPerInch)
+{
+    return viewer::roundHalfEven(millimetres * dotsPerInch / 25.4);
+}
+
+// The window stays usable again however the printing ends.
+class DisabledWhile {
+public:
+    explicit DisabledWhile(QWidget* window) : m_window(window) { m_window->setEnabled(false); }
+    ~DisabledWhile() { m_window->setEnabled(true); }
+    DisabledWhile(const DisabledWhile&) = delete;
+    DisabledWhile& operator=(const DisabledWhile&) = delete;
+
+private:
+    QWidget* m_window;
+};
+
+} // namespace
+
+TRepViewForm::TRepViewForm(const viewer::TRprt& report, const viewer::ReportSketch& sketch, engine::Cursor& table,
+                           TPrnForm& printDialog, QWidget* parent)
+    : QDialog(parent), m_report(report), m_sketch(sketch), m_table(table), m_printDialog(printDialog)
+{
+    setObjectName(QStringLiteral("RepViewForm"));
+    // Measured and drawn in pixels, the same on the screen and in any bitmap.
+    m_sketch.font.setPixelSize(std::max(1, QFontInfo(sketch.font).pixelSize()));
+    m_scale = viewer::noPrinterScale(m_sketch);
+    buildWidgets();
+    setMinimumSize(503, 350);
+    retranslate();
+}
+
+void TRepViewForm::buildWidgets()
+{
+    FirstBtn = navigationButton(this, "FirstBtn", Qt::UpArrow);
+    PrevBtn = navigationButton(this, "PrevBtn", Qt::LeftArrow);
+    NextBtn = navigationButton(this, "NextBtn", Qt::RightArrow);
+    LastBtn = navigationButton(this, "LastBtn", Qt::DownArrow);
+    PrintBtn = new QPushButton(this);
+    PrintBtn->setObjectName(QStringLiteral("PrintBtn"));
+    CloseBtn = new QPushButton(this);
+    CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
+    CheckBox1 = new QCheckBox(this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    auto* buttons = new QHBoxLayout;
+    for (QToolButton* button : {FirstBtn, PrevBtn, NextBtn, LastBtn})
+        buttons->addWidget(button);
+    buttons->addSpacing(12);
+    buttons->addWidget(PrintBtn);
+    buttons->addWidget(CloseBtn);
+    buttons->addSpacing(12);
+    buttons->addWidget(CheckBox1);
+    buttons->addStretch();
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAutoFillBackground(true);
+    Panel1->installEventFilter(this);
+    Image1 = new QLabel(Panel1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ScrollBar1 = new QScrollBar(Qt::Horizontal, this);
+    ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
+    ScrollBar2 = new QScrollBar(Qt::Vertical, this);
+    ScrollBar2->setObjectName(QStringLiteral("ScrollBar2"));
+    auto* page = new QGridLayout;
+    page->setSpacing(0);
+    page->addWidget(Panel1, 0, 0);
+    page->addWidget(ScrollBar2, 0, 1);
+    page->addWidget(ScrollBar1, 1, 0);
+
+    StatusBar1 = new QLabel(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFrameShape(QFrame::StyledPanel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 2);
+    layout->addLayout(buttons);
+    layout->addLayout(page, 1);
+    layout->addWidget(StatusBar1);
+
+    connect(FirstBtn, &QToolButton::clicked, this, [this] { goToPage(1); });
+    connect(PrevBtn, &QToolButton::clicked, this, [this] { goToPage(m_currentPage - 1); });
+    connect(NextBtn, &QToolButton::clicked, this, [this] { goToPage(m_currentPage + 1); });
+    connect(LastBtn, &QToolButton::clicked, this, [this] { goToPage(m_pages.count); });
+    connect(PrintBtn, &QPushButton::clicked, this, &TRepViewForm::PrintBtnClick);
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CheckBox1, &QCheckBox::toggled, this, &TRepViewForm::CheckBox1Click);
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this](int value) { Image1->move(-value * kScrollStep, Image1->y()); });
+    connect(ScrollBar2, &QScrollBar::valueChanged, this, [this](int value) { Image1->move(Image1->x(), -value * kScrollStep); });
+}
+
+QString TRepViewForm::statusText() const
+{
+    return StatusBar1->text();
+}
+
+void TRepViewForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_opened) {
+        m_opened = true;
+        FormActivate();
+    }
+}
+
+void TRepViewForm::FormActivate()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FirstBtn->setEnabled(false);
+    PrevBtn->setEnabled(false);
+    Image1->resize(m_sketch.pageWidth, m_sketch.pageHeight);
+    setScrollRanges();
+    readPrinter();
+    PrintBtn->setEnabled(hasPrinter());
+    CheckBox1->setEnabled(hasPrinter());
+    m_currentPage = 1;
+    m_pages = viewer::paginateReport(m_table, m_report, m_sketch,
+                                     [this](const QString& text, int width) { return wrapped(text, width); });
+    NextBtn->setEnabled(m_pages.count > 1);
+    LastBtn->setEnabled(m_pages.count > 1);
+    showStatus();
+    if (CheckBox1->isChecked())
+        CheckBox1Click(true);
+    else
+        CheckBox1->setChecked(true);
+    QApplication::restoreOverrideCursor();
+}
+
+// The printer's page as the report uses it; the Print button names the printer.
+void TRepViewForm::readPrinter()
+{
+    m_printer.reset();
+    m_printerName.clear();
+    m_scale = viewer::noPrinterScale(m_sketch);
+    const std::unique_ptr<QPrinter> printer = printing::PrinterProvider::printerForJob(kJobTitle);
+    if (!printer)
+        return;
+    const int dotsPerInch = printer->resolution();
+    QPageLayout layout = printer->pageLayout();
+    const QRect sheet = layout.fullRectPixels(dotsPerInch);
+    layout.setUnits(QPageLayout::Millimeter);
+    const QMarginsF unprintable = layout.minimumMargins();
+    viewer::ReportPrinterPage page;
+    page.physicalWidth = sheet.width();
+    page.physicalHeight = sheet.height();
+    page.offsetX = devicePixels(unprintable.left(), dotsPerInch);
+    page.offsetY = devicePixels(unprintable.top(), dotsPerInch);
+    page.printableWidth = sheet.width() - page.offsetX - devicePixels(unprintable.right(), dotsPerInch);
+    page.printableHeight = sheet.height() - page.offsetY - devicePixels(unprintable.bottom(), dotsPerInch);
+    page.dotsPerMmX = dotsPerInch / 25.4;
+    page.dotsPerMmY = dotsPerInch / 25.4;
+    m_printer = page;
+    m_printerName = printer->printerName();
+    m_scale = viewer::reportPrinterScale(page, m_sketch);
+    retranslate();
+}
+
+QStringList TRepViewForm::wrapped(const QString& text, int width) const
+{
+    return viewer::wrapReportText(text, QFontMetrics(m_sketch.font), width);
+}
+
+void TRepViewForm::showStatus()
+{
+    StatusBar1->setText(tr("Page %1 from %2").arg(m_currentPage).arg(m_pages.count));
+}
+
+void TRepViewForm::goToPage(int page)
+{
+    m_currentPage = std::clamp(page, 1, m_pages.count);
+    DrawPage(m_currentPage);
+    if (CheckBox1->isChecked())
+        DrawBorders(true);
+    FirstBtn->setEnabled(m_currentPage > 1);
+    PrevBtn->setEnabled(m_currentPage > 1);
+    NextBtn->setEnabled(m_currentPage < m_pages.count);
+    LastBtn->setEnabled(m_currentPage < m_pages.count);
+    showStatus();
+}
+
+bool TRepViewForm::DrawPage(int page, bool forPrinting)
+{
+    const auto wrap = [this](const QString& text, int width) { return wrapped(text, width); };
+    const int lineHeight = std::max(m_sketch.lineHeight, 1);
+    if (!forPrinting) {
+        QImage image(m_sketch.pageWidth, m_sketch.pageHeight, QImage::Format_RGB32);
+        QPainter painter(&image);
+        viewer::drawReportPage(painter, m_table, m_report, page,
+                               viewer::pageRecords(m_pages, page, image.height() / lineHeight),
+                               viewer::sketchPageLayout(m_sketch, image.width(), image.height()), wrap,
+                               m_sketch.pixelsPerMmX);
+        painter.end();
+        m_pageImage = image;
+        showPageImage();
+        return true;
+    }
+    if (!m_printer)
+        return false;
+    QImage image(m_scale.printableWidth, m_scale.printableHeight, QImage::Format_RGB32);
+    QPainter bitmap(&image);
+    viewer::drawReportPage(
+        bitmap, m_table, m_report, page, viewer::pageRecords(m_pages, page, image.height() / lineHeight),
+        viewer::sketchPageLayout(m_sketch, image.width(), image.height(), m_scale.borderX, m_scale.borderY), wrap,
+        m_sketch.pixelsPerMmX);
+    bitmap.end();
+
+    const std::unique_ptr<QPrinter> printer = printing::PrinterProvider::printerForJob(kJobTitle);
+    QPainter painter;
+    if (!printer || !painter.begin(printer.get()))
+        return false;
+    painter.translate(m_printer->offsetX, m_printer->offsetY);
+    painter.drawImage(QRect(0, 0, m_printer->printableWidth, m_printer->printableHeight), image);
+    return painter.end();
+}
+
+void TRepViewForm::PrintPage(QPainter& painter, int page, const QFont& printerFont, int printerLineHeight)
+{
+    painter.save();
+    painter.translate(m_printer->offsetX, m_printer->offsetY);
+    viewer::drawReportPage(painter, m_table, m_report, page,
+                           viewer::pageRecords(m_pages, page, m_printer->physicalHeight / printerLineHeight),
+                           viewer::printerPageLayout(*m_printer, m_scale, printerFont, printerLineHeight),
+                           [this](const QString& text, int width) { return wrapped(text, width); },
+                           m_sketch.pixelsPerMmX);
+    painter.restore();
+}
+
+bool TRepViewForm::printOwnDrawing(int first, int last)
+{
+    if (!m_printer)
+        return false;
+    const std::unique_ptr<QPrinter> printer = printing::PrinterProvider::printerForJob(kJobTitle);
+    QPainter painter;
+    if (!printer || !painter.begin(printer.get()))
+        return false;
+    const QFont font = viewer::reportPrinterFont(m_sketch.font, m_scale.factorY);
+    const int lineHeight = std::max(QFontMetrics(font, printer.get()).height(), 1);
+    for (int page = first; page <= last; ++page) {
+        if (page > first && !printer->newPage()) {
+            painter.end();
+            return false;
+        }
+        PrintPage(painter, page, font, lineHeight);
+    }
+    return painter.end();
+}
+
+void TRepViewForm::PrintBtnClick()
+{
+    m_printDialog.setMaxPage(m_pages.count);
+    m_printDialog.exec();
+    if (!m_printDialog.isAccepted())
+        return;
+    DisabledWhile printing(this);
+    int first = 1;
+    int last = m_pages.count;
+    switch (m_printDialog.range()) {
+    case TPrnForm::Range::All:
+        break;
+    case TPrnForm::Range::Current:
+        first = last = m_currentPage;
+        break;
+    case TPrnForm::Range::Pages:
+        first = m_printDialog.fromPage();
+        last = m_printDialog.toPage();
+        break;
+    }
+    bool printed = true;
+    if (m_printDialog.stretchPrint()) {
+        for (int page = first; page <= last && printed; ++page)
+            printed = DrawPage(page, true);
+    } else {
+        printed = printOwnDrawing(first, last);
+    }
+    if (!printed)
+        LangMessage(LangMessageKind::Error, QStringLiteral("Cannot print on the printer."),
+                    QStringLiteral("Не можу друкувати на принтері."));
+}
+
+void TRepViewForm::CheckBox1Click(bool checked)
+{
+    if (checked) {
+        DrawPage(m_currentPage);
+        DrawBorders(true);
+    } else {
+        DrawBorders(false);
+        DrawPage(m_currentPage);
+    }
+}
+
+void TRepViewForm::DrawBorders(bool show)
+{
+    if (m_pageImage.isNull())
+        return;
+    QPainter painter(&m_pageImage);
+    painter.setPen(show ? QPen(Qt::blue, 1, Qt::DashLine) : QPen(palette().color(QPalette::Window), 1, Qt::SolidLine));
+    const int right = m_pageImage.width() - 1;
+    const int bottom = m_pageImage.height() - 1;
+    painter.drawLine(0, m_scale.borderY, right, m_scale.borderY);
+    painter.drawLine(0, bottom - m_scale.borderY, right, bottom - m_scale.borderY);
+    painter.drawLine(m_scale.borderX, 0, m_scale.borderX, bottom);
+    painter.drawLine(right - m_scale.borderX, 0, right - m_scale.borderX, bottom);
+    painter.end();
+    showPageImage();
+}
+
+void TRepViewForm::showPageImage()
+{
+    Image1->setPixmap(QPixmap::fromImage(m_pageImage));
+}
+
+void TRepViewForm::setScrollRanges()
+{
+    const int overWidth = Image1->width() - Panel1->width();
+    const int overHeight = Image1->height() - Panel1->height();
+    ScrollBar1->setEnabled(overWidth > 0);
+    ScrollBar1->setMaximum(overWidth > 0 ? overWidth / kScrollStep : 0);
+    ScrollBar2->setEnabled(overHeight > 0);
+    ScrollBar2->setMaximum(overHeight > 0 ? overHeight / kScrollStep : 0);
+    ScrollBar1->setValue(0);
+    ScrollBar2->setValue(0);
+    Image1->move(0, 0);
+}
+
+bool TRepViewForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Panel1 && event->type() == QEvent::Resize)
+        setScrollRanges();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TRepViewForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        if (openHelp)
+            openHelp(help_topic::RepBuilder);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TRepViewForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        if (m_opened)
+            showStatus();
+    }
+    QDialog::changeEvent(event);
+}
+
+void TRepViewForm::retranslate()
+{
+    setWindowTitle(tr("Report view"));
+    PrintBtn->setText(tr("Print"));
+    PrintBtn->setToolTip(m_printer ? PrintBtn->text() + QStringLiteral(" (") + m_printerName + QLatin1Char(')')
+                                   : QString());
+    CloseBtn->setText(tr("Close"));
+    CloseBtn->setToolTip(tr("Close preview"));
+    FirstBtn->setToolTip(tr("First page"));
+    PrevBtn->setToolTip(tr("Previous page"));
+    NextBtn->setToolTip(tr("Next page"));
+    LastBtn->setToolTip(tr("Last page"));
+    CheckBox1->setText(tr("Nonprintable area borders"));
+}

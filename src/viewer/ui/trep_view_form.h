@@ -1,0 +1,96 @@
+#pragma once
+
+#include "viewer/report_pages.h"
+
+#include <QDialog>
+#include <QImage>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QPainter;
+class QPushButton;
+class QScrollBar;
+class QToolButton;
+class TPrnForm;
+
+namespace engine {
+class Cursor;
+}
+
+// "Report view": the report of the open table page by page as the builder sketches it, paginated
+// once when the window opens, and printed through the print dialog either by stretching each
+// screen page onto the printer (a print job a page) or by the printer drawing the pages itself
+// (one job).
+class TRepViewForm : public QDialog {
+    Q_OBJECT
+public:
+    TRepViewForm(const viewer::TRprt& report, const viewer::ReportSketch& sketch, engine::Cursor& table,
+                 TPrnForm& printDialog, QWidget* parent = nullptr);
+
+    int pageCount() const { return m_pages.count; }
+    const QVector<int>& pageStarts() const { return m_pages.starts; }
+    int currentPage() const { return m_currentPage; }
+    QString statusText() const;
+    // The page as the window shows it.
+    const QImage& pageImage() const { return m_pageImage; }
+    bool hasPrinter() const { return m_printer.has_value(); }
+
+    // Draws page `page` as the window shows it, or, for stretch printing, as a job of its own
+    // (false when the job failed).
+    bool DrawPage(int page, bool forPrinting = false);
+    // Shows (blue dashes) or erases the non-printable border on the page image.
+    void DrawBorders(bool show);
+
+    // Opens help at a topic; set by the owner.
+    std::function<void(const QString& topic)> openHelp;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWidgets();
+    void retranslate();
+    void FormActivate();
+    void readPrinter();
+    void goToPage(int page);
+    void showStatus();
+    void CheckBox1Click(bool checked);
+    void PrintBtnClick();
+    // Own printer drawing of the pages from `first` to `last` in one job; false when it failed.
+    bool printOwnDrawing(int first, int last);
+    void PrintPage(QPainter& painter, int page, const QFont& printerFont, int printerLineHeight);
+    void showPageImage();
+    void setScrollRanges();
+    QStringList wrapped(const QString& text, int width) const;
+
+    const viewer::TRprt& m_report;
+    viewer::ReportSketch m_sketch;
+    engine::Cursor& m_table;
+    TPrnForm& m_printDialog;
+    std::optional<viewer::ReportPrinterPage> m_printer;
+    QString m_printerName;
+    viewer::ReportPrinterScale m_scale;
+    viewer::ReportPages m_pages;
+    int m_currentPage = 1;
+    bool m_opened = false;
+    QImage m_pageImage;
+
+    QToolButton* FirstBtn = nullptr;
+    QToolButton* PrevBtn = nullptr;
+    QToolButton* NextBtn = nullptr;
+    QToolButton* LastBtn = nullptr;
+    QPushButton* PrintBtn = nullptr;
+    QPushButton* CloseBtn = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QLabel* Image1 = nullptr;
+    QScrollBar* ScrollBar1 = nullptr;
+    QScrollBar* ScrollBar2 = nullptr;
+    QLabel* StatusBar1 = nullptr;
+};

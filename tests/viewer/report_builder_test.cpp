@@ -13,6 +13,7 @@
 #include "viewer/report_sketch_geometry.h"
 #include "viewer/ui/tcol_prop_form.h"
 #include "viewer/ui/trep_form.h"
+#include "viewer/ui/trep_view_form.h"
 #include "viewer_window_test.h"
 
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -502,6 +504,31 @@ TEST_F(ReportsFromMainWindow, TheTableComesBackToItsRecordAfterTheBuilder) {
     EXPECT_TRUE(script.done());
     EXPECT_EQ(codeInPreview, 3);
     EXPECT_EQ(form->table()->field("Code").value().toInt(), 2);
+}
+
+TEST_F(ReportsFromMainWindow, PreviewShowsTheOpenTablesReportAsTheBuilderSketchesIt) {
+    openOrders();
+    QString status;
+    QImage page;
+    ModalScript script;
+    script.then([](QWidget *modal) {
+        // Clicked after this step returns, so the script can answer the preview it opens.
+        QTimer::singleShot(0, modal->findChild<QPushButton *>("ViewBtn"), &QPushButton::click);
+    });
+    script.then([&](QWidget *modal) {
+        auto *preview = qobject_cast<TRepViewForm *>(modal);
+        ASSERT_NE(preview, nullptr);
+        status = preview->statusText();
+        page = preview->pageImage();
+        preview->close();
+    });
+    script.then([](QWidget *modal) { modal->findChild<QPushButton *>("CloseBtn")->click(); });
+    script.start();
+    form->findChild<QToolButton *>("RepBtn")->click();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(status, "Page 1 from 1");
+    const viewer::ReportSketch sketch = form->findChild<TRepForm *>()->sketch();
+    EXPECT_EQ(page.size(), QSize(sketch.pageWidth, sketch.pageHeight));
 }
 
 TEST_F(ReportsFromMainWindow, TheLanguageSwitchRelabelsTheBuilderAndTheDialog) {

@@ -8,6 +8,7 @@
 #include "support/scripted_messages.h"
 #include "support/temp_folder.h"
 #include "viewer/paradox_format.h"
+#include "viewer/ui/field_op_form.h"
 #include "viewer/ui/main_window.h"
 #include "viewer/ui/record_navigator.h"
 #include "viewer/ui/tsearch_form.h"
@@ -22,6 +23,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -330,4 +332,39 @@ TEST_F(LiveQueries, FindSearchesAndOffersOnlyTheColumnsOfTheResult)
         again << hit();
     }
     EXPECT_EQ(again, QStringList({"2@0", "2@0", "3@0"})) << "Ana twice, then Bea; never Lviv or Kyiv";
+}
+
+TEST_F(LiveQueries, TheSumDialogAddsUpTheShownColumnsOfTheResultAsEditedSinceItOpened)
+{
+    action("NLiveQueries")->trigger();
+    execute("SELECT Id AS Number, Name FROM orders WHERE Id > 1");
+    ASSERT_TRUE(action("NRefreshQ")->isEnabled()) << "an editable result";
+    auto* dialog = form->findChild<TFieldOpForm*>();
+    ASSERT_NE(dialog, nullptr);
+    QStringList offered;
+    const auto sumNumber = [&] {
+        QTimer::singleShot(0, dialog, [&] {
+            for (const char* name : {"ComboBox3", "ComboBox4"}) {
+                auto* list = dialog->findChild<QComboBox*>(name);
+                offered = QStringList();
+                for (int i = 0; i < list->count(); ++i)
+                    offered << list->itemText(i);
+                list->setCurrentIndex(list->findText("Number"));
+                emit list->activated(list->currentIndex());
+            }
+            dialog->close();
+        });
+        action("NNumericFields")->trigger();
+    };
+    sumNumber();
+    EXPECT_EQ(offered, QStringList{"Number"});
+    EXPECT_EQ(dialog->sumText(), "=5.0000");
+
+    press(RecordNavigator::First);
+    messages.service.queueAnswer(MessageButton::Yes);
+    press(RecordNavigator::Delete);
+    ASSERT_EQ(form->activeDataset()->recordCount(), 1);
+    sumNumber();
+    EXPECT_EQ(dialog->sumText(), "=3.0000");
+    EXPECT_EQ(dialog->averageText(), "=3.00000000");
 }

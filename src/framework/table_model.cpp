@@ -62,6 +62,15 @@ void TableModel::resolveColumns()
 
 int TableModel::fieldIndexOfColumn(int column) const { return m_fieldIndexes.value(column, -1); }
 
+QVector<TableModel::ShownField> TableModel::shownFields() const
+{
+    QVector<ShownField> fields;
+    for (int column = 0; column < m_layout.size(); ++column)
+        if (m_layout[column].visible && fieldIndexOfColumn(column) >= 0)
+            fields << ShownField{fieldIndexOfColumn(column), m_layout[column].title};
+    return fields;
+}
+
 int TableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows + (m_insertRow ? 1 : 0); }
 
 int TableModel::columnCount(const QModelIndex& parent) const

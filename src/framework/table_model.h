@@ -63,6 +63,13 @@ public:
     // The dataset's current row as a model row (-1 when none); the last row while it inserts one.
     int currentRow() const;
     int fieldIndexOfColumn(int column) const;
+    // The dataset fields the visible columns show, in column order, each with its column's title;
+    // a column of no field of the dataset is left out.
+    struct ShownField {
+        int index;
+        QString title;
+    };
+    QVector<ShownField> shownFields() const;
     // Colours the title of one column (the indexed one), the rest with the normal title colour.
     void setHighlightedField(const QString& field);
 

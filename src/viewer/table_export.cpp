@@ -501,7 +501,8 @@ std::optional<ExportFormat> exportFormatOfExtension(const QString& extension)
     return std::nullopt;
 }
 
-ExportSource exportSourceOf(engine::Cursor& dataset, const TableStructure* structure)
+ExportSource exportSourceOf(engine::Cursor& dataset, const TableStructure* structure,
+                            const QVector<ExportColumn>& columns)
 {
     ExportSource source;
     QVector<int> stored;
@@ -509,14 +510,30 @@ ExportSource exportSourceOf(engine::Cursor& dataset, const TableStructure* struc
         if (dataset.field(i).isStored())
             stored << i;
     const bool declared = structure && structure->fields.size() == stored.size();
-    for (int s = 0; s < stored.size(); ++s) {
-        const engine::Field& field = dataset.field(stored[s]);
+    const auto fieldOf = [&](int index, const QString& name) {
+        const engine::Field& field = dataset.field(index);
+        ViewerField declaration =
+            declared ? structure->fields[stored.indexOf(index)] : ViewerField{{}, engineTypeName(field.kind()), field.size(), false};
+        declaration.name = name;
         source.kinds << field.kind();
-        source.fields << (declared ? structure->fields[s]
-                                   : ViewerField{field.name(), engineTypeName(field.kind()), field.size(), false});
+        source.fields << declaration;
+    };
+    if (columns.isEmpty()) {
+        for (const int index : std::as_const(stored))
+            fieldOf(index, dataset.field(index).name());
+        if (structure)
+            source.indexes = structure->indexes;
+    } else {
+        QVector<int> shown;
+        for (const ExportColumn& column : columns) {
+            if (column.field < 0 || column.field >= dataset.fieldCount() || !dataset.field(column.field).isStored())
+                continue;
+            fieldOf(column.field, column.name);
+            source.fields.back().required = false; // as a query result's columns
+            shown << column.field;
+        }
+        stored = shown;
     }
-    if (structure)
-        source.indexes = structure->indexes;
     const FrozenWalk walk(dataset);
     for (dataset.first(); !dataset.eof(); dataset.next()) {
         engine::Record row;

@@ -34,10 +34,18 @@ struct ExportSource {
     std::vector<engine::Record> rows;
 };
 
+// One column of what a grid shows: a field of the dataset and the name it is shown under.
+struct ExportColumn {
+    int field;
+    QString name;
+};
+
 // Reads the dataset (it is back on its record afterwards, its controls untouched while it walks).
 // `structure`: the table's own declaration (types of its file, indexes), or null for a query
-// result. Throws engine::DbError.
-ExportSource exportSourceOf(engine::Cursor& dataset, const TableStructure* structure);
+// result. `columns`: only these fields, in this order and under these names, typed as `structure`
+// declares them and without its indexes (empty: every stored field). Throws engine::DbError.
+ExportSource exportSourceOf(engine::Cursor& dataset, const TableStructure* structure,
+                            const QVector<ExportColumn>& columns = {});
 
 struct ExportTarget {
     ExportFormat format = ExportFormat::Paradox;

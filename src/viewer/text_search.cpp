@@ -22,17 +22,24 @@ int findIn(const QString &value, const QString &text, int after, bool caseSensit
 } // namespace
 
 bool searching(engine::Cursor &dataset, const QString &text, const SearchOptions &options, int chosenField,
-               SearchCursor &cursor) {
+               SearchCursor &cursor, const QVector<int> &fields) {
     if (text.isEmpty())
         return false;
-    const int first = options.allFields ? std::max(cursor.field, 0) : chosenField;
-    const int last = options.allFields ? dataset.fieldCount() - 1 : chosenField;
+    QVector<int> order = fields;
+    if (order.isEmpty())
+        for (int field = 0; field < dataset.fieldCount(); ++field)
+            order << field;
+    if (!options.allFields)
+        order = order.contains(chosenField) ? QVector<int>{chosenField} : QVector<int>{};
+    const qsizetype start = options.allFields ? std::max<qsizetype>(order.indexOf(cursor.field), 0) : 0;
     int after = options.allFields || cursor.field == chosenField ? cursor.position : 0;
-    for (int field = first; field >= 0 && field <= last; ++field) {
-        const engine::Field &value = dataset.field(field);
+    if (options.allFields && !order.contains(cursor.field))
+        after = 0;
+    for (qsizetype at = start; at < order.size(); ++at) {
+        const engine::Field &value = dataset.field(order[at]);
         if (value.kind() != engine::FieldKind::Blob) {
             if (const int hit = findIn(value.asString(), text, after, options.caseSensitive)) {
-                cursor = {field, hit};
+                cursor = {order[at], hit};
                 return true;
             }
         }
@@ -43,7 +50,7 @@ bool searching(engine::Cursor &dataset, const QString &text, const SearchOptions
 }
 
 bool MainSearch(engine::Cursor &dataset, const QString &text, const SearchOptions &options, int chosenField,
-                int selectedField, SearchCursor &cursor) {
+                int selectedField, SearchCursor &cursor, const QVector<int> &fields) {
     if (dataset.isEmpty())
         return false;
     FrozenWalk walk(dataset);
@@ -57,7 +64,7 @@ bool MainSearch(engine::Cursor &dataset, const QString &text, const SearchOption
     }
     const int step = options.forward ? 1 : -1;
     do {
-        if (searching(dataset, text, options, chosenField, cursor)) {
+        if (searching(dataset, text, options, chosenField, cursor, fields)) {
             walk.stayHere();
             return true;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 
 namespace engine {
 class Cursor;
@@ -17,24 +18,25 @@ struct SearchOptions {
 };
 
 // Where the last hit of a grid stands: its field and the 1-based position of the hit in that
-// field's value; position 0 when the record has no hit yet.
+// field's value; position 0 when the record has no hit yet, field -1 before the first field.
 struct SearchCursor {
-    int field = 0;
+    int field = -1;
     int position = 0;
     void reset() { *this = {}; }
 };
 
 // One record: the fields from the cursor's field on (or the chosen field alone), left to right,
-// each after the previous hit; Blob fields are skipped. On a hit the cursor names it; otherwise
-// the cursor is reset.
+// each after the previous hit; Blob fields are skipped. `fields`: the fields searched, in the
+// order the grid shows them (empty: every field, in field order). On a hit the cursor names it;
+// otherwise the cursor is reset.
 bool searching(engine::Cursor &dataset, const QString &text, const SearchOptions &options, int chosenField,
-               SearchCursor &cursor);
+               SearchCursor &cursor, const QVector<int> &fields = {});
 
 // The search over the records in the options' direction. `selectedField` is the grid's selected
 // field (-1 when none), where a search from the cursor goes on. Found: the dataset stays on the
 // hit's record. Not found: it goes back to the record it was on.
 bool MainSearch(engine::Cursor &dataset, const QString &text, const SearchOptions &options, int chosenField,
-                int selectedField, SearchCursor &cursor);
+                int selectedField, SearchCursor &cursor, const QVector<int> &fields = {});
 
 // The information message of a search that found nothing: String "text" not found.
 void tellTextNotFound(const QString &text);

@@ -19,8 +19,11 @@ ParadoxDump dumpParadox(const QString &path) {
     dump.tableName = QByteArray(doc->px_head->px_tablename);
     if (float counter = 0; PX_get_value(doc, "autoinc", &counter) == 0)
         dump.autoIncrement = int(counter);
-    for (int i = 0; i < PX_get_num_fields(doc); ++i)
-        dump.fieldNames << QString::fromLatin1(PX_get_field(doc, i)->px_fname);
+    for (int i = 0; i < PX_get_num_fields(doc); ++i) {
+        const pxfield_t *field = PX_get_field(doc, i);
+        dump.fieldNames << QString::fromLatin1(field->px_fname);
+        dump.fieldTypes << QStringLiteral("%1:%2").arg(int(field->px_ftype)).arg(field->px_flen);
+    }
     for (int n = 0; n < PX_get_num_records(doc); ++n) {
         pxval_t **values = PX_retrieve_record(doc, n);
         std::vector<QVariant> record;

@@ -16,6 +16,7 @@ struct ParadoxDump {
     QByteArray tableName; // as the header holds it
     int autoIncrement = 0; // the header's counter
     QStringList fieldNames;
+    QStringList fieldTypes; // pxlib's type number and the field's length: "1:20"
     std::vector<std::vector<QVariant>> records;
 };
 

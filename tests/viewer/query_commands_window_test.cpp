@@ -8,6 +8,7 @@
 #include "support/scripted_messages.h"
 #include "support/temp_folder.h"
 #include "viewer/paradox_format.h"
+#include "viewer/ui/field_op_form.h"
 #include "viewer/ui/main_window.h"
 #include "viewer/ui/record_navigator.h"
 #include "viewer/ui/tsearch_form.h"
@@ -19,6 +20,10 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -41,9 +46,10 @@ protected:
         QDir().mkpath(tmp.filePath("data"));
         QDir().mkpath(tmp.filePath("out"));
         viewer::writeParadoxTable(tmp.filePath("data/orders.db"), {}, tmp.filePath("data/orders.PX"),
-                                  {{"Id", pxfLong, 4, 0}, {"Name", pxfAlpha, 20, 0}}, 1, 1251,
-                                  {{qlonglong(1), QString("Olena")}, {qlonglong(2), QString("Ana")},
-                                   {qlonglong(3), QString("Bea")}});
+                                  {{"Id", pxfLong, 4, 0}, {"Name", pxfAlpha, 20, 0}, {"City", pxfAlpha, 12, 0}}, 1, 1251,
+                                  {{qlonglong(1), QString("Olena"), QString("Kyiv")},
+                                   {qlonglong(2), QString("Ana"), QString("Lviv")},
+                                   {qlonglong(3), QString("Bea"), QString("Odesa")}});
         session = std::make_unique<engine::Session>(tmp.filePath("motor.ini"));
         form = std::make_unique<TForm1>(*session, ViewerSettings{});
         ASSERT_TRUE(form->OpeningBase(tmp.filePath("data")));
@@ -225,4 +231,140 @@ TEST_F(LiveQueries, OtherResultsStayReadOnly)
         }
     }
     EXPECT_TRUE(messages.textos().isEmpty()) << messages.textos().join('|').toStdString();
+}
+
+TEST_F(LiveQueries, ExportWritesTheColumnsOfTheResultAsAReadOnlyResultWouldInTheTypesOfItsTable)
+{
+    const QString sql = "SELECT Name AS Who, Id FROM orders WHERE Id > 1";
+    const auto exportTo = [&](const QString& file) {
+        script.then([file](QWidget* modal) { saveAs(saveDialog(modal), 1, file); });
+        run("NExport");
+    };
+    execute(sql);
+    exportTo(tmp.filePath("out/fixed.db"));
+    action("NLiveQueries")->trigger();
+    execute(sql);
+    ASSERT_TRUE(action("NRefreshQ")->isEnabled()) << "an editable result";
+    exportTo(tmp.filePath("out/live.db"));
+    EXPECT_EQ(messages.textos(), QStringList({"Table \"fixed.db\" created.", "Table \"live.db\" created."}))
+        << messages.textos().join("|").toStdString();
+
+    const ParadoxDump fixed = dumpParadox(tmp.filePath("out/fixed.db"));
+    const ParadoxDump live = dumpParadox(tmp.filePath("out/live.db"));
+    ASSERT_TRUE(fixed.opened);
+    ASSERT_TRUE(live.opened);
+    EXPECT_EQ(live.fieldNames, QStringList({"Who", "Id"}));
+    EXPECT_EQ(live.fieldNames, fixed.fieldNames);
+    EXPECT_EQ(live.records, fixed.records);
+    ASSERT_EQ(live.records.size(), 2u);
+    EXPECT_EQ(live.records[1][0].toByteArray(), "Bea");
+    EXPECT_EQ(live.fieldTypes, QStringList({QStringLiteral("%1:20").arg(pxfAlpha), QStringLiteral("%1:4").arg(pxfLong)}))
+        << "the fields as the table declares them";
+}
+
+TEST_F(LiveQueries, FindSearchesAndOffersOnlyTheColumnsOfTheResult)
+{
+    action("NLiveQueries")->trigger();
+    execute("SELECT Name AS Who, Id FROM orders");
+    ASSERT_TRUE(action("NRefreshQ")->isEnabled()) << "an editable result";
+    struct Case {
+        const char* text;
+        const char* field; // nullptr: all fields
+        int foundId;       // 0: not found
+    };
+    const Case cases[] = {
+        {"Lviv", nullptr, 0}, // only in City, which the result does not show
+        {"Bea", nullptr, 3},
+        {"2", nullptr, 2},
+        {"Ana", "Who", 2},
+        {"3", "Id", 3},
+    };
+    for (const Case& c : cases) {
+        QStringList offered;
+        script.then([&](QWidget* modal) {
+            auto* search = qobject_cast<TSearchForm*>(modal);
+            ASSERT_NE(search, nullptr);
+            auto* fields = search->findChild<QComboBox*>("FieldList");
+            for (int i = 0; i < fields->count(); ++i)
+                offered << fields->itemText(i);
+            search->findChild<QRadioButton*>(c.field ? "SelectedField" : "AllFields")->setChecked(true);
+            if (c.field && fields->findText(c.field) < 0) {
+                search->reject(); // the field is not offered
+                return;
+            }
+            if (c.field)
+                fields->setCurrentIndex(fields->findText(c.field));
+            search->findChild<QRadioButton*>("EntireScope")->setChecked(true);
+            auto* text = search->findChild<QComboBox*>("ListCombo");
+            text->setEditText(c.text);
+            QTest::keyClick(text, Qt::Key_Return);
+        });
+        const qsizetype told = messages.textos().size();
+        run("NFind");
+        EXPECT_EQ(offered, QStringList({"Who", "Id"})) << c.text;
+        if (c.foundId == 0) {
+            EXPECT_EQ(messages.textos().mid(told), QStringList{QStringLiteral("String \"%1\" not found.").arg(c.text)}) << c.text;
+            continue;
+        }
+        EXPECT_TRUE(messages.textos().mid(told).isEmpty()) << c.text << messages.textos().join("|").toStdString();
+        EXPECT_EQ(form->activeDataset()->field("Id").asInteger(), c.foundId) << c.text;
+    }
+
+    // Search Again goes on in the shown columns, in their order.
+    script.then([](QWidget* modal) {
+        auto* search = qobject_cast<TSearchForm*>(modal);
+        ASSERT_NE(search, nullptr);
+        search->findChild<QRadioButton*>("AllFields")->setChecked(true);
+        search->findChild<QRadioButton*>("EntireScope")->setChecked(true);
+        auto* text = search->findChild<QComboBox*>("ListCombo");
+        text->setEditText("a");
+        QTest::keyClick(text, Qt::Key_Return);
+    });
+    run("NFind");
+    const auto hit = [this] {
+        auto* grid = form->findChild<QTableView*>("DBGrid2");
+        return QStringLiteral("%1@%2").arg(form->activeDataset()->field("Id").asInteger()).arg(grid->currentIndex().column());
+    };
+    EXPECT_EQ(hit(), "1@0") << "Olena";
+    QStringList again;
+    for (int i = 0; i < 3; ++i) {
+        action("NAgain")->trigger();
+        again << hit();
+    }
+    EXPECT_EQ(again, QStringList({"2@0", "2@0", "3@0"})) << "Ana twice, then Bea; never Lviv or Kyiv";
+}
+
+TEST_F(LiveQueries, TheSumDialogAddsUpTheShownColumnsOfTheResultAsEditedSinceItOpened)
+{
+    action("NLiveQueries")->trigger();
+    execute("SELECT Id AS Number, Name FROM orders WHERE Id > 1");
+    ASSERT_TRUE(action("NRefreshQ")->isEnabled()) << "an editable result";
+    auto* dialog = form->findChild<TFieldOpForm*>();
+    ASSERT_NE(dialog, nullptr);
+    QStringList offered;
+    const auto sumNumber = [&] {
+        QTimer::singleShot(0, dialog, [&] {
+            for (const char* name : {"ComboBox3", "ComboBox4"}) {
+                auto* list = dialog->findChild<QComboBox*>(name);
+                offered = QStringList();
+                for (int i = 0; i < list->count(); ++i)
+                    offered << list->itemText(i);
+                list->setCurrentIndex(list->findText("Number"));
+                emit list->activated(list->currentIndex());
+            }
+            dialog->close();
+        });
+        action("NNumericFields")->trigger();
+    };
+    sumNumber();
+    EXPECT_EQ(offered, QStringList{"Number"});
+    EXPECT_EQ(dialog->sumText(), "=5.0000");
+
+    press(RecordNavigator::First);
+    messages.service.queueAnswer(MessageButton::Yes);
+    press(RecordNavigator::Delete);
+    ASSERT_EQ(form->activeDataset()->recordCount(), 1);
+    sumNumber();
+    EXPECT_EQ(dialog->sumText(), "=3.0000");
+    EXPECT_EQ(dialog->averageText(), "=3.00000000");
 }

@@ -87,21 +87,29 @@ void TFieldOpForm::changeEvent(QEvent *event) {
     QDialog::changeEvent(event);
 }
 
-void TFieldOpForm::setSources(engine::Cursor *table, engine::Cursor *query, bool queryPage) {
+void TFieldOpForm::setSources(engine::Cursor *table, engine::Cursor *query, bool queryPage,
+                              const QVector<TableModel::ShownField> &queryColumns) {
     m_table = table && table->active() ? table : nullptr;
     m_query = query && query->active() ? query : nullptr;
     m_queryPage = queryPage;
     fillList(ComboBox1, m_table);
     fillList(ComboBox2, m_table);
-    fillList(ComboBox3, m_query);
-    fillList(ComboBox4, m_query);
+    fillList(ComboBox3, m_query, queryColumns);
+    fillList(ComboBox4, m_query, queryColumns);
 }
 
-void TFieldOpForm::fillList(QComboBox *list, engine::Cursor *dataset) {
+void TFieldOpForm::fillList(QComboBox *list, engine::Cursor *dataset, const QVector<TableModel::ShownField> &columns) {
     list->clear();
     if (dataset) {
-        for (int index : viewer::numericFieldIndexes(*dataset))
-            list->addItem(dataset->field(index).name(), index);
+        const QVector<int> numeric = viewer::numericFieldIndexes(*dataset);
+        if (columns.isEmpty()) {
+            for (int index : numeric)
+                list->addItem(dataset->field(index).name(), index);
+        } else {
+            for (const TableModel::ShownField &column : columns)
+                if (numeric.contains(column.index))
+                    list->addItem(column.title, column.index);
+        }
     }
     list->setCurrentIndex(-1);
 }

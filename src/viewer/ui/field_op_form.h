@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/table_model.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -24,7 +26,10 @@ public:
 
     // The datasets the two sources walk (null when closed), and whether the query source is the
     // one chosen at activation (the Queries page shows an open result, or the table is closed).
-    void setSources(engine::Cursor *table, engine::Cursor *query, bool queryPage);
+    // `queryColumns`: the fields of `query` its grid shows, in column order and under their
+    // titles (empty: every field).
+    void setSources(engine::Cursor *table, engine::Cursor *query, bool queryPage,
+                    const QVector<TableModel::ShownField> &queryColumns = {});
     void clearResults();
 
     QString sumText() const;
@@ -43,7 +48,7 @@ private:
     void FormActivate();
     void showSource(bool query);
     void compute(QComboBox *list, QLabel *result);
-    static void fillList(QComboBox *list, engine::Cursor *dataset);
+    static void fillList(QComboBox *list, engine::Cursor *dataset, const QVector<TableModel::ShownField> &columns = {});
     QLabel *resultOf(QComboBox *list) const;
     engine::Cursor *datasetOf(QComboBox *list) const;
 

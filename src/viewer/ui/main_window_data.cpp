@@ -33,8 +33,10 @@ void TForm1::showDataCommands() {
 
 void TForm1::numericFieldsClick() {
     const bool queryPage = PageControl1->currentWidget() == TabSheet4;
-    engine::Cursor* query = Query1 && Query1->active() ? Query1.get() : nullptr;
-    m_fieldOpForm->setSources(m_table && m_table->active() ? m_table.get() : nullptr, query, queryPage && query);
+    // An editable result sums what its grid shows now, edits included.
+    engine::Cursor* query = Query1 && Query1->active() ? queryDataset() : nullptr;
+    m_fieldOpForm->setSources(m_table && m_table->active() ? m_table.get() : nullptr, query, queryPage && query,
+                              query ? m_queryModel->shownFields() : QVector<TableModel::ShownField>());
     m_fieldOpForm->exec();
 }
 

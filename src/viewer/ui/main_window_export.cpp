@@ -2,6 +2,7 @@
 
 #include "engine/database.h"
 #include "engine/sqlite_backend.h"
+#include "framework/table_model.h"
 #include "viewer/export_choice.h"
 #include "viewer/export_names.h"
 #include "viewer/lang_message.h"
@@ -127,6 +128,15 @@ void TForm1::NExportClick()
     viewer::TableStructure structure;
     if (fromTable)
         structure = m_table->structure();
+    // A result exports the columns it shows; an editable one keeps the types its table declares.
+    QVector<viewer::ExportColumn> columns;
+    if (!fromTable) {
+        for (const TableModel::ShownField& shown : activeModel()->shownFields())
+            columns << viewer::ExportColumn{shown.index, shown.title};
+        if (m_liveTable && source == m_liveTable.get())
+            structure = m_liveTable->structure();
+    }
+    const bool declared = fromTable || (m_liveTable && source == m_liveTable.get());
     const QString proposal = fromTable ? QFileInfo(m_table->listName()).completeBaseName() : QStringLiteral("Query");
     QString sourceExtension;
     if (m_database && m_database->kind() == viewer::DatabaseKind::Access)
@@ -268,7 +278,7 @@ void TForm1::NExportClick()
         const ExportingState exporting([this](const QString& text) { setStatus(0, text); }, statusText(0));
         repaint();
         try {
-            viewer::exportTable(viewer::exportSourceOf(*source, fromTable ? &structure : nullptr), target, options);
+            viewer::exportTable(viewer::exportSourceOf(*source, declared ? &structure : nullptr, columns), target, options);
         } catch (const engine::DbError& error) {
             failure = error.error().displayText();
         }

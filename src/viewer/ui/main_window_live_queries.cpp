@@ -81,12 +81,20 @@ void TForm1::openLiveResult(const QString& statement)
     table->setFiltered(true);
     table->first();
 
+    // The result's columns, in its order and under its names, each showing the table's field.
     GridLayout layout;
     const GridLayout all = columnsFor(*table, DBGrid2);
-    for (const QString& field : fields)
+    const GridLayout result = columnsFor(*Query1, DBGrid2);
+    for (int i = 0; i < fields.size(); ++i)
         for (const GridColumn& column : all)
-            if (column.field.compare(field, Qt::CaseInsensitive) == 0)
+            if (column.field.compare(fields[i], Qt::CaseInsensitive) == 0) {
                 layout << column;
+                if (i < result.size()) {
+                    layout.back().title = result[i].title;
+                    layout.back().width = std::max(column.width, result[i].width);
+                }
+                break;
+            }
     bindTableEvents(*table);
     table->events.afterScroll = [this](engine::Table&) { DBNavigator2->updateButtons(); };
     m_liveTable = std::move(table);

@@ -18,20 +18,39 @@
 
 namespace {
 
-// The names the dialogs' field lists offer: every field but the binary ones, in field order.
-QStringList searchableFieldNames(engine::Cursor& dataset)
+// The fields a grid's search dialogs offer and search: those its columns show but the binary ones,
+// in column order, named by their column titles.
+QVector<TableModel::ShownField> searchableFields(const TableModel& model)
 {
-    QStringList names;
-    for (int i = 0; i < dataset.fieldCount(); ++i)
-        if (dataset.field(i).kind() != engine::FieldKind::Blob)
-            names << dataset.field(i).name();
-    return names;
+    QVector<TableModel::ShownField> fields;
+    for (const TableModel::ShownField& shown : model.shownFields())
+        if (model.dataset()->field(shown.index).kind() != engine::FieldKind::Blob)
+            fields << shown;
+    return fields;
 }
 
-int fieldIndexOf(engine::Cursor& dataset, const QString& name)
+QStringList titlesOf(const QVector<TableModel::ShownField>& fields)
 {
-    const engine::Field* field = name.isEmpty() ? nullptr : dataset.findField(name);
-    return field ? field->index() : -1;
+    QStringList titles;
+    for (const TableModel::ShownField& field : fields)
+        titles << field.title;
+    return titles;
+}
+
+QVector<int> indexesOf(const QVector<TableModel::ShownField>& fields)
+{
+    QVector<int> indexes;
+    for (const TableModel::ShownField& field : fields)
+        indexes << field.index;
+    return indexes;
+}
+
+int fieldIndexOf(const QVector<TableModel::ShownField>& fields, const QString& title)
+{
+    for (const TableModel::ShownField& field : fields)
+        if (!title.isEmpty() && field.title.compare(title, Qt::CaseInsensitive) == 0)
+            return field.index;
+    return -1;
 }
 
 } // namespace
@@ -153,7 +172,8 @@ void TForm1::NFindClick()
     engine::Cursor* dataset = activeDataset();
     if (!dataset || !dataset->active())
         return;
-    m_searchForm->prepare(searchableFieldNames(*dataset), storedSearchOptions());
+    const QVector<TableModel::ShownField> fields = searchableFields(*activeModel());
+    m_searchForm->prepare(titlesOf(fields), storedSearchOptions());
     if (m_searchForm->exec() != QDialog::Accepted)
         return;
     const QString text = m_searchForm->text();
@@ -161,7 +181,7 @@ void TForm1::NFindClick()
     const viewer::SearchOptions options = m_searchForm->options();
     storeSearchOptions(options, m_searchForm->chosenField());
     if (!options.allFields)
-        activeSearchCursor() = {fieldIndexOf(*dataset, m_searchField), 0};
+        activeSearchCursor() = {fieldIndexOf(fields, m_searchField), 0};
     runSearch(text);
 }
 
@@ -181,12 +201,13 @@ void TForm1::runSearch(const QString& text)
         return;
     const viewer::SearchOptions options = storedSearchOptions();
     viewer::SearchCursor& cursor = activeSearchCursor();
-    const int chosen = options.allFields ? -1 : fieldIndexOf(*dataset, m_searchField);
+    const QVector<TableModel::ShownField> fields = searchableFields(*activeModel());
+    const int chosen = options.allFields ? -1 : fieldIndexOf(fields, m_searchField);
     if (!options.allFields && chosen < 0)
         return;
     bool found = false;
     try {
-        found = viewer::MainSearch(*dataset, text, options, chosen, selectedFieldOf(grid), cursor);
+        found = viewer::MainSearch(*dataset, text, options, chosen, selectedFieldOf(grid), cursor, indexesOf(fields));
     } catch (const engine::Abort&) {
         return; // leaving a record being edited failed, and the table's error event told it
     } catch (const engine::DbError& error) {
@@ -205,7 +226,8 @@ void TForm1::NReplaceClick()
 {
     if (PageControl1->currentWidget() == TabSheet4 || !m_table || !m_table->active())
         return;
-    m_replaceForm->prepare(searchableFieldNames(*m_table), storedSearchOptions());
+    const QVector<TableModel::ShownField> fields = searchableFields(*m_tableModel);
+    m_replaceForm->prepare(titlesOf(fields), storedSearchOptions());
     if (m_replaceForm->exec() != QDialog::Accepted)
         return;
     viewer::ReplaceRequest request;
@@ -217,7 +239,7 @@ void TForm1::NReplaceClick()
     m_searchForm->rememberText(request.findText, viewer::kSearchHistoryLimit);
     storeSearchOptions(request.options, m_replaceForm->chosenField());
     if (!request.options.allFields) {
-        request.chosenField = fieldIndexOf(*m_table, m_searchField);
+        request.chosenField = fieldIndexOf(fields, m_searchField);
         m_tableSearch = {request.chosenField, 0};
     }
 

@@ -38,6 +38,19 @@ QStringList resultFieldNamesOfKind(viewer::ViewerQuery* result, engine::FieldKin
     return names;
 }
 
+// The same of the columns a grid shows of a dataset; a live result's columns are its table's fields.
+QStringList shownFieldNamesOfKind(engine::Cursor* dataset, const TableModel* model, engine::FieldKind kind)
+{
+    QStringList names;
+    if (!dataset || !dataset->active())
+        return names;
+    for (int column = 0; column < model->columnCount(); ++column)
+        if (const int field = model->fieldIndexOfColumn(column);
+            field >= 0 && dataset->field(field).kind() == kind)
+            names << dataset->field(field).name();
+    return names;
+}
+
 // The field kind each viewer shows: memos, and the bytes of pictures.
 engine::FieldKind kindShownBy(const FieldViewerForm* viewer, const TMemoForm* memo)
 {
@@ -59,8 +72,8 @@ void TForm1::createViewers()
     for (FieldViewerForm* viewer : viewers()) {
         viewer->setDataSources(&m_tableSource, &DataSource2);
         viewer->queriesPageActive = [this] { return PageControl1->currentWidget() == TabSheet4; };
-        viewer->shareDialogFolder(&m_viewerFolder);
-        viewer->openTableFile = [this] { return m_table && m_table->active() ? m_tableName : QString(); };
+        viewer->shareDialogFolder(&m_dialogFolder);
+        viewer->openTableFile = [this] { return openTableFileName(); };
         viewer->openHelp = [this](const QString& topic) {
             if (openHelp)
                 openHelp(topic);
@@ -168,7 +181,10 @@ void TForm1::viewersQueryOpened()
     for (FieldViewerForm* viewer : viewers()) {
         if (viewer->source() == FieldViewerForm::Source::Query)
             viewer->dropField();
-        viewer->setQueryFields(resultFieldNamesOfKind(Query1.get(), kindShownBy(viewer, m_memoForm)));
+        const engine::FieldKind kind = kindShownBy(viewer, m_memoForm);
+        // The names of the dataset the Queries page shows, which the viewer binds to.
+        viewer->setQueryFields(m_liveTable ? shownFieldNamesOfKind(m_liveTable.get(), m_queryModel, kind)
+                                           : resultFieldNamesOfKind(Query1.get(), kind));
         if (queries && viewer->isVisible())
             viewer->showSource(FieldViewerForm::Source::Query);
     }
@@ -180,9 +196,14 @@ void TForm1::viewersQueryClosed()
     for (FieldViewerForm* viewer : viewers()) {
         if (viewer->source() == FieldViewerForm::Source::Query) {
             viewer->dropField();
-            viewer->clearChoice(FieldViewerForm::Source::Query);
-            if (viewer->chosenField(FieldViewerForm::Source::Table).isEmpty())
+            if (viewer == m_memoForm) {
+                viewer->clearChoice(FieldViewerForm::Source::Table);
                 viewer->close();
+            } else {
+                viewer->clearChoice(FieldViewerForm::Source::Query);
+                if (viewer->chosenField(FieldViewerForm::Source::Table).isEmpty())
+                    viewer->close();
+            }
         }
         viewer->setQueryFields({});
     }

@@ -113,7 +113,12 @@ void TBlobForm::OpenBtnClick() {
         return;
     }
     Image1->setPixmap(QPixmap::fromImage(read.image));
-    Image->storePicture(read.image);
+    storePicture(read.image);
+}
+
+void TBlobForm::storePicture(const QImage &picture) {
+    if (const QString error = Image->storePicture(picture); !error.isEmpty())
+        tellPictureFailure(PictureFailure::Write, error);
 }
 
 void TBlobForm::SaveBtnClick() {
@@ -170,19 +175,21 @@ void TBlobForm::PasteBtnClick() {
         return;
     const QImage pasted = QGuiApplication::clipboard()->image();
     if (!pasted.isNull())
-        Image->storePicture(pasted);
+        storePicture(pasted);
 }
 
 void TBlobForm::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier) {
+    // Insert and Delete of the number pad come with the keypad modifier.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Insert && modifiers == Qt::ControlModifier) {
         CopyBtnClick();
         return;
     }
-    if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ShiftModifier) {
+    if (event->key() == Qt::Key_Insert && modifiers == Qt::ShiftModifier) {
         PasteBtnClick();
         return;
     }
-    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ShiftModifier) {
+    if (event->key() == Qt::Key_Delete && modifiers == Qt::ShiftModifier) {
         CutBtnClick();
         return;
     }

@@ -4,6 +4,8 @@
 #include "engine/field.h"
 #include "framework/data_grid.h"
 #include "framework/table_model.h"
+#include "viewer/field_types.h"
+#include "viewer/grid_text.h"
 #include "viewer/ui/tblob_form.h"
 #include "viewer/ui/tmemo_form.h"
 #include "viewer/viewer_query.h"
@@ -12,36 +14,44 @@
 #include <QMenu>
 #include <QTabWidget>
 
+#include <functional>
+
 namespace {
 
-// The names of the dataset's fields of one kind, in field order; none when it is closed.
-QStringList fieldNamesOfKind(engine::Cursor* dataset, engine::FieldKind kind)
+// Whether a viewer shows a field, by the field's kind and the type name its table declares.
+using FieldShown = std::function<bool(engine::FieldKind kind, const QString& typeName)>;
+
+// The names of the dataset's fields a viewer shows, in field order; none when it is closed.
+QStringList fieldNamesShown(engine::Cursor* dataset, const FieldShown& shown)
 {
     QStringList names;
     if (!dataset || !dataset->active())
         return names;
+    const QStringList types = viewer::datasetFieldTypes(*dataset);
     for (int i = 0; i < dataset->fieldCount(); ++i)
-        if (dataset->field(i).kind() == kind)
+        if (shown(dataset->field(i).kind(), types.value(i)))
             names << dataset->field(i).name();
     return names;
 }
 
-// The same of a query result, by the kinds of the table fields its columns show.
-QStringList resultFieldNamesOfKind(viewer::ViewerQuery* result, engine::FieldKind kind)
+// The same of a query result, by the table fields its columns show.
+QStringList resultFieldNamesShown(viewer::ViewerQuery* result, const FieldShown& shown)
 {
     QStringList names;
     if (!result || !result->active())
         return names;
     for (int i = 0; i < result->fieldCount(); ++i)
-        if (result->storedKind(i) == kind)
+        if (shown(result->storedKind(i), result->storedTypeName(i)))
             names << result->field(i).name();
     return names;
 }
 
-// The field kind each viewer shows: memos, and the bytes of pictures.
-engine::FieldKind kindShownBy(const FieldViewerForm* viewer, const TMemoForm* memo)
+// The fields each viewer shows: memos, and pictures.
+FieldShown fieldsShownBy(const FieldViewerForm* viewer, const TMemoForm* memo)
 {
-    return viewer == memo ? engine::FieldKind::Memo : engine::FieldKind::Blob;
+    if (viewer == memo)
+        return [](engine::FieldKind kind, const QString&) { return kind == engine::FieldKind::Memo; };
+    return [](engine::FieldKind, const QString& typeName) { return viewer::isPictureType(typeName); };
 }
 
 } // namespace
@@ -142,7 +152,7 @@ void TForm1::viewersTableOpened()
     for (FieldViewerForm* viewer : viewers()) {
         if (viewer->source() == FieldViewerForm::Source::Table)
             viewer->dropField();
-        viewer->setTableFields(fieldNamesOfKind(m_table.get(), kindShownBy(viewer, m_memoForm)));
+        viewer->setTableFields(fieldNamesShown(m_table.get(), fieldsShownBy(viewer, m_memoForm)));
         if (tablePage && viewer->isVisible())
             viewer->showSource(FieldViewerForm::Source::Table);
     }
@@ -168,7 +178,7 @@ void TForm1::viewersQueryOpened()
     for (FieldViewerForm* viewer : viewers()) {
         if (viewer->source() == FieldViewerForm::Source::Query)
             viewer->dropField();
-        viewer->setQueryFields(resultFieldNamesOfKind(Query1.get(), kindShownBy(viewer, m_memoForm)));
+        viewer->setQueryFields(resultFieldNamesShown(Query1.get(), fieldsShownBy(viewer, m_memoForm)));
         if (queries && viewer->isVisible())
             viewer->showSource(FieldViewerForm::Source::Query);
     }

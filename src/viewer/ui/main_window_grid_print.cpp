@@ -4,6 +4,7 @@
 #include "viewer/lang_message.h"
 #include "viewer/ui/grid_print.h"
 #include "viewer/ui/main_window.h"
+#include "viewer/ui/print_failure.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -59,12 +60,10 @@ void TForm1::PrintBtnClick()
         setup.font.setPixelSize(qRound(setup.font.pointSizeF() * grid->logicalDpiY() / 72.0));
     switch (viewer::printGrid(*dataset, viewer::gridPrintColumns(*grid), setup)) {
     case viewer::GridPrintOutcome::NoPrinter:
-        LangMessage(LangMessageKind::Error, QStringLiteral("There is no printer installed."),
-                    QStringLiteral("Не встановлено жодного принтера."));
+        tellPrintFailure(true);
         break;
     case viewer::GridPrintOutcome::Failed:
-        LangMessage(LangMessageKind::Error, QStringLiteral("Cannot print on the printer."),
-                    QStringLiteral("Не можу друкувати на принтері."));
+        tellPrintFailure(false);
         break;
     case viewer::GridPrintOutcome::Printed:
     case viewer::GridPrintOutcome::NoRecords:

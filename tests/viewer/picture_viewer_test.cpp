@@ -504,6 +504,26 @@ TEST_F(PictureViewer, WithNoPrinterPrintIsOffAndAFittedPictureFillsThePageWidth)
     EXPECT_NEAR(ink.height(), ink.width() / 2, 2) << "with its proportions";
 }
 
+TEST_F(PictureViewer, APrintWhosePrinterIsGoneIsTold)
+{
+    if (!printing::PrinterProvider::installedPrinters().isEmpty())
+        GTEST_SKIP() << "this system has a printer";
+    TempFolder jobs;
+    printing::PrinterProvider::setPdfJobFolder(jobs.path());
+    form->showViewer();
+    ASSERT_TRUE(form->printButton()->isEnabled());
+    ASSERT_TRUE(form->chooseField(QStringLiteral("Pic")));
+    printing::PrinterProvider::setPdfJobFolder({});
+    ModalScript script;
+    script.then([&](QWidget*) { form->printDialog()->okButton()->click(); });
+    script.start();
+    toLanguage(Language::Ukrainian);
+    form->printButton()->click();
+    EXPECT_TRUE(script.done());
+
+    EXPECT_EQ(messages.textos(), QStringList({QStringLiteral("Не встановлено жодного принтера.")}));
+}
+
 TEST_F(PictureViewer, SavingProposesANewPictureFileAndRefusesTheTablesName)
 {
     ASSERT_TRUE(form->chooseField(QStringLiteral("Pic")));

@@ -6,10 +6,10 @@
 #include "framework/iconos.h"
 #include "printing/print_bitmap.h"
 #include "viewer/export_names.h"
-#include "viewer/lang_message.h"
 #include "viewer/picture_field.h"
 #include "viewer/viewer_table.h"
 #include "viewer/ui/picture_field_image.h"
+#include "viewer/ui/print_failure.h"
 #include "viewer/ui/tblob_prn_form.h"
 
 #include <QClipboard>
@@ -144,18 +144,9 @@ void TBlobForm::PrintBtnClick() {
     m_printDialog->exec();
     if (!m_printDialog->okPressed())
         return;
-    switch (printing::PrintBitmap(Image->picture(), m_printDialog->scaleMode())) {
-    case printing::PrintOutcome::NoPrinter:
-        LangMessage(LangMessageKind::Error, QStringLiteral("There is no printer installed."),
-                    QStringLiteral("Не встановлено жодного принтера."));
-        break;
-    case printing::PrintOutcome::Failed:
-        LangMessage(LangMessageKind::Error, QStringLiteral("Cannot print on the printer."),
-                    QStringLiteral("Не можу друкувати на принтері."));
-        break;
-    case printing::PrintOutcome::Printed:
-        break;
-    }
+    const printing::PrintOutcome outcome = printing::PrintBitmap(Image->picture(), m_printDialog->scaleMode());
+    if (outcome != printing::PrintOutcome::Printed)
+        tellPrintFailure(outcome == printing::PrintOutcome::NoPrinter);
 }
 
 void TBlobForm::CutBtnClick() {

@@ -1699,8 +1699,8 @@
         <translation>Текстові файли (*.txt)</translation>
     </message>
     <message>
-        <source>All files (*)</source>
-        <translation>Всі файли (*)</translation>
+        <source>All files (*.*)</source>
+        <translation>Всі файли (*.*)</translation>
     </message>
     <message>
         <source>Saving memo text</source>

@@ -374,20 +374,43 @@ TEST_F(MemoViewer, AQueryResultsMemoFieldIsShownButNotLoadedInto)
     EXPECT_EQ(memoText(), "alpha line\nbeta line");
     showPage("TabSheet4");
     EXPECT_EQ(viewer->source(), FieldViewerForm::Source::Query);
+    ASSERT_EQ(viewer->chosenField(FieldViewerForm::Source::Table), "Notes");
     action("NCloseQ")->trigger();
     EXPECT_TRUE(viewer->queryFields().isEmpty());
     EXPECT_EQ(viewer->boundField(), QString());
+    // Unlike the picture viewer, the memo viewer closes even with a table field chosen.
+    EXPECT_FALSE(viewer->isVisible());
+    EXPECT_EQ(viewer->chosenField(FieldViewerForm::Source::Table), QString());
 }
 
 TEST_F(MemoViewer, ALiveResultsMemoFieldCanBeLoadedInto)
 {
     action("NLiveQueries")->setChecked(true);
-    execute("SELECT Code, Notes FROM orders");
-    action("NMemoView")->trigger();
-    ASSERT_EQ(viewer->boundField(), "Notes");
-    EXPECT_TRUE(viewer->openButton()->isEnabled());
-}
+    // An aliased column is shown by the live table under the table's own field name.
+    for (const char* sql : {"SELECT Code, Notes FROM orders", "SELECT Code, Notes AS N FROM orders"}) {
+        SCOPED_TRACE(sql);
+        execute(sql);
+        ASSERT_TRUE(action("NMemoView")->isEnabled());
+        action("NMemoView")->trigger();
+        ASSERT_EQ(viewer->boundField(), "Notes");
+        EXPECT_EQ(memoText(), "alpha line\nbeta line");
+        ASSERT_TRUE(viewer->openButton()->isEnabled());
+        files << tmp.writeFile("live.txt", QString("з файла\n").toUtf8());
+        viewer->openButton()->click();
+        auto* live = dynamic_cast<engine::Table*>(form->activeDataset());
+        ASSERT_NE(live, nullptr);
+        EXPECT_TRUE(live->isEditing());
+        EXPECT_EQ(live->field("Notes").asString(), "з файла\n");
+        EXPECT_TRUE(messages.messages().isEmpty());
+        live->cancel();
 
+        viewer->close();
+        doubleClickField("DBGrid2", "Notes");
+        ASSERT_TRUE(viewer->isVisible());
+        EXPECT_EQ(viewer->boundField(), "Notes");
+        viewer->close();
+    }
+}
 TEST_F(MemoViewer, TheLanguageSwitchRelabelsTheViewerAndF1OpensItsTopic)
 {
     QStringList topics;
@@ -398,7 +421,10 @@ TEST_F(MemoViewer, TheLanguageSwitchRelabelsTheViewerAndF1OpensItsTopic)
     EXPECT_EQ(viewer->openButton()->toolTip(), "Завантажити з файла");
     EXPECT_EQ(viewer->findChild<QLabel*>("Label1")->text(), "Поле");
     QTest::keyClick(viewer, Qt::Key_F1);
-    EXPECT_EQ(topics, QStringList({"FieldOp"}));
+    viewer->memo()->setFocus();
+    QTest::keyClick(viewer->memo(), Qt::Key_F1);
+    EXPECT_EQ(topics, QStringList({"FieldOp", "FieldOp"}));
+    EXPECT_EQ(memoText(), "alpha line\nbeta line");
 }
 
 TEST_F(MemoViewer, AFileThatCannotBeReadChangesNothing)
@@ -411,6 +437,136 @@ TEST_F(MemoViewer, AFileThatCannotBeReadChangesNothing)
     EXPECT_TRUE(shownTexts().first().startsWith("Не можу завантажити файл.\rПовідомлення:\r\"")) << shownTexts().first().toStdString();
     EXPECT_FALSE(form->table()->isEditing());
     EXPECT_EQ(memoText(), "alpha line\nbeta line");
+}
+
+TEST_F(MemoViewer, WithNoFieldBoundTheMemoTakesNoTyping)
+{
+    QTest::keyClicks(viewer->memo(), "before any field");
+    EXPECT_EQ(memoText(), QString());
+    action("NMemoView")->trigger();
+    ASSERT_EQ(viewer->boundField(), "Notes");
+    viewer->dropField();
+    EXPECT_EQ(memoText(), QString());
+    QTest::keyClicks(viewer->memo(), "goes nowhere");
+    EXPECT_EQ(memoText(), QString());
+    EXPECT_FALSE(form->table()->isEditing());
+
+    viewer->chooseField("Notes"); // bound again, the memo is written as before
+    viewer->memo()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(viewer->memo(), "!");
+    EXPECT_TRUE(form->table()->isEditing());
+    EXPECT_EQ(form->table()->field("Notes").asString(), "alpha line\nbeta line!");
+}
+
+TEST_F(MemoViewer, APrintThatCannotStartIsTold)
+{
+    // A job folder that does not exist: the job cannot start.
+    printing::PrinterProvider::setPdfJobFolder(tmp.filePath("no/such/folder"));
+    action("NMemoView")->trigger();
+    messages.queueAnswer(MessageButton::Yes);
+    viewer->printButton()->click();
+    EXPECT_EQ(shownTexts(), QStringList({"Do you wish to print contents of Memo?", "Cannot print on the printer."}));
+
+    const qsizetype told = shownTexts().size();
+    toLanguage(Language::Ukrainian);
+    form->findChild<QPlainTextEdit*>("Memo1")->setPlainText("SELECT * FROM orders");
+    messages.queueAnswer(MessageButton::Yes);
+    action("NPrintQuery")->trigger();
+    EXPECT_EQ(shownTexts().mid(told), QStringList({"Друкувати текст запиту?", "Не можу друкувати на принтері."}));
+}
+
+TEST_F(MemoViewer, PrintingTheQueryTextWithNoPrinterIsTold)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this machine has a printer";
+    form->findChild<QPlainTextEdit*>("Memo1")->setPlainText("SELECT * FROM orders");
+    messages.queueAnswer(MessageButton::Yes);
+    action("NPrintQuery")->trigger();
+    EXPECT_EQ(shownTexts(), QStringList({"Do you wish to print the query text?", "There is no printer installed."}));
+}
+
+TEST_F(MemoViewer, TheDialogsOfferAllFilesAsTheSystemNamesThem)
+{
+    QStringList filters;
+    viewer->runFileDialog = [&filters](QFileDialog& dialog) {
+        filters << dialog.nameFilters();
+        return false;
+    };
+    action("NMemoView")->trigger();
+    viewer->openButton()->click();
+    viewer->saveButton()->click();
+    toLanguage(Language::Ukrainian);
+    viewer->openButton()->click();
+    // The shown text is followed by the pattern that matches every file, also one with no extension.
+    EXPECT_EQ(filters, QStringList({"Text files (*.txt)", "All files (*.*) (*)", "Text file (*.txt)",
+                                    "All files (*.*) (*)", "Текстові файли (*.txt)", "Всі файли (*.*) (*)"}));
+}
+
+TEST_F(MemoViewer, TheViewersAndTheSqlTextShareTheirDialogFolder)
+{
+    const QString first = tmp.writeFile("first/notes.txt", "from the viewer");
+    const QString second = tmp.writeFile("second/query.txt", "SELECT * FROM orders");
+    QStringList started;
+    form->runSqlFileDialog = [&](QFileDialog& dialog) {
+        started << dialog.directory().absolutePath();
+        dialog.selectFile(second);
+        return true;
+    };
+    action("NMemoView")->trigger();
+    files << first;
+    viewer->openButton()->click();
+    form->table()->cancel();
+    action("NOpenQuery")->trigger();
+    EXPECT_EQ(started, QStringList({tmp.filePath("first")}));
+    viewer->runFileDialog = [&started](QFileDialog& dialog) {
+        started << dialog.directory().absolutePath();
+        return false;
+    };
+    viewer->openButton()->click();
+    EXPECT_EQ(started, QStringList({tmp.filePath("first"), tmp.filePath("second")}));
+}
+
+TEST_F(MemoViewer, OnlyTheOpenTablesFileIsBusyForTheSqlText)
+{
+    QDir().mkpath(tmp.filePath("other"));
+    QStringList names{tmp.filePath("other/orders.db")};
+    form->runSqlFileDialog = answerWith(names);
+    form->findChild<QPlainTextEdit*>("Memo1")->setPlainText("SELECT * FROM orders");
+    action("NSaveQuery")->trigger(); // refused, then cancelled
+    EXPECT_EQ(shownTexts(), QStringList({"Table is busy."}));
+    EXPECT_FALSE(QFile::exists(tmp.filePath("other/orders.db")));
+
+    action("NCloseTable")->trigger();
+    names = QStringList{tmp.filePath("other/orders.db")};
+    action("NSaveQuery")->trigger();
+    EXPECT_EQ(shownTexts(), QStringList({"Table is busy."})); // nothing more
+    EXPECT_TRUE(QFile::exists(tmp.filePath("other/orders.db")));
+}
+
+// The memo viewer alone over a table: Load follows the dataset without the viewer being activated.
+TEST_F(FieldViewerBase, LoadFollowsTheDatasetAndARefusedLoadSaysWhy)
+{
+    TMemoForm memo;
+    memo.setDataSources(&tableSource, &querySource);
+    memo.setTableFields({"Text"});
+    memo.showViewer();
+    ASSERT_EQ(memo.boundField(), "Text");
+    EXPECT_TRUE(memo.openButton()->isEnabled());
+    table->close();
+    EXPECT_FALSE(memo.openButton()->isEnabled());
+    table->open();
+    EXPECT_TRUE(memo.openButton()->isEnabled());
+
+    // A load that cannot go anywhere says why instead of doing nothing.
+    QStringList names{tmp.writeFile("in.txt", "text")};
+    memo.runFileDialog = answerWith(names);
+    memo.dropField();
+    memo.openButton()->setEnabled(true);
+    memo.openButton()->click();
+    EXPECT_EQ(shownTexts(), QStringList({"Choose the field to load the text into."}));
+    EXPECT_FALSE(memo.openButton()->isEnabled());
+    EXPECT_EQ(names.size(), 1);
+    memo.close();
 }
 
 } // namespace

@@ -259,6 +259,8 @@ const Pair kPairs[] = {
     {"TMemoForm", "Loading text", "Завантаження тексту"},
     {"TMemoForm", "Saving memo text", "Збереження текста Memo-поля"},
     {"TMemoForm", "Text files (*.txt)", "Текстові файли (*.txt)"},
+    {"TMemoForm", "Text file (*.txt)", "Текстовий файл (*.txt)"},
+    {"TMemoForm", "All files (*.*)", "Всі файли (*.*)"},
     {"TForm1", "&Memo View...", "Перегляд &MEMO полів..."},
     {"TForm1", "&Graphic View...", "Перегляд &графічних полів..."},
 };

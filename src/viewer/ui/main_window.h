@@ -103,6 +103,8 @@ public:
     // Table1's names: the database shown (as opened) and the table chosen.
     QString databaseName() const;
     const QString& tableName() const { return m_tableName; }
+    // The file name of the table open now, which no save may overwrite; empty when none is open.
+    QString openTableFileName() const;
     void setTableName(const QString& name) { m_tableName = name; }
     viewer::ViewerDatabase* database() const { return m_database.get(); }
     viewer::ViewerTable* table() const { return m_table.get(); }
@@ -273,7 +275,8 @@ private:
     QAction* m_closeQuery = nullptr;
     QAction* m_liveQueriesQ = nullptr; // Live Queries in the Query menu too
     viewer::QueryHistory m_queryHistory;
-    QString m_sqlFolder; // start folder of the open and save dialogs
+    // The start folder of the open and save dialogs of the SQL text and of the field viewers.
+    QString m_dialogFolder;
 
     // main_window_viewers.cpp: the memo viewer and the picture viewer, tool windows over one field
     // of the current record, and Data > Memo View and Graphic View.
@@ -306,7 +309,6 @@ private:
     FieldViewerForm* m_blobForm = nullptr;
     QAction* m_memoView = nullptr;
     QAction* m_graphicView = nullptr;
-    QString m_viewerFolder; // where the viewers' open and save dialogs start
 
     // main_window_export.cpp: Export Data and Export With Converting OEM<->ANSI.
     void buildExportCommands();

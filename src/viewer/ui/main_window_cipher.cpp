@@ -130,7 +130,7 @@ QString TForm1::chooseCipherTarget(const QString& title)
         dialog.setWindowTitle(title);
         setUpCipherDialog(dialog, true);
     };
-    const QString name = chooseSaveFile(this, setUp, m_table ? m_tableName : QString());
+    const QString name = chooseSaveFile(this, setUp, openTableFileName());
     if (!name.isEmpty())
         m_cipherFolder = QFileInfo(name).absolutePath();
     return name;

@@ -30,6 +30,11 @@ QString TForm1::databaseName() const
     return m_database ? m_database->name() : QString();
 }
 
+QString TForm1::openTableFileName() const
+{
+    return m_table && m_table->active() ? m_tableName : QString();
+}
+
 QString TForm1::databaseKind() const
 {
     return m_database ? viewer::databaseKindName(m_database->kind()) : QString();

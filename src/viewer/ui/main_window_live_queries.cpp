@@ -95,6 +95,7 @@ void TForm1::openLiveResult(const QString& statement)
     DBNavigator2->setWritable(true);
     m_refreshQuery->setEnabled(true);
     showDataCommands();
+    viewersQueryOpened(); // the viewers bind to the live table's fields
 }
 
 void TForm1::closeLiveResult()

@@ -12,6 +12,7 @@
 #include "viewer/ui/busy_status.h"
 #include "viewer/ui/field_op_form.h"
 #include "viewer/ui/main_window.h"
+#include "viewer/ui/print_failure.h"
 #include "viewer/ui/record_navigator.h"
 #include "viewer/ui/save_file_choice.h"
 #include "viewer/ui/text_print.h"
@@ -256,7 +257,7 @@ void TForm1::NLiveClick(bool on)
 
 bool TForm1::sqlFileDialog(QFileDialog& dialog)
 {
-    dialog.setDirectory(m_sqlFolder.isEmpty() ? m_currentDatabaseFolder : m_sqlFolder);
+    dialog.setDirectory(m_dialogFolder.isEmpty() ? m_currentDatabaseFolder : m_dialogFolder);
     dialog.selectFile(QString());
     return runSqlFileDialog ? runSqlFileDialog(dialog) : dialog.exec() == QDialog::Accepted;
 }
@@ -271,7 +272,7 @@ void TForm1::OpenQBtnClick()
     if (!sqlFileDialog(dialog) || dialog.selectedFiles().isEmpty())
         return;
     const QString file = dialog.selectedFiles().first();
-    m_sqlFolder = QFileInfo(file).absolutePath();
+    m_dialogFolder = QFileInfo(file).absolutePath();
     try {
         Memo1->setPlainText(viewer::readSqlText(file, m_settings.ansiCodePage));
     } catch (const engine::DbError& error) {
@@ -287,13 +288,13 @@ void TForm1::SaveQBtnClick()
         dialog.setObjectName(QStringLiteral("SaveDialog1"));
         dialog.setNameFilters({qtr("Text file (*.txt)"), qtr("All files (*)")});
         dialog.setDefaultSuffix(QStringLiteral("txt"));
-        dialog.setDirectory(m_sqlFolder.isEmpty() ? m_currentDatabaseFolder : m_sqlFolder);
+        dialog.setDirectory(m_dialogFolder.isEmpty() ? m_currentDatabaseFolder : m_dialogFolder);
         dialog.selectFile(QString());
     };
-    const QString file = chooseSaveFile(this, setUp, m_tableName, runSqlFileDialog);
+    const QString file = chooseSaveFile(this, setUp, openTableFileName(), runSqlFileDialog);
     if (file.isEmpty())
         return;
-    m_sqlFolder = QFileInfo(file).absolutePath();
+    m_dialogFolder = QFileInfo(file).absolutePath();
     try {
         viewer::writeSqlText(file, Memo1->toPlainText());
     } catch (const engine::DbError& error) {
@@ -306,5 +307,7 @@ void TForm1::PrintQBtnClick()
     if (!LangMessage(LangMessageKind::Question, QStringLiteral("Do you wish to print the query text?"),
                      QStringLiteral("Друкувати текст запиту?")))
         return;
-    printTextLines(Memo1->toPlainText(), Memo1->font());
+    const printing::PrintOutcome outcome = printTextLines(Memo1->toPlainText(), Memo1->font());
+    if (outcome != printing::PrintOutcome::Printed)
+        tellPrintFailure(outcome == printing::PrintOutcome::NoPrinter);
 }

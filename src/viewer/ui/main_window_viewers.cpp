@@ -46,6 +46,20 @@ QStringList resultFieldNamesShown(viewer::ViewerQuery* result, const FieldShown&
     return names;
 }
 
+// The same of the columns a grid shows of a dataset; a live result's columns are its table's fields.
+QStringList shownFieldNames(engine::Cursor* dataset, const TableModel* model, const FieldShown& shown)
+{
+    QStringList names;
+    if (!dataset || !dataset->active())
+        return names;
+    const QStringList types = viewer::datasetFieldTypes(*dataset);
+    for (int column = 0; column < model->columnCount(); ++column)
+        if (const int field = model->fieldIndexOfColumn(column);
+            field >= 0 && shown(dataset->field(field).kind(), types.value(field)))
+            names << dataset->field(field).name();
+    return names;
+}
+
 // The fields each viewer shows: memos, and pictures.
 FieldShown fieldsShownBy(const FieldViewerForm* viewer, const TMemoForm* memo)
 {
@@ -69,8 +83,8 @@ void TForm1::createViewers()
     for (FieldViewerForm* viewer : viewers()) {
         viewer->setDataSources(&m_tableSource, &DataSource2);
         viewer->queriesPageActive = [this] { return PageControl1->currentWidget() == TabSheet4; };
-        viewer->shareDialogFolder(&m_viewerFolder);
-        viewer->openTableFile = [this] { return m_table && m_table->active() ? m_tableName : QString(); };
+        viewer->shareDialogFolder(&m_dialogFolder);
+        viewer->openTableFile = [this] { return openTableFileName(); };
         viewer->openHelp = [this](const QString& topic) {
             if (openHelp)
                 openHelp(topic);
@@ -178,7 +192,10 @@ void TForm1::viewersQueryOpened()
     for (FieldViewerForm* viewer : viewers()) {
         if (viewer->source() == FieldViewerForm::Source::Query)
             viewer->dropField();
-        viewer->setQueryFields(resultFieldNamesShown(Query1.get(), fieldsShownBy(viewer, m_memoForm)));
+        const FieldShown shown = fieldsShownBy(viewer, m_memoForm);
+        // The names of the dataset the Queries page shows, which the viewer binds to.
+        viewer->setQueryFields(m_liveTable ? shownFieldNames(m_liveTable.get(), m_queryModel, shown)
+                                           : resultFieldNamesShown(Query1.get(), shown));
         if (queries && viewer->isVisible())
             viewer->showSource(FieldViewerForm::Source::Query);
     }
@@ -190,9 +207,14 @@ void TForm1::viewersQueryClosed()
     for (FieldViewerForm* viewer : viewers()) {
         if (viewer->source() == FieldViewerForm::Source::Query) {
             viewer->dropField();
-            viewer->clearChoice(FieldViewerForm::Source::Query);
-            if (viewer->chosenField(FieldViewerForm::Source::Table).isEmpty())
+            if (viewer == m_memoForm) {
+                viewer->clearChoice(FieldViewerForm::Source::Table);
                 viewer->close();
+            } else {
+                viewer->clearChoice(FieldViewerForm::Source::Query);
+                if (viewer->chosenField(FieldViewerForm::Source::Table).isEmpty())
+                    viewer->close();
+            }
         }
         viewer->setQueryFields({});
     }

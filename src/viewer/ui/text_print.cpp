@@ -6,14 +6,14 @@
 #include <QPainter>
 #include <QPrinter>
 
-bool printTextLines(const QString& text, const QFont& font)
+printing::PrintOutcome printTextLines(const QString& text, const QFont& font)
 {
     const std::unique_ptr<QPrinter> printer = printing::PrinterProvider::printerForJob(QString());
     if (!printer)
-        return false;
+        return printing::PrintOutcome::NoPrinter;
     QPainter painter;
     if (!painter.begin(printer.get()))
-        return false;
+        return printing::PrintOutcome::Failed;
     painter.setFont(font);
     const QRect page = painter.viewport();
     const int margin = printer->resolution() / 2;
@@ -30,5 +30,5 @@ bool printTextLines(const QString& text, const QFont& font)
         top += needed.height();
     }
     painter.end();
-    return true;
+    return printing::PrintOutcome::Printed;
 }

@@ -212,6 +212,7 @@ bool ViewerDatabase::runStatement(ViewerQuery& query, const QString& statement)
     query.setSql(plan.sql);
     query.setMaskedColumns({});
     query.setStoredKinds({});
+    query.setStoredTypes({});
     const bool onSqlite = db.backend().driverName() == QLatin1String("SQLITE");
     const SqlWords words = sqlWords(plan.sql, onSqlite ? SqlDialect::Sqlite : SqlDialect::Postgres);
     // The connection's transaction is the Transactions menu's: the files are written at its Commit.

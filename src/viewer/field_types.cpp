@@ -47,4 +47,10 @@ QString engineTypeName(engine::FieldKind kind)
     return {};
 }
 
+bool isPictureType(const QString& typeName)
+{
+    return typeName == QLatin1String("Blob") || typeName == QLatin1String("Graphic") ||
+           typeName == QLatin1String("TypedBinary");
+}
+
 } // namespace viewer

@@ -15,6 +15,9 @@ namespace viewer {
 const QStringList& fieldTypeNames();
 // The type name of an engine field kind ("String" for Alpha, "Currency" for Money, ...).
 QString engineTypeName(engine::FieldKind kind);
+// Whether a field of this type holds a picture: Blob, Graphic and TypedBinary. Bytes, OLE and
+// VarBytes fields hold bytes too, but no pictures.
+bool isPictureType(const QString& typeName);
 
 // One field of a table as its file (or the engine) declares it, not as the shadow stores it.
 struct ViewerField {

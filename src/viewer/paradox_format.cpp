@@ -185,6 +185,13 @@ QByteArray blobBytes(const char* data, int length, const QByteArray& blobFile)
     return blobFile.mid(start, qsizetype(size));
 }
 
+// Whether a Graphic value starts with the 8-byte header some writers put before the picture: its
+// second 32-bit value (little-endian) is the length of the picture that follows.
+bool hasGraphicHeader(const QByteArray& bytes)
+{
+    return bytes.size() >= 8 && qint64(littleEndian32(bytes.constData() + 4)) == qint64(bytes.size()) - 8;
+}
+
 QVariant readField(const PxDocument& doc, const ParadoxFormat::Field& field, char* data, int codePage,
                    const QByteArray& blobFile)
 {
@@ -266,8 +273,8 @@ QVariant readField(const PxDocument& doc, const ParadoxFormat::Field& field, cha
         QByteArray bytes = blobBytes(data, field.length, blobFile);
         if (bytes.isEmpty())
             return {};
-        if (field.type == pxfGraphic)
-            bytes.remove(0, 8); // the picture's own header
+        if (field.type == pxfGraphic && hasGraphicHeader(bytes))
+            bytes.remove(0, 8);
         if (field.type == pxfMemoBLOb || field.type == pxfFmtMemoBLOb) {
             while (bytes.endsWith('\0'))
                 bytes.chop(1);

@@ -21,10 +21,13 @@ PictureRead readFrom(QImageReader& reader)
     return read;
 }
 
-// The picture drawn onto an opaque white bitmap of the same size.
+// The picture drawn onto an opaque white bitmap of the same size; null when no bitmap of that size
+// can be made.
 QImage asBitmap(const QImage& picture)
 {
     QImage bitmap(picture.size(), QImage::Format_RGB32);
+    if (bitmap.isNull())
+        return bitmap;
     bitmap.fill(Qt::white);
     QPainter painter(&bitmap);
     painter.drawImage(0, 0, picture);
@@ -49,16 +52,19 @@ PictureRead decodePicture(const QByteArray& bytes)
     return readFrom(reader);
 }
 
-QByteArray pictureFieldBytes(const QImage& picture)
+PictureBytes pictureFieldBytes(const QImage& picture)
 {
+    PictureBytes encoded;
     if (picture.isNull())
-        return {};
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
+        return encoded;
+    QBuffer buffer(&encoded.bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "bmp");
-    writer.write(asBitmap(picture));
-    return bytes;
+    if (!writer.write(asBitmap(picture))) {
+        encoded.error = writer.errorString();
+        encoded.bytes.clear();
+    }
+    return encoded;
 }
 
 QString writePictureFile(const QImage& picture, const QString& path)

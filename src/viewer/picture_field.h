@@ -20,9 +20,18 @@ PictureRead readPictureFile(const QString& path);
 // A field's bytes as a picture. No bytes is an empty picture, not an error.
 PictureRead decodePicture(const QByteArray& bytes);
 
+// A picture made into the bytes a field stores, or the writer's error (and no bytes).
+struct PictureBytes {
+    QByteArray bytes;
+    QString error; // "" when made
+
+    bool ok() const { return error.isEmpty(); }
+};
+
 // What a picture field stores: the picture drawn onto a white bitmap of its own width and height
-// (an icon's transparent parts become white), as the bytes of a BMP file. Empty for a null picture.
-QByteArray pictureFieldBytes(const QImage& picture);
+// (an icon's transparent parts become white), as the bytes of a BMP file. No bytes for a null
+// picture; the writer's error when the bitmap cannot be made or written.
+PictureBytes pictureFieldBytes(const QImage& picture);
 
 // Writes the picture as a BMP file; the writer's error text, or "" when written.
 QString writePictureFile(const QImage& picture, const QString& path);

@@ -174,6 +174,9 @@ private:
     bool loadTableNamedIn(const engine::DbError& error);
     void loadTablesNamedIn(const SqlWords& words);
     bool runOnShadow(ViewerQuery& query, const SqlPlan& plan);
+    // The type name a file table's file declares for a field of its shadow table ("Graphic");
+    // "" for an engine table or a field it does not know.
+    QString declaredTypeName(const QString& shadowTable, const QString& field);
     engine::Database* ownDatabase() const { return m_ownEngine ? m_ownEngine.get() : &m_session->database(m_name); }
 };
 

@@ -23,4 +23,10 @@ engine::FieldKind ViewerQuery::storedKind(int column)
     return field(column).kind();
 }
 
+QString ViewerQuery::storedTypeName(int column)
+{
+    const QString declared = m_storedTypes.value(column);
+    return declared.isEmpty() ? engineTypeName(storedKind(column)) : declared;
+}
+
 } // namespace viewer

@@ -2,6 +2,7 @@
 
 #include "engine/query.h"
 
+#include <QStringList>
 #include <QVector>
 
 #include <optional>
@@ -19,6 +20,10 @@ public:
     // still a memo); the result's own kind for a computed column or when it is unknown.
     void setStoredKinds(QVector<std::optional<engine::FieldKind>> kinds) { m_storedKinds = std::move(kinds); }
     engine::FieldKind storedKind(int column);
+    // The type name (fieldTypeNames()) of the table field a result column shows, as its file
+    // declares it ("Graphic", "Bytes"); the name of storedKind() when unknown.
+    void setStoredTypes(QStringList types) { m_storedTypes = std::move(types); }
+    QString storedTypeName(int column);
 
 protected:
     void completeRecord(engine::Record& record) override;
@@ -26,6 +31,7 @@ protected:
 private:
     QVector<int> m_masked;
     QVector<std::optional<engine::FieldKind>> m_storedKinds;
+    QStringList m_storedTypes; // "" where unknown
 };
 
 } // namespace viewer

@@ -161,6 +161,22 @@ struct SqlPlan {
     QStringList created;
 };
 
+QString ViewerDatabase::declaredTypeName(const QString& shadowTable, const QString& field)
+{
+    if (!m_shadow)
+        return {};
+    for (const QString& listName : m_shadow->listNames()) {
+        ShadowStore::Entry& entry = m_shadow->entry(listName);
+        if (!sameName(entry.shadowName, shadowTable))
+            continue;
+        for (const ViewerField& declared : m_shadow->describe(entry).structure.fields)
+            if (sameName(declared.name, field))
+                return declared.typeName;
+        return {};
+    }
+    return {};
+}
+
 bool ViewerDatabase::loadTableNamedIn(const engine::DbError& error)
 {
     static const QRegularExpression missing(QStringLiteral("no such table: (?:main\\.)?(\\S+)"));
@@ -196,6 +212,7 @@ bool ViewerDatabase::runStatement(ViewerQuery& query, const QString& statement)
     query.setSql(plan.sql);
     query.setMaskedColumns({});
     query.setStoredKinds({});
+    query.setStoredTypes({});
     const bool onSqlite = db.backend().driverName() == QLatin1String("SQLITE");
     const SqlWords words = sqlWords(plan.sql, onSqlite ? SqlDialect::Sqlite : SqlDialect::Postgres);
     // The connection's transaction is the Transactions menu's: the files are written at its Commit.
@@ -255,6 +272,7 @@ bool ViewerDatabase::runStatement(ViewerQuery& query, const QString& statement)
             masked << i;
     query.setMaskedColumns(masked);
     QVector<std::optional<engine::FieldKind>> storedKinds;
+    QStringList storedTypes;
     for (const auto& [table, column] : std::as_const(plan.shape.columnOrigins)) {
         std::optional<engine::FieldKind> kind;
         if (!table.isEmpty()) {
@@ -267,8 +285,10 @@ bool ViewerDatabase::runStatement(ViewerQuery& query, const QString& statement)
             }
         }
         storedKinds << kind;
+        storedTypes << (table.isEmpty() ? QString() : declaredTypeName(table, column));
     }
     query.setStoredKinds(storedKinds);
+    query.setStoredTypes(storedTypes);
 
     if (!plan.shape.readOnly) {
         if (m_kind == DatabaseKind::Access)

@@ -1,6 +1,7 @@
 #include "../printing/pdf_reader.h"
 #include "engine/data_source.h"
 #include "engine/database.h"
+#include "engine/session.h"
 #include "engine/table.h"
 #include "framework/data_grid.h"
 #include "framework/table_model.h"
@@ -11,6 +12,7 @@
 #include "viewer/paradox_format.h"
 #include "viewer/picture_field.h"
 #include "viewer/viewer_database.h"
+#include "viewer/viewer_table.h"
 #include "viewer/ui/picture_field_image.h"
 #include "viewer/ui/tblob_form.h"
 #include "viewer/ui/tblob_prn_form.h"
@@ -60,6 +62,14 @@ QString writeIcon(const TempFolder& folder, const QString& name)
     return path;
 }
 
+// A picture too wide to be made a bitmap of its own size: one row of 2^26 pixels of one bit each.
+QImage tooWideForABitmap()
+{
+    QImage wide(1 << 26, 1, QImage::Format_Mono);
+    wide.fill(0);
+    return wide;
+}
+
 // The bytes read back by the image reader alone, with the format it found.
 QImage readBack(const QByteArray& bytes, QByteArray* format)
 {
@@ -79,7 +89,7 @@ TEST(PictureField, AnIconIsStoredAsABitmapOfItsOwnSizeOnWhite)
     ASSERT_TRUE(icon.ok()) << icon.error.toStdString();
 
     QByteArray format;
-    const QImage stored = readBack(pictureFieldBytes(icon.image), &format);
+    const QImage stored = readBack(pictureFieldBytes(icon.image).bytes, &format);
     EXPECT_EQ(format, "bmp");
     EXPECT_EQ(stored.size(), QSize(24, 16));
     EXPECT_EQ(stored.pixel(3, 3), qRgb(255, 0, 0));
@@ -114,6 +124,11 @@ TEST(PictureField, APictureIsWrittenAsABitmapFileOrTheWritersErrorIsGiven)
     EXPECT_EQ(written.size(), QSize(24, 16));
 
     EXPECT_NE(writePictureFile(redSquareIcon(), folder.filePath(QStringLiteral("no/such/folder/p.bmp"))), QString());
+
+    const PictureBytes tooWide = pictureFieldBytes(tooWideForABitmap());
+    EXPECT_FALSE(tooWide.ok()) << "a picture no bitmap can hold is a failure, not an empty field";
+    EXPECT_TRUE(tooWide.bytes.isEmpty());
+    EXPECT_NE(writePictureFile(tooWideForABitmap(), path), QString());
 }
 
 TEST(PictureField, FailuresReadAsTheErrorInEnglishAndWithTheirFirstLineInUkrainian)
@@ -134,34 +149,93 @@ TEST(PictureField, FailuresReadAsTheErrorInEnglishAndWithTheirFirstLineInUkraini
     }
 }
 
-TEST(PictureField, AParadoxGraphicShowsItsPictureAndItsTableStaysReadOnly)
+namespace {
+
+QByteArray bitmapOf(const QImage& picture)
+{
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(QImageWriter(&buffer, "bmp").write(picture));
+    return bitmap;
+}
+
+// A Graphic value as some writers keep it: an 8-byte header, the second 32-bit value of which
+// (little-endian) is the picture's length, then the picture.
+QByteArray withGraphicHeader(const QByteArray& picture, quint32 length)
+{
+    QByteArray graphic(8, '\0');
+    qToLittleEndian<quint32>(length, graphic.data() + 4);
+    return graphic + picture;
+}
+
+void writePhotos(const QString& folder, const std::vector<QByteArray>& pictures)
+{
+    std::vector<engine::Record> rows;
+    for (size_t i = 0; i < pictures.size(); ++i)
+        rows.push_back(engine::Record{qlonglong(i + 1), pictures[i]});
+    writeParadoxTable(QDir(folder).filePath(QStringLiteral("photos.db")), QDir(folder).filePath(QStringLiteral("photos.mb")),
+                      {}, {{"Code", pxfLong, 4, 0}, {"Pic", pxfGraphic, 10, 0}}, 0, 866, rows);
+}
+
+} // namespace
+
+TEST(PictureField, AParadoxGraphicLosesOnlyAHeaderThatGivesThePicturesLength)
 {
     TempFolder folder;
-    QByteArray bitmap;
-    {
-        QBuffer buffer(&bitmap);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(QImageWriter(&buffer, "bmp").write(redSquareIcon().convertToFormat(QImage::Format_RGB32)));
-    }
-    // The field's data: the picture's 8-byte header (its second word the picture's length), then
-    // the picture.
-    QByteArray graphic(8, '\0');
-    qToLittleEndian<quint32>(quint32(bitmap.size()), graphic.data() + 4);
-    graphic += bitmap;
-    const QString table = folder.filePath(QStringLiteral("photos.db"));
-    writeParadoxTable(table, folder.filePath(QStringLiteral("photos.mb")), {},
-                      {{"Code", pxfLong, 4, 0}, {"Pic", pxfGraphic, 10, 0}}, 0, 866,
-                      {engine::Record{qlonglong(1), graphic}});
+    const QByteArray bitmap = bitmapOf(redSquareIcon().convertToFormat(QImage::Format_RGB32));
+    const struct {
+        const char* what;
+        QByteArray stored;
+        QByteArray read;
+    } cases[] = {
+        {"a header giving the length", withGraphicHeader(bitmap, quint32(bitmap.size())), bitmap},
+        {"no header", bitmap, bitmap},
+        {"a header giving another length", withGraphicHeader(bitmap, quint32(bitmap.size() + 1)),
+         withGraphicHeader(bitmap, quint32(bitmap.size() + 1))},
+        {"fewer bytes than a header", QByteArray("\x01\x02\x03", 3), QByteArray("\x01\x02\x03", 3)},
+    };
+    std::vector<QByteArray> stored;
+    for (const auto& c : cases)
+        stored.push_back(c.stored);
+    writePhotos(folder.path(), stored);
+    ParadoxFormat format(folder.filePath(QStringLiteral("photos.db")), OpenOptions{});
+    format.describe();
+    std::vector<QByteArray> read;
+    format.readRows([&](engine::Record& row) { read.push_back(row.value(1).toByteArray()); });
+    ASSERT_EQ(read.size(), std::size(cases));
+    for (size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(read[i], cases[i].read) << cases[i].what;
+}
 
-    ParadoxFormat format(table, OpenOptions{});
-    EXPECT_NE(format.describe().readOnlyReason, QString())
-        << "the header's first word is not known, so pictures are not written back";
-    std::vector<QByteArray> pictures;
-    format.readRows([&](engine::Record& row) { pictures.push_back(row.value(1).toByteArray()); });
-    ASSERT_EQ(pictures.size(), 1u);
-    const PictureRead shown = decodePicture(pictures.front());
-    ASSERT_TRUE(shown.ok()) << shown.error.toStdString();
-    EXPECT_EQ(shown.image.size(), QSize(24, 16));
+class ParadoxPictureViewer : public ViewerWindowTest {
+protected:
+    ScriptedMessages messages;
+};
+
+TEST_F(ParadoxPictureViewer, AParadoxGraphicShowsItsPictureAndItsTableStaysReadOnly)
+{
+    TempFolder folder;
+    const QByteArray bitmap = bitmapOf(redSquareIcon().convertToFormat(QImage::Format_RGB32));
+    writePhotos(folder.path(), {withGraphicHeader(bitmap, quint32(bitmap.size()))});
+    engine::Session session(folder.filePath(QStringLiteral("motor.ini")));
+    const std::unique_ptr<ViewerDatabase> db = ViewerDatabase::open(session, folder.path());
+    const std::unique_ptr<ViewerTable> table = db->openTable(QStringLiteral("photos.db"));
+    EXPECT_TRUE(table->isReadOnly()) << "the header's first value is not known, so pictures are not written back";
+
+    engine::DataSource source;
+    source.setDataSet(table.get());
+    TBlobForm form(nullptr);
+    form.setDataSources(&source, nullptr);
+    form.setTableFields({QStringLiteral("Pic")});
+    form.showViewer();
+
+    ASSERT_EQ(form.boundField(), QStringLiteral("Pic"));
+    EXPECT_EQ(form.image()->picture().size(), QSize(24, 16));
+    EXPECT_EQ(form.image()->picture().pixel(3, 3), qRgb(255, 0, 0));
+    EXPECT_TRUE(form.copyButton()->isEnabled());
+    for (QToolButton* button : {form.openButton(), form.cutButton(), form.pasteButton()})
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
 }
 
 class PicturePrintDialog : public ViewerWindowTest {
@@ -345,23 +419,44 @@ TEST_F(PictureViewer, AFileThatIsNotAPictureIsToldAndChangesNothing)
     EXPECT_EQ(storedPicture().size(), QSize(40, 20));
 }
 
-TEST_F(PictureViewer, APictureIsCopiedAndPastedThroughTheClipboardAndCut)
+TEST_F(PictureViewer, APictureNoBitmapCanHoldIsToldAndStoresNothing)
 {
     ASSERT_TRUE(form->chooseField(QStringLiteral("Pic")));
+    toLanguage(Language::Ukrainian);
+    QGuiApplication::clipboard()->setImage(tooWideForABitmap());
+    form->pasteButton()->click();
+
+    ASSERT_EQ(messages.textos().size(), 1);
+    EXPECT_TRUE(messages.textos().constFirst().startsWith(QStringLiteral("Не можу записати файл.\rПовідомлення:\r\"")))
+        << messages.textos().constFirst().toStdString();
+    EXPECT_FALSE(table->isEditing());
+    EXPECT_EQ(storedPicture().size(), QSize(40, 20));
+    EXPECT_EQ(form->image()->picture().size(), QSize(40, 20));
+}
+
+// The same keys from the main block and from the number pad (which adds the keypad modifier).
+class PictureViewerKeys : public PictureViewer, public testing::WithParamInterface<Qt::KeyboardModifier> {};
+
+INSTANTIATE_TEST_SUITE_P(MainAndNumberPad, PictureViewerKeys, testing::Values(Qt::NoModifier, Qt::KeypadModifier));
+
+TEST_P(PictureViewerKeys, APictureIsCopiedAndPastedThroughTheClipboardAndCut)
+{
+    const Qt::KeyboardModifiers pad = GetParam();
+    ASSERT_TRUE(form->chooseField(QStringLiteral("Pic")));
     EXPECT_EQ(form->image()->size(), QSize(40, 20));
-    QTest::keyClick(form.get(), Qt::Key_Insert, Qt::ControlModifier);
+    QTest::keyClick(form.get(), Qt::Key_Insert, Qt::ControlModifier | pad);
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(40, 20));
 
     table->next();
     EXPECT_EQ(form->image()->size(), QSize(4, 4)) << "the viewer follows the record";
-    QTest::keyClick(form.get(), Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::keyClick(form.get(), Qt::Key_Insert, Qt::ShiftModifier | pad);
     table->post();
     EXPECT_EQ(storedPicture().size(), QSize(40, 20));
     EXPECT_EQ(storedPicture().pixel(5, 5), qRgb(255, 0, 0));
     EXPECT_EQ(form->image()->size(), QSize(40, 20));
 
     QGuiApplication::clipboard()->clear();
-    QTest::keyClick(form.get(), Qt::Key_Delete, Qt::ShiftModifier);
+    QTest::keyClick(form.get(), Qt::Key_Delete, Qt::ShiftModifier | pad);
     table->post();
     EXPECT_TRUE(table->field("Pic").isNull());
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(40, 20));
@@ -370,10 +465,12 @@ TEST_F(PictureViewer, APictureIsCopiedAndPastedThroughTheClipboardAndCut)
 TEST_F(PictureViewer, AFieldThatIsNotAPictureIsToldAndThePictureShownStays)
 {
     ASSERT_TRUE(form->chooseField(QStringLiteral("Pic")));
+    toLanguage(Language::Ukrainian);
     form->chooseField(QStringLiteral("Notes"));
 
     ASSERT_EQ(messages.textos().size(), 1);
-    EXPECT_FALSE(messages.textos().constFirst().isEmpty());
+    EXPECT_TRUE(messages.textos().constFirst().startsWith(QStringLiteral("Неправильний формат графіки.\rПовідомлення:\r\"")))
+        << messages.textos().constFirst().toStdString();
     EXPECT_EQ(form->boundField(), QStringLiteral("Pic"));
     EXPECT_EQ(form->tableList()->currentText(), QStringLiteral("Pic"));
     EXPECT_EQ(form->image()->picture().size(), QSize(40, 20));
@@ -405,6 +502,26 @@ TEST_F(PictureViewer, WithNoPrinterPrintIsOffAndAFittedPictureFillsThePageWidth)
     const QRect ink = inkBounds(page);
     EXPECT_GE(ink.width(), page.width() - 2) << "a wide picture fits the page's width";
     EXPECT_NEAR(ink.height(), ink.width() / 2, 2) << "with its proportions";
+}
+
+TEST_F(PictureViewer, APrintWhosePrinterIsGoneIsTold)
+{
+    if (!printing::PrinterProvider::installedPrinters().isEmpty())
+        GTEST_SKIP() << "this system has a printer";
+    TempFolder jobs;
+    printing::PrinterProvider::setPdfJobFolder(jobs.path());
+    form->showViewer();
+    ASSERT_TRUE(form->printButton()->isEnabled());
+    ASSERT_TRUE(form->chooseField(QStringLiteral("Pic")));
+    printing::PrinterProvider::setPdfJobFolder({});
+    ModalScript script;
+    script.then([&](QWidget*) { form->printDialog()->okButton()->click(); });
+    script.start();
+    toLanguage(Language::Ukrainian);
+    form->printButton()->click();
+    EXPECT_TRUE(script.done());
+
+    EXPECT_EQ(messages.textos(), QStringList({QStringLiteral("Не встановлено жодного принтера.")}));
 }
 
 TEST_F(PictureViewer, SavingProposesANewPictureFileAndRefusesTheTablesName)
@@ -508,4 +625,69 @@ TEST_F(PictureViewerWindow, AQueryResultsPictureIsShownButNotChanged)
     EXPECT_TRUE(viewer->copyButton()->isEnabled());
     for (QToolButton* button : {viewer->openButton(), viewer->cutButton(), viewer->pasteButton()})
         EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+}
+
+// The main window over a folder of Paradox files whose Bytes fields hold bytes but no pictures.
+class PictureFieldsOfFiles : public ViewerFormTest {
+protected:
+    void SetUp() override
+    {
+        ViewerFormTest::SetUp();
+        folder = tmp.filePath(QStringLiteral("files"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QByteArray raw("\x01\x02\x03\x04", 4);
+        writeParadoxTable(QDir(folder).filePath(QStringLiteral("mixed.db")), QDir(folder).filePath(QStringLiteral("mixed.mb")),
+                          {}, {{"Code", pxfLong, 4, 0}, {"Raw", pxfBytes, 4, 0}, {"Pic", pxfGraphic, 10, 0}}, 0, 866,
+                          {engine::Record{qlonglong(1), raw, bitmapBytes(QSize(40, 20), Qt::red)}});
+        writeParadoxTable(QDir(folder).filePath(QStringLiteral("raw.db")), {}, {},
+                          {{"Code", pxfLong, 4, 0}, {"Raw", pxfBytes, 4, 0}}, 0, 866,
+                          {engine::Record{qlonglong(1), raw}});
+        makeForm();
+        ASSERT_TRUE(form->OpeningBase(folder));
+        viewer = qobject_cast<TBlobForm*>(form->blobForm());
+        ASSERT_NE(viewer, nullptr);
+    }
+    void openTable(const QString& name)
+    {
+        form->setTableName(name);
+        ASSERT_TRUE(form->OpeningTable());
+    }
+
+    TBlobForm* viewer = nullptr;
+};
+
+TEST_F(PictureFieldsOfFiles, OnlyPictureFieldsAreListedNotBytes)
+{
+    openTable(QStringLiteral("mixed.db"));
+    EXPECT_EQ(viewer->tableFields(), QStringList({QStringLiteral("Pic")}));
+
+    form->findChild<QTabWidget*>("PageControl1")->setCurrentWidget(form->findChild<QWidget*>("TabSheet4"));
+    form->findChild<QPlainTextEdit*>("Memo1")->setPlainText(QStringLiteral("SELECT Code, Raw, Pic FROM mixed"));
+    action("NExecute")->trigger();
+    EXPECT_EQ(viewer->queryFields(), QStringList({QStringLiteral("Pic")}));
+    EXPECT_TRUE(action("NGraphicView")->isEnabled());
+
+    form->findChild<QPlainTextEdit*>("Memo1")->setPlainText(QStringLiteral("SELECT Code, Raw FROM mixed"));
+    action("NExecute")->trigger();
+    EXPECT_EQ(viewer->queryFields(), QStringList());
+    EXPECT_FALSE(action("NGraphicView")->isEnabled());
+}
+
+TEST_F(PictureFieldsOfFiles, ATableOfBytesOnlyHasNoGraphicViewAndItsBytesOpenNoViewer)
+{
+    openTable(QStringLiteral("raw.db"));
+    EXPECT_EQ(viewer->tableFields(), QStringList());
+    EXPECT_FALSE(action("NGraphicView")->isEnabled());
+
+    auto* grid = form->findChild<DataGrid*>("DBGrid1");
+    auto* model = qobject_cast<TableModel*>(grid->model());
+    ASSERT_NE(model, nullptr);
+    int column = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->fieldIndexOfColumn(c) == form->table()->field("Raw").index())
+            column = c;
+    ASSERT_GE(column, 0);
+    grid->setCurrentIndex(model->index(0, column));
+    emit grid->doubleClicked(grid->currentIndex());
+    EXPECT_FALSE(viewer->isVisible());
 }

@@ -4,6 +4,8 @@
 #include "engine/field.h"
 #include "framework/data_grid.h"
 #include "framework/table_model.h"
+#include "viewer/field_types.h"
+#include "viewer/grid_text.h"
 #include "viewer/ui/tblob_form.h"
 #include "viewer/ui/tmemo_form.h"
 #include "viewer/viewer_query.h"
@@ -12,49 +14,58 @@
 #include <QMenu>
 #include <QTabWidget>
 
+#include <functional>
+
 namespace {
 
-// The names of the dataset's fields of one kind, in field order; none when it is closed.
-QStringList fieldNamesOfKind(engine::Cursor* dataset, engine::FieldKind kind)
+// Whether a viewer shows a field, by the field's kind and the type name its table declares.
+using FieldShown = std::function<bool(engine::FieldKind kind, const QString& typeName)>;
+
+// The names of the dataset's fields a viewer shows, in field order; none when it is closed.
+QStringList fieldNamesShown(engine::Cursor* dataset, const FieldShown& shown)
 {
     QStringList names;
     if (!dataset || !dataset->active())
         return names;
+    const QStringList types = viewer::datasetFieldTypes(*dataset);
     for (int i = 0; i < dataset->fieldCount(); ++i)
-        if (dataset->field(i).kind() == kind)
+        if (shown(dataset->field(i).kind(), types.value(i)))
             names << dataset->field(i).name();
     return names;
 }
 
-// The same of a query result, by the kinds of the table fields its columns show.
-QStringList resultFieldNamesOfKind(viewer::ViewerQuery* result, engine::FieldKind kind)
+// The same of a query result, by the table fields its columns show.
+QStringList resultFieldNamesShown(viewer::ViewerQuery* result, const FieldShown& shown)
 {
     QStringList names;
     if (!result || !result->active())
         return names;
     for (int i = 0; i < result->fieldCount(); ++i)
-        if (result->storedKind(i) == kind)
+        if (shown(result->storedKind(i), result->storedTypeName(i)))
             names << result->field(i).name();
     return names;
 }
 
 // The same of the columns a grid shows of a dataset; a live result's columns are its table's fields.
-QStringList shownFieldNamesOfKind(engine::Cursor* dataset, const TableModel* model, engine::FieldKind kind)
+QStringList shownFieldNames(engine::Cursor* dataset, const TableModel* model, const FieldShown& shown)
 {
     QStringList names;
     if (!dataset || !dataset->active())
         return names;
+    const QStringList types = viewer::datasetFieldTypes(*dataset);
     for (int column = 0; column < model->columnCount(); ++column)
         if (const int field = model->fieldIndexOfColumn(column);
-            field >= 0 && dataset->field(field).kind() == kind)
+            field >= 0 && shown(dataset->field(field).kind(), types.value(field)))
             names << dataset->field(field).name();
     return names;
 }
 
-// The field kind each viewer shows: memos, and the bytes of pictures.
-engine::FieldKind kindShownBy(const FieldViewerForm* viewer, const TMemoForm* memo)
+// The fields each viewer shows: memos, and pictures.
+FieldShown fieldsShownBy(const FieldViewerForm* viewer, const TMemoForm* memo)
 {
-    return viewer == memo ? engine::FieldKind::Memo : engine::FieldKind::Blob;
+    if (viewer == memo)
+        return [](engine::FieldKind kind, const QString&) { return kind == engine::FieldKind::Memo; };
+    return [](engine::FieldKind, const QString& typeName) { return viewer::isPictureType(typeName); };
 }
 
 } // namespace
@@ -155,7 +166,7 @@ void TForm1::viewersTableOpened()
     for (FieldViewerForm* viewer : viewers()) {
         if (viewer->source() == FieldViewerForm::Source::Table)
             viewer->dropField();
-        viewer->setTableFields(fieldNamesOfKind(m_table.get(), kindShownBy(viewer, m_memoForm)));
+        viewer->setTableFields(fieldNamesShown(m_table.get(), fieldsShownBy(viewer, m_memoForm)));
         if (tablePage && viewer->isVisible())
             viewer->showSource(FieldViewerForm::Source::Table);
     }
@@ -181,10 +192,10 @@ void TForm1::viewersQueryOpened()
     for (FieldViewerForm* viewer : viewers()) {
         if (viewer->source() == FieldViewerForm::Source::Query)
             viewer->dropField();
-        const engine::FieldKind kind = kindShownBy(viewer, m_memoForm);
+        const FieldShown shown = fieldsShownBy(viewer, m_memoForm);
         // The names of the dataset the Queries page shows, which the viewer binds to.
-        viewer->setQueryFields(m_liveTable ? shownFieldNamesOfKind(m_liveTable.get(), m_queryModel, kind)
-                                           : resultFieldNamesOfKind(Query1.get(), kind));
+        viewer->setQueryFields(m_liveTable ? shownFieldNames(m_liveTable.get(), m_queryModel, shown)
+                                           : resultFieldNamesShown(Query1.get(), shown));
         if (queries && viewer->isVisible())
             viewer->showSource(FieldViewerForm::Source::Query);
     }

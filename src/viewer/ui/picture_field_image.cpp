@@ -11,10 +11,13 @@ PictureFieldImage::PictureFieldImage(QWidget *parent) : QLabel(parent), DataCont
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-bool PictureFieldImage::storePicture(const QImage &picture) {
-    const bool written = writeValue(viewer::pictureFieldBytes(picture));
+QString PictureFieldImage::storePicture(const QImage &picture) {
+    const viewer::PictureBytes encoded = viewer::pictureFieldBytes(picture);
+    if (!encoded.ok())
+        return encoded.error;
+    writeValue(encoded.bytes);
     refresh();
-    return written;
+    return {};
 }
 
 bool PictureFieldImage::clearPicture() {

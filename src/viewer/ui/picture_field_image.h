@@ -18,9 +18,10 @@ public:
     // The reader's error for a field whose content is not a picture; "" otherwise.
     const QString &readError() const { return m_readError; }
 
-    // Stores the picture in the field as a bitmap of its own size (the dataset goes into edit);
-    // false when nothing was written.
-    bool storePicture(const QImage &picture);
+    // Stores the picture in the field as a bitmap of its own size (the dataset goes into edit).
+    // A picture that cannot be made a bitmap writes nothing and gives the writer's error; "" when
+    // it was made (a field refusing the value tells why itself).
+    QString storePicture(const QImage &picture);
     // Empties the field; false when nothing was written.
     bool clearPicture();
 

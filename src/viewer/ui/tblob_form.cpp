@@ -6,10 +6,10 @@
 #include "framework/iconos.h"
 #include "printing/print_bitmap.h"
 #include "viewer/export_names.h"
-#include "viewer/lang_message.h"
 #include "viewer/picture_field.h"
 #include "viewer/viewer_table.h"
 #include "viewer/ui/picture_field_image.h"
+#include "viewer/ui/print_failure.h"
 #include "viewer/ui/tblob_prn_form.h"
 
 #include <QClipboard>
@@ -113,7 +113,12 @@ void TBlobForm::OpenBtnClick() {
         return;
     }
     Image1->setPixmap(QPixmap::fromImage(read.image));
-    Image->storePicture(read.image);
+    storePicture(read.image);
+}
+
+void TBlobForm::storePicture(const QImage &picture) {
+    if (const QString error = Image->storePicture(picture); !error.isEmpty())
+        tellPictureFailure(PictureFailure::Write, error);
 }
 
 void TBlobForm::SaveBtnClick() {
@@ -139,18 +144,9 @@ void TBlobForm::PrintBtnClick() {
     m_printDialog->exec();
     if (!m_printDialog->okPressed())
         return;
-    switch (printing::PrintBitmap(Image->picture(), m_printDialog->scaleMode())) {
-    case printing::PrintOutcome::NoPrinter:
-        LangMessage(LangMessageKind::Error, QStringLiteral("There is no printer installed."),
-                    QStringLiteral("Не встановлено жодного принтера."));
-        break;
-    case printing::PrintOutcome::Failed:
-        LangMessage(LangMessageKind::Error, QStringLiteral("Cannot print on the printer."),
-                    QStringLiteral("Не можу друкувати на принтері."));
-        break;
-    case printing::PrintOutcome::Printed:
-        break;
-    }
+    const printing::PrintOutcome outcome = printing::PrintBitmap(Image->picture(), m_printDialog->scaleMode());
+    if (outcome != printing::PrintOutcome::Printed)
+        tellPrintFailure(outcome == printing::PrintOutcome::NoPrinter);
 }
 
 void TBlobForm::CutBtnClick() {
@@ -170,19 +166,21 @@ void TBlobForm::PasteBtnClick() {
         return;
     const QImage pasted = QGuiApplication::clipboard()->image();
     if (!pasted.isNull())
-        Image->storePicture(pasted);
+        storePicture(pasted);
 }
 
 void TBlobForm::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier) {
+    // Insert and Delete of the number pad come with the keypad modifier.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Insert && modifiers == Qt::ControlModifier) {
         CopyBtnClick();
         return;
     }
-    if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ShiftModifier) {
+    if (event->key() == Qt::Key_Insert && modifiers == Qt::ShiftModifier) {
         PasteBtnClick();
         return;
     }
-    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ShiftModifier) {
+    if (event->key() == Qt::Key_Delete && modifiers == Qt::ShiftModifier) {
         CutBtnClick();
         return;
     }

@@ -37,6 +37,8 @@ private:
     void CutBtnClick();
     void CopyBtnClick();
     void PasteBtnClick();
+    // Stores a loaded or pasted picture; one that cannot be made a bitmap is told and stores nothing.
+    void storePicture(const QImage &picture);
     // Load, cut and paste follow whether the field can be written.
     void showEditCommands();
 

@@ -1,6 +1,7 @@
 #include "viewer/report_model.h"
 
 #include "engine/cursor.h"
+#include "framework/display_format.h"
 
 #include <cmath>
 
@@ -11,11 +12,6 @@ namespace {
 bool reportable(engine::FieldKind kind)
 {
     return kind != engine::FieldKind::Memo && kind != engine::FieldKind::Blob;
-}
-
-int alignmentOf(engine::FieldKind kind)
-{
-    return engine::isNumericKind(kind) ? TClmn::Right : TClmn::Left;
 }
 
 } // namespace
@@ -34,7 +30,7 @@ TRprt reportOfTable(const QString& title, engine::Cursor& dataset, const GridLay
         TClmn column;
         column.fieldName = gridColumn.field;
         column.caption = gridColumn.title;
-        column.alignment = alignmentOf(kind);
+        column.alignment = isRightAligned(kind) ? TClmn::Right : TClmn::Left;
         column.width = pixelsPerMmX > 0 ? gridColumn.width / pixelsPerMmX : 0;
         report.append(column);
     }

@@ -77,6 +77,7 @@ struct ReportSketch {
     int topMm = 0;
     int bottomMm = 0;
     int lineHeight = 0;
+    bool landscape = false; // the orientation chosen in the builder
     QFont font;
 };
 

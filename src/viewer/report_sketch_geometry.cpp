@@ -26,6 +26,11 @@ int scrollMaximum(int imageExtent, int panelExtent) {
     return imageExtent > panelExtent ? (imageExtent - panelExtent) / 10 : 0;
 }
 
+PageMm printableMm(const QSizeF &paperMm, const QMarginsF &minimumMarginsMm) {
+    return {roundHalfEven(paperMm.width() - minimumMarginsMm.left() - minimumMarginsMm.right()),
+            roundHalfEven(paperMm.height() - minimumMarginsMm.top() - minimumMarginsMm.bottom())};
+}
+
 int steppedMargin(int millimetres, int step) {
     return std::clamp(millimetres + step, 0, maximumMarginMm);
 }

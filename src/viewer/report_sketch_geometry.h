@@ -2,6 +2,9 @@
 
 #include "viewer/report_model.h"
 
+#include <QMarginsF>
+#include <QSizeF>
+
 #include <vector>
 
 namespace viewer {
@@ -28,6 +31,17 @@ int scrollMaximum(int imageExtent, int panelExtent);
 // The page sizes the builder offers when no printer is installed: A4 portrait.
 constexpr int defaultPageWidthMm = 210;
 constexpr int defaultPageHeightMm = 297;
+
+// The part of a printer's paper it can print on, in whole millimetres: the paper as oriented
+// for the job less the printer's least margins in that orientation.
+struct PageMm {
+    int width = 0;
+    int height = 0;
+};
+PageMm printableMm(const QSizeF &paperMm, const QMarginsF &minimumMarginsMm);
+
+// The sketch starts as a square of this side, until the page is known.
+constexpr int initialSketchSideMm = 420;
 
 // Margins run from 0 to 50 mm; a step of the up-down buttons stays within.
 constexpr int maximumMarginMm = 50;

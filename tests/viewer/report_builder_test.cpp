@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -84,6 +85,24 @@ TEST(ReportSketchGeometry, ScrollRangesAndMarginSteps) {
     EXPECT_EQ(viewer::steppedMargin(50, 1), 50);
     EXPECT_EQ(viewer::steppedMargin(0, -1), 0);
     EXPECT_EQ(viewer::steppedMargin(16, 1), 17);
+}
+
+TEST(ReportSketchGeometry, APrintersPageIsItsPaperLessItsLeastMargins) {
+    struct Case {
+        QSizeF paper;
+        QMarginsF margins; // left, top, right, bottom
+        int width, height;
+    } cases[] = {
+        {{210, 297}, {5, 5, 5, 5}, 200, 287},       // A4
+        {{297, 210}, {5, 5, 5, 10}, 287, 195},      // A4 turned, a wider foot
+        {{215.9, 279.4}, {6.35, 6.35, 6.35, 6.35}, 203, 267}, // Letter: 203.2, 266.7
+        {{210, 297}, {}, 210, 297},                 // a printer that prints to the edge
+    };
+    for (const Case &c : cases) {
+        const viewer::PageMm page = viewer::printableMm(c.paper, c.margins);
+        EXPECT_EQ(page.width, c.width) << c.paper.width();
+        EXPECT_EQ(page.height, c.height) << c.paper.width();
+    }
 }
 
 TEST(ColumnProperties, TheWidthTakesDigitsAndBackspaceUpToThreeDigits) {
@@ -282,8 +301,10 @@ TEST_F(ReportBuilder, WithoutAPrinterThePageIsA4PortraitAndTheOrientationTurnsOn
     EXPECT_EQ(builder.sketch().pageWidth, 756);   // 210 x 3 x 1.2
     EXPECT_EQ(builder.sketch().pageHeight, 1069); // 297 x 3 x 1.2 = 1069.2
     EXPECT_EQ(builder.sketchImage().size(), QSize(756, 1069));
+    EXPECT_FALSE(builder.sketch().landscape);
 
     child<QRadioButton>("Landscape")->click();
+    EXPECT_TRUE(builder.sketch().landscape);
     EXPECT_EQ(builder.sketch().pageWidth, 1069);
     EXPECT_EQ(builder.sketch().pageHeight, 756);
     EXPECT_EQ(builder.sketchImage().size(), QSize(1069, 756));
@@ -301,9 +322,18 @@ TEST_F(ReportBuilder, APrintersPageAndOrientationAreKeptWithoutPrintingAnything)
     child<QRadioButton>("Landscape")->click();
     reopen();
     EXPECT_TRUE(child<QRadioButton>("Landscape")->isChecked());
+    EXPECT_TRUE(builder.sketch().landscape);
     EXPECT_EQ(builder.sketch().pageWidth, 1069);
     EXPECT_EQ(builder.sketch().pageHeight, 756);
     EXPECT_TRUE(PrinterProvider::pdfJobs(jobs.path()).isEmpty());
+}
+
+TEST_F(ReportBuilder, BeforeItFirstShowsTheSketchIsA420MillimetreSquareAtTheScaleGiven) {
+    EXPECT_TRUE(builder.sketchImage().isNull()); // no scale yet
+    builder.setReport(&report, 3, 2);
+    EXPECT_EQ(builder.sketchImage().size(), QSize(1512, 1008)); // 420 x 3 x 1.2, 420 x 2 x 1.2
+    builder.setReport(&report, 4, 4);
+    EXPECT_EQ(builder.sketchImage().size(), QSize(1512, 1008)); // sized once
 }
 
 TEST_F(ReportBuilder, AMarginIsDrawnAtOneScaleOnActivationAndAfterAnEdit) {
@@ -376,6 +406,27 @@ TEST_F(ReportBuilder, TheColumnListEndsWithAllColumnsAndPropertiesWaitForAChoice
     reopen();
     child<QPushButton>("ViewBtn")->click();
     EXPECT_EQ(previews, 1);
+}
+
+TEST_F(ReportBuilder, ADoubleClickOnAChosenColumnOpensItsProperties) {
+    open();
+    auto *list = child<QComboBox>("ComboBox1");
+    QString shown;
+    ModalScript script;
+    script.then([&shown](QWidget *modal) {
+        shown = modal->findChild<QLabel *>("FieldName")->text();
+        modal->findChild<QPushButton *>("CancelBtn")->click();
+    });
+    script.start();
+    QTest::mouseDClick(list->lineEdit(), Qt::LeftButton);
+    EXPECT_FALSE(script.done()); // nothing chosen yet
+
+    list->setCurrentIndex(1);
+    QTest::mouseDClick(list->lineEdit(), Qt::LeftButton);
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(shown, "Name");
+    EXPECT_EQ(list->currentText(), "Name");
+    EXPECT_TRUE(builder.isVisible());
 }
 
 TEST_F(ReportBuilder, ColumnsPastTheRightMarginAreCutInTheSketchOnly) {
@@ -491,8 +542,9 @@ TEST_F(ReportsFromMainWindow, TheTableComesBackToItsRecordAfterTheBuilder) {
         codeInPreview = form->table()->field("Code").value().toInt();
     };
     ModalScript script;
-    script.then([](QWidget *modal) {
+    script.then([this](QWidget *modal) {
         EXPECT_EQ(modal->windowTitle(), "Reports builder");
+        EXPECT_TRUE(form->table()->controlsDisabled()); // the grid waits for the builder
         EXPECT_EQ(modal->findChild<QComboBox *>("ComboBox1")->count(), 4);
         modal->findChild<QPushButton *>("ViewBtn")->click();
         modal->findChild<QPushButton *>("CloseBtn")->click();
@@ -502,6 +554,36 @@ TEST_F(ReportsFromMainWindow, TheTableComesBackToItsRecordAfterTheBuilder) {
     EXPECT_TRUE(script.done());
     EXPECT_EQ(codeInPreview, 3);
     EXPECT_EQ(form->table()->field("Code").value().toInt(), 2);
+}
+
+// The builder and the dialog outlive every report: a closed table's report is not reached again,
+// not even by a language switch relabelling the hidden dialogs.
+TEST_F(ReportsFromMainWindow, TheDialogsLetGoOfTheReportWhenTheyClose) {
+    openOrders();
+    auto *properties = form->findChild<TColPropForm *>();
+    QString propertiesTitle;
+    ModalScript script;
+    script.then([properties, &propertiesTitle](QWidget *builder) {
+        auto *list = builder->findChild<QComboBox *>("ComboBox1");
+        list->setCurrentIndex(list->count() - 1);
+        // The dialog is answered from its own loop, as this step is still running.
+        QTimer::singleShot(0, properties, [properties, &propertiesTitle] {
+            propertiesTitle = properties->windowTitle();
+            properties->findChild<QPushButton *>("CancelBtn")->click();
+        });
+        builder->findChild<QPushButton *>("ColPropBtn")->click();
+        builder->findChild<QPushButton *>("CloseBtn")->click();
+    });
+    script.start();
+    form->findChild<QToolButton *>("RepBtn")->click();
+    ASSERT_TRUE(script.done());
+    EXPECT_EQ(propertiesTitle, "All columns properties");
+    action("NCloseTable")->trigger();
+    ASSERT_EQ(form->report(), nullptr);
+
+    toLanguage(Language::Ukrainian);
+    EXPECT_EQ(properties->windowTitle(), "Властивості всіх стовпчиків");
+    EXPECT_EQ(form->findChild<TRepForm *>()->windowTitle(), "Конструктор звітів");
 }
 
 TEST_F(ReportsFromMainWindow, TheLanguageSwitchRelabelsTheBuilderAndTheDialog) {

@@ -66,6 +66,7 @@ void TForm1::NReportsBuilderClick() {
     m_table->disableControls();
     m_repForm->setReport(m_report.get(), m_pixelsPerMmX, m_pixelsPerMmY);
     m_repForm->exec();
+    m_repForm->clearReport();
     SetBM(m_table.get(), record);
     m_table->enableControls();
 }

@@ -132,10 +132,12 @@ void TColPropForm::changeEvent(QEvent *event) {
 void TColPropForm::setTarget(viewer::TRprt *report, int column) {
     m_report = report;
     m_column = column;
+    m_allColumns = report && column == report->count();
 }
 
-bool TColPropForm::allColumns() const {
-    return m_report && m_column == m_report->count();
+void TColPropForm::clearTarget() {
+    m_report = nullptr;
+    m_column = -1;
 }
 
 void TColPropForm::showEvent(QShowEvent *event) {

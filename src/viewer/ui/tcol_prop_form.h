@@ -23,7 +23,9 @@ public:
     // The column the next showing edits; an index of report.count() (the builder's last item,
     // "<All columns>") edits every column.
     void setTarget(viewer::TRprt *report, int column);
-    bool allColumns() const;
+    // Forgets the report once the dialog has closed: the report goes with its table.
+    void clearTarget();
+    bool allColumns() const { return m_allColumns; }
 
     std::function<void(const QString &topic)> openHelp;
 
@@ -43,6 +45,7 @@ private:
 
     viewer::TRprt *m_report = nullptr;
     int m_column = -1;
+    bool m_allColumns = false; // kept apart from the report, which may be gone while hidden
     QLabel *FieldLabel;
     QLabel *FieldName;
     QLabel *CaptionLabel;

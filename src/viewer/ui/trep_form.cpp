@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
@@ -64,7 +65,12 @@ void TRepForm::buildWidgets() {
     GroupBox2 = new QGroupBox(GroupBox1);
     ComboBox1 = new QComboBox(GroupBox2);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->installEventFilter(this);
+    // A plain list opens its popup on the first press and never sees a double click; its
+    // read-only edit does, and the arrow still drops the list.
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->lineEdit()->setReadOnly(true);
+    ComboBox1->lineEdit()->installEventFilter(this);
     ColPropBtn = new QPushButton(GroupBox2);
     ColPropBtn->setObjectName(QStringLiteral("ColPropBtn"));
     ColPropBtn->setAutoDefault(false);
@@ -194,6 +200,12 @@ void TRepForm::setReport(viewer::TRprt *report, int pixelsPerMmX, int pixelsPerM
     m_report = report;
     m_pixelsPerMmX = pixelsPerMmX;
     m_pixelsPerMmY = pixelsPerMmY;
+    if (m_sketch.isNull()) {
+        // Until it first shows, the sketch is a large square page at the scale just learnt.
+        m_pageWidth = viewer::sketchPixels(viewer::initialSketchSideMm, m_pixelsPerMmX);
+        m_pageHeight = viewer::sketchPixels(viewer::initialSketchSideMm, m_pixelsPerMmY);
+        setImage();
+    }
 }
 
 viewer::ReportSketch TRepForm::sketch() const {
@@ -211,6 +223,7 @@ viewer::ReportSketch TRepForm::sketch() const {
     page.topMm = marginMm(TopMargin);
     page.bottomMm = marginMm(BottomMargin);
     page.lineHeight = m_lineHeight;
+    page.landscape = Landscape->isChecked();
     page.font = Image2->font();
     return page;
 }
@@ -259,8 +272,12 @@ void TRepForm::setPageSize() {
         if (!m_printerLandscape)
             m_printerLandscape = printer->pageLayout().orientation() == QPageLayout::Landscape;
         printer->setPageOrientation(*m_printerLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        widthMm = printer->widthMM();
-        heightMm = printer->heightMM();
+        QPageLayout layout = printer->pageLayout();
+        layout.setUnits(QPageLayout::Millimeter);
+        const viewer::PageMm printable =
+            viewer::printableMm(layout.fullRect(QPageLayout::Millimeter).size(), layout.minimumMargins());
+        widthMm = printable.width;
+        heightMm = printable.height;
         landscape = *m_printerLandscape;
         m_hasPrinter = true;
     }
@@ -409,7 +426,9 @@ void TRepForm::ColPropBtnClick() {
     if (!m_report || ComboBox1->currentIndex() < 0)
         return;
     m_colPropForm->setTarget(m_report, ComboBox1->currentIndex());
-    if (m_colPropForm->exec() == QDialog::Accepted) {
+    const bool accepted = m_colPropForm->exec() == QDialog::Accepted;
+    m_colPropForm->clearTarget();
+    if (accepted) {
         DrawTbl();
         showSketch();
     }
@@ -493,7 +512,7 @@ bool TRepForm::eventFilter(QObject *watched, QEvent *event) {
         FormResize();
         return false;
     }
-    if (watched == ComboBox1 && event->type() == QEvent::MouseButtonDblClick) {
+    if (ComboBox1 && watched == ComboBox1->lineEdit() && event->type() == QEvent::MouseButtonDblClick) {
         ComboBox1DblClick();
         return true;
     }

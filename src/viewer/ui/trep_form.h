@@ -28,6 +28,8 @@ public:
     // The report the next showing edits, and the screen's whole pixels per millimetre the sketch
     // is scaled by.
     void setReport(viewer::TRprt *report, int pixelsPerMmX, int pixelsPerMmY);
+    // Forgets the report once the builder has closed: the report goes with its table.
+    void clearReport() { m_report = nullptr; }
 
     // The page as sketched now, for the preview.
     viewer::ReportSketch sketch() const;

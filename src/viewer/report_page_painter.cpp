@@ -166,4 +166,17 @@ void drawReportPage(QPainter& painter, engine::Cursor& dataset, const TRprt& rep
     painter.restore();
 }
 
+QVector<QLine> borderMarks(int width, int height, int borderX, int borderY)
+{
+    const int right = width - 1;
+    const int bottom = height - 1;
+    return {QLine(0, borderY, right, borderY), QLine(0, bottom - borderY, right, bottom - borderY),
+            QLine(borderX, 0, borderX, bottom), QLine(right - borderX, 0, right - borderX, bottom)};
+}
+
+QRect stretchTarget(const ReportPrinterPage& printer)
+{
+    return QRect(printer.offsetX, printer.offsetY, printer.printableWidth, printer.printableHeight);
+}
+
 } // namespace viewer

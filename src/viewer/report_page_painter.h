@@ -3,6 +3,9 @@
 #include "viewer/report_pages.h"
 
 #include <QFont>
+#include <QLine>
+#include <QRect>
+#include <QVector>
 
 #include <functional>
 
@@ -56,5 +59,14 @@ QFont reportPrinterFont(const QFont& pageFont, double factorY);
 // break where `wrap` breaks them, whatever the canvas.
 void drawReportPage(QPainter& painter, engine::Cursor& dataset, const TRprt& report, int page, RecordRange range,
                     const ReportPageLayout& layout, const ReportWrapper& wrap, int pixelsPerMmX);
+
+// The marks of the non-printable border on a page image `width` x `height`: lines across it the
+// vertical border offset in from the top and from the bottom, and down it the horizontal offset in
+// from the left and the right (the far ones a pixel further in, so a zero offset marks the edges).
+QVector<QLine> borderMarks(int width, int height, int borderX, int borderY);
+
+// Where a stretch-printed page goes on the whole sheet: the printable area, the part of the page
+// its bitmap shows, so that every sketch pixel lands where the printer would draw it itself.
+QRect stretchTarget(const ReportPrinterPage& printer);
 
 } // namespace viewer

@@ -2,7 +2,9 @@
 // the print dialog's checks and the print jobs read back from PDF.
 
 #include "../printing/pdf_reader.h"
+#include "engine/cursor.h"
 #include "engine/database.h"
+#include "engine/errors.h"
 #include "engine/table.h"
 #include "modal_script.h"
 #include "printing/printer_provider.h"
@@ -13,6 +15,7 @@
 #include "viewer/ui/trep_view_form.h"
 #include "viewer_window_test.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -23,6 +26,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -77,6 +82,42 @@ viewer::TClmn column(const char* field, const char* caption, int widthMm, bool w
     return c;
 }
 
+// Records 1..count (Code, Name); once told, the next reading of its view fails.
+class FailingRecords : public engine::Cursor {
+public:
+    explicit FailingRecords(int count) : m_count(count)
+    {
+        setFieldDefs({{QStringLiteral("Code"), engine::FieldKind::LongInt, 0},
+                      {QStringLiteral("Name"), engine::FieldKind::Alpha, 20}});
+        activate();
+    }
+    void failNextRead()
+    {
+        m_failNext = true;
+        invalidateView();
+    }
+
+protected:
+    std::vector<engine::RowId> loadView() override
+    {
+        if (std::exchange(m_failNext, false))
+            throw engine::DbError(engine::ErrorCode::General, QStringLiteral("The disk went away."));
+        std::vector<engine::RowId> ids;
+        for (int i = 1; i <= m_count; ++i)
+            ids.push_back(i);
+        return ids;
+    }
+    void loadRows(const std::vector<engine::RowId>& ids, QHash<engine::RowId, engine::Record>& out) override
+    {
+        for (engine::RowId id : ids)
+            out.insert(id, engine::Record{int(id), name(int(id))});
+    }
+
+private:
+    int m_count;
+    bool m_failNext = false;
+};
+
 class ReportPreview : public ViewerWindowTest {
 protected:
     void SetUp() override
@@ -114,10 +155,12 @@ protected:
         table.first();
     }
 
-    void open()
+    void open() { openOn(table); }
+    void openOn(engine::Cursor& dataset)
     {
-        preview = std::make_unique<TRepViewForm>(report, sketch, table, printDialog);
+        preview = std::make_unique<TRepViewForm>(report, sketch, dataset, printDialog);
         preview->show();
+        QCoreApplication::processEvents();
     }
 
     template <typename W>
@@ -364,6 +407,98 @@ TEST_F(ReportPreview, EscapeClosesAndF1OpensTheBuildersHelp)
     EXPECT_FALSE(preview->isVisible());
 }
 
+TEST_F(ReportPreview, ALandscapeReportPrintsAcrossTheSheetInBothModes)
+{
+    sketch.landscape = true;
+    std::swap(sketch.pageWidth, sketch.pageHeight);
+    fill(5);
+    PrinterProvider::setPdfJobFolder(jobFolder.path());
+    open();
+    print(TPrnForm::Range::All, true);
+    print(TPrnForm::Range::All, false);
+    ASSERT_EQ(jobs().size(), 2);
+    for (const QString& job : jobs()) {
+        const QSizeF sheet = pdfPageSize(job);
+        EXPECT_GT(sheet.width(), sheet.height()) << job.toStdString();
+    }
+    // The printer drew the text itself.
+    EXPECT_EQ(namesIn(readPdfText(jobs().last()).all()), namesFrom(1, 5));
+}
+
+TEST_F(ReportPreview, TheBorderMarksAreBlueDashesThatUncheckingErases)
+{
+    fill(3);
+    PrinterProvider::setPdfJobFolder(jobFolder.path()); // a sheet printable to its edges
+    open();
+    ASSERT_TRUE(child<QCheckBox>("CheckBox1")->isChecked());
+    const auto blueAlong = [](const QImage& page, QLine line) {
+        int blue = 0;
+        const int steps = std::max(std::abs(line.dx()), std::abs(line.dy()));
+        for (int i = 0; i <= steps; ++i) {
+            const QPoint at = line.p1() + (line.p2() - line.p1()) * i / steps;
+            blue += page.pixelColor(at) == QColor(Qt::blue);
+        }
+        return std::pair{blue, steps + 1};
+    };
+    const QImage marked = preview->pageImage();
+    const QVector<QLine> marks = viewer::borderMarks(marked.width(), marked.height(), 0, 0);
+    ASSERT_EQ(marks.size(), 4);
+    EXPECT_EQ(marks[0], QLine(0, 0, marked.width() - 1, 0)); // no border: the marks on the edges
+    EXPECT_EQ(marks[3], QLine(marked.width() - 1, 0, marked.width() - 1, marked.height() - 1));
+    for (const QLine& mark : marks) {
+        const auto [blue, length] = blueAlong(marked, mark);
+        EXPECT_GT(blue, length / 4) << "dashed, not missing";
+        EXPECT_LT(blue, length) << "dashed, not solid";
+    }
+    child<QCheckBox>("CheckBox1")->click();
+    for (const QLine& mark : marks)
+        EXPECT_EQ(blueAlong(preview->pageImage(), mark).first, 0);
+}
+
+TEST_F(ReportPreview, ADatasetFailingWhileThePagesAreCountedClosesThePreview)
+{
+    FailingRecords failing(30);
+    failing.failNextRead();
+    openOn(failing);
+    ASSERT_FALSE(messages.messages().isEmpty());
+    EXPECT_TRUE(messages.messages().last().text.contains(QStringLiteral("The disk went away.")));
+    EXPECT_FALSE(preview->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ReportPreview, ADatasetFailingWhileAPageIsDrawnClosesThePreviewOrAbandonsThePrint)
+{
+    sketch = sketchHolding(10);
+    FailingRecords failing(30);
+    PrinterProvider::setPdfJobFolder(jobFolder.path());
+    openOn(failing);
+    ASSERT_EQ(preview->pageCount(), 3);
+    ASSERT_TRUE(messages.messages().isEmpty());
+
+    // The engine's words, alone: no word of a printer that failed.
+    const auto toldTheFailure = [&](qsizetype before) {
+        ASSERT_EQ(messages.messages().size(), before + 1);
+        EXPECT_TRUE(messages.messages().last().text.contains(QStringLiteral("The disk went away.")));
+    };
+    for (bool stretch : {true, false}) {
+        SCOPED_TRACE(stretch ? "stretched" : "drawn by the printer");
+        const qsizetype before = messages.messages().size();
+        failing.failNextRead();
+        print(TPrnForm::Range::All, stretch);
+        toldTheFailure(before);
+        EXPECT_TRUE(preview->isVisible());
+        EXPECT_TRUE(preview->isEnabled());
+    }
+    EXPECT_TRUE(jobs().isEmpty()) << "a job cut short came out";
+
+    const qsizetype before = messages.messages().size();
+    failing.failNextRead();
+    child<QToolButton>("NextBtn")->click();
+    QCoreApplication::processEvents();
+    toldTheFailure(before);
+    EXPECT_FALSE(preview->isVisible());
+}
+
 class PrintDialog : public ViewerWindowTest {
 protected:
     void SetUp() override
@@ -403,8 +538,12 @@ TEST_F(PrintDialog, APageRangeIsCheckedBeforeTheDialogCloses)
     const Case cases[] = {
         {"", "3", "Enter the number.", true},
         {"2", "", "Enter the number.", false},
+        // Both numbers must be there before either is held against the pages.
+        {"0", "", "Enter the number.", false},
+        {"", "13", "Enter the number.", true},
         {"0", "3", "Number is out of limit.", true},
         {"2", "13", "Number is out of limit.", false},
+        {"13", "0", "Number is out of limit.", true},
         {"5", "3", "The second number must not be less than the first.", true},
     };
     for (const Case& c : cases) {
@@ -516,6 +655,18 @@ TEST_F(ReportPaging, PrinterFactorsMarginsAndBorders)
 
     sketch.rightMm = 11; // 137.5
     EXPECT_EQ(viewer::reportPrinterScale(printer, sketch).rightMargin, 138 - 15);
+
+    // A border three pixels wide marks the fourth pixel in from each edge.
+    EXPECT_EQ(viewer::borderMarks(100, 50, 3, 2),
+              (QVector<QLine>{QLine(0, 2, 99, 2), QLine(0, 47, 99, 47), QLine(3, 0, 3, 49), QLine(96, 0, 96, 49)}));
+
+    // A stretched page covers the printable area only, at the scale the printer draws it itself;
+    // a sheet printable to its edges takes it whole.
+    printer.printableWidth = 2625 - 2 * 15;
+    printer.printableHeight = 3712 - 2 * 30;
+    EXPECT_EQ(viewer::stretchTarget(printer), QRect(15, 30, 2595, 3652));
+    viewer::ReportPrinterPage edgeToEdge{2480, 3508, 0, 0, 2480, 3508, 11.8, 11.8};
+    EXPECT_EQ(viewer::stretchTarget(edgeToEdge), QRect(0, 0, 2480, 3508));
 
     const viewer::ReportPrinterScale none = viewer::noPrinterScale(sketch);
     EXPECT_EQ(none.borderX, 0);

@@ -108,35 +108,33 @@ void TPrnForm::rangeChosen()
     Edit2->setEnabled(pages);
 }
 
-bool TPrnForm::checkNumber(QLineEdit* edit)
+bool TPrnForm::refuse(QLineEdit* edit, const QString& english, const QString& ukrainian)
 {
-    if (edit->text().isEmpty()) {
-        LangMessage(LangMessageKind::Error, QStringLiteral("Enter the number."), QStringLiteral("Введіть число."));
-        edit->setFocus();
-        return false;
+    LangMessage(LangMessageKind::Error, english, ukrainian);
+    edit->setFocus();
+    return false;
+}
+
+bool TPrnForm::checkNumbers()
+{
+    for (QLineEdit* edit : {Edit1, Edit2})
+        if (edit->text().isEmpty())
+            return refuse(edit, QStringLiteral("Enter the number."), QStringLiteral("Введіть число."));
+    for (QLineEdit* edit : {Edit1, Edit2}) {
+        const int number = edit->text().toInt();
+        if (number < 1 || number > m_maxPage)
+            return refuse(edit, QStringLiteral("Number is out of limit."), QStringLiteral("Число за межами інтервалу."));
     }
-    const int number = edit->text().toInt();
-    if (number < 1 || number > m_maxPage) {
-        LangMessage(LangMessageKind::Error, QStringLiteral("Number is out of limit."),
-                    QStringLiteral("Число за межами інтервалу."));
-        edit->setFocus();
-        return false;
-    }
+    if (toPage() < fromPage())
+        return refuse(Edit1, QStringLiteral("The second number must not be less than the first."),
+                      QStringLiteral("Друге число повинно бути не меншим від першого."));
     return true;
 }
 
 void TPrnForm::OKBtnClick()
 {
-    if (RadioButton3->isChecked()) {
-        if (!checkNumber(Edit1) || !checkNumber(Edit2))
-            return;
-        if (toPage() < fromPage()) {
-            LangMessage(LangMessageKind::Error, QStringLiteral("The second number must not be less than the first."),
-                        QStringLiteral("Друге число повинно бути не меншим від першого."));
-            Edit1->setFocus();
-            return;
-        }
-    }
+    if (RadioButton3->isChecked() && !checkNumbers())
+        return;
     m_stretchPrint = m_stretchButton->isChecked();
     m_accepted = true;
     accept();

@@ -56,8 +56,10 @@ private:
     void retranslate();
     void rangeChosen();
     void OKBtnClick();
-    // False (after telling the user and focusing the edit) for an empty or out-of-limit number.
-    bool checkNumber(QLineEdit* edit);
+    // The typed page range: both numbers given, then both within the pages, then in order; false
+    // after telling the user and focusing the edit at fault.
+    bool checkNumbers();
+    bool refuse(QLineEdit* edit, const QString& english, const QString& ukrainian);
 
     QGroupBox* m_pagesGroup;
     QRadioButton* RadioButton1;

@@ -1,14 +1,17 @@
 #include "viewer/ui/trep_view_form.h"
 
+#include "engine/errors.h"
 #include "printing/printer_provider.h"
 #include "viewer/help_topics.h"
 #include "viewer/lang_message.h"
 #include "viewer/report_page_painter.h"
+#include "viewer/ui/print_failure.h"
 #include "viewer/ui/tprn_form.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -54,6 +57,27 @@ public:
 private:
     QWidget* m_window;
 };
+
+// The hourglass shows until the work is over, however it ends.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// Runs `work`; false, after telling the user the engine's own words, when the dataset failed.
+bool survivedDataset(const std::function<void()>& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const engine::DbError& error) {
+        LangMessage(LangMessageKind::Error, error.error().displayText(), error.error().displayText());
+        return false;
+    }
+}
 
 } // namespace
 
@@ -125,7 +149,10 @@ void TRepViewForm::buildWidgets()
     connect(LastBtn, &QToolButton::clicked, this, [this] { goToPage(m_pages.count); });
     connect(PrintBtn, &QPushButton::clicked, this, &TRepViewForm::PrintBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(CheckBox1, &QCheckBox::toggled, this, &TRepViewForm::CheckBox1Click);
+    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool checked) {
+        if (!survivedDataset([&] { CheckBox1Click(checked); }))
+            closeLater();
+    });
     connect(ScrollBar1, &QScrollBar::valueChanged, this, [this](int value) { Image1->move(-value * kScrollStep, Image1->y()); });
     connect(ScrollBar2, &QScrollBar::valueChanged, this, [this](int value) { Image1->move(Image1->x(), -value * kScrollStep); });
 }
@@ -146,7 +173,7 @@ void TRepViewForm::showEvent(QShowEvent* event)
 
 void TRepViewForm::FormActivate()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor hourglass;
     FirstBtn->setEnabled(false);
     PrevBtn->setEnabled(false);
     Image1->resize(m_sketch.pageWidth, m_sketch.pageHeight);
@@ -155,16 +182,32 @@ void TRepViewForm::FormActivate()
     PrintBtn->setEnabled(hasPrinter());
     CheckBox1->setEnabled(hasPrinter());
     m_currentPage = 1;
-    m_pages = viewer::paginateReport(m_table, m_report, m_sketch,
-                                     [this](const QString& text, int width) { return wrapped(text, width); });
-    NextBtn->setEnabled(m_pages.count > 1);
-    LastBtn->setEnabled(m_pages.count > 1);
-    showStatus();
-    if (CheckBox1->isChecked())
-        CheckBox1Click(true);
-    else
+    const bool opened = survivedDataset([this] {
+        m_pages = viewer::paginateReport(m_table, m_report, m_sketch,
+                                         [this](const QString& text, int width) { return wrapped(text, width); });
+        NextBtn->setEnabled(m_pages.count > 1);
+        LastBtn->setEnabled(m_pages.count > 1);
+        showStatus();
+        const QSignalBlocker quiet(CheckBox1);
         CheckBox1->setChecked(true);
-    QApplication::restoreOverrideCursor();
+        CheckBox1Click(true);
+    });
+    if (!opened)
+        closeLater();
+}
+
+// Closes once the event being handled is over: a failure may come from inside the opening itself.
+void TRepViewForm::closeLater()
+{
+    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+}
+
+std::unique_ptr<QPrinter> TRepViewForm::reportPrinter(const QPrinterInfo& target) const
+{
+    std::unique_ptr<QPrinter> printer = printing::PrinterProvider::printerForJob(kJobTitle, target);
+    if (printer)
+        printer->setPageOrientation(m_sketch.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    return printer;
 }
 
 // The printer's page as the report uses it; the Print button names the printer.
@@ -173,7 +216,7 @@ void TRepViewForm::readPrinter()
     m_printer.reset();
     m_printerName.clear();
     m_scale = viewer::noPrinterScale(m_sketch);
-    const std::unique_ptr<QPrinter> printer = printing::PrinterProvider::printerForJob(kJobTitle);
+    const std::unique_ptr<QPrinter> printer = reportPrinter(printing::PrinterProvider::jobPrinter());
     if (!printer)
         return;
     const int dotsPerInch = printer->resolution();
@@ -209,9 +252,15 @@ void TRepViewForm::showStatus()
 void TRepViewForm::goToPage(int page)
 {
     m_currentPage = std::clamp(page, 1, m_pages.count);
-    DrawPage(m_currentPage);
-    if (CheckBox1->isChecked())
-        DrawBorders(true);
+    const bool drawn = survivedDataset([this] {
+        DrawPage(m_currentPage);
+        if (CheckBox1->isChecked())
+            DrawBorders(true);
+    });
+    if (!drawn) {
+        closeLater();
+        return;
+    }
     FirstBtn->setEnabled(m_currentPage > 1);
     PrevBtn->setEnabled(m_currentPage > 1);
     NextBtn->setEnabled(m_currentPage < m_pages.count);
@@ -219,38 +268,42 @@ void TRepViewForm::goToPage(int page)
     showStatus();
 }
 
-bool TRepViewForm::DrawPage(int page, bool forPrinting)
+int TRepViewForm::recordCapacity(int canvasHeight) const
 {
-    const auto wrap = [this](const QString& text, int width) { return wrapped(text, width); };
-    const int lineHeight = std::max(m_sketch.lineHeight, 1);
-    if (!forPrinting) {
-        QImage image(m_sketch.pageWidth, m_sketch.pageHeight, QImage::Format_RGB32);
-        QPainter painter(&image);
-        viewer::drawReportPage(painter, m_table, m_report, page,
-                               viewer::pageRecords(m_pages, page, image.height() / lineHeight),
-                               viewer::sketchPageLayout(m_sketch, image.width(), image.height()), wrap,
-                               m_sketch.pixelsPerMmX);
-        painter.end();
-        m_pageImage = image;
-        showPageImage();
-        return true;
-    }
+    return canvasHeight / std::max(m_sketch.lineHeight, 1);
+}
+
+void TRepViewForm::DrawPage(int page)
+{
+    QImage image(m_sketch.pageWidth, m_sketch.pageHeight, QImage::Format_RGB32);
+    QPainter painter(&image);
+    viewer::drawReportPage(painter, m_table, m_report, page,
+                           viewer::pageRecords(m_pages, page, recordCapacity(image.height())),
+                           viewer::sketchPageLayout(m_sketch, image.width(), image.height()),
+                           [this](const QString& text, int width) { return wrapped(text, width); },
+                           m_sketch.pixelsPerMmX);
+    painter.end();
+    m_pageImage = image;
+    showPageImage();
+}
+
+bool TRepViewForm::DrawPage(int page, const QPrinterInfo& target)
+{
     if (!m_printer)
         return false;
     QImage image(m_scale.printableWidth, m_scale.printableHeight, QImage::Format_RGB32);
     QPainter bitmap(&image);
     viewer::drawReportPage(
-        bitmap, m_table, m_report, page, viewer::pageRecords(m_pages, page, image.height() / lineHeight),
-        viewer::sketchPageLayout(m_sketch, image.width(), image.height(), m_scale.borderX, m_scale.borderY), wrap,
-        m_sketch.pixelsPerMmX);
+        bitmap, m_table, m_report, page, viewer::pageRecords(m_pages, page, recordCapacity(image.height())),
+        viewer::sketchPageLayout(m_sketch, image.width(), image.height(), m_scale.borderX, m_scale.borderY),
+        [this](const QString& text, int width) { return wrapped(text, width); }, m_sketch.pixelsPerMmX);
     bitmap.end();
 
-    const std::unique_ptr<QPrinter> printer = printing::PrinterProvider::printerForJob(kJobTitle);
+    const std::unique_ptr<QPrinter> printer = reportPrinter(target);
     QPainter painter;
     if (!printer || !painter.begin(printer.get()))
         return false;
-    painter.translate(m_printer->offsetX, m_printer->offsetY);
-    painter.drawImage(QRect(0, 0, m_printer->printableWidth, m_printer->printableHeight), image);
+    painter.drawImage(viewer::stretchTarget(*m_printer), image);
     return painter.end();
 }
 
@@ -266,22 +319,31 @@ void TRepViewForm::PrintPage(QPainter& painter, int page, const QFont& printerFo
     painter.restore();
 }
 
-bool TRepViewForm::printOwnDrawing(int first, int last)
+bool TRepViewForm::printOwnDrawing(int first, int last, const QPrinterInfo& target)
 {
     if (!m_printer)
         return false;
-    const std::unique_ptr<QPrinter> printer = printing::PrinterProvider::printerForJob(kJobTitle);
+    const std::unique_ptr<QPrinter> printer = reportPrinter(target);
     QPainter painter;
     if (!printer || !painter.begin(printer.get()))
         return false;
     const QFont font = viewer::reportPrinterFont(m_sketch.font, m_scale.factorY);
     const int lineHeight = std::max(QFontMetrics(font, printer.get()).height(), 1);
-    for (int page = first; page <= last; ++page) {
-        if (page > first && !printer->newPage()) {
-            painter.end();
-            return false;
+    try {
+        for (int page = first; page <= last; ++page) {
+            if (page > first && !printer->newPage()) {
+                painter.end();
+                return false;
+            }
+            PrintPage(painter, page, font, lineHeight);
         }
-        PrintPage(painter, page, font, lineHeight);
+    } catch (const engine::DbError&) {
+        // A job cut short does not come out: the spooler drops it, a file job is removed.
+        printer->abort();
+        painter.end();
+        if (!printer->outputFileName().isEmpty())
+            QFile::remove(printer->outputFileName());
+        throw;
     }
     return painter.end();
 }
@@ -306,16 +368,19 @@ void TRepViewForm::PrintBtnClick()
         last = m_printDialog.toPage();
         break;
     }
+    // One printer for the whole printing, however many jobs it takes.
+    const QPrinterInfo target = printing::PrinterProvider::jobPrinter();
     bool printed = true;
-    if (m_printDialog.stretchPrint()) {
-        for (int page = first; page <= last && printed; ++page)
-            printed = DrawPage(page, true);
-    } else {
-        printed = printOwnDrawing(first, last);
-    }
-    if (!printed)
-        LangMessage(LangMessageKind::Error, QStringLiteral("Cannot print on the printer."),
-                    QStringLiteral("Не можу друкувати на принтері."));
+    const bool dataRead = survivedDataset([&] {
+        if (m_printDialog.stretchPrint()) {
+            for (int page = first; page <= last && printed; ++page)
+                printed = DrawPage(page, target);
+        } else {
+            printed = printOwnDrawing(first, last, target);
+        }
+    });
+    if (dataRead && !printed)
+        tellPrintFailure(false);
 }
 
 void TRepViewForm::CheckBox1Click(bool checked)
@@ -335,12 +400,8 @@ void TRepViewForm::DrawBorders(bool show)
         return;
     QPainter painter(&m_pageImage);
     painter.setPen(show ? QPen(Qt::blue, 1, Qt::DashLine) : QPen(palette().color(QPalette::Window), 1, Qt::SolidLine));
-    const int right = m_pageImage.width() - 1;
-    const int bottom = m_pageImage.height() - 1;
-    painter.drawLine(0, m_scale.borderY, right, m_scale.borderY);
-    painter.drawLine(0, bottom - m_scale.borderY, right, bottom - m_scale.borderY);
-    painter.drawLine(m_scale.borderX, 0, m_scale.borderX, bottom);
-    painter.drawLine(right - m_scale.borderX, 0, right - m_scale.borderX, bottom);
+    for (const QLine& mark : viewer::borderMarks(m_pageImage.width(), m_pageImage.height(), m_scale.borderX, m_scale.borderY))
+        painter.drawLine(mark);
     painter.end();
     showPageImage();
 }

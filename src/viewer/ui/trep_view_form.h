@@ -4,13 +4,16 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QPrinterInfo>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
 class QLabel;
 class QPainter;
+class QPrinter;
 class QPushButton;
 class QScrollBar;
 class QToolButton;
@@ -38,9 +41,10 @@ public:
     const QImage& pageImage() const { return m_pageImage; }
     bool hasPrinter() const { return m_printer.has_value(); }
 
-    // Draws page `page` as the window shows it, or, for stretch printing, as a job of its own
-    // (false when the job failed).
-    bool DrawPage(int page, bool forPrinting = false);
+    // Draws page `page` as the window shows it.
+    void DrawPage(int page);
+    // Stretch printing: page `page` as a job of its own on `target`; false when the job failed.
+    bool DrawPage(int page, const QPrinterInfo& target);
     // Shows (blue dashes) or erases the non-printable border on the page image.
     void DrawBorders(bool show);
 
@@ -58,12 +62,16 @@ private:
     void retranslate();
     void FormActivate();
     void readPrinter();
+    // A job's printer on `target`, the page turned as the builder turned it; null without one.
+    std::unique_ptr<QPrinter> reportPrinter(const QPrinterInfo& target) const;
+    void closeLater();
+    int recordCapacity(int canvasHeight) const;
     void goToPage(int page);
     void showStatus();
     void CheckBox1Click(bool checked);
     void PrintBtnClick();
     // Own printer drawing of the pages from `first` to `last` in one job; false when it failed.
-    bool printOwnDrawing(int first, int last);
+    bool printOwnDrawing(int first, int last, const QPrinterInfo& target);
     void PrintPage(QPainter& painter, int page, const QFont& printerFont, int printerLineHeight);
     void showPageImage();
     void setScrollRanges();

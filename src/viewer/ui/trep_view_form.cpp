@@ -24,6 +24,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,11 +33,12 @@ namespace {
 const QString kJobTitle = QStringLiteral("Quillon");
 constexpr int kScrollStep = 10; // pixels per scroll-bar unit
 
-QToolButton* navigationButton(QWidget* parent, const char* name, Qt::ArrowType arrow)
+// The page buttons carry the record navigator's pictures.
+QToolButton* navigationButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setArrowType(arrow);
+    button->setIcon(parent->style()->standardIcon(icon));
     button->setAutoRaise(true);
     return button;
 }
@@ -96,10 +98,10 @@ TRepViewForm::TRepViewForm(const viewer::TRprt& report, const viewer::ReportSket
 
 void TRepViewForm::buildWidgets()
 {
-    FirstBtn = navigationButton(this, "FirstBtn", Qt::UpArrow);
-    PrevBtn = navigationButton(this, "PrevBtn", Qt::LeftArrow);
-    NextBtn = navigationButton(this, "NextBtn", Qt::RightArrow);
-    LastBtn = navigationButton(this, "LastBtn", Qt::DownArrow);
+    FirstBtn = navigationButton(this, "FirstBtn", QStyle::SP_MediaSkipBackward);
+    PrevBtn = navigationButton(this, "PrevBtn", QStyle::SP_MediaSeekBackward);
+    NextBtn = navigationButton(this, "NextBtn", QStyle::SP_MediaSeekForward);
+    LastBtn = navigationButton(this, "LastBtn", QStyle::SP_MediaSkipForward);
     PrintBtn = new QPushButton(this);
     PrintBtn->setObjectName(QStringLiteral("PrintBtn"));
     CloseBtn = new QPushButton(this);

@@ -3,6 +3,7 @@
 
 #include "engine/cursor.h"
 #include "engine/session.h"
+#include "engine/table.h"
 #include "modal_script.h"
 #include "paradox_reader.h"
 #include "support/scripted_messages.h"
@@ -367,4 +368,53 @@ TEST_F(LiveQueries, TheSumDialogAddsUpTheShownColumnsOfTheResultAsEditedSinceItO
     sumNumber();
     EXPECT_EQ(dialog->sumText(), "=3.0000");
     EXPECT_EQ(dialog->averageText(), "=3.00000000");
+}
+
+TEST_F(QueryCommands, ColumnsOfTheSameNameEachShowTheirOwnField)
+{
+    execute("SELECT a.Name, b.City AS Name FROM orders a, orders b WHERE a.Id = 1 AND b.Id = 2");
+    ASSERT_TRUE(messages.textos().isEmpty()) << messages.textos().join('|').toStdString();
+
+    script.then([&](QWidget* modal) { saveAs(saveDialog(modal), 1, tmp.filePath("out/twice.db")); });
+    run("NExport");
+    const ParadoxDump written = dumpParadox(tmp.filePath("out/twice.db"));
+    ASSERT_TRUE(written.opened) << messages.textos().join('|').toStdString();
+    ASSERT_EQ(written.records.size(), 1u);
+    ASSERT_EQ(written.records[0].size(), 2u);
+    EXPECT_EQ(written.records[0][0].toByteArray(), "Olena");
+    EXPECT_EQ(written.records[0][1].toByteArray(), "Lviv");
+
+    const qsizetype told = messages.textos().size();
+    script.then([](QWidget* modal) {
+        auto* search = qobject_cast<TSearchForm*>(modal);
+        ASSERT_NE(search, nullptr);
+        search->findChild<QRadioButton*>("AllFields")->setChecked(true);
+        search->findChild<QRadioButton*>("EntireScope")->setChecked(true);
+        auto* text = search->findChild<QComboBox*>("ListCombo");
+        text->setEditText("Lviv");
+        QTest::keyClick(text, Qt::Key_Return);
+    });
+    run("NFind");
+    EXPECT_TRUE(messages.textos().mid(told).isEmpty()) << messages.textos().join('|').toStdString();
+    EXPECT_EQ(form->findChild<QTableView*>("DBGrid2")->currentIndex().column(), 1);
+
+    execute("SELECT a.Id AS N, b.Id AS N FROM orders a, orders b WHERE a.Id = 1 AND b.Id = 2");
+    auto* dialog = form->findChild<TFieldOpForm*>();
+    ASSERT_NE(dialog, nullptr);
+    QStringList sums;
+    for (const int item : {0, 1}) {
+        QStringList offered;
+        QTimer::singleShot(0, dialog, [&, item] {
+            auto* list = dialog->findChild<QComboBox*>("ComboBox3");
+            for (int i = 0; i < list->count(); ++i)
+                offered << list->itemText(i);
+            list->setCurrentIndex(item);
+            emit list->activated(item);
+            dialog->close();
+        });
+        action("NNumericFields")->trigger();
+        EXPECT_EQ(offered, QStringList({"N", "N"}));
+        sums << dialog->sumText();
+    }
+    EXPECT_EQ(sums, QStringList({"=1.0000", "=2.0000"}));
 }

@@ -418,3 +418,42 @@ TEST_F(QueryCommands, ColumnsOfTheSameNameEachShowTheirOwnField)
     }
     EXPECT_EQ(sums, QStringList({"=1.0000", "=2.0000"}));
 }
+
+// An edit the sum must save first but cannot (its key is taken): the failure is told, the sum
+// stays empty, and the edit is still there to mend.
+TEST_F(LiveQueries, TheSumDialogOverAnEditThatCannotBeSavedTellsItAndSumsNothing)
+{
+    for (const bool live : {true, false}) {
+        SCOPED_TRACE(live ? "live result" : "table");
+        engine::Table* dataset = nullptr;
+        if (live) {
+            action("NLiveQueries")->trigger();
+            execute("SELECT Id AS Number, Name FROM orders WHERE Id > 1");
+            ASSERT_TRUE(action("NRefreshQ")->isEnabled()) << "an editable result";
+            dataset = dynamic_cast<engine::Table*>(form->activeDataset());
+        } else {
+            action("NCloseQ")->trigger();
+            toPage("TabSheet1");
+            dataset = form->table();
+        }
+        ASSERT_NE(dataset, nullptr);
+        ASSERT_TRUE(dataset->locate("Id", 2));
+        dataset->edit();
+        dataset->field("Id").setValue(3);
+        auto* dialog = form->findChild<TFieldOpForm*>();
+        QTimer::singleShot(0, dialog, [dialog, live] {
+            auto* list = dialog->findChild<QComboBox*>(live ? "ComboBox3" : "ComboBox1");
+            list->setCurrentIndex(0);
+            emit list->activated(0);
+            dialog->close();
+        });
+        const qsizetype told = messages.textos().size();
+        action("NNumericFields")->trigger();
+        EXPECT_EQ(dialog->sumText(), "");
+        EXPECT_EQ(messages.textos().size(), told + 1) << messages.textos().join('|').toStdString();
+        EXPECT_TRUE(dataset->isEditing());
+        EXPECT_EQ(dataset->field("Id").asInteger(), 3);
+        dataset->cancel();
+    }
+    EXPECT_EQ(dumpParadox(tmp.filePath("data/orders.db")).records.size(), 3u);
+}

@@ -12,9 +12,15 @@ public:
     explicit FrozenWalk(engine::Cursor &dataset) : m_dataset(dataset), m_mark(dataset.bookmark()) {
         m_dataset.disableControls();
     }
+    // Never throws: it may run while an error of the walk unwinds. A record still being edited
+    // could not be saved to leave it, so the dataset never left it (and its error was told once).
     ~FrozenWalk() {
-        if (!m_stay)
-            m_dataset.gotoBookmark(m_mark);
+        if (!m_stay && !m_dataset.isEditing()) {
+            try {
+                m_dataset.gotoBookmark(m_mark);
+            } catch (...) {
+            }
+        }
         m_dataset.enableControls();
     }
     FrozenWalk(const FrozenWalk &) = delete;

@@ -17,8 +17,10 @@ struct SearchOptions {
     bool forward = true;
 };
 
-// Where the last hit of a grid stands: its field and the 1-based position of the hit in that
-// field's value; position 0 when the record has no hit yet, field -1 before the first field.
+// Where the last hit of a grid stands: its field (an index in the dataset) and the 1-based position
+// of the hit in that field's value; position 0 when the record has no hit yet. Field -1 names no
+// field: nothing was searched in the record yet, and the next search starts at the first field
+// searched (as does a field that is not among those searched).
 struct SearchCursor {
     int field = -1;
     int position = 0;
@@ -27,7 +29,7 @@ struct SearchCursor {
 
 // One record: the fields from the cursor's field on (or the chosen field alone), left to right,
 // each after the previous hit; Blob fields are skipped. `fields`: the fields searched, in the
-// order the grid shows them (empty: every field, in field order). On a hit the cursor names it;
+// order the grid shows them, Blob ones included (empty: every field, in field order). On a hit the cursor names it;
 // otherwise the cursor is reset.
 bool searching(engine::Cursor &dataset, const QString &text, const SearchOptions &options, int chosenField,
                SearchCursor &cursor, const QVector<int> &fields = {});

@@ -15,6 +15,8 @@
 #include "viewer/ui/field_op_form.h"
 #include "viewer/ui/main_window.h"
 #include "viewer/ui/open_alias_dialog.h"
+#include "modal_script.h"
+#include "paradox_reader.h"
 #include "viewer_window_test.h"
 
 #include <QAction>
@@ -23,6 +25,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -425,6 +428,33 @@ TEST_F(SharedDatabaseWindow, TheGridShowsTheUsersPasswordsMasked)
     EXPECT_EQ(gridText(0, 1), "ADMIN");
     EXPECT_EQ(gridText(0, 2), "********");
     EXPECT_EQ(gridText(1, 2), "********");
+}
+
+TEST_F(SharedDatabaseWindow, AnExportedResultWritesThePasswordsMasked)
+{
+    openUsers();
+    child<QTabWidget>("PageControl1")->setCurrentWidget(child<QWidget>("TabSheet4"));
+    for (const bool live : {false, true}) {
+        SCOPED_TRACE(live ? "editable result" : "read-only result");
+        if (live)
+            action("NLiveQueries")->trigger();
+        child<QPlainTextEdit>("Memo1")->setPlainText("SELECT Codigo, Usuario, Clave FROM usuarios");
+        action("NExecute")->trigger();
+        ASSERT_EQ(action("NRefreshQ")->isEnabled(), live);
+        const QString file = tmp.filePath(live ? "live.db" : "fixed.db");
+        ModalScript script;
+        script.then([&](QWidget* modal) { saveAs(saveDialog(modal), 1, file); });
+        script.start();
+        action("NExport")->trigger();
+        EXPECT_TRUE(script.done());
+        const ParadoxDump written = dumpParadox(file);
+        ASSERT_TRUE(written.opened) << shownTexts().join('|').toStdString();
+        ASSERT_EQ(written.fieldNames, QStringList({"Codigo", "Usuario", "Clave"}));
+        ASSERT_EQ(written.records.size(), 2u);
+        for (const auto& record : written.records)
+            EXPECT_EQ(record[2].toByteArray(), "********") << record[1].toByteArray().toStdString();
+    }
+    EXPECT_TRUE(messages.prompts().isEmpty()) << "nothing written to the users table";
 }
 
 TEST_F(SharedDatabaseWindow, TheFirstWriteAsksAdminsPasswordOnce)

@@ -3,6 +3,7 @@
 
 #include "engine/cursor.h"
 #include "engine/session.h"
+#include "engine/table.h"
 #include "modal_script.h"
 #include "paradox_reader.h"
 #include "support/scripted_messages.h"
@@ -360,11 +361,190 @@ TEST_F(LiveQueries, TheSumDialogAddsUpTheShownColumnsOfTheResultAsEditedSinceItO
     EXPECT_EQ(offered, QStringList{"Number"});
     EXPECT_EQ(dialog->sumText(), "=5.0000");
 
+    engine::Cursor* result = form->activeDataset();
+    ASSERT_TRUE(result->locate("Id", 3));
+    press(RecordNavigator::Edit);
+    result->field("Id").setValue(7);
+    press(RecordNavigator::Post);
+    ASSERT_TRUE(messages.textos().isEmpty()) << messages.textos().join('|').toStdString();
+    sumNumber();
+    EXPECT_EQ(dialog->sumText(), "=9.0000") << "2 + 7";
+
     press(RecordNavigator::First);
     messages.service.queueAnswer(MessageButton::Yes);
     press(RecordNavigator::Delete);
-    ASSERT_EQ(form->activeDataset()->recordCount(), 1);
+    ASSERT_EQ(result->recordCount(), 1);
     sumNumber();
-    EXPECT_EQ(dialog->sumText(), "=3.0000");
-    EXPECT_EQ(dialog->averageText(), "=3.00000000");
+    EXPECT_EQ(dialog->sumText(), "=7.0000");
+    EXPECT_EQ(dialog->averageText(), "=7.00000000");
+}
+
+// An edit the sum must save first but cannot (its key is taken): the failure is told, the sum
+// stays empty, and the edit is still there to mend.
+TEST_F(LiveQueries, TheSumDialogOverAnEditThatCannotBeSavedTellsItAndSumsNothing)
+{
+    for (const bool live : {true, false}) {
+        SCOPED_TRACE(live ? "live result" : "table");
+        engine::Table* dataset = nullptr;
+        if (live) {
+            action("NLiveQueries")->trigger();
+            execute("SELECT Id AS Number, Name FROM orders WHERE Id > 1");
+            ASSERT_TRUE(action("NRefreshQ")->isEnabled()) << "an editable result";
+            dataset = dynamic_cast<engine::Table*>(form->activeDataset());
+        } else {
+            action("NCloseQ")->trigger();
+            toPage("TabSheet1");
+            dataset = form->table();
+        }
+        ASSERT_NE(dataset, nullptr);
+        ASSERT_TRUE(dataset->locate("Id", 2));
+        dataset->edit();
+        dataset->field("Id").setValue(3);
+        auto* dialog = form->findChild<TFieldOpForm*>();
+        QTimer::singleShot(0, dialog, [dialog, live] {
+            auto* list = dialog->findChild<QComboBox*>(live ? "ComboBox3" : "ComboBox1");
+            list->setCurrentIndex(0);
+            emit list->activated(0);
+            dialog->close();
+        });
+        const qsizetype told = messages.textos().size();
+        action("NNumericFields")->trigger();
+        EXPECT_EQ(dialog->sumText(), "");
+        EXPECT_EQ(messages.textos().size(), told + 1) << messages.textos().join('|').toStdString();
+        EXPECT_TRUE(dataset->isEditing());
+        EXPECT_EQ(dataset->field("Id").asInteger(), 3);
+        dataset->cancel();
+    }
+    EXPECT_EQ(dumpParadox(tmp.filePath("data/orders.db")).records.size(), 3u);
+}
+
+TEST_F(QueryCommands, ColumnsOfTheSameNameEachShowTheirOwnField)
+{
+    execute("SELECT a.Name, b.City AS Name FROM orders a, orders b WHERE a.Id = 1 AND b.Id = 2");
+    ASSERT_TRUE(messages.textos().isEmpty()) << messages.textos().join('|').toStdString();
+
+    script.then([&](QWidget* modal) { saveAs(saveDialog(modal), 1, tmp.filePath("out/twice.db")); });
+    run("NExport");
+    const ParadoxDump written = dumpParadox(tmp.filePath("out/twice.db"));
+    ASSERT_TRUE(written.opened) << messages.textos().join('|').toStdString();
+    ASSERT_EQ(written.records.size(), 1u);
+    ASSERT_EQ(written.records[0].size(), 2u);
+    EXPECT_EQ(written.records[0][0].toByteArray(), "Olena");
+    EXPECT_EQ(written.records[0][1].toByteArray(), "Lviv");
+
+    const qsizetype told = messages.textos().size();
+    script.then([](QWidget* modal) {
+        auto* search = qobject_cast<TSearchForm*>(modal);
+        ASSERT_NE(search, nullptr);
+        search->findChild<QRadioButton*>("AllFields")->setChecked(true);
+        search->findChild<QRadioButton*>("EntireScope")->setChecked(true);
+        auto* text = search->findChild<QComboBox*>("ListCombo");
+        text->setEditText("Lviv");
+        QTest::keyClick(text, Qt::Key_Return);
+    });
+    run("NFind");
+    EXPECT_TRUE(messages.textos().mid(told).isEmpty()) << messages.textos().join('|').toStdString();
+    EXPECT_EQ(form->findChild<QTableView*>("DBGrid2")->currentIndex().column(), 1);
+
+    execute("SELECT a.Id AS N, b.Id AS N FROM orders a, orders b WHERE a.Id = 1 AND b.Id = 2");
+    auto* dialog = form->findChild<TFieldOpForm*>();
+    ASSERT_NE(dialog, nullptr);
+    QStringList sums;
+    for (const int item : {0, 1}) {
+        QStringList offered;
+        QTimer::singleShot(0, dialog, [&, item] {
+            auto* list = dialog->findChild<QComboBox*>("ComboBox3");
+            for (int i = 0; i < list->count(); ++i)
+                offered << list->itemText(i);
+            list->setCurrentIndex(item);
+            emit list->activated(item);
+            dialog->close();
+        });
+        action("NNumericFields")->trigger();
+        EXPECT_EQ(offered, QStringList({"N", "N"}));
+        sums << dialog->sumText();
+    }
+    EXPECT_EQ(sums, QStringList({"=1.0000", "=2.0000"}));
+}
+
+TEST_F(QueryCommands, ASearchFromABlobColumnGoesOnAfterItInTheRecord)
+{
+    viewer::writeParadoxTable(tmp.filePath("data/notes.db"), tmp.filePath("data/notes.MB"), {},
+                              {{"Name", pxfAlpha, 10, 0}, {"Pic", pxfGraphic, 10, 0}, {"City", pxfAlpha, 10, 0}}, 0,
+                              1251,
+                              {{QString("Kyiv"), QByteArray("\x01\x02", 2), QString("Kyiv")},
+                               {QString("Lviv"), QByteArray("\x01\x02", 2), QString("Kyiv")}});
+    ASSERT_TRUE(form->OpeningBase(tmp.filePath("data")));
+    form->setTableName("notes.db");
+    ASSERT_TRUE(form->OpeningTable());
+    toPage("TabSheet1");
+    auto* grid = form->findChild<QTableView*>("DBGrid1");
+    const auto columnOf = [grid](const QString& title) {
+        for (int column = 0; column < grid->model()->columnCount(); ++column)
+            if (grid->model()->headerData(column, Qt::Horizontal).toString() == title)
+                return column;
+        return -1;
+    };
+    ASSERT_LT(columnOf("Name"), columnOf("Pic"));
+    ASSERT_LT(columnOf("Pic"), columnOf("City"));
+    form->table()->first();
+    grid->setCurrentIndex(grid->model()->index(0, columnOf("Pic")));
+
+    script.then([](QWidget* modal) {
+        auto* search = qobject_cast<TSearchForm*>(modal);
+        ASSERT_NE(search, nullptr);
+        auto* fields = search->findChild<QComboBox*>("FieldList");
+        QStringList offered;
+        for (int i = 0; i < fields->count(); ++i)
+            offered << fields->itemText(i);
+        EXPECT_EQ(offered, QStringList({"Name", "City"})) << "a picture is not offered";
+        search->findChild<QRadioButton*>("AllFields")->setChecked(true);
+        search->findChild<QRadioButton*>("FromCursor")->setChecked(true);
+        auto* text = search->findChild<QComboBox*>("ListCombo");
+        text->setEditText("Kyiv");
+        QTest::keyClick(text, Qt::Key_Return);
+    });
+    run("NFind");
+    EXPECT_TRUE(messages.textos().isEmpty()) << messages.textos().join('|').toStdString();
+    EXPECT_EQ(form->table()->recNo(), 1);
+    EXPECT_EQ(grid->currentIndex().column(), columnOf("City")) << "after the selected column";
+
+    action("NAgain")->trigger();
+    EXPECT_EQ(form->table()->recNo(), 2);
+    EXPECT_EQ(grid->currentIndex().column(), columnOf("City"));
+}
+
+TEST_F(LiveQueries, DoubleClickingANumericColumnOfAResultOpensTheSumDialogOnTheResult)
+{
+    for (const bool live : {false, true}) {
+        SCOPED_TRACE(live ? "editable result" : "read-only result");
+        if (live)
+            action("NLiveQueries")->trigger();
+        execute("SELECT Name, Id AS Number FROM orders");
+        ASSERT_EQ(action("NRefreshQ")->isEnabled(), live);
+        auto* grid = form->findChild<QTableView*>("DBGrid2");
+        auto* dialog = form->findChild<TFieldOpForm*>();
+        for (const int column : {0, 1}) {
+            bool opened = false;
+            bool onResult = false;
+            QStringList offered;
+            QTimer::singleShot(0, dialog, [&] {
+                opened = dialog->isVisible();
+                onResult = dialog->findChild<QRadioButton*>("RadioButton2")->isChecked();
+                auto* list = dialog->findChild<QComboBox*>("ComboBox3");
+                for (int i = 0; i < list->count(); ++i)
+                    offered << list->itemText(i);
+                dialog->close();
+            });
+            const QModelIndex cell = grid->model()->index(0, column);
+            grid->setCurrentIndex(cell);
+            emit grid->doubleClicked(cell);
+            QCoreApplication::processEvents(); // the check above, had no dialog opened
+            EXPECT_EQ(opened, column == 1) << column;
+            if (column == 1) {
+                EXPECT_TRUE(onResult);
+                EXPECT_EQ(offered, QStringList{"Number"});
+            }
+        }
+    }
 }

@@ -1,8 +1,10 @@
 #include "viewer/ui/field_op_form.h"
 
 #include "engine/cursor.h"
+#include "engine/errors.h"
 #include "engine/field.h"
 #include "viewer/field_operation.h"
+#include "viewer/lang_message.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -163,9 +165,16 @@ void TFieldOpForm::compute(QComboBox *list, QLabel *result) {
         return;
     result->setText(viewer::calculatingText());
     result->repaint();
-    const viewer::FieldOperationResult values =
-        viewer::computeFieldOperation(*dataset, list->currentData().toInt());
-    result->setText(result == Label2 ? values.sum : values.average);
+    result->clear();
+    try {
+        const viewer::FieldOperationResult values =
+            viewer::computeFieldOperation(*dataset, list->currentData().toInt());
+        result->setText(result == Label2 ? values.sum : values.average);
+    } catch (const engine::Abort &) {
+        // saving the record being edited failed, and the dataset's error event told it
+    } catch (const engine::DbError &error) {
+        LangMessage(LangMessageKind::Error, error.error().displayText(), error.error().displayText());
+    }
 }
 
 bool TFieldOpForm::eventFilter(QObject *watched, QEvent *event) {

@@ -52,13 +52,8 @@ void TForm1::gridDoubleClick() {
     const QString name = dataset->field(field).name();
     if (openViewerOnField(name, query))
         return;
-    engine::Cursor* numericSource = query ? static_cast<engine::Cursor*>(Query1.get()) : m_table.get();
-    for (int index : viewer::numericFieldIndexes(*numericSource)) {
-        if (numericSource->field(index).name() == name) {
-            numericFieldsClick();
-            return;
-        }
-    }
+    if (viewer::numericFieldIndexes(*dataset).contains(field))
+        numericFieldsClick();
 }
 
 void TForm1::showNumericFieldsCommand() {

@@ -18,9 +18,9 @@
 
 namespace {
 
-// The fields a grid's search dialogs offer and search: those its columns show but the binary ones,
-// in column order, named by their column titles.
-QVector<TableModel::ShownField> searchableFields(const TableModel& model)
+// The fields a grid's search dialogs offer: those its columns show but the binary ones, in column
+// order, named by their column titles.
+QVector<TableModel::ShownField> offeredFields(const TableModel& model)
 {
     QVector<TableModel::ShownField> fields;
     for (const TableModel::ShownField& shown : model.shownFields())
@@ -172,7 +172,7 @@ void TForm1::NFindClick()
     engine::Cursor* dataset = activeDataset();
     if (!dataset || !dataset->active())
         return;
-    const QVector<TableModel::ShownField> fields = searchableFields(*activeModel());
+    const QVector<TableModel::ShownField> fields = offeredFields(*activeModel());
     m_searchForm->prepare(titlesOf(fields), storedSearchOptions());
     if (m_searchForm->exec() != QDialog::Accepted)
         return;
@@ -201,13 +201,14 @@ void TForm1::runSearch(const QString& text)
         return;
     const viewer::SearchOptions options = storedSearchOptions();
     viewer::SearchCursor& cursor = activeSearchCursor();
-    const QVector<TableModel::ShownField> fields = searchableFields(*activeModel());
+    const QVector<TableModel::ShownField> fields = offeredFields(*activeModel());
     const int chosen = options.allFields ? -1 : fieldIndexOf(fields, m_searchField);
     if (!options.allFields && chosen < 0)
         return;
     bool found = false;
     try {
-        found = viewer::MainSearch(*dataset, text, options, chosen, selectedFieldOf(grid), cursor, indexesOf(fields));
+        found = viewer::MainSearch(*dataset, text, options, chosen, selectedFieldOf(grid), cursor,
+                                     indexesOf(activeModel()->shownFields()));
     } catch (const engine::Abort&) {
         return; // leaving a record being edited failed, and the table's error event told it
     } catch (const engine::DbError& error) {
@@ -226,7 +227,7 @@ void TForm1::NReplaceClick()
 {
     if (PageControl1->currentWidget() == TabSheet4 || !m_table || !m_table->active())
         return;
-    const QVector<TableModel::ShownField> fields = searchableFields(*m_tableModel);
+    const QVector<TableModel::ShownField> fields = offeredFields(*m_tableModel);
     m_replaceForm->prepare(titlesOf(fields), storedSearchOptions());
     if (m_replaceForm->exec() != QDialog::Accepted)
         return;

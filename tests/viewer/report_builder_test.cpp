@@ -11,6 +11,7 @@
 #include "support/temp_folder.h"
 #include "viewer/column_properties.h"
 #include "viewer/report_sketch_geometry.h"
+#include "viewer/ui/scrolled_page.h"
 #include "viewer/ui/tcol_prop_form.h"
 #include "viewer/ui/trep_form.h"
 #include "viewer/ui/trep_view_form.h"
@@ -25,11 +26,14 @@
 #include <QTimer>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -128,6 +132,74 @@ TEST(ColumnProperties, AWidthIsUpToThreeDigitsAndEmptyMeansWhatTheCallerSays) {
     EXPECT_FALSE(viewer::readWidth("", std::nullopt).millimetres);
     for (const char *bad : {"1a", "1000", "-1", " 5", "1.5"})
         EXPECT_FALSE(viewer::readWidth(QString::fromLatin1(bad), 0).valid) << bad;
+}
+
+// ---- The scrolled page the builder and the preview show --------------------------------------
+
+class ReportScrolledPage : public ViewerWindowTest {
+protected:
+    void SetUp() override {
+        page.resize(300, 200);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        horizontal = page.findChild<QScrollBar *>(QStringLiteral("ScrollBar1"));
+        vertical = page.findChild<QScrollBar *>(QStringLiteral("ScrollBar2"));
+        picture = page.findChild<QLabel *>(QStringLiteral("Image1"));
+        ASSERT_TRUE(horizontal && vertical && picture);
+        ASSERT_EQ(picture->parentWidget(), page.panel());
+        ASSERT_EQ(horizontal->orientation(), Qt::Horizontal);
+        ASSERT_EQ(vertical->orientation(), Qt::Vertical);
+    }
+    QSize panel() const { return page.panel()->size(); }
+
+    ScrolledPage page;
+    QScrollBar *horizontal = nullptr;
+    QScrollBar *vertical = nullptr;
+    QLabel *picture = nullptr;
+};
+
+TEST_F(ReportScrolledPage, ABarIsEnabledOnlyWhileThePictureExceedsThePanelTenPixelsAUnit) {
+    struct Case {
+        int over; // picture pixels beyond the panel, across; half as many down
+        bool enabled;
+        int maximum;
+    } cases[] = {{-40, false, 0}, {0, false, 0}, {9, true, 0}, {10, true, 1}, {125, true, 12}};
+    for (const Case &c : cases) {
+        page.setPictureSize(panel() + QSize(c.over, c.over / 2));
+        EXPECT_EQ(horizontal->isEnabled(), c.enabled) << c.over;
+        EXPECT_EQ(horizontal->maximum(), c.maximum) << c.over;
+        EXPECT_EQ(vertical->isEnabled(), c.over / 2 > 0) << c.over;
+        EXPECT_EQ(vertical->maximum(), std::max(c.over / 2, 0) / 10) << c.over;
+    }
+}
+
+TEST_F(ReportScrolledPage, EachUnitMovesThePictureTenPixelsAndAnySizeChangeBringsItBackToItsOrigin) {
+    page.setPictureSize(panel() + QSize(200, 300));
+    horizontal->setValue(7);
+    EXPECT_EQ(picture->pos(), QPoint(-70, 0));
+    vertical->setValue(4);
+    EXPECT_EQ(picture->pos(), QPoint(-70, -40));
+
+    // A larger window: less to scroll, from the origin again.
+    const QSize before = panel();
+    page.resize(page.size() + QSize(50, 100));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel() == before + QSize(50, 100); }));
+    EXPECT_EQ(picture->pos(), QPoint(0, 0));
+    EXPECT_EQ(horizontal->value(), 0);
+    EXPECT_EQ(vertical->value(), 0);
+    EXPECT_EQ(horizontal->maximum(), 15);
+    EXPECT_EQ(vertical->maximum(), 20);
+
+    // A new picture size, scrolled or not, starts at its origin.
+    horizontal->setValue(3);
+    vertical->setValue(5);
+    ASSERT_EQ(picture->pos(), QPoint(-30, -50));
+    page.setPictureSize(panel() + QSize(40, 0));
+    EXPECT_EQ(picture->pos(), QPoint(0, 0));
+    EXPECT_EQ(horizontal->value(), 0);
+    EXPECT_EQ(horizontal->maximum(), 4);
+    EXPECT_EQ(vertical->value(), 0);
+    EXPECT_FALSE(vertical->isEnabled());
 }
 
 // ---- The column properties dialog --------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "printing/printer_provider.h"
 #include "viewer/report_sketch_geometry.h"
+#include "viewer/ui/scrolled_page.h"
 #include "viewer/ui/tcol_prop_form.h"
 
 #include <QComboBox>
@@ -19,7 +20,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int kScrollStep = 10; // sketch pixels a scroll-bar unit moves
 const QColor kPaper = Qt::white;
 
 } // namespace
@@ -43,19 +42,11 @@ TRepForm::TRepForm(TColPropForm *colPropForm, QWidget *parent) : QDialog(parent)
 }
 
 void TRepForm::buildWidgets() {
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAutoFillBackground(true);
-    Panel1->installEventFilter(this);
-    Image1 = new QLabel(Panel1);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image2 = new QLabel(Panel1);
+    m_page = new ScrolledPage(this);
+    // The label stays in the panel's corner however the sketch scrolls.
+    Image2 = new QLabel(m_page->panel());
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ScrollBar1 = new QScrollBar(Qt::Horizontal, this);
-    ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
-    ScrollBar2 = new QScrollBar(Qt::Vertical, this);
-    ScrollBar2->setObjectName(QStringLiteral("ScrollBar2"));
 
     GroupBox1 = new QGroupBox(this);
     TitleLabel = new QLabel(GroupBox1);
@@ -147,21 +138,14 @@ void TRepForm::buildWidgets() {
     side->addWidget(ViewBtn);
     side->addWidget(HelpBtn);
     side->addWidget(CloseBtn);
-    auto *sketch = new QGridLayout;
-    sketch->setSpacing(0);
-    sketch->addWidget(Panel1, 0, 0);
-    sketch->addWidget(ScrollBar2, 0, 1);
-    sketch->addWidget(ScrollBar1, 1, 0);
     auto *whole = new QHBoxLayout(this);
-    whole->addLayout(sketch, 1);
+    whole->addWidget(m_page, 1);
     whole->addWidget(sideColumn);
 
     connect(TitleEdit, &QLineEdit::textChanged, this, &TRepForm::TitleEditChange);
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TRepForm::ComboBox1Change);
     connect(ColPropBtn, &QPushButton::clicked, this, &TRepForm::ColPropBtnClick);
     connect(Landscape, &QRadioButton::toggled, this, &TRepForm::RadioGroup1Click);
-    connect(ScrollBar1, &QScrollBar::valueChanged, this, &TRepForm::ScrollBarScroll);
-    connect(ScrollBar2, &QScrollBar::valueChanged, this, &TRepForm::ScrollBarScroll);
     connect(ViewBtn, &QPushButton::clicked, this, &TRepForm::ViewBtnClick);
     connect(HelpBtn, &QPushButton::clicked, this, &TRepForm::HelpBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -289,26 +273,7 @@ void TRepForm::setPageSize() {
 void TRepForm::setImage() {
     m_sketch = QImage(std::max(m_pageWidth, 1), std::max(m_pageHeight, 1), QImage::Format_RGB32);
     m_sketch.fill(kPaper);
-    Image1->resize(m_sketch.size());
-    FormResize();
-}
-
-// The scroll ranges follow the panel; the sketch comes back to its origin.
-void TRepForm::FormResize() {
-    const auto range = [](QScrollBar *bar, int image, int panel) {
-        const QSignalBlocker block(bar);
-        bar->setMaximum(viewer::scrollMaximum(image, panel));
-        bar->setEnabled(image > panel);
-        bar->setValue(0);
-    };
-    range(ScrollBar1, m_pageWidth, Panel1->width());
-    range(ScrollBar2, m_pageHeight, Panel1->height());
-    Image1->move(0, 0);
-    Image2->move(0, 0);
-}
-
-void TRepForm::ScrollBarScroll() {
-    Image1->move(-ScrollBar1->value() * kScrollStep, -ScrollBar2->value() * kScrollStep);
+    m_page->setPictureSize(m_sketch.size());
 }
 
 void TRepForm::fillColumns() {
@@ -400,7 +365,7 @@ void TRepForm::DrawTbl() {
 }
 
 void TRepForm::showSketch() {
-    Image1->setPixmap(QPixmap::fromImage(m_sketch));
+    m_page->setPicture(QPixmap::fromImage(m_sketch));
 }
 
 void TRepForm::TitleEditChange() {
@@ -508,10 +473,6 @@ void TRepForm::done(int result) {
 }
 
 bool TRepForm::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == Panel1 && event->type() == QEvent::Resize) {
-        FormResize();
-        return false;
-    }
     if (ComboBox1 && watched == ComboBox1->lineEdit() && event->type() == QEvent::MouseButtonDblClick) {
         ComboBox1DblClick();
         return true;

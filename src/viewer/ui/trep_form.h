@@ -14,8 +14,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QScrollBar;
 class QToolButton;
+class ScrolledPage;
 class TColPropForm;
 
 // "Reports builder": the title, margins, orientation and columns of the table report, over a
@@ -59,7 +59,6 @@ private:
     void buildWidgets();
     void retranslate();
     void FormActivate();
-    void FormResize();
     void setPageSize();
     void setImage();
     void fillColumns();
@@ -72,7 +71,6 @@ private:
     void UpDownClick(Margin margin, int step);
     void EditChange(Margin margin);
     void EditExit(Margin margin);
-    void ScrollBarScroll();
     void ViewBtnClick();
     void HelpBtnClick();
     void drawLabel();
@@ -98,11 +96,8 @@ private:
     int m_lineHeight = 0;
     QImage m_sketch;
 
-    QWidget *Panel1 = nullptr;
-    QLabel *Image1 = nullptr;
-    QLabel *Image2 = nullptr;
-    QScrollBar *ScrollBar1 = nullptr; // horizontal
-    QScrollBar *ScrollBar2 = nullptr; // vertical
+    ScrolledPage *m_page = nullptr;
+    QLabel *Image2 = nullptr; // the label over the sketch's corner
     QGroupBox *GroupBox1 = nullptr;   // report components
     QLabel *TitleLabel = nullptr;
     QLineEdit *TitleEdit = nullptr;

@@ -6,6 +6,7 @@
 #include "viewer/lang_message.h"
 #include "viewer/report_page_painter.h"
 #include "viewer/ui/print_failure.h"
+#include "viewer/ui/scrolled_page.h"
 #include "viewer/ui/tprn_form.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,7 +23,6 @@
 #include <QPixmap>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,7 +30,6 @@
 namespace {
 
 const QString kJobTitle = QStringLiteral("Quillon");
-constexpr int kScrollStep = 10; // pixels per scroll-bar unit
 
 // The page buttons carry the record navigator's pictures.
 QToolButton* navigationButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon)
@@ -118,22 +116,7 @@ void TRepViewForm::buildWidgets()
     buttons->addWidget(CheckBox1);
     buttons->addStretch();
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAutoFillBackground(true);
-    Panel1->installEventFilter(this);
-    Image1 = new QLabel(Panel1);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ScrollBar1 = new QScrollBar(Qt::Horizontal, this);
-    ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
-    ScrollBar2 = new QScrollBar(Qt::Vertical, this);
-    ScrollBar2->setObjectName(QStringLiteral("ScrollBar2"));
-    auto* page = new QGridLayout;
-    page->setSpacing(0);
-    page->addWidget(Panel1, 0, 0);
-    page->addWidget(ScrollBar2, 0, 1);
-    page->addWidget(ScrollBar1, 1, 0);
+    m_page = new ScrolledPage(this);
 
     StatusBar1 = new QLabel(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -142,7 +125,7 @@ void TRepViewForm::buildWidgets()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 2);
     layout->addLayout(buttons);
-    layout->addLayout(page, 1);
+    layout->addWidget(m_page, 1);
     layout->addWidget(StatusBar1);
 
     connect(FirstBtn, &QToolButton::clicked, this, [this] { goToPage(1); });
@@ -155,8 +138,6 @@ void TRepViewForm::buildWidgets()
         if (!survivedDataset([&] { CheckBox1Click(checked); }))
             closeLater();
     });
-    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this](int value) { Image1->move(-value * kScrollStep, Image1->y()); });
-    connect(ScrollBar2, &QScrollBar::valueChanged, this, [this](int value) { Image1->move(Image1->x(), -value * kScrollStep); });
 }
 
 QString TRepViewForm::statusText() const
@@ -178,8 +159,7 @@ void TRepViewForm::FormActivate()
     const WaitCursor hourglass;
     FirstBtn->setEnabled(false);
     PrevBtn->setEnabled(false);
-    Image1->resize(m_sketch.pageWidth, m_sketch.pageHeight);
-    setScrollRanges();
+    m_page->setPictureSize(QSize(m_sketch.pageWidth, m_sketch.pageHeight));
     readPrinter();
     PrintBtn->setEnabled(hasPrinter());
     CheckBox1->setEnabled(hasPrinter());
@@ -410,27 +390,7 @@ void TRepViewForm::DrawBorders(bool show)
 
 void TRepViewForm::showPageImage()
 {
-    Image1->setPixmap(QPixmap::fromImage(m_pageImage));
-}
-
-void TRepViewForm::setScrollRanges()
-{
-    const int overWidth = Image1->width() - Panel1->width();
-    const int overHeight = Image1->height() - Panel1->height();
-    ScrollBar1->setEnabled(overWidth > 0);
-    ScrollBar1->setMaximum(overWidth > 0 ? overWidth / kScrollStep : 0);
-    ScrollBar2->setEnabled(overHeight > 0);
-    ScrollBar2->setMaximum(overHeight > 0 ? overHeight / kScrollStep : 0);
-    ScrollBar1->setValue(0);
-    ScrollBar2->setValue(0);
-    Image1->move(0, 0);
-}
-
-bool TRepViewForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Panel1 && event->type() == QEvent::Resize)
-        setScrollRanges();
-    return QDialog::eventFilter(watched, event);
+    m_page->setPicture(QPixmap::fromImage(m_pageImage));
 }
 
 void TRepViewForm::keyPressEvent(QKeyEvent* event)

@@ -15,8 +15,8 @@ class QLabel;
 class QPainter;
 class QPrinter;
 class QPushButton;
-class QScrollBar;
 class QToolButton;
+class ScrolledPage;
 class TPrnForm;
 
 namespace engine {
@@ -55,7 +55,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildWidgets();
@@ -74,7 +73,6 @@ private:
     bool printOwnDrawing(int first, int last, const QPrinterInfo& target);
     void PrintPage(QPainter& painter, int page, const QFont& printerFont, int printerLineHeight);
     void showPageImage();
-    void setScrollRanges();
     QStringList wrapped(const QString& text, int width) const;
 
     const viewer::TRprt& m_report;
@@ -96,9 +94,6 @@ private:
     QPushButton* PrintBtn = nullptr;
     QPushButton* CloseBtn = nullptr;
     QCheckBox* CheckBox1 = nullptr;
-    QWidget* Panel1 = nullptr;
-    QLabel* Image1 = nullptr;
-    QScrollBar* ScrollBar1 = nullptr;
-    QScrollBar* ScrollBar2 = nullptr;
+    ScrolledPage* m_page = nullptr;
     QLabel* StatusBar1 = nullptr;
 };

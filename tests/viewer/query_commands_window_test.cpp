@@ -39,6 +39,18 @@ namespace {
 const char* const kDataCommands[] = {"NFind", "NAgain", "NExport", "NDOSWin", "NPrintGrid", "NCopyGrid"};
 const char* const kDataButtons[] = {"ExportBtn", "ClipBtn", "PrintBtn"};
 
+// Answers the Find dialog: every field, from `scope`, for `text`.
+void findInAllFields(QWidget* modal, const QString& text, const char* scope = "EntireScope")
+{
+    auto* search = qobject_cast<TSearchForm*>(modal);
+    ASSERT_NE(search, nullptr);
+    search->findChild<QRadioButton*>("AllFields")->setChecked(true);
+    search->findChild<QRadioButton*>(scope)->setChecked(true);
+    auto* edit = search->findChild<QComboBox*>("ListCombo");
+    edit->setEditText(text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
 class QueryCommands : public ViewerWindowTest {
 protected:
     void SetUp() override
@@ -312,15 +324,7 @@ TEST_F(LiveQueries, FindSearchesAndOffersOnlyTheColumnsOfTheResult)
     }
 
     // Search Again goes on in the shown columns, in their order.
-    script.then([](QWidget* modal) {
-        auto* search = qobject_cast<TSearchForm*>(modal);
-        ASSERT_NE(search, nullptr);
-        search->findChild<QRadioButton*>("AllFields")->setChecked(true);
-        search->findChild<QRadioButton*>("EntireScope")->setChecked(true);
-        auto* text = search->findChild<QComboBox*>("ListCombo");
-        text->setEditText("a");
-        QTest::keyClick(text, Qt::Key_Return);
-    });
+    script.then([](QWidget* modal) { findInAllFields(modal, "a"); });
     run("NFind");
     const auto hit = [this] {
         auto* grid = form->findChild<QTableView*>("DBGrid2");
@@ -433,15 +437,7 @@ TEST_F(QueryCommands, ColumnsOfTheSameNameEachShowTheirOwnField)
     EXPECT_EQ(written.records[0][1].toByteArray(), "Lviv");
 
     const qsizetype told = messages.textos().size();
-    script.then([](QWidget* modal) {
-        auto* search = qobject_cast<TSearchForm*>(modal);
-        ASSERT_NE(search, nullptr);
-        search->findChild<QRadioButton*>("AllFields")->setChecked(true);
-        search->findChild<QRadioButton*>("EntireScope")->setChecked(true);
-        auto* text = search->findChild<QComboBox*>("ListCombo");
-        text->setEditText("Lviv");
-        QTest::keyClick(text, Qt::Key_Return);
-    });
+    script.then([](QWidget* modal) { findInAllFields(modal, "Lviv"); });
     run("NFind");
     EXPECT_TRUE(messages.textos().mid(told).isEmpty()) << messages.textos().join('|').toStdString();
     EXPECT_EQ(form->findChild<QTableView*>("DBGrid2")->currentIndex().column(), 1);
@@ -498,11 +494,7 @@ TEST_F(QueryCommands, ASearchFromABlobColumnGoesOnAfterItInTheRecord)
         for (int i = 0; i < fields->count(); ++i)
             offered << fields->itemText(i);
         EXPECT_EQ(offered, QStringList({"Name", "City"})) << "a picture is not offered";
-        search->findChild<QRadioButton*>("AllFields")->setChecked(true);
-        search->findChild<QRadioButton*>("FromCursor")->setChecked(true);
-        auto* text = search->findChild<QComboBox*>("ListCombo");
-        text->setEditText("Kyiv");
-        QTest::keyClick(text, Qt::Key_Return);
+        findInAllFields(modal, "Kyiv", "FromCursor");
     });
     run("NFind");
     EXPECT_TRUE(messages.textos().isEmpty()) << messages.textos().join('|').toStdString();

@@ -8,6 +8,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QHash>
 
 namespace {
 const QColor kTitleColour(240, 202, 166); // the grids' fixed colour (10930928)
@@ -54,28 +55,24 @@ void TableModel::resolveColumns()
             m_layout << GridColumn{f.name(), f.name(), 80, true, {}};
         }
     }
-    for (int column = 0; column < m_layout.size(); ++column)
-        m_fieldIndexes << (cursor->active() ? fieldOfColumn(*cursor, column) : -1);
+    QHash<QString, int> seen; // columns so far of each (folded) field name
+    for (const GridColumn& column : m_layout) {
+        const int earlier = seen[column.field.toCaseFolded()]++;
+        m_fieldIndexes << (cursor->active() ? fieldOfColumn(*cursor, column.field, earlier) : -1);
+    }
 }
 
 // A query result may repeat a name: the n-th column of a name shows the n-th field of that name
 // (the first one when the dataset has fewer, as columns repeating a field of a table do).
-int TableModel::fieldOfColumn(engine::Cursor& cursor, int column) const
+int TableModel::fieldOfColumn(engine::Cursor& cursor, const QString& name, int earlierColumns)
 {
-    const QString& name = m_layout[column].field;
-    int earlier = 0;
-    for (int c = 0; c < column; ++c)
-        earlier += m_layout[c].field.compare(name, Qt::CaseInsensitive) == 0 ? 1 : 0;
-    int first = -1;
-    for (int i = 0; i < cursor.fieldCount(); ++i) {
-        if (cursor.field(i).name().compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        if (first < 0)
-            first = i;
-        if (earlier-- == 0)
+    engine::Field* first = cursor.findField(name);
+    if (!first || earlierColumns == 0)
+        return first ? first->index() : -1;
+    for (int i = first->index() + 1; i < cursor.fieldCount(); ++i)
+        if (cursor.field(i).name().compare(name, Qt::CaseInsensitive) == 0 && --earlierColumns == 0)
             return i;
-    }
-    return first;
+    return first->index();
 }
 
 int TableModel::fieldIndexOfColumn(int column) const { return m_fieldIndexes.value(column, -1); }

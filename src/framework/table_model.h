@@ -86,7 +86,7 @@ private:
         QString unchecked;
     };
     void resolveColumns();
-    int fieldOfColumn(engine::Cursor& cursor, int column) const;
+    static int fieldOfColumn(engine::Cursor& cursor, const QString& name, int earlierColumns);
     const CheckColumn* checkColumn(int column) const;
     bool isTypedColumn(int column) const;
     // Writes a typed text into the row, which the dataset then edits (or goes on inserting).

@@ -287,8 +287,6 @@ public:
 
 private:
     void createViewers();
-    // The picture viewer, made with the memo viewer.
-    FieldViewerForm* createBlobForm();
     void buildViewerCommands();
     void retranslateViewers();
     // Memo View and Graphic View: enabled when the source of the page shown has such fields.

@@ -53,10 +53,9 @@ QStringList shownFieldNames(engine::Cursor* dataset, const TableModel* model, co
     if (!dataset || !dataset->active())
         return names;
     const QStringList types = viewer::datasetFieldTypes(*dataset);
-    for (int column = 0; column < model->columnCount(); ++column)
-        if (const int field = model->fieldIndexOfColumn(column);
-            field >= 0 && shown(dataset->field(field).kind(), types.value(field)))
-            names << dataset->field(field).name();
+    for (const TableModel::ShownField& column : model->shownFields())
+        if (shown(dataset->field(column.index).kind(), types.value(column.index)))
+            names << dataset->field(column.index).name();
     return names;
 }
 
@@ -70,16 +69,11 @@ FieldShown fieldsShownBy(const FieldViewerForm* viewer, const TMemoForm* memo)
 
 } // namespace
 
-FieldViewerForm* TForm1::createBlobForm()
-{
-    return new TBlobForm(this);
-}
-
 void TForm1::createViewers()
 {
     m_memoForm = new TMemoForm(this);
     m_memoForm->setAnsiCodePage(m_settings.ansiCodePage);
-    m_blobForm = createBlobForm();
+    m_blobForm = new TBlobForm(this);
     for (FieldViewerForm* viewer : viewers()) {
         viewer->setDataSources(&m_tableSource, &DataSource2);
         viewer->queriesPageActive = [this] { return PageControl1->currentWidget() == TabSheet4; };

@@ -8,6 +8,7 @@
 #include "core/message_service.h"
 #include "data/calc_rules.h"
 #include "data/modules.h"
+#include "framework/aviso_espera.h"
 #include "framework/iconos.h"
 #include "framework/key_conventions.h"
 #include "framework/qt_message_service.h"
@@ -42,6 +43,9 @@ int ejecutaPumbrel()
     installSpanishLanguage();
     keepWindowsInsideWorkArea();
     QApplication::setWindowIcon(iconoPropio(QStringLiteral("pumbrel")));
+    instalaAvisoEsperaEscritura([](const QString& lugar) {
+        return QStringLiteral("Otro puesto está grabando en %1. Esperando a que termine ...").arg(lugar);
+    });
     // PUMBREL_MENSAJES_CONSOLA sends the messages to the console instead of message boxes (runs
     // without anybody at the screen, such as the program's own tests).
     QtMessageService messages;

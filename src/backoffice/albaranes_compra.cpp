@@ -78,9 +78,17 @@ CifrasArticulo leeCifras(engine::Table& art)
     return c;
 }
 
-void escribeCifras(engine::Table& art, const CifrasArticulo& c)
+// The figures of the article `art` stands on, taken for writing first: inside the transaction
+// nobody else changes them until it ends, and what is read is what was last committed.
+CifrasArticulo tomaCifras(engine::Table& art)
 {
     art.edit();
+    return leeCifras(art);
+}
+
+// Writes the figures into the article taken with tomaCifras.
+void escribeCifras(engine::Table& art, const CifrasArticulo& c)
+{
     art.field(QStringLiteral("Stock")).setValue(c.stock);
     art.field(QStringLiteral("Pedipr")).setValue(c.pedipr);
     art.field(QStringLiteral("Upcoste")).setValue(c.upcoste);
@@ -170,6 +178,22 @@ public:
     {
         if (!cabeceras.findKey({clave.proveedor, clave.albaran}))
             throw engine::DbError(engine::ErrorCode::General, QStringLiteral("El albarán ya no existe"));
+        return leeNota();
+    }
+
+    // The note taken for writing before anything of it is read: the changes of one note's lines,
+    // on any desktop, take turns. The header stays in edit for escribeBases.
+    Nota tomaNota(const ClaveAlbaranCompra& clave)
+    {
+        if (!cabeceras.findKey({clave.proveedor, clave.albaran}))
+            throw engine::DbError(engine::ErrorCode::General, QStringLiteral("El albarán ya no existe"));
+        cabeceras.edit();
+        lineas.refresh(); // what another desktop wrote before the note was taken
+        return leeNota();
+    }
+
+    Nota leeNota()
+    {
         Nota n;
         n.fecha = cabeceras.field(QStringLiteral("Fecha")).asDate();
         n.mueveStock = texto(cabeceras, "Stock") == QLatin1String("S");
@@ -182,11 +206,9 @@ public:
         return n;
     }
 
-    void escribeBases(const ClaveAlbaranCompra& clave, const Nota& nota)
+    // Into the header taken with tomaNota.
+    void escribeBases(const Nota& nota)
     {
-        if (!cabeceras.findKey({clave.proveedor, clave.albaran}))
-            throw engine::DbError(engine::ErrorCode::General, QStringLiteral("El albarán ya no existe"));
-        cabeceras.edit();
         for (int i = 0; i < 3; ++i)
             cabeceras.field(QStringLiteral("Base%1").arg(i + 1)).setValue(nota.bases[i]);
         cabeceras.post();
@@ -231,10 +253,12 @@ public:
     void anotaPrecioProveedor(double proveedor, const Nota& nota, const LineaCompra& l)
     {
         if (precioDe(l.ref, proveedor)) {
-            const QDate ultima = precios.field(QStringLiteral("Ultcompra")).asDate();
-            if (ultima.isValid() && (!nota.fecha.isValid() || ultima > nota.fecha))
-                return;
             precios.edit();
+            const QDate ultima = precios.field(QStringLiteral("Ultcompra")).asDate();
+            if (ultima.isValid() && (!nota.fecha.isValid() || ultima > nota.fecha)) {
+                precios.cancel();
+                return;
+            }
         } else {
             precios.append();
             precios.field(QStringLiteral("Ref")).setValue(l.ref);
@@ -381,7 +405,7 @@ double AlbaranesCompra::grabaLinea(const ClaveAlbaranCompra& clave, const LineaC
     const LineaCompra linea = normalizada(tecleada);
     engine::TransactionGuard transaccion(m_curso);
     Tablas t(m_curso, clave);
-    Nota nota = t.nota(clave);
+    Nota nota = t.tomaNota(clave);
     const std::optional<LineaGuardada> guardada = guardadaDe(t, linea);
     const double numlin = guardada ? linea.numlin : t.siguienteNumero();
 
@@ -389,13 +413,13 @@ double AlbaranesCompra::grabaLinea(const ClaveAlbaranCompra& clave, const LineaC
     if (mueveArticulo(anteriorDe(guardada), linea)) {
         const bool mismoArticulo = guardada && guardada->linea.ref == linea.ref;
         if (guardada && !mismoArticulo && t.articulo(guardada->linea.ref)) {
-            CifrasArticulo c = leeCifras(t.articulos);
+            CifrasArticulo c = tomaCifras(t.articulos);
             quitaLinea(c, nota, *guardada);
             escribeCifras(t.articulos, c);
         }
         stockMedio.reset();
         if (t.articulo(linea.ref)) {
-            CifrasArticulo c = leeCifras(t.articulos);
+            CifrasArticulo c = tomaCifras(t.articulos);
             if (mismoArticulo)
                 quitaLinea(c, nota, *guardada);
             if (pventa)
@@ -419,7 +443,7 @@ double AlbaranesCompra::grabaLinea(const ClaveAlbaranCompra& clave, const LineaC
         t.lineas.field(QStringLiteral("Numlin")).setValue(numlin);
     }
     t.escribeLinea(linea, stockMedio);
-    t.escribeBases(clave, nota);
+    t.escribeBases(nota);
     transaccion.commit();
     return numlin;
 }
@@ -428,18 +452,18 @@ void AlbaranesCompra::borraLinea(const ClaveAlbaranCompra& clave, double numlin)
 {
     engine::TransactionGuard transaccion(m_curso);
     Tablas t(m_curso, clave);
-    Nota nota = t.nota(clave);
+    Nota nota = t.tomaNota(clave);
     if (!t.vaALinea(numlin))
         return;
     const LineaGuardada guardada = t.lineaActual();
     if (t.articulo(guardada.linea.ref)) {
-        CifrasArticulo c = leeCifras(t.articulos);
+        CifrasArticulo c = tomaCifras(t.articulos);
         quitaLinea(c, nota, guardada);
         escribeCifras(t.articulos, c);
     }
     sumaBase(nota, guardada.linea, -1);
     t.lineas.deleteRecord();
-    t.escribeBases(clave, nota);
+    t.escribeBases(nota);
     transaccion.commit();
 }
 
@@ -447,32 +471,28 @@ AlbaranesCompra::Resultado AlbaranesCompra::borraAlbaran(const ClaveAlbaranCompr
 {
     engine::TransactionGuard transaccion(m_curso);
     Tablas t(m_curso, clave);
-    const Nota nota = t.nota(clave);
+    const Nota nota = t.tomaNota(clave);
     if (!nota.factura.isEmpty())
         return {false, QStringLiteral("Albaran ya está facturado")};
     const std::vector<LineaGuardada> lineas = t.lineasDeLaNota();
 
-    // Each article's figures with its lines taken out, written once. The last line first: an
-    // average is given back exactly when the entries after it are out already.
-    std::map<QString, CifrasArticulo> cifras;
-    for (auto g = lineas.rbegin(); g != lineas.rend(); ++g) {
-        auto it = cifras.find(g->linea.ref);
-        if (it == cifras.end()) {
-            if (!t.articulo(g->linea.ref))
-                continue;
-            it = cifras.emplace(g->linea.ref, leeCifras(t.articulos)).first;
-        }
-        quitaLinea(it->second, nota, *g);
-    }
-    for (const auto& [ref, c] : cifras) {
-        t.articulo(ref);
+    // Each article's figures with its lines taken out, written once, the articles in the order of
+    // their references. The last line first: an average is given back exactly when the entries
+    // after it are out already.
+    std::map<QString, std::vector<const LineaGuardada*>> porArticulo;
+    for (auto g = lineas.rbegin(); g != lineas.rend(); ++g)
+        porArticulo[g->linea.ref].push_back(&*g);
+    for (const auto& [ref, suyas] : porArticulo) {
+        if (!t.articulo(ref))
+            continue;
+        CifrasArticulo c = tomaCifras(t.articulos);
+        for (const LineaGuardada* g : suyas)
+            quitaLinea(c, nota, *g);
         escribeCifras(t.articulos, c);
     }
 
     t.lineas.deleteAll();
-    if (!t.cabeceras.findKey({clave.proveedor, clave.albaran}))
-        throw engine::DbError(engine::ErrorCode::General, QStringLiteral("El albarán ya no existe"));
-    t.cabeceras.deleteRecord();
+    t.cabeceras.deleteRecord(); // still on the note taken first
     transaccion.commit();
     return {true, {}};
 }

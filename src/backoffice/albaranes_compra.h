@@ -47,9 +47,11 @@ struct CambioPvp {
 // units on order, last and average cost, sale price on request), to the supplier's price row in
 // artprov and to the note's bases, and the deletion of a whole note.
 //
-// Each save or deletion is one transaction over the articles, artprov, the lines and the header;
-// what it reads (the note, the stored line, the note's lines) is read before any row is changed.
-// A failure leaves every table as it was and its DbError goes on to the caller.
+// Each save or deletion is one transaction over the articles, artprov, the lines and the header.
+// It takes the note's header for writing before it reads anything of the note, and each article
+// and supplier's price row before it reads their figures, so that two desktops saving lines at
+// once take turns and neither writes over what the other wrote. A failure leaves every table as
+// it was and its DbError goes on to the caller.
 //
 // Stock and average cost are running figures on the article, moved by each line's own values:
 // saving a line that was saved before first takes its old values out (stock, units on order, and

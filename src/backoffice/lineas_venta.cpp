@@ -6,6 +6,8 @@
 #include "engine/errors.h"
 #include "engine/table.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kArticulos = QStringLiteral("ARTICULO.DB");
@@ -100,7 +102,9 @@ LineasVenta::LineasVenta(engine::Database& curso, DocumentoVenta clase) : m_curs
 namespace {
 
 // The tables a transaction works on: the document's header and lines, read within their key from
-// the start (a large lines table is never read whole), and each article on its key alone.
+// the start (a large lines table is never read whole), and each article on its key alone. The
+// header is taken for writing before anything of the document is read: the changes of one
+// document's lines, on any desktop, take turns.
 struct Tablas {
     engine::Table cabecera, lineas, articulos;
     Tablas(engine::Database& curso, const LineasVenta& documento, const QString& serie, double numero)
@@ -109,19 +113,31 @@ struct Tablas {
     {
         if (!cabecera.rangeToKey({serie, numero}))
             falla(QStringLiteral("El documento %1 %2 no existe").arg(serie).arg(numero));
+        cabecera.edit();
         lineas.setIndexName(QStringLiteral("ialbaran"));
         lineas.rangeToKey({serie, numero});
     }
     bool vaALinea(double numlin) { return lineas.locate(QStringLiteral("Numlin"), numlin); }
+    // 1 + the highest line number of the document, 1 for the first line.
+    double siguienteNumero()
+    {
+        double mayor = 0;
+        for (const QVariant& n : lineas.columnValues(lineas.field(QStringLiteral("Numlin")).index()))
+            mayor = std::max(mayor, n.toDouble());
+        return mayor + 1;
+    }
 };
 
 } // namespace
 
-void LineasVenta::grabaLinea(const QString& serie, double numero, const std::optional<LineaVenta>& anterior,
-                             const LineaVenta& linea)
+double LineasVenta::grabaLinea(const QString& serie, double numero, const std::optional<LineaVenta>& anterior,
+                               const LineaVenta& tecleada)
 {
     engine::TransactionGuard transaccion(m_curso);
     Tablas t(m_curso, *this, serie, numero);
+    LineaVenta linea = tecleada;
+    if (!anterior)
+        linea.numlin = t.siguienteNumero();
     // The line as stored, whatever copy of it the caller kept: its stock and amount go back.
     std::optional<LineaVenta> guardada;
     if (anterior) {
@@ -134,7 +150,6 @@ void LineasVenta::grabaLinea(const QString& serie, double numero, const std::opt
         sumaStock(t.articulos, antes.ref, antes.cantidad);
         sumaStock(t.articulos, linea.ref, -linea.cantidad);
     }
-    t.cabecera.edit();
     if (guardada)
         sumaBase(t.cabecera, antes.iva, -importeDe(antes));
     if (!sumaBase(t.cabecera, linea.iva, importeDe(linea)))
@@ -158,6 +173,7 @@ void LineasVenta::grabaLinea(const QString& serie, double numero, const std::opt
     t.lineas.post();
     t.cabecera.post();
     transaccion.commit();
+    return linea.numlin;
 }
 
 void LineasVenta::borraLinea(const QString& serie, double numero, double numlin)
@@ -168,7 +184,6 @@ void LineasVenta::borraLinea(const QString& serie, double numero, double numlin)
         falla(QStringLiteral("La línea %1 no existe").arg(numlin));
     const LineaVenta linea = lineaActual(t.lineas);
     sumaStock(t.articulos, linea.ref, linea.cantidad);
-    t.cabecera.edit();
     sumaBase(t.cabecera, linea.iva, -importeDe(linea));
     t.lineas.deleteRecord();
     t.cabecera.post();

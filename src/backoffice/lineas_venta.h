@@ -43,14 +43,15 @@ class LineasVenta {
 public:
     LineasVenta(engine::Database& curso, DocumentoVenta clase);
 
-    // Writes `linea` (new when `anterior` is empty, else in place of the stored line of the Numlin
-    // of `anterior`; only its Numlin is read, the rest is taken from the stored row). When the
+    // Writes `linea` (new when `anterior` is empty, numbered 1 + the document's highest line number
+    // whatever Numlin it brings; else in place of the stored line of the Numlin of `anterior`; only
+    // its Numlin is read, the rest is taken from the stored row). Returns the line's number. When the
     // article or the quantity changed, the old quantity goes back to the old article's stock and
     // the new one comes out of the new article's. The old amount
     // leaves the base of its rate, the new one enters the base of its own. A rate that is none of
     // the document's: "Tipo de IVA no válido", nothing written.
-    void grabaLinea(const QString& serie, double numero, const std::optional<LineaVenta>& anterior,
-                    const LineaVenta& linea);
+    double grabaLinea(const QString& serie, double numero, const std::optional<LineaVenta>& anterior,
+                      const LineaVenta& linea);
 
     // Deletes one line: its quantity back to stock, its amount out of its base.
     void borraLinea(const QString& serie, double numero, double numlin);

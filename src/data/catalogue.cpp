@@ -43,7 +43,8 @@ TableSpec& TableSpec::key(const QStringList& fields)
 
 TableSpec& TableSpec::index(const QString& name, const QStringList& fields, IndexOptions options)
 {
-    m_entry.def.indexes << engine::IndexDef{name, fields, options.unique, options.descending, options.caseInsensitive};
+    m_entry.def.indexes << engine::IndexDef{name,           fields, options.unique, options.descending,
+                                            options.caseInsensitive, options.numbersRepeats};
     return *this;
 }
 

@@ -25,6 +25,7 @@ struct IndexOptions {
     bool unique = false;
     bool descending = false;
     bool caseInsensitive = true;
+    bool numbersRepeats = false; // see engine::IndexDef
 };
 
 // Builds a catalogue entry field by field, in the table's field order:

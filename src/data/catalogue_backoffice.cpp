@@ -208,6 +208,10 @@ CatalogueEntry cabalb()
     return table.build();
 }
 
+// A line's number is 1 + the highest of its document, never given twice in one document; lines
+// that repeated one before the rule are numbered after the last when the index is made.
+const IndexOptions kNumeroDeLinea{.unique = true, .caseInsensitive = false, .numbersRepeats = true};
+
 // Lines of a student delivery note or of a direct invoice: the same fields in both.
 CatalogueEntry saleLines(const QString& fileName)
 {
@@ -226,6 +230,7 @@ CatalogueEntry saleLines(const QString& fileName)
         .alpha("Nserie", 1)
         .alpha("Modif", 1)
         .index("ialbaran", {"Serie", "Albaran"})
+        .index("ilinea", {"Serie", "Albaran", "Numlin"}, kNumeroDeLinea)
         .build();
 }
 
@@ -262,6 +267,7 @@ CatalogueEntry lincom()
         // an edit or a deletion takes the line's part out again; empty when it averaged none.
         .number("Stockmedio")
         .index("ialbaran", {"Proveedor", "Albaran"})
+        .index("ilinea", {"Proveedor", "Albaran", "Numlin"}, kNumeroDeLinea)
         .build();
 }
 

@@ -113,3 +113,5 @@ int aleatorio(int a, int b) {
     const auto [lowest, highest] = std::minmax(a, b);
     return int(QRandomGenerator::global()->bounded(qint64(lowest), qint64(highest) + 1));
 }
+
+QString importeEnTexto(double x) { return QLocale(QLocale::Spanish, QLocale::Spain).toString(redondea(x, 2), 'f', 2); }

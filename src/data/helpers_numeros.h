@@ -12,6 +12,9 @@ double redondea(double x, int n);
 // about 10^13 on, 500000000000000.2 is held as ...0.1875). Infinity and NaN as QString::number.
 QString redondeaTexto(double x, int n);
 
+// An amount in euros as the office reads it in a message: "1.234,50".
+QString importeEnTexto(double x);
+
 // A number typed by a person: a decimal comma (or point), an optional sign, no thousands separators,
 // blanks around it allowed ("12,555", "-3", " 20 "). Empty for an empty text, for anything else and
 // for infinities.

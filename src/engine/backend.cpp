@@ -1,5 +1,7 @@
 #include "engine/backend.h"
 
+#include "engine/database.h"
+
 #include "engine/postgres_backend.h"
 #include "engine/row_statement.h"
 #include "engine/sqlite_backend.h"
@@ -41,6 +43,12 @@ QString aliasParam(const QStringList& params, const QString& key)
 }
 
 QString Backend::columnName(const QString& field) const { return quoteName(field); }
+
+void Backend::beginTransaction(Database& db) const
+{
+    if (!db.connection().transaction())
+        throw DbError(translate(db.connection().lastError(), QStringLiteral("BEGIN")));
+}
 
 QString Backend::numberAsText(const QString& column) const
 {

@@ -65,6 +65,9 @@ public:
     // "SELECT ... FROM %1 WHERE <row id> = ? FOR UPDATE" where rows can be locked until the end
     // of the transaction; "" where the database serialises write transactions itself.
     virtual QString rowLockSql() const { return {}; }
+    // Added to a SELECT of one row of the system tables so that it holds that row until the end
+    // of the transaction, "" where the database serialises write transactions itself.
+    virtual QString forUpdate() const { return {}; }
     // Whether the primary key is made as a unique index (where a key constraint takes neither
     // collations nor nulls) rather than declared in CREATE TABLE.
     virtual bool primaryKeyAsIndex() const { return false; }
@@ -143,9 +146,11 @@ public:
 
     // A query giving the names of the tables the database holds, system tables included.
     virtual QString tablesSql() const = 0;
-    // The statement that begins a transaction holding the database's write lock from the start,
-    // or "" where a plain transaction and lockSchema() do it.
-    virtual QString beginLockedSql() const { return {}; }
+    // Begins the outermost transaction of `db`. Where the database takes its write lock only when
+    // a transaction first writes, and a transaction that read first may then be refused it
+    // (SQLite), the lock is taken here: the start waits for another connection's write transaction
+    // to end, up to the busy timeout, telling the wait (write_wait.h), and only then fails.
+    virtual void beginTransaction(Database& db) const;
     // The statement that begins a transaction at `level`, or "" where the database has one level
     // only and a plain transaction is it.
     virtual QString beginSql(TransactionIsolation level) const
@@ -154,7 +159,7 @@ public:
         return {};
     }
     // Inside a transaction: holds the database's own lock until the transaction ends, so that
-    // connections changing the schema take turns. Nothing where beginLockedSql() does it.
+    // connections changing the schema take turns. Nothing where beginTransaction() does it.
     virtual void lockSchema(Database& db) const { Q_UNUSED(db); }
     // Inside that transaction, before the tables are changed: holds them all at once, or fails at
     // once (10241) when another connection's transaction is using one, so that a schema change

@@ -79,6 +79,7 @@ Database::Database(const QString& alias, const QStringList& aliasParams, const S
     m_backend = backendOf(aliasParams);
     m_highestSql = QStringLiteral("SELECT %1 FROM %2 WHERE tabla = ? AND campo = ?")
                        .arg(m_backend->highestValueColumn(), quoteName(kHighest));
+    m_highestForInsertSql = m_highestSql + m_backend->forUpdate();
     m_sequenceSql =
         QStringLiteral("SELECT %1 FROM %2 WHERE tabla = ?").arg(m_backend->changeSequenceColumn(), quoteName(kChanges));
     m_connectionName = nextConnectionName();
@@ -251,14 +252,7 @@ void Database::ensureSystemTables()
 
 void Database::changeSchema(const std::function<void()>& change)
 {
-    const QString begin = m_backend->beginLockedSql();
-    if (m_transactionDepth == 0 && !begin.isEmpty()) {
-        // Qt's driver keeps no transaction state of its own: commit() and rollback() end this one.
-        run(begin).finish();
-        ++m_transactionDepth;
-    } else {
-        startTransaction();
-    }
+    startTransaction();
     try {
         m_backend->lockSchema(*this);
         change();
@@ -504,9 +498,13 @@ void Database::upgradeTable(const TableDef& existing, const TableDef& wanted)
                 .arg(sqlTable(existing.name), m_backend->columnName(f.name), m_backend->columnType(f)));
         merged.fields << f;
     }
-    for (const auto& index : wanted.indexes)
-        if (!merged.findIndex(index.name))
-            merged.indexes << index;
+    for (const auto& index : wanted.indexes) {
+        if (merged.findIndex(index.name))
+            continue;
+        if (index.unique && index.numbersRepeats)
+            numberRepeatedKeys(merged, index);
+        merged.indexes << index;
+    }
     if (!toText.isEmpty())
         convertToText(existing, merged, toText);
     createIndexes(merged);
@@ -575,6 +573,17 @@ double Database::highestKeyEver(const TableDef& def, int field) const
     return m.next() && !m.value(0).isNull() ? m.value(0).toDouble() : 0;
 }
 
+double Database::nextKeyForInsert(const TableDef& def, int field)
+{
+    if (!inTransaction() || !isTracked(def, field))
+        return highestKeyEver(def, field) + 1;
+    RowStatement& q = keptStatement(m_highestForInsertSql);
+    q.bind(0, FieldKind::Alpha, tableKey(def.name));
+    q.bind(1, FieldKind::Alpha, def.fields[field].name.toLower());
+    const RowStatement::Reading reading(q);
+    return (q.next() ? q.valueAt(0, FieldKind::Number).toDouble() : 0) + 1;
+}
+
 qint64 Database::changeSequence(const QString& table) const
 {
     RowStatement& q = const_cast<Database*>(this)->keptStatement(m_sequenceSql);
@@ -590,12 +599,31 @@ void Database::lockRowForWrite(const QString& table, RowId row)
         runCached(sql.arg(sqlTable(table)), {row}).finish();
 }
 
+void Database::holdRecordLock(const QString& table, RowId row)
+{
+    m_locks->acquire(table, row);
+    m_heldLocks.append({table, row});
+}
+
+void Database::releaseHeldLocks()
+{
+    // Released before the commit: a transaction of another desktop waiting for these rows starts
+    // only once the commit is done, and then finds them free.
+    const auto held = std::exchange(m_heldLocks, {});
+    for (const auto& [table, row] : held) {
+        try {
+            m_locks->release(table, row);
+        } catch (const DbError&) {
+            // A lock that cannot be let go now goes with the session.
+        }
+    }
+}
+
 void Database::startTransaction()
 {
     if (m_transactionDepth == 0) {
         ++m_transactionSerial;
-        if (!m_db.transaction())
-            throw DbError(m_backend->translate(m_db.lastError(), QStringLiteral("BEGIN")));
+        m_backend->beginTransaction(*this);
     } else {
         runCached(QStringLiteral("SAVEPOINT nivel%1").arg(m_transactionDepth)).finish();
     }
@@ -620,6 +648,7 @@ void Database::commit()
     if (m_transactionDepth == 0)
         throw DbError(ErrorCode::General, QStringLiteral("No hay ninguna transacción activa"));
     if (m_transactionDepth == 1) {
+        releaseHeldLocks();
         if (!m_db.commit())
             throw DbError(m_backend->translate(m_db.lastError(), QStringLiteral("COMMIT")));
     } else {
@@ -635,7 +664,9 @@ void Database::rollback()
     --m_transactionDepth;
     ++m_rewinds;
     if (m_transactionDepth == 0) {
-        if (!m_db.rollback())
+        const bool rolledBack = m_db.rollback();
+        releaseHeldLocks();
+        if (!rolledBack)
             throw DbError(m_backend->translate(m_db.lastError(), QStringLiteral("ROLLBACK")));
     } else {
         runCached(QStringLiteral("ROLLBACK TO SAVEPOINT nivel%1").arg(m_transactionDepth)).finish();

@@ -85,6 +85,10 @@ public:
     double highestKeyEver(const QString& table, const QString& field) const;
     // The same for a field of a table whose definition the caller holds: nothing looked up by name.
     double highestKeyEver(const TableDef& def, int field) const;
+    // The number an insert gives a tracked field (an autoincrement): highestKeyEver + 1, read so
+    // that inside a transaction no other connection gives the same number until it ends (on a
+    // server the highest value's row is held; SQLite's write transactions take turns).
+    double nextKeyForInsert(const TableDef& def, int field);
     // The change sequence number of a table: raised by every insert, update and delete.
     qint64 changeSequence(const QString& table) const;
     // Moves whenever rows may have gone back to an earlier state while change sequence numbers
@@ -94,9 +98,13 @@ public:
     quint64 transactionSerial() const { return m_transactionSerial; }
 
     // Inside a transaction: holds the row against other connections' writes and row locks until
-    // the transaction ends, so that a counter read after it is the last one committed. Nothing on
-    // SQLite, whose write transactions already take turns.
+    // the transaction ends, so that a counter read after it is the last one committed. Waits while
+    // another connection's transaction holds it. Nothing on SQLite, whose write transactions take
+    // turns from their start.
     void lockRowForWrite(const QString& table, RowId row);
+    // Inside a transaction: takes this session's record lock of the row until the transaction
+    // ends, released as it commits or rolls back. DbError 10241 when another session holds it.
+    void holdRecordLock(const QString& table, RowId row);
 
     // Transactions. Nested starts become savepoints.
     void startTransaction();
@@ -174,6 +182,9 @@ private:
     void requireKeyValues(const TableDef& def, const QStringList& fields);
     void upgradeTable(const TableDef& existing, const TableDef& wanted);
     QString indexSqlName(const TableDef& def, const IndexDef& index) const;
+    // Inside the transaction that makes a numbering index (IndexDef::numbersRepeats) on a table
+    // that has rows: the rows that repeat its key get the next numbers of their groups.
+    void numberRepeatedKeys(const TableDef& def, const IndexDef& index);
     QString indexColumns(const TableDef& def, const QStringList& fields, bool caseless, bool descending) const;
     QString sqlTable(const QString& name) const { return quoteName(tableKey(name)); }
     void invalidateCursors();
@@ -189,7 +200,11 @@ private:
     QSqlDatabase m_db;
     mutable QHash<QString, TableDef> m_definitions; // by tableKey
     mutable bool m_definitionsLoaded = false;
+    // Before the outermost commit, after the outermost rollback: the record locks held to its end.
+    void releaseHeldLocks();
+
     int m_transactionDepth = 0;
+    QVector<std::pair<QString, RowId>> m_heldLocks;
     quint64 m_rewinds = 0;
     quint64 m_transactionSerial = 0;
     std::unique_ptr<RecordLocks> m_locks;
@@ -200,6 +215,7 @@ private:
     QHash<QString, QSqlQuery> m_statements;
     QHash<QString, std::shared_ptr<RowStatement>> m_keptStatements;
     QString m_highestSql;  // one tracked field's highest value
+    QString m_highestForInsertSql; // the same, held to the transaction's end
     QString m_sequenceSql; // one table's change sequence number
     quint64 m_schemaChanges = 0;
     std::function<void()> m_changeListener;

@@ -22,6 +22,7 @@ enum class ErrorCode : int {
     EmptyTable = 0x2204,
     TransactionActive = 0x2E04,
     CodePage = 0x2E05, // a character the file's code page cannot hold
+    ConnectionLost = 0x2E06, // the connection to the database server is gone: nothing more can be done on it
 };
 
 // A failure as a value: a stack of codes (the first is the one callers test), the message, the

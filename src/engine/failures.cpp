@@ -58,7 +58,7 @@ QString failureText(Failure failure, const QString& place)
 Error failureError(Failure failure, const QString& place, const QString& databaseText, const QString& sql)
 {
     Error e;
-    e.codes = {static_cast<int>(ErrorCode::General)};
+    e.codes = {static_cast<int>(failure == Failure::ConnectionLost ? ErrorCode::ConnectionLost : ErrorCode::General)};
     e.sql = sql;
     if (failure == Failure::Other) {
         e.message = databaseText;

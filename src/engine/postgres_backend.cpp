@@ -355,6 +355,9 @@ void PostgresBackend::connect(QSqlDatabase& db, const QStringList& aliasParams) 
                             db.lastError().text().trimmed()});
 
     exec(db, *this, QStringLiteral("SET client_min_messages = warning"));
+    // A write waiting for another desktop's transaction gives up in the end, as SQLite's busy
+    // timeout does, rather than leave the desktop hanging on a transaction that never ends.
+    exec(db, *this, QStringLiteral("SET lock_timeout = '%1s'").arg(kLockTimeoutSeconds));
 }
 
 void PostgresBackend::open(QSqlDatabase& db, const QStringList& aliasParams) const
@@ -485,7 +488,8 @@ Error PostgresBackend::translate(const QSqlError& error, const QString& sql) con
         e.detail = error.databaseText().trimmed();
         return e;
     }
-    if (state == QLatin1String("55P03")) {
+    // A lock not available: refused at once where asked so (NOWAIT), else waited for in vain.
+    if (state == QLatin1String("55P03") && sql.contains(QLatin1String("NOWAIT"), Qt::CaseInsensitive)) {
         e.codes = {static_cast<int>(ErrorCode::RecordLocked)};
         e.message = QStringLiteral("Registro bloqueado por otro usuario");
         return e;
@@ -510,10 +514,12 @@ Failure PostgresBackend::failureOf(const QString& sqlState)
         {QStringLiteral("57P03"), Failure::ServerUnavailable}, {QStringLiteral("53300"), Failure::ServerUnavailable},
         {QStringLiteral("58030"), Failure::InputOutput},       {QStringLiteral("XX001"), Failure::Damaged},
         {QStringLiteral("XX002"), Failure::Damaged},           {QStringLiteral("3D000"), Failure::CannotOpen},
-        {QStringLiteral("3F000"), Failure::CannotOpen},
+        {QStringLiteral("3F000"), Failure::CannotOpen},       {QStringLiteral("55P03"), Failure::Busy},
     };
-    if (sqlState.startsWith(QLatin1String("08")))
-        return Failure::ConnectionLost; // every connection exception
+    // Every connection exception; and libpq's own failures, which carry no state: the server
+    // closed the connection, or there is none any more.
+    if (sqlState.startsWith(QLatin1String("08")) || sqlState.isEmpty())
+        return Failure::ConnectionLost;
     return byState.value(sqlState, Failure::Other);
 }
 

@@ -29,6 +29,8 @@ namespace engine {
 class PostgresBackend : public Backend {
 public:
     static inline const QString kDriverName = QStringLiteral("POSTGRES");
+    // How long a statement waits for a row or lock another desktop's transaction holds.
+    static constexpr int kLockTimeoutSeconds = 30;
 
     QString driverName() const override { return kDriverName; }
     QString qtDriver() const override { return QStringLiteral("QPSQL"); }
@@ -46,6 +48,7 @@ public:
     QString numberAsText(const QString& column) const override;
     QString likeOperator() const override { return QStringLiteral("ILIKE"); }
     QString rowLockSql() const override { return QStringLiteral("SELECT 1 FROM %1 WHERE _fila = ? FOR UPDATE"); }
+    QString forUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
     Error translate(const QSqlError& error, const QString& sql) const override;
     void runReadOnly(Database& db, const std::function<void()>& read) const override;
     void createTriggers(Database& db, const TableDef& def, const QStringList& trackedFields) const override;

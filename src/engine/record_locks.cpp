@@ -76,22 +76,39 @@ RecordLocks::RecordLocks(const QString& folder, const SessionIdentity& identity)
     m_db.setDatabaseName(QDir(folder).filePath(fileName()));
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     const QString cannotOpen = QStringLiteral("No se pueden abrir los bloqueos: %1");
-    if (!m_db.open())
-        failLocks(m_db.lastError(), m_db.databaseName(), cannotOpen);
+    // Reading the data needs no lock: a file that cannot be written now (a full disk, a medium
+    // that only reads) leaves the session without locks, and only taking one tells why.
+    const auto writeFailed = [&](const QSqlError& error) {
+        const Failure failure = sqliteFailure(error);
+        if (failure != Failure::DiskFull && failure != Failure::ReadOnly && failure != Failure::CannotOpen &&
+            failure != Failure::InputOutput)
+            failLocks(error, m_db.databaseName(), cannotOpen);
+        m_cannotLock = failureError(failure, fileLocation(m_db.databaseName()),
+                                    error.databaseText().isEmpty() ? error.text() : error.databaseText());
+    };
+    if (!m_db.open()) {
+        writeFailed(m_db.lastError());
+        return;
+    }
     QSqlQuery q(m_db);
     q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     // Locks are passing state: after a crash the stale ones are removed anyway, so no sync.
     q.exec(QStringLiteral("PRAGMA synchronous=OFF"));
     if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS sesiones (sesion TEXT PRIMARY KEY, usuario TEXT, "
-                               "maquina TEXT, proceso INTEGER, latido TEXT, inicio TEXT, arranque TEXT)")))
-        failLocks(q.lastError(), m_db.databaseName(), cannotOpen);
+                               "maquina TEXT, proceso INTEGER, latido TEXT, inicio TEXT, arranque TEXT)"))) {
+        writeFailed(q.lastError());
+        return;
+    }
     // A file of an earlier version lacks the columns that tell runs of a process number apart;
     // when two desktops add them at once, the second one's attempt fails harmlessly.
     for (const char* column : {"inicio", "arranque"})
         q.exec(QStringLiteral("ALTER TABLE sesiones ADD COLUMN %1 TEXT").arg(QLatin1String(column)));
     if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS bloqueos (tabla TEXT, fila INTEGER, sesion TEXT, "
-                               "PRIMARY KEY (tabla, fila))")) ||
-        !q.prepare(QStringLiteral("INSERT OR REPLACE INTO sesiones (sesion, usuario, maquina, proceso, latido, inicio, "
+                               "PRIMARY KEY (tabla, fila))"))) {
+        writeFailed(q.lastError());
+        return;
+    }
+    if (!q.prepare(QStringLiteral("INSERT OR REPLACE INTO sesiones (sesion, usuario, maquina, proceso, latido, inicio, "
                                   "arranque) VALUES (?, ?, ?, ?, ?, ?, ?)")))
         failLocks(q.lastError(), m_db.databaseName(), cannotOpen);
     q.addBindValue(m_sessionId);
@@ -101,8 +118,10 @@ RecordLocks::RecordLocks(const QString& folder, const SessionIdentity& identity)
     q.addBindValue(now());
     q.addBindValue(identity.processStart);
     q.addBindValue(identity.bootId);
-    if (!q.exec())
-        failLocks(q.lastError(), m_db.databaseName(), cannotOpen);
+    if (!q.exec()) {
+        writeFailed(q.lastError());
+        return;
+    }
     removeStale();
 }
 
@@ -110,7 +129,8 @@ RecordLocks::~RecordLocks()
 {
     if (m_connectionName.isEmpty())
         return;
-    removeSession(m_sessionId);
+    if (!m_cannotLock)
+        removeSession(m_sessionId);
     sqlite3_finalize(m_holderStatement);
     m_holderStatement = nullptr;
     m_db.close();
@@ -148,6 +168,8 @@ bool RecordLocks::isStale(const Holder& holder) const
 
 int RecordLocks::removeStale()
 {
+    if (m_cannotLock)
+        return 0;
     QSqlQuery q(m_db);
     q.exec(QStringLiteral("SELECT sesion, maquina, proceso, inicio, arranque, latido FROM sesiones"));
     QStringList stale;
@@ -201,6 +223,8 @@ QString RecordLocks::holderOf(const QString& table, RowId row)
 
 void RecordLocks::acquire(const QString& table, RowId row)
 {
+    if (m_cannotLock)
+        throw DbError(*m_cannotLock);
     const QString key = heldKey(table.toLower(), row);
     auto held = m_held.find(key);
     if (held != m_held.end()) {
@@ -299,6 +323,8 @@ void RecordLocks::requireNoneLockedByOthers(const QString& table)
 
 void RecordLocks::heartbeat()
 {
+    if (m_cannotLock)
+        return;
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("UPDATE sesiones SET latido = ? WHERE sesion = ?"));
     q.addBindValue(now());

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/cursor.h"
+#include "engine/errors.h"
 
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+
+#include <optional>
 
 struct sqlite3_stmt;
 
@@ -87,6 +90,8 @@ private:
     QSqlDatabase m_db;
     sqlite3_stmt* m_holderStatement = nullptr; // prepared once: asked for every row a long run deletes
     QHash<QString, int> m_held; // "table/row" -> times taken by this session
+    // Why this session can take no lock: the locks file could not be written when it opened.
+    std::optional<Error> m_cannotLock;
 };
 
 } // namespace engine

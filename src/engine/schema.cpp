@@ -71,12 +71,16 @@ QByteArray TableDef::toJson() const
     for (const auto& f : fields)
         jsonFields.append(QJsonObject{{"name", f.name}, {"kind", fieldKindName(f.kind)}, {"size", f.size}});
     QJsonArray jsonIndexes;
-    for (const auto& i : indexes)
-        jsonIndexes.append(QJsonObject{{"name", i.name},
-                                       {"fields", QJsonArray::fromStringList(i.fields)},
-                                       {"unique", i.unique},
-                                       {"descending", i.descending},
-                                       {"caseInsensitive", i.caseInsensitive}});
+    for (const auto& i : indexes) {
+        QJsonObject index{{"name", i.name},
+                          {"fields", QJsonArray::fromStringList(i.fields)},
+                          {"unique", i.unique},
+                          {"descending", i.descending},
+                          {"caseInsensitive", i.caseInsensitive}};
+        if (i.numbersRepeats)
+            index.insert(QStringLiteral("numbersRepeats"), true);
+        jsonIndexes.append(index);
+    }
     QJsonObject root{{"name", name},
                      {"fields", jsonFields},
                      {"primaryKey", QJsonArray::fromStringList(primaryKey)},
@@ -114,6 +118,7 @@ TableDef TableDef::fromJson(const QByteArray& json)
         i.unique = o.value("unique").toBool();
         i.descending = o.value("descending").toBool();
         i.caseInsensitive = o.value("caseInsensitive").toBool(true);
+        i.numbersRepeats = o.value("numbersRepeats").toBool();
         def.indexes << i;
     }
     return def;

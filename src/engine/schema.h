@@ -42,6 +42,11 @@ struct IndexDef {
     bool unique = false;
     bool descending = false;
     bool caseInsensitive = true; // text compares without case and accents (secondary indexes)
+    // A unique index whose last field is a number the program gives (1 + the highest of the
+    // group its other fields make, as a document's line numbers): made over rows that repeat a key,
+    // every row but the first of each key is given the next number of its group, where a plain
+    // unique index would fail.
+    bool numbersRepeats = false;
 
     bool operator==(const IndexDef&) const = default;
 };

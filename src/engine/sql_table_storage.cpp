@@ -487,10 +487,10 @@ void SqlTableStorage::forRowsAtOnce(const QString& statement, const QVariantList
 qlonglong SqlTableStorage::nextAutoIncrement(int field)
 {
     if (!holdsTable())
-        return static_cast<qlonglong>(m_db.highestKeyEver(m_def, field)) + 1;
+        return static_cast<qlonglong>(m_db.nextKeyForInsert(m_def, field));
     auto highest = m_highest.find(field);
     if (highest == m_highest.end())
-        highest = m_highest.insert(field, m_db.highestKeyEver(m_def, field));
+        highest = m_highest.insert(field, m_db.nextKeyForInsert(m_def, field) - 1);
     return static_cast<qlonglong>(*highest) + 1;
 }
 

@@ -33,6 +33,7 @@ public:
     void remove(const std::vector<RowId>& ids) override;
     void update(const std::vector<RowId>& ids, const Record& record, const QVector<int>& changedFields) override;
     qlonglong nextAutoIncrement(int field) override;
+    bool numbersInTransaction() const override { return true; }
     quint64 generation() const override;
     qint64 changeSequence() const override;
     // Inside a transaction, once this session has written a row of the table (see m_hold).

@@ -3,13 +3,18 @@
 #include "engine/database.h"
 #include "engine/record_locks.h"
 #include "engine/sqlite_row_statement.h"
+#include "engine/write_wait.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace engine {
 
@@ -64,7 +69,7 @@ void SqliteBackend::open(QSqlDatabase& db, const QStringList& aliasParams) const
         throw DbError(failureError(Failure::CannotOpen, place(),
                                    QStringLiteral("No se puede crear la carpeta %1").arg(folder)));
     db.setDatabaseName(databaseFile(aliasParams));
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     if (!db.open())
         throw DbError(translate(db.lastError(), {}));
 
@@ -79,6 +84,35 @@ void SqliteBackend::open(QSqlDatabase& db, const QStringList& aliasParams) const
                                "PRAGMA cache_size=-20000", "PRAGMA temp_store=MEMORY"}) {
         if (!q.exec(QString::fromLatin1(pragma)))
             throw DbError(translate(q.lastError(), QString::fromLatin1(pragma)));
+    }
+}
+
+void SqliteBackend::beginTransaction(Database& db) const
+{
+    // Short waits inside SQLite, so that the wait is told between them; the connection's own
+    // timeout comes back afterwards, whatever happens.
+    constexpr int kSliceMs = 100;
+    // Waited for as long as the connection's own timeout says.
+    sqlite3* handle = SqliteRowStatement::handleOf(db.connection());
+    int timeoutMs = kBusyTimeoutMs;
+    sqlite3_stmt* pragma = nullptr;
+    if (sqlite3_prepare_v2(handle, "PRAGMA busy_timeout", -1, &pragma, nullptr) == SQLITE_OK &&
+        sqlite3_step(pragma) == SQLITE_ROW)
+        timeoutMs = sqlite3_column_int(pragma, 0);
+    sqlite3_finalize(pragma);
+    QSqlQuery begin(db.connection());
+    sqlite3_busy_timeout(handle, std::min(kSliceMs, timeoutMs));
+    const auto restore = qScopeGuard([handle, timeoutMs] { sqlite3_busy_timeout(handle, timeoutMs); });
+    WriteWait wait(place());
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return;
+        const QSqlError error = begin.lastError();
+        if (sqliteFailure(error) != Failure::Busy || waited.elapsed() >= timeoutMs)
+            throw DbError(translate(error, QStringLiteral("BEGIN IMMEDIATE")));
+        wait.stillWaiting(waited.elapsed());
     }
 }
 

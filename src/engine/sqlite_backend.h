@@ -30,9 +30,12 @@ public:
     QString unfitValueCondition(const QString& column, const FieldDef& field) const override;
     StorageProperties storageProperties(Database& db) const override;
     QString tablesSql() const override { return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"); }
-    // The write lock of the whole file: a change waits for the running write transaction (up to
-    // the busy timeout) before it starts, and holds every table once it does.
-    QString beginLockedSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    // The write lock of the whole file from the start (BEGIN IMMEDIATE): a transaction waits for
+    // the running write transaction (up to the busy timeout) before it starts, and holds every
+    // table once it does, so that what it reads stays what it writes over.
+    void beginTransaction(Database& db) const override;
+    // How long a statement waits for another connection's write before it fails as busy.
+    static constexpr int kBusyTimeoutMs = 10000;
     bool databaseExists(QSqlDatabase& connection, const QStringList& aliasParams) const override;
     QString databaseLocation(const QStringList& aliasParams) const override;
 

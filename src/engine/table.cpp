@@ -710,9 +710,19 @@ void Table::edit()
 void Table::doEdit()
 {
     const RowId id = currentId();
-    if (m_storage->supportsLocks())
-        m_database->locks().acquire(m_def.name, id);
-    m_lockedRow = id;
+    if (m_storage->supportsLocks()) {
+        if (m_database->inTransaction()) {
+            // The row is taken for writing first (waiting while another desktop's transaction
+            // has it), then its record lock is held to the transaction's end: what is read below
+            // is the last committed row, and nobody changes it before this transaction ends.
+            if (!knowsHeldRow(id))
+                m_database->lockRowForWrite(m_def.name, id);
+            m_database->holdRecordLock(m_def.name, id);
+        } else {
+            m_database->locks().acquire(m_def.name, id);
+            m_lockedRow = id;
+        }
+    }
     // Another desktop may have changed the row since the view was read: it is read again, unless
     // nobody has written to the table since this cursor last read or wrote the row (a row edited
     // over and over, as a counter, spares reading it whole each time).
@@ -882,6 +892,12 @@ void Table::doPost()
     bool reorder = false;
     if (m_state == State::Insert) {
         // An autoincrement field left empty takes the next number, given again should this fail.
+        // The number and the row that takes it go together: outside a transaction, in one of
+        // their own.
+        std::optional<TransactionGuard> numbering;
+        if (!m_database->inTransaction() && m_storage->numbersInTransaction() &&
+            std::any_of(m_autoIncFields.begin(), m_autoIncFields.end(), [this](int i) { return m_buffer[i].isNull(); }))
+            numbering.emplace(*m_database);
         QVector<int> fields = m_setFields;
         QVector<int> numbered;
         for (int i : m_autoIncFields) {
@@ -895,6 +911,8 @@ void Table::doPost()
         std::sort(fields.begin(), fields.end());
         try {
             id = m_storage->insert(m_buffer, fields);
+            if (numbering)
+                numbering->commit();
         } catch (...) {
             for (int i : numbered)
                 m_buffer[i] = QVariant();

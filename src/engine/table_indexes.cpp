@@ -3,6 +3,13 @@
 #include "engine/database.h"
 #include "engine/errors.h"
 
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <vector>
+
 namespace engine {
 
 namespace {
@@ -38,6 +45,57 @@ void Database::requireKeyValues(const TableDef& def, const QStringList& fields)
         throw DbError(ErrorCode::RequiredField,
                       QStringLiteral("La tabla %1 tiene filas sin valor en los campos de la clave primaria (%2)")
                           .arg(def.name, fields.join(QStringLiteral(", "))));
+}
+
+void Database::numberRepeatedKeys(const TableDef& def, const IndexDef& index)
+{
+    checkFields(def, index.fields);
+    QStringList columns{m_backend->rowIdColumn()};
+    for (const QString& field : index.fields)
+        columns << m_backend->columnName(def.fields[def.fieldIndex(field)].name);
+    struct Row {
+        RowId id;
+        QString group;
+        QString key;
+        double number;
+    };
+    std::vector<Row> rows;
+    QHash<QString, double> highest; // by group
+    {
+        QSqlQuery q = run(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                              .arg(columns.join(QStringLiteral(", ")), sqlTable(def.name), m_backend->rowIdColumn()));
+        const int last = static_cast<int>(index.fields.size());
+        while (q.next()) {
+            QStringList group;
+            for (int i = 1; i < last; ++i)
+                group << (q.value(i).isNull() ? QStringLiteral("\\N") : q.value(i).toString());
+            Row row{q.value(0).toLongLong(), group.join(QChar(0x1F)), {}, q.value(last).toDouble()};
+            row.key = row.group + QChar(0x1E) + QString::number(row.number, 'g', 17);
+            auto top = highest.find(row.group);
+            if (top == highest.end())
+                highest.insert(row.group, row.number);
+            else
+                *top = std::max(*top, row.number);
+            rows.push_back(std::move(row));
+        }
+    }
+    QSet<QString> seen;
+    bool renumbered = false;
+    const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                               .arg(sqlTable(def.name), columns.last(), m_backend->rowIdColumn());
+    for (const Row& row : rows) {
+        if (!seen.contains(row.key)) {
+            seen.insert(row.key);
+            continue;
+        }
+        double& top = highest[row.group];
+        top += 1;
+        run(update, {top, row.id}).finish();
+        renumbered = true;
+    }
+    // The index is made in the same transaction: what the triggers left for the commit runs first.
+    if (renumbered)
+        m_backend->settleBeforeTableChange(*this);
 }
 
 void Database::changeIndexes(const QString& table, const std::function<void()>& change)

@@ -79,6 +79,9 @@ public:
     }
     // The next value for an empty autoincrement field.
     virtual qlonglong nextAutoIncrement(int field) = 0;
+    // Whether the number and the insert that writes it must share a transaction of the database,
+    // so that no other connection gives the same number meanwhile.
+    virtual bool numbersInTransaction() const { return false; }
 
     // Moves on every write: cached rows are dropped when it changes.
     virtual quint64 generation() const = 0;

@@ -16,9 +16,10 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kTimeFormat = QStringLiteral("HH:mm:ss.zzz");
 const QString kTimestampFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
 
+// `what` with its article and adjective agreeing: "un número válido", "una fecha válida".
 [[noreturn]] void invalid(const FieldDef& field, const QVariant& value, const char* what)
 {
-    throw DbError(ErrorCode::General, QStringLiteral("'%1' no es un %2 válido para el campo %3")
+    throw DbError(ErrorCode::General, QStringLiteral("'%1' no es %2 para el campo %3")
                                           .arg(value.toString(), QString::fromUtf8(what), field.name));
 }
 
@@ -207,7 +208,7 @@ QVariant toFieldValue(const FieldDef& field, const QVariant& value)
     case FieldKind::Money: {
         double d = 0;
         if (!readNumber(value, &d))
-            invalid(field, value, "número");
+            invalid(field, value, "un número válido");
         return d;
     }
     case FieldKind::Short:
@@ -215,7 +216,7 @@ QVariant toFieldValue(const FieldDef& field, const QVariant& value)
     case FieldKind::AutoInc: {
         double d = 0;
         if (!readNumber(value, &d))
-            invalid(field, value, "número entero");
+            invalid(field, value, "un número entero válido");
         return static_cast<qlonglong>(std::llround(d));
     }
     case FieldKind::Logical:
@@ -223,19 +224,19 @@ QVariant toFieldValue(const FieldDef& field, const QVariant& value)
     case FieldKind::Date: {
         const QDate d = variantToDate(value);
         if (!d.isValid())
-            invalid(field, value, "fecha");
+            invalid(field, value, "una fecha válida");
         return d;
     }
     case FieldKind::Time: {
         const QTime t = variantToTime(value);
         if (!t.isValid())
-            invalid(field, value, "hora");
+            invalid(field, value, "una hora válida");
         return t;
     }
     case FieldKind::Timestamp: {
         const QDateTime dt = variantToDateTime(value);
         if (!dt.isValid())
-            invalid(field, value, "fecha y hora");
+            invalid(field, value, "una fecha y hora válidas");
         return dt;
     }
     case FieldKind::Blob:

@@ -35,15 +35,17 @@ void anotaEnCaja(engine::Database& curso, const MovimientoCaja& cobro)
     }
 }
 
-// What the collection leaves open on its pending charge: the rest, or nothing.
+// Inside the collection's transaction: what it leaves open on its pending charge, the rest (below
+// zero when more than that was collected) or nothing. The charge is taken before its amount is
+// read, so that another desktop's collection of the same charge counts too.
 void saldaPendiente(engine::Table& pendiente, double cobrado)
 {
+    pendiente.edit();
     const double resto = redondea(pendiente.field(QStringLiteral("Pendiente")).asFloat() - cobrado, 2);
     if (resto == 0) {
         pendiente.deleteRecord();
         return;
     }
-    pendiente.edit();
     pendiente.field(QStringLiteral("Pendiente")).setValue(resto);
     pendiente.post();
 }

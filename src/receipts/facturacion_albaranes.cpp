@@ -77,11 +77,16 @@ public:
         double total = 0;
         bool marcado = false;
         for (const double albaran : albaranes) {
-            // Another desktop may have invoiced it since it was read.
-            if (!m_albaran.rangeToKey({kSerieAlbaranes, albaran}) || !sigueAbierto())
+            if (!m_albaran.rangeToKey({kSerieAlbaranes, albaran}))
                 continue;
-            total += importeDe(albaran);
+            // Taken before it is read: another desktop may have invoiced it since it was listed,
+            // and a line saved on it waits for this transaction (its header is taken first).
             m_albaran.edit();
+            if (!sigueAbierto()) {
+                m_albaran.cancel();
+                continue;
+            }
+            total += importeDe(albaran);
             m_albaran.field(QStringLiteral("Factura")).setValue(numero);
             m_albaran.field(QStringLiteral("Serief")).setValue(serie);
             m_albaran.field(QStringLiteral("Marca")).setValue(QStringLiteral("F"));
@@ -132,13 +137,41 @@ ReciboGenerado reciboDe(const AlumnoFacturado& alumno, const OpcionesFacturacion
     return recibo;
 }
 
+// Whether the database holds the note invoiced, asked through a connection of its own (the run's
+// may be gone); nothing when it cannot be reached.
+std::optional<bool> facturadoEnLaBase(const engine::Database& curso, double albaran)
+{
+    try {
+        engine::Database otra(curso.alias(), curso.params());
+        engine::Table notas(otra, QStringLiteral("CABALB.DB"));
+        if (!notas.rangeToKey({kSerieAlbaranes, albaran}))
+            return false;
+        return notas.field(QStringLiteral("Factura")).asFloat() != 0;
+    } catch (const engine::DbError&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 QString ResultadoFacturacion::mensaje() const
 {
-    QStringList lineas{QStringLiteral("No se han facturado los albaranes de:")};
-    for (const AlumnoNoFacturado& fallo : fallos)
-        lineas << QStringLiteral("%1 %2: %3").arg(fallo.codigo, fallo.nombre, fallo.motivo);
+    QStringList lineas;
+    if (!fallos.isEmpty()) {
+        lineas << QStringLiteral("No se han facturado los albaranes de:");
+        for (const AlumnoNoFacturado& fallo : fallos)
+            lineas << QStringLiteral("%1 %2: %3").arg(fallo.codigo, fallo.nombre, fallo.motivo);
+    }
+    if (detenida) {
+        if (!lineas.isEmpty())
+            lineas << QString();
+        const QString grabados = recibos == 1 ? QStringLiteral("1 recibo grabado")
+                                              : QStringLiteral("%1 recibos grabados").arg(recibos);
+        lineas << QStringLiteral("La facturación se ha detenido en el alumno %1 %2, con %3: %4")
+                      .arg(detenida->codigo, detenida->nombre, grabados, detenida->motivo)
+               << QStringLiteral("Vuelva a abrir el programa y repita la facturación: solo se facturan los albaranes "
+                                 "que siguen abiertos, ninguno dos veces.");
+    }
     return lineas.join(QLatin1Char('\n'));
 }
 
@@ -155,8 +188,12 @@ ResultadoFacturacion FacturacionAlbaranes::ejecuta()
     numerador.escribeCon(grabador.recibos());
     MarcadorAlbaranes marcador(curso);
     const auto cancela = [&] {
-        marcador.cancela();
-        grabador.cancela();
+        try {
+            marcador.cancela();
+            grabador.cancela();
+        } catch (const engine::DbError&) {
+            // A connection that is gone has nothing left to cancel.
+        }
     };
     ResultadoFacturacion resultado;
     for (const AlumnoFacturado& alumno : alumnosDelRango(curso, m_opciones.desde, m_opciones.hastaAlumno)) {
@@ -181,7 +218,19 @@ ResultadoFacturacion FacturacionAlbaranes::ejecuta()
             cancela();
         } catch (const engine::DbError& error) {
             cancela();
-            resultado.fallos << AlumnoNoFacturado{alumno.codigo, alumno.nombre, error.error().displayText()};
+            const AlumnoNoFacturado fallo{alumno.codigo, alumno.nombre, error.error().displayText()};
+            if (!error.is(engine::ErrorCode::ConnectionLost)) {
+                resultado.fallos << fallo;
+                continue;
+            }
+            // A commit without answer: the database says whether the student was invoiced.
+            if (m_opciones.marcar && facturadoEnLaBase(curso, albaranes.first()).value_or(false))
+                ++resultado.recibos;
+            else
+                resultado.fallos << AlumnoNoFacturado{alumno.codigo, alumno.nombre,
+                                                      QStringLiteral("quedan abiertos por la conexión perdida")};
+            resultado.detenida = fallo;
+            break;
         } catch (const engine::Abort&) {
             cancela();
             resultado.fallos << AlumnoNoFacturado{alumno.codigo, alumno.nombre, QString()};

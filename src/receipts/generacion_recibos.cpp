@@ -2,6 +2,7 @@
 
 #include "data/modules.h"
 #include "engine/database.h"
+#include "engine/query.h"
 #include "engine/table.h"
 #include "receipts/grabador_recibos.h"
 #include "receipts/numerador_recibos.h"
@@ -171,7 +172,8 @@ QString FalloGeneracion::mensaje() const
 
 GeneracionRecibos::GeneracionRecibos(OpcionesRecibo opciones) : m_opciones(std::move(opciones)) {}
 
-ResultadoGeneracion GeneracionRecibos::porAlumnos(const QString& desde, const QString& hasta)
+ResultadoGeneracion GeneracionRecibos::porAlumnos(const QString& desde, const QString& hasta,
+                                                  const QSet<QString>& saltar)
 {
     engine::Table& alumnos = tabla("alumnos");
     QVector<AlumnoRecibo> rango;
@@ -189,39 +191,94 @@ ResultadoGeneracion GeneracionRecibos::porAlumnos(const QString& desde, const QS
     }
     if (alEmpezar)
         alEmpezar(static_cast<int>(rango.size()));
-    return genera(rango, true);
+    return genera(rango, saltar, true);
 }
 
-ResultadoGeneracion GeneracionRecibos::porGrupos(double desde, double hasta)
+namespace {
+
+// The members of the groups of a range, each once, group by group in code order.
+QStringList miembrosDeLosGrupos(double desde, double hasta)
 {
-    engine::Table& alumnos = tabla("alumnos");
     engine::Table& grupos = tabla("grupos");
     engine::Table& miembros = tabla("lgrupos"); // follows the current group
-    QVector<AlumnoRecibo> rango;
-    {
-        SinControles quietos{&alumnos, &grupos, &miembros};
-        alumnos.cancelRange();
-        alumnos.setIndexName(QString());
-        grupos.cancelRange();
-        grupos.setIndexName(QString());
-        grupos.setRange({desde}, {hasta});
-        QSet<QString> vistos;
-        for (grupos.first(); !grupos.eof(); grupos.next()) {
-            for (miembros.first(); !miembros.eof(); miembros.next()) {
-                const QString codigo = miembros.field(QStringLiteral("Alumno")).asString();
-                if (vistos.contains(codigo))
-                    continue;
+    SinControles quietos{&grupos, &miembros};
+    grupos.cancelRange();
+    grupos.setIndexName(QString());
+    grupos.setRange({desde}, {hasta});
+    QStringList codigos;
+    QSet<QString> vistos;
+    for (grupos.first(); !grupos.eof(); grupos.next()) {
+        for (miembros.first(); !miembros.eof(); miembros.next()) {
+            const QString codigo = miembros.field(QStringLiteral("Alumno")).asString();
+            if (!vistos.contains(codigo)) {
                 vistos.insert(codigo);
-                if (alumnos.findKey({codigo}))
-                    rango << AlumnoRecibo::lee(alumnos, alumnos.recNo() - 1);
+                codigos << codigo;
             }
         }
-        grupos.cancelRange();
     }
-    return genera(rango, false);
+    grupos.cancelRange();
+    return codigos;
 }
 
-ResultadoGeneracion GeneracionRecibos::genera(const QVector<AlumnoRecibo>& alumnos, bool informa)
+} // namespace
+
+ResultadoGeneracion GeneracionRecibos::porGrupos(double desde, double hasta, const QSet<QString>& saltar)
+{
+    const QStringList codigos = miembrosDeLosGrupos(desde, hasta);
+    engine::Table& alumnos = tabla("alumnos");
+    QVector<AlumnoRecibo> rango;
+    {
+        SinControles quietos{&alumnos};
+        alumnos.cancelRange();
+        alumnos.setIndexName(QString());
+        for (const QString& codigo : codigos)
+            if (alumnos.findKey({codigo}))
+                rango << AlumnoRecibo::lee(alumnos, alumnos.recNo() - 1);
+    }
+    return genera(rango, saltar, false);
+}
+
+QSet<QString> GeneracionRecibos::yaGeneradosPorAlumnos(const QString& desde, const QString& hasta)
+{
+    engine::Table alumnos(tabla("alumnos").database(), QStringLiteral("alumnos.db"));
+    alumnos.setRange({desde}, {hasta});
+    alumnos.open();
+    QSet<QString> codigos;
+    for (const QVariant& codigo : alumnos.columnValues(alumnos.field(QStringLiteral("Codigo")).index()))
+        codigos.insert(codigo.toString());
+    return conReciboDeLaGeneracion(codigos);
+}
+
+QSet<QString> GeneracionRecibos::yaGeneradosPorGrupos(double desde, double hasta)
+{
+    const QStringList miembros = miembrosDeLosGrupos(desde, hasta);
+    return conReciboDeLaGeneracion(QSet<QString>(miembros.begin(), miembros.end()));
+}
+
+QSet<QString> GeneracionRecibos::conReciboDeLaGeneracion(const QSet<QString>& codigos)
+{
+    engine::Query recibos(tabla("params").database());
+    recibos.setSql(m_opciones.concepto.isEmpty()
+                       ? QStringLiteral("SELECT DISTINCT Cliente FROM recibos.db WHERE Fechafra = :fecha AND Tg = :tg "
+                                        "AND (Descripcion IS NULL OR Descripcion = '')")
+                       : QStringLiteral("SELECT DISTINCT Cliente FROM recibos.db WHERE Fechafra = :fecha AND Tg = :tg "
+                                        "AND Descripcion = :concepto"));
+    recibos.setParam(QStringLiteral("fecha"), m_opciones.fecha);
+    recibos.setParam(QStringLiteral("tg"), static_cast<int>(m_opciones.detalle));
+    if (!m_opciones.concepto.isEmpty())
+        recibos.setParam(QStringLiteral("concepto"), m_opciones.concepto);
+    recibos.open();
+    QSet<QString> con;
+    for (recibos.first(); !recibos.eof(); recibos.next()) {
+        const QString codigo = recibos.field(QStringLiteral("Cliente")).asString();
+        if (codigos.contains(codigo))
+            con.insert(codigo);
+    }
+    return con;
+}
+
+ResultadoGeneracion GeneracionRecibos::genera(const QVector<AlumnoRecibo>& alumnos, const QSet<QString>& saltar,
+                                              bool informa)
 {
     engine::Table& params = tabla("params");
     const ContadoresReservados reservados(params);
@@ -231,8 +288,10 @@ ResultadoGeneracion GeneracionRecibos::genera(const QVector<AlumnoRecibo>& alumn
     TandaDeRecibos tanda(params.database());
     ResultadoGeneracion resultado;
     for (const AlumnoRecibo& alumno : alumnos) {
-        if (alumno.activo && llevaRecibo(m_opciones.detalle, alumno) &&
-            ReciboGenerado::importe(alumno, m_opciones) != 0) {
+        if (saltar.contains(alumno.codigo)) {
+            ++resultado.saltados;
+        } else if (alumno.activo && llevaRecibo(m_opciones.detalle, alumno) &&
+                   ReciboGenerado::importe(alumno, m_opciones) != 0) {
             std::optional<FalloGeneracion> fallo;
             try {
                 tanda.abre();
@@ -246,7 +305,11 @@ ResultadoGeneracion GeneracionRecibos::genera(const QVector<AlumnoRecibo>& alumn
                 fallo = FalloGeneracion{alumno.codigo, alumno.nombre, QString(), {}, {}};
             }
             if (fallo) {
-                grabador.cancela();
+                try {
+                    grabador.cancela();
+                } catch (const engine::DbError&) {
+                    // A connection that is gone has nothing left to cancel: the batch is asked below.
+                }
                 if (tanda.cierra(resultado)) {
                     fallo->ultimoGrabado = tanda.ultimoGrabado();
                     resultado.fallo = fallo;

@@ -3,6 +3,7 @@
 #include "receipts/alumno_recibo.h"
 #include "receipts/opciones_recibo.h"
 
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -36,7 +37,8 @@ struct FalloGeneracion {
 };
 
 struct ResultadoGeneracion {
-    int recibos = 0; // receipts written
+    int recibos = 0;  // receipts written
+    int saltados = 0; // students passed over because they had a receipt of the run already
     std::optional<FalloGeneracion> fallo;
 };
 
@@ -57,14 +59,23 @@ public:
     std::function<void(int alumnos)> alEmpezar;
     std::function<void(const AlumnoRecibo& alumno)> alAvanzar;
 
-    // The students with codes from `desde` to `hasta`, both included, in code order.
-    ResultadoGeneracion porAlumnos(const QString& desde, const QString& hasta);
+    // The students with codes from `desde` to `hasta`, both included, in code order; those of
+    // `saltar` get nothing (a run that stopped half-way goes on with them left out).
+    ResultadoGeneracion porAlumnos(const QString& desde, const QString& hasta, const QSet<QString>& saltar = {});
     // The members of the groups with codes from `desde` to `hasta`, group by group in code
     // order; a student met again in a later group of the range is not charged again. No progress.
-    ResultadoGeneracion porGrupos(double desde, double hasta);
+    ResultadoGeneracion porGrupos(double desde, double hasta, const QSet<QString>& saltar = {});
+
+    // Of the students the run would walk, those that have a receipt of this run already: the same
+    // date, concept and detail. A run that stopped half-way (a lost connection, a failed commit)
+    // left them; going on without them bills nobody twice.
+    QSet<QString> yaGeneradosPorAlumnos(const QString& desde, const QString& hasta);
+    QSet<QString> yaGeneradosPorGrupos(double desde, double hasta);
 
 private:
-    ResultadoGeneracion genera(const QVector<AlumnoRecibo>& alumnos, bool informa);
+    ResultadoGeneracion genera(const QVector<AlumnoRecibo>& alumnos, const QSet<QString>& saltar, bool informa);
+    // The students of this run's date, concept and detail that have a receipt, among `codigos`.
+    QSet<QString> conReciboDeLaGeneracion(const QSet<QString>& codigos);
 
     OpcionesRecibo m_opciones;
 };

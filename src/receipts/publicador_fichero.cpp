@@ -1,6 +1,6 @@
 #include "receipts/publicador_fichero.h"
 
-#include "core/a_disco.h"
+#include "core/escritura_fichero.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -59,12 +59,12 @@ bool PublicadorFichero::write(const QByteArray &bytes) {
         return false;
 
     QFile temporal(m_rutaTemporal);
-    const bool escrito = temporal.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                         temporal.write(bytes) == bytes.size() && aDisco(temporal);
-    const QString problema = temporal.errorString();
+    const QString problema = temporal.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                                 ? escribeEntero(temporal, bytes)
+                                 : textoFalloEscritura(temporal);
     temporal.close();
-    if (!escrito)
-        return falla(QStringLiteral("No se puede escribir el fichero de remesa: %1").arg(problema));
+    if (!problema.isEmpty())
+        return falla(problema);
     m_tamano = bytes.size();
     m_huella = huellaDe(bytes);
     m_error.clear();

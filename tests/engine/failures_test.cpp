@@ -206,6 +206,17 @@ TEST_F(Failures, OnTheServerReachTheOfficeInSpanishNamingTheSchemaByTheirSqlStat
     db().run("SET default_transaction_read_only = on");
     const engine::Error readOnly = postStudent();
     EXPECT_TRUE(readOnly.message.startsWith("No se puede grabar en " + place)) << readOnly.message.toStdString();
+
+    // For real: a connection the server ends, then every statement after it.
+    auto lost = connect();
+    QSqlQuery pid = lost->run("SELECT pg_backend_pid()");
+    ASSERT_TRUE(pid.next());
+    connect()->run("SELECT pg_terminate_backend(?)", {pid.value(0)}).finish();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const engine::Error error = errorOf([&] { lost->run("SELECT 1"); });
+        EXPECT_TRUE(error.message.startsWith("Se ha perdido la conexión con " + place)) << error.message.toStdString();
+        EXPECT_TRUE(attempt > 0 || !error.detail.isEmpty()) << "libpq's own text as the detail";
+    }
 }
 
 TEST_F(Failures, AKeyViolationNamesTheKeyItsValueAndTheTable) {

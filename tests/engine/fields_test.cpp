@@ -113,12 +113,26 @@ TEST_F(FieldValues, WrittenValuesAreConvertedToTheFieldKind) {
     }
 }
 
-TEST_F(FieldValues, TextThatIsNoNumberIsRefused) {
+TEST_F(FieldValues, TextThatIsNoNumberOrDateIsRefusedInPlainSpanish) {
     auto table = openTable("tipos.db");
     table->append();
-    for (const char *name : {"Numero", "Importe", "Corto", "Largo"}) {
-        SCOPED_TRACE(name);
-        EXPECT_THROW(table->field(name).setValue("abc"), DbError);
+    const struct {
+        const char *field, *message;
+    } cases[] = {
+        {"Numero", "'abc' no es un número válido para el campo Numero"},
+        {"Importe", "'abc' no es un número válido para el campo Importe"},
+        {"Corto", "'abc' no es un número entero válido para el campo Corto"},
+        {"Largo", "'abc' no es un número entero válido para el campo Largo"},
+        {"Fecha", "'abc' no es una fecha válida para el campo Fecha"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        try {
+            table->field(c.field).setValue("abc");
+            ADD_FAILURE() << "accepted";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.error().message, QString::fromUtf8(c.message));
+        }
     }
 }
 

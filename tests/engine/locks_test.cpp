@@ -9,7 +9,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <QScopeGuard>
+
 #include <csignal>
+#include <sys/resource.h>
 
 namespace enginetest {
 namespace {
@@ -206,12 +209,48 @@ TEST_F(RecordLocks, ACounterRowLockedForWriteWaitsForTheHoldersCommitOnAServer) 
     engine::TransactionGuard holding(db());
     db().lockRowForWrite("alumnos", row);
     {
+        // A wait that outlasts the timeout says that another desktop is writing.
         engine::TransactionGuard waiting(*theirs);
-        EXPECT_EQ(errorCodeOf([&] { theirs->lockRowForWrite("alumnos", row); }), 10241);
+        try {
+            theirs->lockRowForWrite("alumnos", row);
+            ADD_FAILURE() << "the row was not held";
+        } catch (const engine::DbError& e) {
+            EXPECT_TRUE(e.error().message.contains("está grabando")) << e.error().message.toStdString();
+        }
     }
     holding.commit();
     engine::TransactionGuard after(*theirs);
     EXPECT_EQ(errorCodeOf([&] { theirs->lockRowForWrite("alumnos", row); }), 0);
+}
+
+// A disk that takes nothing more (here: no file of the process may grow) still lets another desktop
+// open the data and read it; only taking a lock tells why it cannot, naming the locks file.
+TEST_F(RecordLocks, ADiskThatTakesNothingMoreStillLetsTheDataBeRead) {
+    if (onPostgres())
+        GTEST_SKIP() << "the locks of a server are its own";
+    ASSERT_EQ(openTable()->recordCount(), 12); // this desktop's files are made and open
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const rlimit full{1024, before.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    const auto restore = qScopeGuard([&] {
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previous);
+    });
+
+    std::unique_ptr<engine::Database> other;
+    ASSERT_NO_THROW(other = connect());
+    engine::Table theirs(*other, "alumnos.db");
+    theirs.open();
+    EXPECT_EQ(theirs.recordCount(), 12);
+    ASSERT_TRUE(theirs.findKey({40}));
+    try {
+        theirs.edit();
+        ADD_FAILURE() << "a lock was taken";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.error().message.contains(m_folder.filePath("bloqueos.sqlite"))) << e.error().message.toStdString();
+    }
 }
 
 } // namespace

@@ -208,6 +208,36 @@ TEST_F(Schema, UpgradeAddsMissingFieldsAndIndexesKeepingTheRows) {
     EXPECT_EQ(table->field("Nombre").asString(), "Chus");
 }
 
+TEST_F(Schema, ANumberingIndexMadeOverRepeatedNumbersGivesTheRepeatsTheNextNumbersOfTheirGroup) {
+    engine::TableDef lineas{"lineas", {{"Serie", FieldKind::Alpha, 1}, {"Doc", FieldKind::Number, 0},
+                                       {"Numlin", FieldKind::Number, 0}, {"Texto", FieldKind::Alpha, 10}}, {}, {}};
+    db().createTable(lineas);
+    auto table = openTable("lineas");
+    const struct {
+        const char *serie;
+        double doc, numlin;
+        const char *texto;
+    } rows[] = {{"A", 1, 1, "a1"}, {"A", 1, 2, "a2"}, {"A", 1, 1, "a1 bis"}, {"A", 2, 1, "b1"},
+                {"B", 1, 1, "c1"}, {"A", 1, 2, "a2 bis"}, {"A", 1, 1, "a1 ter"}};
+    for (const auto &r : rows)
+        appendRow(*table, {{"Serie", r.serie}, {"Doc", r.doc}, {"Numlin", r.numlin}, {"Texto", r.texto}});
+
+    engine::IndexDef numbering{"ilinea", {"Serie", "Doc", "Numlin"}, true, false, false, true};
+    engine::TableDef wanted = lineas;
+    wanted.indexes << numbering;
+    db().createOrUpgradeTable(wanted);
+    ASSERT_NE(db().tableDef("lineas").findIndex("ilinea"), nullptr);
+
+    auto after = openTable("lineas");
+    QStringList seen;
+    for (after->first(); !after->eof(); after->next())
+        seen << after->field("Texto").asString() + "=" + after->field("Numlin").asString();
+    // The first row of each number keeps it; the others follow the highest of their document.
+    EXPECT_EQ(seen, (QStringList{"a1=1", "a2=2", "a1 bis=3", "b1=1", "c1=1", "a2 bis=4", "a1 ter=5"}));
+    EXPECT_EQ(errorCodeOf([&] { appendRow(*after, {{"Serie", "A"}, {"Doc", 1}, {"Numlin", 5}}); }), 9729);
+    after->cancel();
+}
+
 TEST_F(Schema, UpgradeOfAMissingTableCreatesIt) {
     db().createOrUpgradeTable(studentsDef("nuevos"));
     EXPECT_TRUE(db().hasTable("nuevos.db"));

@@ -155,7 +155,7 @@ TEST_F(DlgGenRecibo, ElBuscadorDeAlumnosEscribeCodigoYNombre) {
     EXPECT_FALSE(dialog.bgrup1->isEnabled()); // no group browser registered
 }
 
-TEST_F(DlgGenRecibo, PorGruposConUnFalloNombraAlAlumnoYTerminaLaEjecucion) {
+TEST_F(DlgGenRecibo, PorGruposUnFalloNombraAlAlumnoYGenerarDeNuevoSigueSinCobrarDosVeces) {
     pendienteQueChocaCon("00002");
     Tdlggenrecibo dialog;
     abre(dialog);
@@ -168,10 +168,23 @@ TEST_F(DlgGenRecibo, PorGruposConUnFalloNombraAlAlumnoYTerminaLaEjecucion) {
 
     EXPECT_FALSE(textos().contains("Proceso terminado"));
     EXPECT_TRUE(textos().value(0).startsWith("No se ha podido grabar el recibo del alumno 00002 LUIS EFECTIVO."));
+    EXPECT_TRUE(textos().value(0).contains("Recibos grabados en esta generación: 1."));
+    EXPECT_TRUE(textos().value(0).contains("Para seguir, pulse Generar"));
     EXPECT_EQ(user.service.messages().value(0).icon, MessageIcon::Error);
     EXPECT_EQ(recibos({"Cliente"}), QStringList{"00001"});
-    EXPECT_FALSE(dialog.mgenerar->isVisible());
+    EXPECT_TRUE(dialog.mgenerar->isVisible() && dialog.mgenerar->isEnabled());
     EXPECT_TRUE(dialog.aceptar()->isVisible());
+
+    // The cause mended, the run goes on from where it stopped: the office is asked, and "Sí" (the
+    // default) leaves out the student who has his receipt already.
+    session.database(kAliasCurso).run("DROP INDEX _un_pendiente_por_alumno");
+    QTest::mouseClick(dialog.mgenerar, Qt::LeftButton);
+    ASSERT_EQ(textos().size(), 3);
+    EXPECT_TRUE(textos().value(1).startsWith("1 alumno del rango tiene ya un recibo con fecha ")) << textos().value(1).toStdString();
+    EXPECT_EQ(user.service.messages().value(1).defaultButton, MessageButton::Yes);
+    EXPECT_EQ(textos().value(2), "Proceso terminado");
+    EXPECT_EQ(recibos({"Cliente"}), (QStringList{"00001", "00002"}));
+    EXPECT_FALSE(dialog.mgenerar->isVisible());
 }
 
 TEST_F(DlgGenRecibo, ElMenuLoAbreModalYCerrarloSinGenerarNoEscribeNada) {

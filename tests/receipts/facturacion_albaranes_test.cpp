@@ -78,6 +78,34 @@ TEST_F(Facturacion, UnFalloEnElSegundoAlumnoConservaElPrimeroYSigue)
     EXPECT_EQ(contadores(), "11 | 21");
 }
 
+// On the server the connection ends while the second student is being invoiced: the run stops
+// there and says so with the receipts written; run again once the program is opened again, it
+// invoices the notes still open, none twice.
+TEST_F(Facturacion, UnaConexionPerdidaDetieneLaFacturacionYRepetirlaNoFacturaDosVeces)
+{
+    if (!onServer())
+        GTEST_SKIP() << "a server connection that ends";
+    FacturacionAlbaranes facturacion(opciones(true));
+    facturacion.alAvanzar = [&](const QString& codigo, const QString&) {
+        if (codigo == "00002")
+            cortaConexion(session.database(kAliasCurso));
+    };
+    ResultadoFacturacion resultado;
+    ASSERT_NO_THROW(resultado = facturacion.ejecuta());
+    EXPECT_EQ(resultado.recibos, 1);
+    ASSERT_TRUE(resultado.detenida.has_value());
+    EXPECT_EQ(resultado.detenida->codigo, "00002");
+    EXPECT_TRUE(resultado.mensaje().contains("La facturación se ha detenido en el alumno 00002 LUIS EFECTIVO, con 1 "
+                                             "recibo grabado: Se ha perdido la conexión"))
+        << resultado.mensaje().toStdString();
+
+    reabreCurso();
+    const ResultadoFacturacion otra = FacturacionAlbaranes(opciones(true)).ejecuta();
+    EXPECT_EQ(otra.recibos, 2);
+    EXPECT_FALSE(otra.conAvisos()) << otra.mensaje().toStdString();
+    EXPECT_EQ(recibos({"Serie", "Factura", "Cliente"}), (QStringList{"A | 11 | 00001", "B | 21 | 00002", "B | 22 | 00004"}));
+}
+
 TEST_F(Facturacion, UnReciboDeCeroNoSeGrabaYSusAlbaranesQuedanAbiertos)
 {
     albaran(6, "00003", "EVA INACTIVA", kHasta, {{0, 8, 0, 21}});

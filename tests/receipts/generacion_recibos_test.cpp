@@ -336,6 +336,60 @@ INSTANTIATE_TEST_SUITE_P(
                   "El último alumno con su recibo grabado es 00201 ALUMNO 201.",
                   "208 | 22"}));
 
+// A run cut half-way (on the server the connection is ended; on SQLite a commit fails) throws
+// nothing and tells what the database holds; run again on the data as it is, with the students
+// that have their receipt left out, it bills every student once.
+TEST_F(Generacion, CortadaAMitadDiceLoGrabadoYSeguirNoCobraANadieDosVeces) {
+    engine::Table& alumnos = dm1()->dataset("alumnos");
+    const auto codigo = [](int n) { return QString::number(n).rightJustified(5, QLatin1Char('0')); };
+    for (int n = 5; n <= 450; ++n)
+        add(alumnos, {{"Codigo", codigo(n)}, {"Nombre", QStringLiteral("ALUMNO %1").arg(n)}, {"Activo", "S"},
+                      {"Eb", "B"}, {"Diario", "M"}, {"Sc", "S"}, {"Cuotaampa", 10}});
+    engine::Database& curso = session.database(kAliasCurso);
+    std::optional<CommitSinRespuesta> corte;
+    if (!onServer())
+        corte.emplace(false);
+    GeneracionRecibos generacion(opciones(DetalleRecibo::Todo));
+    generacion.alAvanzar = [&](const AlumnoRecibo& a) {
+        if (a.codigo != "00300")
+            return;
+        if (corte) {
+            corte->enElProximoCommit(curso, CommitSinRespuesta::Corte::AntesDeConfirmar);
+            return;
+        }
+        cortaConexion(curso);
+    };
+
+    ResultadoGeneracion resultado;
+    ASSERT_NO_THROW(resultado = generacion.porAlumnos("00001", "00450"));
+
+    // The first batch (00001 to 00201, 200 receipts) is on file; the second was undone.
+    ASSERT_TRUE(resultado.fallo.has_value());
+    EXPECT_FALSE(resultado.fallo->sinConfirmar.has_value());
+    EXPECT_EQ(resultado.recibos, 200);
+    EXPECT_EQ(resultado.fallo->codigo, "00202");
+    EXPECT_TRUE(resultado.fallo->mensaje().contains("El último alumno con su recibo grabado es 00201 ALUMNO 201."))
+        << resultado.fallo->mensaje().toStdString();
+    EXPECT_EQ(filas(*otroEscritorio(), "recibos.db", {"Cliente"}).size(), 200);
+
+    // The program opened again on the data as it is.
+    corte.reset();
+    reabreCurso();
+    GeneracionRecibos otraVez(opciones(DetalleRecibo::Todo));
+    const QSet<QString> hechos = otraVez.yaGeneradosPorAlumnos("00001", "00450");
+    EXPECT_EQ(hechos.size(), 200);
+    const ResultadoGeneracion resto = otraVez.porAlumnos("00001", "00450", hechos);
+    EXPECT_FALSE(resto.fallo.has_value());
+    EXPECT_EQ(resto.saltados, 200);
+
+    // 00003 is inactive: 449 students, each with one receipt, numbered without a gap.
+    QStringList clientes = recibos({"Cliente"});
+    EXPECT_EQ(clientes.size(), 449);
+    clientes.removeDuplicates();
+    EXPECT_EQ(clientes.size(), 449);
+    EXPECT_EQ(contadores(), "457 | 22");
+}
+
 TEST_F(Generacion, ConLosContadoresEnUsoEnOtroEscritorioNoEmpiezaYNoEscribeNada) {
     auto otroEscritorio = CourseFixture::otroEscritorio();
     engine::Table params(*otroEscritorio, "PARAMS.DB");

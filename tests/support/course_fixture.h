@@ -9,6 +9,7 @@
 #include "support/test_server.h"
 
 #include <QDir>
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,20 @@ protected:
     // The course's database as another desktop opens it: a connection of its own, on either backend.
     std::unique_ptr<engine::Database> otroEscritorio() {
         return std::make_unique<engine::Database>(kAliasCurso, session.aliasParams(kAliasCurso));
+    }
+
+    // On the server: ends the connection of `base` as the server's administrator (or a network cut)
+    // would, from another connection.
+    void cortaConexion(engine::Database& base) {
+        QSqlQuery pid = base.run(QStringLiteral("SELECT pg_backend_pid()"));
+        ASSERT_TRUE(pid.next());
+        otroEscritorio()->run(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid.value(0)}).finish();
+    }
+    // The course opened again on its data as it is, as the program does when it starts again.
+    void reabreCurso() {
+        freeCourseModule();
+        session.closeDatabase(kAliasCurso);
+        createCourseModule();
     }
 
     // Appends a row to a dataset of the modules (or any table) and posts it.

@@ -181,11 +181,11 @@ bool DialogoLineaVenta::FormCloseQuery(bool aceptado)
     }
     m_focoRechazo = ref;
     try {
-        LineasVenta(l.database(), m_documento.clase)
-            .grabaLinea(m_documento.serie, m_documento.numero, m_anterior, linea);
+        const double numlin = LineasVenta(l.database(), m_documento.clase)
+                                  .grabaLinea(m_documento.serie, m_documento.numero, m_anterior, linea);
         l.cancel();
         l.refresh();
-        l.locate(QStringLiteral("Numlin"), linea.numlin);
+        l.locate(QStringLiteral("Numlin"), numlin);
         return true;
     } catch (const engine::DbError&) {
         mensajeError(QStringLiteral("error al grabar linea"));

@@ -175,11 +175,15 @@ void Tdlgfacauto::ejecuta()
     } catch (const engine::DbError& error) {
         mensajeError(error.error().displayText());
     }
-    for (const char* nombre : {"pena", "alb", "alb1", "lalb1", "params"})
-        tabla(nombre).refresh();
+    try {
+        for (const char* nombre : {"pena", "alb", "alb1", "lalb1", "params"})
+            tabla(nombre).refresh();
+    } catch (const engine::DbError&) {
+        // A lost connection: the run's message tells what to do.
+    }
     limpiaMensajes();
     muestraPruebas(pruebas);
-    if (!resultado.fallos.isEmpty())
+    if (resultado.conAvisos())
         mensajeError(resultado.mensaje());
 }
 

@@ -288,8 +288,31 @@ void Tdlggenrecibo::mgenerarClick()
     cancelar()->setEnabled(false);
     ResultadoGeneracion resultado;
     try {
-        resultado = porGrupos ? generacion.porGrupos(*grupoDesde, *grupoHasta)
-                              : generacion.porAlumnos(mcsoc1->text(), mcsoc2->text());
+        // Students with a receipt of this run already (a run that stopped half-way) are left out
+        // when the office says so: going on bills nobody twice.
+        const QSet<QString> yaGenerados = porGrupos ? generacion.yaGeneradosPorGrupos(*grupoDesde, *grupoHasta)
+                                                    : generacion.yaGeneradosPorAlumnos(mcsoc1->text(), mcsoc2->text());
+        QSet<QString> saltar;
+        if (!yaGenerados.isEmpty()) {
+            const MessageButton respuesta = MessageService::instance().show(
+                {(yaGenerados.size() == 1 ? QStringLiteral("1 alumno del rango tiene ya un recibo")
+                                          : QStringLiteral("%1 alumnos del rango tienen ya un recibo").arg(yaGenerados.size())) +
+                     QStringLiteral(" con fecha %1 y concepto «%2»: los de una generación que se detuvo a medias, o "
+                                    "que ya se hizo.\n\n¿Generar solo los recibos que faltan? (Sí: sigue sin repetir "
+                                    "ninguno; No: genera uno más a todos.)")
+                         .arg(mfecha->date().toString(QStringLiteral("dd/MM/yyyy")), mcomen->text()),
+                 QStringLiteral("Generar recibos"), MessageIcon::Question,
+                 MessageButton::Yes | MessageButton::No | MessageButton::Cancel, MessageButton::Yes});
+            if (respuesta == MessageButton::Cancel) {
+                mgenerar->setEnabled(true);
+                cancelar()->setEnabled(true);
+                return;
+            }
+            if (respuesta == MessageButton::Yes)
+                saltar = yaGenerados;
+        }
+        resultado = porGrupos ? generacion.porGrupos(*grupoDesde, *grupoHasta, saltar)
+                              : generacion.porAlumnos(mcsoc1->text(), mcsoc2->text(), saltar);
     } catch (const engine::DbError& error) {
         // The students could not be read: nothing was written and the run may be tried again.
         mgenerar->setEnabled(true);
@@ -302,13 +325,22 @@ void Tdlggenrecibo::mgenerarClick()
 
 void Tdlggenrecibo::terminaProceso(const ResultadoGeneracion& resultado)
 {
-    mgenerar->hide();
     aceptar()->show();
     cancelar()->setEnabled(true);
     // What is left to do is closing: Enter does it.
     aceptar()->setFocus(Qt::OtherFocusReason);
-    if (resultado.fallo)
-        mensajeError(resultado.fallo->mensaje());
-    else
+    if (!resultado.fallo) {
+        mgenerar->hide();
         mensajeInformacion(QStringLiteral("Proceso terminado"));
+        return;
+    }
+    // Where the database told what it holds, the run can go on from the first student left.
+    const bool seguir = !resultado.fallo->sinConfirmar;
+    mgenerar->setEnabled(seguir);
+    QString texto = resultado.fallo->mensaje() +
+                    QStringLiteral("\n\nRecibos grabados en esta generación: %1.").arg(resultado.recibos);
+    if (seguir)
+        texto += QStringLiteral("\nPara seguir, pulse Generar (o vuelva a generar con la misma fecha, concepto y "
+                                "rango): los alumnos que ya tienen su recibo se dejan fuera.");
+    mensajeError(texto);
 }

@@ -2,6 +2,7 @@
 
 #include "core/message_service.h"
 #include "data/globales.h"
+#include "data/helpers_numeros.h"
 #include "data/helpers_texto.h"
 #include "data/modules.h"
 #include "data/rutas.h"
@@ -37,7 +38,7 @@ const QString kFaltanDatos = QStringLiteral(" Debe introducir los datos bancario
 const QString kSeleccionado = QStringLiteral("Vencimiento seleccionado");
 const QString kPlantillaRemesa = QStringLiteral("remesa.qr2");
 
-QString importe(double valor) { return QLocale(QLocale::Spanish, QLocale::Spain).toString(valor, 'f', 2); }
+QString importe(double valor) { return importeEnTexto(valor); }
 
 } // namespace
 

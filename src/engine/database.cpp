@@ -607,12 +607,14 @@ void Database::holdRecordLock(const QString& table, RowId row)
 
 void Database::releaseHeldLocks()
 {
-    // Released before the commit: a transaction of another desktop waiting for these rows starts
-    // only once the commit is done, and then finds them free.
+    // Released before the commit or the rollback: a desktop waiting for these rows gets them only
+    // once the transaction has ended, and then finds their locks free. Those the connection
+    // refuses to let go now (a spoilt transaction) stay for releaseLeftLocks.
     const auto held = std::exchange(m_heldLocks, {});
     for (const auto& [table, row] : held) {
         try {
-            m_locks->release(table, row);
+            if (!m_locks->releaseForTransaction(table, row))
+                m_heldLocks.append({table, row});
         } catch (const DbError&) {
             // A lock that cannot be let go now goes with the session.
         }
@@ -651,6 +653,8 @@ void Database::commit()
         releaseHeldLocks();
         if (!m_db.commit())
             throw DbError(m_backend->translate(m_db.lastError(), QStringLiteral("COMMIT")));
+        releaseHeldLocks(); // what the transaction's connection kept
+        m_heldLocks.clear();
     } else {
         runCached(QStringLiteral("RELEASE SAVEPOINT nivel%1").arg(m_transactionDepth - 1)).finish();
     }
@@ -664,8 +668,10 @@ void Database::rollback()
     --m_transactionDepth;
     ++m_rewinds;
     if (m_transactionDepth == 0) {
-        const bool rolledBack = m_db.rollback();
         releaseHeldLocks();
+        const bool rolledBack = m_db.rollback();
+        releaseHeldLocks(); // what the spoilt transaction kept
+        m_heldLocks.clear();
         if (!rolledBack)
             throw DbError(m_backend->translate(m_db.lastError(), QStringLiteral("ROLLBACK")));
     } else {

@@ -200,7 +200,7 @@ private:
     QSqlDatabase m_db;
     mutable QHash<QString, TableDef> m_definitions; // by tableKey
     mutable bool m_definitionsLoaded = false;
-    // Before the outermost commit, after the outermost rollback: the record locks held to its end.
+    // Before the outermost commit or rollback: the record locks held to its end.
     void releaseHeldLocks();
 
     int m_transactionDepth = 0;

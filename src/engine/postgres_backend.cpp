@@ -56,6 +56,26 @@ public:
         m_held.insert(key, 1);
     }
 
+    // Let go before the transaction ends. In a transaction that a failed statement has spoilt the
+    // server refuses even this: the lock stays counted, for the caller to let go once it has ended.
+    bool releaseForTransaction(const QString& table, RowId row) override
+    {
+        auto held = m_held.find(heldKey(table, row));
+        if (held == m_held.end())
+            return true;
+        if (*held > 1) {
+            --*held;
+            return true;
+        }
+        try {
+            m_db.run(QStringLiteral("SELECT pg_advisory_unlock(?)"), {keyOf(table, row)}).finish();
+        } catch (const DbError&) {
+            return false;
+        }
+        m_held.erase(held);
+        return true;
+    }
+
     void release(const QString& table, RowId row) override
     {
         auto held = m_held.find(heldKey(table, row));

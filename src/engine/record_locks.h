@@ -47,6 +47,15 @@ public:
     // Takes the lock of a row for this session; DbError 10241 when another session holds it.
     virtual void acquire(const QString& table, RowId row);
     virtual void release(const QString& table, RowId row);
+    // A lock held to the end of the running transaction is let go as the transaction commits or
+    // rolls back, just before the database ends it, so that a desktop waiting for the
+    // transaction's rows finds their locks free as soon as it gets the rows. False when it could
+    // not be let go yet (the transaction's own connection refuses it): it is asked again after.
+    virtual bool releaseForTransaction(const QString& table, RowId row)
+    {
+        release(table, row);
+        return true;
+    }
     // True when another session holds the row's lock.
     virtual bool lockedByOther(const QString& table, RowId row);
     // Of `rows`, those whose lock another session holds, asked all at once (a session that is

@@ -1,5 +1,6 @@
 #include "backup/lector_zip.h"
 
+#include "backup/errores_biblioteca.h"
 #include "backup/volumenes_zip.h"
 #include "backup/zip_comun.h"
 
@@ -48,7 +49,7 @@ ContenidoZip leerArchivoPlano(const QString& archivo)
         zip_stat_t estado;
         zip_stat_init(&estado);
         if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(i), 0, &estado) < 0) {
-            contenido.error = QString::fromUtf8(zip_strerror(zip.get()));
+            contenido.error = textoErrorZip(zip_get_error(zip.get()));
             return contenido;
         }
         const QString nombre = QString::fromUtf8(estado.name);
@@ -118,14 +119,14 @@ ComprobacionZip comprobarZip(const QString& archivo, const QString& contrasena)
         const QString nombre = QString::fromUtf8(zip_get_name(zip.get(), static_cast<zip_uint64_t>(i), 0));
         zip_file_t* f = zip_fopen_index(zip.get(), static_cast<zip_uint64_t>(i), 0);
         if (!f) {
-            comprobacion.error = QStringLiteral("%1: %2").arg(nombre, QString::fromUtf8(zip_strerror(zip.get())));
+            comprobacion.error = QStringLiteral("%1: %2").arg(nombre, textoErrorZip(zip_get_error(zip.get())));
             return comprobacion;
         }
         // libzip checks the CRC when the entry has been read to its end.
         zip_int64_t leidos = 0;
         while ((leidos = zip_fread(f, bloque.data(), bloque.size())) > 0) {
         }
-        const QString motivo = QString::fromUtf8(zip_file_strerror(f));
+        const QString motivo = textoErrorZip(zip_file_get_error(f));
         zip_fclose(f);
         if (leidos < 0) {
             comprobacion.error = QStringLiteral("%1: %2").arg(nombre, motivo);

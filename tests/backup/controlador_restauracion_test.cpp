@@ -357,7 +357,7 @@ struct UsuarioEnLaUnidad final : MessageService {
 TEST_F(Restaurar, AMediumWithoutTheLastVolumeAsksForTheLastDisk) {
     QByteArray datos;
     for (int i = 0; i < 20000; ++i)
-        datos += QByteArray::number(i * 7919 % 100003);
+        datos += QByteArray::number(qint64(i) * 7919 % 100003);
     copia.writeFile("grande.txt", datos);
     const QString plano = copia.filePath("plano.zip");
     OpcionesZip sinComprimir;

@@ -19,3 +19,12 @@ SalidaHerramienta psqlPrueba(const QString& sql);
 SalidaHerramienta creaCursoEnServidor(const QString& esquema);
 // Bytes that do not compress, the same for the same seed.
 QByteArray bytesAlAzar(int cuantos, quint32 semilla);
+
+// For the child process of a death test: from now on no file may grow past `bytes`, as on a disk
+// that fills up; a write beyond it fails (EFBIG) instead of killing the process.
+void limitaTamanoDeFicheros(qint64 bytes);
+
+// An archive of one entry as python's zipfile writes it (deflated; stored when `danarDatos`), then
+// changed by hand: its size in both headers becomes `declarado` (-1 keeps the real one), and with
+// `danarDatos` one byte of its data is flipped, so that its CRC no longer matches.
+QString zipRetocado(const QString& archivo, const QString& nombre, const QByteArray& contenido, qint64 declarado, bool danarDatos);

@@ -9,7 +9,10 @@
 
 // A consistent copy of the live databases of a selection, taken before it is archived:
 // - an SQLite file is archived from a copy made with SQLite's backup API, which reads one
-//   committed state of the database; its -wal, -shm and -journal files are never archived;
+//   committed state of the database; its -wal, -shm and -journal files are never archived. A
+//   database a writer that died left with a hot journal or -wal is recovered by SQLite first
+//   (where it is, or, when the source cannot be written, in a private copy), so that the backup
+//   holds its last committed state;
 // - a folder whose alias names a PostgreSQL server gets a dump of its schema (pg_dump custom
 //   format, named after the schema, ".dump"), so that a course kept on a server is archived too.
 // The copies live in a temporary folder for as long as the object.
@@ -33,6 +36,10 @@ public:
 
 private:
     bool copiarSqlite(ArchivoZip& archivo);
+    // One committed state of `origen` into `copia` with SQLite's backup API; SQLite's result code.
+    static int copiaConsistente(const QString& origen, const QString& copia);
+    // The database file with its journal and -wal, as they are, beside one another in `copia`.
+    static bool copiaConCompaneros(const QString& origen, const QString& copia);
     bool volcarEsquema(const QStringList& alias, const QString& carpeta, QList<ArchivoZip>& archivos);
 
     QTemporaryDir m_temporal;

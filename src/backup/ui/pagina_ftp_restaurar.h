@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -51,6 +52,7 @@ private:
     QLineEdit *m_usuario = nullptr;
     QLineEdit *m_directorio = nullptr;
     QLineEdit *m_clave = nullptr;
+    QCheckBox *m_sinTls = nullptr;
     QLineEdit *m_carpetaRemota = nullptr;
     QTableWidget *m_rejilla = nullptr;
     QPushButton *m_conectar = nullptr;

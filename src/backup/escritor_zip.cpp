@@ -1,7 +1,9 @@
 #include "backup/escritor_zip.h"
 
 #include "backup/errores_biblioteca.h"
+#include "backup/restos_copia.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -62,10 +65,21 @@ ResultadoZip escribirZip(const QString& destino, const QList<ArchivoZip>& archiv
             bytes += QFileInfo(a.leido()).size();
         avisos.inicio(static_cast<int>(archivos.size()), bytes);
     }
+    // Written in a temporary folder of this run beside the archive, then renamed over it: a run
+    // killed half way leaves no part of an archive anywhere but in a folder the next start knows
+    // as a leftover, and the leftovers of earlier runs there go now.
+    const QString carpeta = QFileInfo(destino).absolutePath();
+    borraTemporalesHuerfanas(carpeta);
+    const CarpetaTemporal temporal(QStringLiteral("zip"), carpeta);
+    if (!temporal.isValid()) {
+        resultado.error = QStringLiteral("No se puede crear %1: %2").arg(QDir::toNativeSeparators(destino), temporal.errorString());
+        return resultado;
+    }
+    const QString escrito = temporal.filePath(QFileInfo(destino).fileName());
     int codigo = 0;
-    zip_t* zip = zip_open(QFile::encodeName(destino).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
+    zip_t* zip = zip_open(QFile::encodeName(escrito).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
     if (!zip) {
-        resultado.error = QStringLiteral("No se puede crear %1: %2").arg(destino, textoErrorZip(codigo));
+        resultado.error = QStringLiteral("No se puede crear %1: %2").arg(QDir::toNativeSeparators(destino), textoErrorZip(codigo));
         return resultado;
     }
     const auto fallar = [&](const QString& motivo) {
@@ -104,6 +118,10 @@ ResultadoZip escribirZip(const QString& destino, const QList<ArchivoZip>& archiv
         resultado.cancelado = zip_error_code_zip(zip_get_error(zip)) == ZIP_ER_CANCELLED;
         return fallar(resultado.cancelado ? QStringLiteral("Cancelado por el usuario")
                                           : textoErrorZip(zip_get_error(zip)));
+    }
+    if (std::rename(QFile::encodeName(escrito).constData(), QFile::encodeName(destino).constData()) != 0) {
+        resultado.error = QStringLiteral("No se puede poner en su sitio %1").arg(QDir::toNativeSeparators(destino));
+        return resultado;
     }
     resultado.ok = true;
     resultado.archivos = static_cast<int>(archivos.size());

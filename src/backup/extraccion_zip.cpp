@@ -1,6 +1,7 @@
 #include "backup/extraccion_zip.h"
 
 #include "backup/errores_biblioteca.h"
+#include "backup/restos_copia.h"
 #include "backup/volumenes_zip.h"
 #include "backup/zip_comun.h"
 
@@ -10,7 +11,6 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStorageInfo>
-#include <QTemporaryDir>
 
 #include <zip.h>
 
@@ -322,7 +322,7 @@ ResultadoExtraccion extraerZip(const QString &archivo, const OpcionesExtraccion 
     if (!esUltimoVolumen(archivo))
         return extraccion.ejecuta(archivo);
     // A set of volumes is joined into one plain archive first.
-    QTemporaryDir temporal;
+    const CarpetaTemporal temporal(QStringLiteral("volumenes"));
     const QString unido = temporal.filePath(QStringLiteral("unido.zip"));
     QString error;
     if (!temporal.isValid())

@@ -1,12 +1,12 @@
 #include "backup/lector_zip.h"
 
 #include "backup/errores_biblioteca.h"
+#include "backup/restos_copia.h"
 #include "backup/volumenes_zip.h"
 #include "backup/zip_comun.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <zip.h>
 
@@ -79,7 +79,7 @@ ContenidoZip leerContenidoZip(const QString& archivo)
     // A set is listed from its directory alone, which its last volume holds: the earlier volumes
     // may be on other media. Each entry keeps the volume its directory names.
     ContenidoZip contenido;
-    QTemporaryDir temporal;
+    const CarpetaTemporal temporal(QStringLiteral("directorio"));
     const QString directorio = temporal.filePath(QStringLiteral("directorio.zip"));
     if (!temporal.isValid() || !directorioComoArchivo(archivo, directorio, &contenido.error))
         return contenido;

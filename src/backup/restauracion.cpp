@@ -1,6 +1,7 @@
 #include "backup/restauracion.h"
 
 #include "backup/instantanea.h"
+#include "backup/restos_copia.h"
 #include "data/diario_colocacion.h"
 #include "engine/backend.h"
 #include "engine/postgres_backend.h"
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -142,7 +142,7 @@ QStringList argumentosPsql(const QStringList &alias, const QString &guion) {
 
 // Whether the server holds the schema now.
 bool existeEsquema(const QStringList &alias, const QString &esquema, bool &existe, QString &error) {
-    QTemporaryDir temporal;
+    const CarpetaTemporal temporal(QStringLiteral("esquema"));
     QFile consulta(temporal.filePath(QStringLiteral("existe.sql")));
     if (!temporal.isValid() || !consulta.open(QIODevice::WriteOnly)) {
         error = QStringLiteral("no se puede preparar la consulta del esquema");
@@ -163,7 +163,7 @@ bool existeEsquema(const QStringList &alias, const QString &esquema, bool &exist
 // server): pg_restore shuts psql's own commands off in its script with a key only this run knows,
 // so the script runs nothing but SQL.
 bool restauraEsquema(const QStringList &alias, const QString &esquema, const QString &volcado, QString &error) {
-    QTemporaryDir temporal;
+    const CarpetaTemporal temporal(QStringLiteral("esquema"));
     if (!temporal.isValid()) {
         error = temporal.errorString();
         return false;

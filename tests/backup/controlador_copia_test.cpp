@@ -1,7 +1,9 @@
 // "Empezar" in the window: the route of the chosen medium runs off the window's thread, its messages
 // and questions come back to the window, and "Parar" stops it.
 #include "backup/ui/controlador_copia.h"
+#include "backup/ui/controlador_restauracion.h"
 #include "backup/ui/lista_zip.h"
+#include "backup/ui/paginas_restaurar.h"
 
 #include "herramientas.h"
 #include "support/gui_application.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -109,6 +112,31 @@ TEST_F(EmpezarCopia, OtherMediumRunsOffTheWindowThreadAndCopiesTheArchive) {
     EXPECT_TRUE(boton("copiar")->isEnabled());
     EXPECT_TRUE(QFile::exists(raiz.filePath("destino/20240131_1.zip")));
     EXPECT_EQ(mensajes.textos(), QStringList{" Proceso finalizado "});
+}
+
+// The restore page's "Otro medio" list shows the work folder: an archive written there by a backup
+// of this session is listed as soon as the backup ends, keeping the archive chosen.
+TEST_F(EmpezarCopia, TheOtherMediumRestoreListShowsAnArchiveJustWritten) {
+    ControladorCopia empezar(ventana, {});
+    ControladorRestauracion restaurar(ventana, {});
+    raiz.writeFile("zip/anterior.zip", "x");
+    auto *lista = hijoNombrado<QListWidget>(ventana, "listaarchivos");
+    restaurar.paginaOtroMedio()->muestraCarpeta(carpetas.trabajo);
+    ASSERT_EQ(lista->count(), 1);
+    lista->setCurrentRow(0);
+    escribe("db/alumnos.db", "datos");
+    QDir().mkpath(raiz.filePath("destino"));
+    hijoNombrado<QRadioButton>(ventana, "medio3")->click();
+    pon("origenmedio", raiz.filePath("db"));
+    pon("editcible", raiz.filePath("destino"));
+    boton("copiar")->click();
+    empezar.espera();
+    QStringList nombres;
+    for (int i = 0; i < lista->count(); ++i)
+        nombres << lista->item(i)->text();
+    EXPECT_EQ(nombres, (QStringList{"20240131_1.zip", "anterior.zip"}));
+    ASSERT_NE(lista->currentItem(), nullptr);
+    EXPECT_EQ(lista->currentItem()->text(), "anterior.zip");
 }
 
 // "Parar" pressed while the first medium is being filled: no further medium is asked for and

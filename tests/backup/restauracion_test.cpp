@@ -333,6 +333,35 @@ TEST_F(Restauracion, AFileThatIsNoSoundDatabaseNeverTakesThePlaceOfOne) {
     }
 }
 
+// The archive's declared size, with some room to spare, must fit on the destination's disk: a
+// restore that cannot is refused before a file is extracted.
+TEST_F(Restauracion, ARestoreThatCannotFitOnTheDiskIsRefusedBeforeItStarts) {
+    qint64 declarado = 0;
+    for (const QString &nombre : kBases + QStringList{"notas.txt"})
+        declarado += QFileInfo(copia.filePath("db/" + nombre)).size();
+    for (const qint64 libre : {declarado, declarado + (qint64(10) << 20), qint64(0)}) {
+        QStringList preguntados;
+        AvisosRestauracion a;
+        a.extraccion.espacioLibre = [&](const QString &carpeta) {
+            preguntados << carpeta;
+            return libre;
+        };
+        bool empezada = false;
+        a.extraccion.inicio = [&](int, qint64, const QString &) { empezada = true; };
+        const ResultadoRestauracion r = restaurarCopia(peticion(), a);
+        EXPECT_FALSE(r.ok) << libre;
+        EXPECT_FALSE(empezada);
+        EXPECT_TRUE(r.error.startsWith(QStringLiteral("No hay espacio suficiente en %1").arg(QDir::toNativeSeparators(QDir::cleanPath(destino())))))
+            << r.error.toStdString();
+        ASSERT_EQ(preguntados.size(), 1);
+        EXPECT_TRUE(preguntados.first().startsWith(datos.path())) << "the disk of the staging folder, beside the destination";
+        esperaViejos();
+    }
+    AvisosRestauracion holgado;
+    holgado.extraccion.espacioLibre = [&](const QString &) { return declarado * 2 + (qint64(20) << 20); };
+    EXPECT_TRUE(restaurarCopia(peticion(), holgado).ok);
+}
+
 // A disk that fills up during the extraction (a file-size limit in a child process): the restore
 // is refused naming the file, and nothing of the data changes.
 TEST_F(Restauracion, ARestoreOntoADiskThatFillsUpIsRefusedAndChangesNothing) {

@@ -21,15 +21,14 @@
 
 namespace {
 
-QString rutaListado(const QTemporaryDir &temporal) {
+QString rutaListado(const CarpetaTemporal &temporal) {
     return temporal.isValid() ? temporal.filePath(QStringLiteral("ftpdir.txt")) : QString();
 }
 
 } // namespace
 
 PaginaFtpRestaurar::PaginaFtpRestaurar(QString carpetaTrabajo, QWidget *parent)
-    : QWidget(parent), m_temporal(QDir::temp().filePath(QStringLiteral("divivi-XXXXXX"))),
-      m_recuperacion(rutaListado(m_temporal), std::move(carpetaTrabajo)) {
+    : QWidget(parent), m_recuperacion(rutaListado(m_temporal), std::move(carpetaTrabajo)) {
     setObjectName(QStringLiteral("ftpRestaurar"));
 
     auto *servidor = new QGroupBox(QStringLiteral(" configuración servidor "), this);

@@ -2,8 +2,8 @@
 
 #include "backup/ajustes_copia.h"
 #include "backup/recuperacion_ftp.h"
+#include "backup/restos_copia.h"
 
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <functional>
@@ -58,7 +58,7 @@ private:
     QPushButton *m_conectar = nullptr;
     QPushButton *m_descargar = nullptr;
     // The listing file's own folder: no other user can put a file or a link in its place.
-    QTemporaryDir m_temporal;
+    CarpetaTemporal m_temporal{QStringLiteral("listado")};
     RecuperacionFtp m_recuperacion;
     QThread *m_hilo = nullptr;
     bool m_ventanaOcupada = false;

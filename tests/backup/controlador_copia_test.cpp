@@ -42,6 +42,15 @@ struct EmpezarCopia : ::testing::Test {
         return f;
     }
 
+    // "Empezar" on the other-medium page: the folder "db" with one file into the folder "destino".
+    void empiezaEnOtroMedio() {
+        escribe("db/alumnos.db", "datos");
+        QDir().mkpath(raiz.filePath("destino"));
+        hijoNombrado<QRadioButton>(ventana, "medio3")->click();
+        pon("origenmedio", raiz.filePath("db"));
+        pon("editcible", raiz.filePath("destino"));
+        boton("copiar")->click();
+    }
     // "Empezar" on the floppy page with its source folder "db", until the route ends.
     void copiaEnDisquete(ControladorCopia &empezar) {
         hijoNombrado<QRadioButton>(ventana, "medio0")->click();
@@ -101,12 +110,7 @@ TEST_F(EmpezarCopia, OtherMediumWithoutDestinationSaysSoBeforeAnyArchive) {
 
 TEST_F(EmpezarCopia, OtherMediumRunsOffTheWindowThreadAndCopiesTheArchive) {
     ControladorCopia empezar(ventana, {});
-    escribe("db/alumnos.db", "datos");
-    QDir().mkpath(raiz.filePath("destino"));
-    hijoNombrado<QRadioButton>(ventana, "medio3")->click();
-    pon("origenmedio", raiz.filePath("db"));
-    pon("editcible", raiz.filePath("destino"));
-    boton("copiar")->click();
+    empiezaEnOtroMedio();
     EXPECT_FALSE(boton("copiar")->isEnabled()) << "Empezar waits while the route runs";
     empezar.espera();
     EXPECT_TRUE(boton("copiar")->isEnabled());
@@ -124,12 +128,7 @@ TEST_F(EmpezarCopia, TheOtherMediumRestoreListShowsAnArchiveJustWritten) {
     restaurar.paginaOtroMedio()->muestraCarpeta(carpetas.trabajo);
     ASSERT_EQ(lista->count(), 1);
     lista->setCurrentRow(0);
-    escribe("db/alumnos.db", "datos");
-    QDir().mkpath(raiz.filePath("destino"));
-    hijoNombrado<QRadioButton>(ventana, "medio3")->click();
-    pon("origenmedio", raiz.filePath("db"));
-    pon("editcible", raiz.filePath("destino"));
-    boton("copiar")->click();
+    empiezaEnOtroMedio();
     empezar.espera();
     QStringList nombres;
     for (int i = 0; i < lista->count(); ++i)

@@ -265,9 +265,7 @@ TEST(ExtraccionZip, ASpannedSetIsReadJoinedAndOnlyAMissingLastVolumeMakesItIncom
     origen.writeFile("alumnos.txt", datos);
     TempFolder zips;
     const QString plano = zips.filePath("plano.zip");
-    OpcionesZip sinComprimir;
-    sinComprimir.nivel = 0;
-    ASSERT_TRUE(escribirZip(plano, {{origen.filePath("alumnos.txt"), "alumnos.txt", {}}}, sinComprimir).ok);
+    ASSERT_TRUE(zipSinComprimir(plano, {{origen.filePath("alumnos.txt"), "alumnos.txt", {}}}));
     TempFolder medio;
     OpcionesVolumenes ov;
     ov.pedirVolumen = volumenesFijos(medio.path(), 60000);
@@ -348,9 +346,7 @@ TEST(ExtraccionZip, AWriteTheDiskCannotTakeStopsTheExtractionNamingTheFile) {
     origen.writeFile("grande.bin", bytesAlAzar(3 << 20, 11));
     TempFolder zips;
     const QString archivo = zips.filePath("copia.zip");
-    OpcionesZip sinComprimir;
-    sinComprimir.nivel = 0;
-    ASSERT_TRUE(escribirZip(archivo, {{origen.filePath("grande.bin"), "grande.bin", {}}}, sinComprimir).ok);
+    ASSERT_TRUE(zipSinComprimir(archivo, {{origen.filePath("grande.bin"), "grande.bin", {}}}));
     TempFolder destino;
     const auto extraeConElDiscoLleno = [&] {
         limitaTamanoDeFicheros(1 << 20);

@@ -1,5 +1,7 @@
 #include "herramientas.h"
 
+#include "backup/escritor_zip.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -47,6 +49,13 @@ QByteArray bytesAlAzar(int cuantos, quint32 semilla)
     for (char& b : bytes)
         b = static_cast<char>(azar.bounded(256));
     return bytes;
+}
+
+bool zipSinComprimir(const QString& archivo, const QList<ArchivoZip>& archivos)
+{
+    OpcionesZip opciones;
+    opciones.nivel = 0;
+    return escribirZip(archivo, archivos, opciones).ok;
 }
 
 void limitaTamanoDeFicheros(qint64 bytes)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backup/archivos_zip.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +21,9 @@ SalidaHerramienta psqlPrueba(const QString& sql);
 SalidaHerramienta creaCursoEnServidor(const QString& esquema);
 // Bytes that do not compress, the same for the same seed.
 QByteArray bytesAlAzar(int cuantos, quint32 semilla);
+
+// Writes an archive of those files stored without compression (its bytes on disk are the files').
+bool zipSinComprimir(const QString& archivo, const QList<ArchivoZip>& archivos);
 
 // For the child process of a death test: from now on no file may grow past `bytes`, as on a disk
 // that fills up; a write beyond it fails (EFBIG) instead of killing the process.

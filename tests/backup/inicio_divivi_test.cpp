@@ -3,16 +3,14 @@
 #include "backup/inicio_divivi.h"
 #include "backup/restos_copia.h"
 
+#include "support/programa_en_consola.h"
 #include "support/restauracion_a_medias.h"
 #include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -94,22 +92,8 @@ TEST_F(Inicio, WhatKilledRunsLeftGoesButNothingOfARunThatIsAlive) {
 TEST_F(Inicio, TheProgramFinishesARestoreLeftHalfPlacedWhenItStarts) {
     raiz.writeFile("db/notas.txt", "viejas");
     restauracionMatada(raiz.filePath("db"), {{"notas.txt", "nuevas"}}, 0);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PUMBREL_DIR", raiz.path());
-    env.insert("PUMBREL_CONFIG_DIR", config.path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("PUMBREL_MENSAJES_CONSOLA", "1");
-    QProcess divivi;
-    divivi.setProcessEnvironment(env);
-    divivi.setReadChannel(QProcess::StandardError);
-    divivi.start(DIVIVI_BIN, {});
-    ASSERT_TRUE(divivi.waitForStarted(10000));
-    QString dicho;
-    QDeadlineTimer plazo(30000);
-    while (!dicho.contains("se ha terminado") && !plazo.hasExpired() && divivi.waitForReadyRead(plazo.remainingTime()))
-        dicho += QString::fromUtf8(divivi.readAllStandardError());
-    divivi.kill();
-    divivi.waitForFinished(10000);
+    const QString dicho = esperaQueDiga(DIVIVI_BIN, entornoDePrueba(raiz.path(), config.path(), sistema.path(), sistema.path()),
+                                        "se ha terminado");
     EXPECT_TRUE(dicho.contains(QStringLiteral("La restauración de la copia en %1 se interrumpió").arg(raiz.filePath("db"))))
         << dicho.toStdString();
     EXPECT_EQ(raiz.readFile("db/notas.txt"), "nuevas");

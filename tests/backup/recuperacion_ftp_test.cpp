@@ -131,9 +131,7 @@ TEST_F(RecuperacionFtpServidor, APasswordIsNeverSentToAServerWithoutTls) {
     EXPECT_EQ(registro.last(), QStringLiteral("Done (request=ConnectAsync  error code=64)")) << registro.join('\n').toStdString();
     EXPECT_EQ(errores, QStringList{QStringLiteral("Error ") + textoFtpSinCifrado(QStringLiteral("127.0.0.1"))});
     EXPECT_FALSE(recuperacion.conectado());
-    QFile recibidas(ordenes);
-    ASSERT_TRUE(recibidas.open(QIODevice::ReadOnly));
-    const QStringList lineas = QString::fromLatin1(recibidas.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList lineas = ordenesRecibidas(ordenes);
     EXPECT_TRUE(lineas.contains(QStringLiteral("AUTH"))) << lineas.join(' ').toStdString();
     EXPECT_FALSE(lineas.contains(QStringLiteral("USER"))) << lineas.join(' ').toStdString();
     EXPECT_FALSE(lineas.contains(QStringLiteral("PASS"))) << lineas.join(' ').toStdString();

@@ -370,10 +370,7 @@ TEST_F(Restauracion, ARestoreOntoADiskThatFillsUpIsRefusedAndChangesNothing) {
     grandes.writeFile("fotos.bin", bytesAlAzar(2 << 20, 3));
     PeticionRestauracion p = peticion();
     p.archivo = zips.filePath("grande.zip");
-    OpcionesZip sinComprimir;
-    sinComprimir.nivel = 0;
-    ASSERT_TRUE(escribirZip(p.archivo, {{copia.filePath("db/notas.txt"), "notas.txt", {}}, {grandes.filePath("fotos.bin"), "fotos.bin", {}}},
-                            sinComprimir).ok);
+    ASSERT_TRUE(zipSinComprimir(p.archivo, {{copia.filePath("db/notas.txt"), "notas.txt", {}}, {grandes.filePath("fotos.bin"), "fotos.bin", {}}}));
     const auto restauraConElDiscoLleno = [&] {
         limitaTamanoDeFicheros(512 << 10);
         const ResultadoRestauracion r = restaurarCopia(p);

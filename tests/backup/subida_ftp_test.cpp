@@ -180,9 +180,7 @@ TEST_F(SubidaFtpServidor, APasswordIsNeverSentToAServerWithoutTls) {
     EXPECT_EQ(subida.subir(datos), ResultadoFtp::ErrorConexion);
     EXPECT_TRUE(registro.contains(textoFtpSinCifrado(datos.host))) << registro.join('\n').toStdString();
     EXPECT_EQ(registro.last(), QStringLiteral("Error al conectar con ftp"));
-    QFile recibidas(ordenes);
-    ASSERT_TRUE(recibidas.open(QIODevice::ReadOnly));
-    const QStringList lineas = QString::fromLatin1(recibidas.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList lineas = ordenesRecibidas(ordenes);
     EXPECT_TRUE(lineas.contains(QStringLiteral("AUTH"))) << lineas.join(' ').toStdString();
     EXPECT_FALSE(lineas.contains(QStringLiteral("USER"))) << lineas.join(' ').toStdString();
     EXPECT_FALSE(lineas.contains(QStringLiteral("PASS"))) << lineas.join(' ').toStdString();

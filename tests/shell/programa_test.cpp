@@ -1,10 +1,10 @@
 // The built program: a first run prepares an empty data root and waits at the login; a second
 // start on the same desktop says so and ends.
 
+#include "support/programa_en_consola.h"
 #include "support/restauracion_a_medias.h"
 #include "support/temp_folder.h"
 
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -16,13 +16,8 @@ namespace {
 
 TEST(Program, AFirstRunPreparesTheDataAndASecondStartEnds) {
     TempFolder folder;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PUMBREL_DIR", folder.filePath("datos"));
-    env.insert("PUMBREL_CONFIG_DIR", folder.filePath("config"));
-    env.insert("PUMBREL_TEMP_DIR", folder.filePath("usuario"));
-    env.insert("XDG_RUNTIME_DIR", folder.path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("PUMBREL_MENSAJES_CONSOLA", "1");
+    const QProcessEnvironment env =
+        entornoDePrueba(folder.filePath("datos"), folder.filePath("config"), folder.filePath("usuario"), folder.path());
 
     QProcess first;
     first.setProcessEnvironment(env);
@@ -53,25 +48,9 @@ TEST(Program, StartsByFinishingARestoreLeftHalfPlaced) {
     TempFolder folder;
     folder.writeFile("datos/db/notas.txt", "viejas");
     restauracionMatada(folder.filePath("datos/db"), {{"notas.txt", "nuevas"}, {"otras.txt", "otras"}}, 1);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PUMBREL_DIR", folder.filePath("datos"));
-    env.insert("PUMBREL_CONFIG_DIR", folder.filePath("config"));
-    env.insert("PUMBREL_TEMP_DIR", folder.filePath("usuario"));
-    env.insert("XDG_RUNTIME_DIR", folder.path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("PUMBREL_MENSAJES_CONSOLA", "1");
-    QProcess pumbrel;
-    pumbrel.setProcessEnvironment(env);
-    pumbrel.setReadChannel(QProcess::StandardError);
-    pumbrel.start(PUMBREL_BIN, {});
-    ASSERT_TRUE(pumbrel.waitForStarted(10000));
-    QString dicho;
-    QDeadlineTimer plazo(30000);
-    while (!dicho.contains("se ha terminado") && !plazo.hasExpired() && pumbrel.waitForReadyRead(plazo.remainingTime()))
-        dicho += QString::fromUtf8(pumbrel.readAllStandardError());
-    dicho += QString::fromUtf8(pumbrel.readAllStandardError());
-    pumbrel.kill();
-    pumbrel.waitForFinished(10000);
+    const QString dicho = esperaQueDiga(
+        PUMBREL_BIN, entornoDePrueba(folder.filePath("datos"), folder.filePath("config"), folder.filePath("usuario"), folder.path()),
+        "se ha terminado");
     EXPECT_TRUE(dicho.contains(QStringLiteral("La restauración de la copia en %1 se interrumpió").arg(folder.filePath("datos/db"))))
         << dicho.toStdString();
     EXPECT_EQ(folder.readFile("datos/db/notas.txt"), "nuevas");

@@ -3,7 +3,6 @@
 #include "backup/ui/controlador_copia.h"
 #include "backup/ui/controlador_restauracion.h"
 #include "backup/ui/lista_zip.h"
-#include "backup/ui/paginas_restaurar.h"
 
 #include "herramientas.h"
 #include "support/gui_application.h"
@@ -121,11 +120,10 @@ TEST_F(EmpezarCopia, OtherMediumRunsOffTheWindowThreadAndCopiesTheArchive) {
 // The restore page's "Otro medio" list shows the work folder: an archive written there by a backup
 // of this session is listed as soon as the backup ends, keeping the archive chosen.
 TEST_F(EmpezarCopia, TheOtherMediumRestoreListShowsAnArchiveJustWritten) {
+    raiz.writeFile("zip/anterior.zip", "x");
     ControladorCopia empezar(ventana, {});
     ControladorRestauracion restaurar(ventana, {});
-    raiz.writeFile("zip/anterior.zip", "x");
     auto *lista = hijoNombrado<QListWidget>(ventana, "listaarchivos");
-    restaurar.paginaOtroMedio()->muestraCarpeta(carpetas.trabajo);
     ASSERT_EQ(lista->count(), 1);
     lista->setCurrentRow(0);
     empiezaEnOtroMedio();

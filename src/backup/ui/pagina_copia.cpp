@@ -26,9 +26,9 @@ QLineEdit *campo(const char *nombre, QWidget *parent) {
 QCheckBox *casillaSinCifrado(const char *nombre, QWidget *grupo, QFormLayout *filas) {
     auto *casilla = new QCheckBox(QStringLiteral("El servidor no tiene conexión cifrada"), grupo);
     casilla->setObjectName(QString::fromLatin1(nombre));
-    auto *aviso = new QLabel(QStringLiteral("¡Atención! El usuario y la contraseña viajarán sin cifrar: cualquiera en la red "
-                                            "puede leerlos."),
-                             grupo);
+    auto *aviso = new QLabel(QStringLiteral("¡Atención! La contraseña viajará sin cifrar."), grupo);
+    aviso->setToolTip(QStringLiteral("Sin conexión cifrada, cualquiera que vea el tráfico de la red puede leer el usuario y la "
+                                     "contraseña. Márquelo solo si el servidor no admite otra cosa."));
     aviso->setObjectName(QString::fromLatin1(nombre) + QStringLiteral("aviso"));
     aviso->setWordWrap(true);
     aviso->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));

@@ -84,14 +84,14 @@ SesionCurl::Cifrado cifradoPara(bool conPassword, bool servidorSinTls, SesionCur
 QString textoSmtpSinCifrado(const QString& host)
 {
     return QStringLiteral("El servidor de correo %1 no ofrece conexión cifrada (STARTTLS): no se le envía la contraseña. Si ese "
-                          "servidor no la tiene, márquelo en la configuración.")
+                          "servidor no la tiene, marque \"El servidor no tiene conexión cifrada\" en sus datos.")
         .arg(host);
 }
 
 QString textoFtpSinCifrado(const QString& host)
 {
     return QStringLiteral("El servidor ftp %1 no admite conexión cifrada (AUTH TLS): no se le envía la contraseña. Si ese servidor "
-                          "no la tiene, márquelo en la configuración.")
+                          "no la tiene, marque \"El servidor no tiene conexión cifrada\" en sus datos.")
         .arg(host);
 }
 

@@ -62,8 +62,10 @@ int ejecutaPumbrel()
 
     auto splash = std::make_unique<Tfcarga>();
     std::unique_ptr<Twndprincipal> ventana;
+    QStringList avisosRestauracion;
     try {
         arranque.preparaRutas(QCoreApplication::applicationDirPath());
+        avisosRestauracion = arranque.terminaRestauraciones();
         arranque.preparaMotor();
         arranque.preparaDatos();
         printing::instalaPlantillasPorDefecto();
@@ -96,6 +98,8 @@ int ejecutaPumbrel()
         return 1;
     }
     splash.reset();
+    for (const QString& aviso : std::as_const(avisosRestauracion))
+        mensajeAviso(aviso);
     if (arranque.datosEnRed())
         mensajeAviso(Arranque::avisoRed());
 

@@ -9,6 +9,7 @@ const QString smtp = QStringLiteral("Smtp");
 const QString ftp = QStringLiteral("Ftp");
 const QString disquete = QStringLiteral("Disquete");
 const QString claveIni = QStringLiteral("Password");
+const QString sinTlsIni = QStringLiteral("SinTls");
 const QString seccionFtpRestaurar = QStringLiteral("FtpRestaurar");
 
 QString nombreSeccion(const QString &seccion) {
@@ -65,17 +66,20 @@ AjustesCopia AjustesCopia::lee(const QString &fichero, const GuardaSecretos &sec
     a.autentificacion = ini.readInteger(smtp, QStringLiteral("Authentification"), 0);
     if (a.autentificacion < 0 || a.autentificacion >= nombresAutentificacion().size())
         a.autentificacion = 0;
+    a.sinTls = ini.readBool(smtp, sinTlsIni);
     a.hostFtp = ini.readString(ftp, QStringLiteral("Host"), d.hostFtp);
     a.directorioFtp = ini.readString(ftp, QStringLiteral("Directorio"), d.directorioFtp);
     a.usuarioFtp = ini.readString(ftp, QStringLiteral("Usuario"), d.usuarioFtp);
     a.claveFtp = leeClave(ini, ftp, secretos, avisos);
     a.puertoFtp = ini.readString(ftp, QStringLiteral("Puerto"), d.puertoFtp);
+    a.sinTlsFtp = ini.readBool(ftp, sinTlsIni);
     a.carpetaDisquete = ini.readString(disquete, QStringLiteral("Carpeta"));
     a.formatoDisquete = ini.readString(disquete, QStringLiteral("Formatear"));
     a.ftpRestaurar.host = ini.readString(seccionFtpRestaurar, QStringLiteral("Host"), d.ftpRestaurar.host);
     a.ftpRestaurar.usuario = ini.readString(seccionFtpRestaurar, QStringLiteral("Usuario"), d.ftpRestaurar.usuario);
     a.ftpRestaurar.directorio = ini.readString(seccionFtpRestaurar, QStringLiteral("Directorio"), d.ftpRestaurar.directorio);
     a.ftpRestaurar.clave = leeClave(ini, seccionFtpRestaurar, secretos, avisos, d.ftpRestaurar.clave);
+    a.ftpRestaurar.sinTls = ini.readBool(seccionFtpRestaurar, sinTlsIni);
     return a;
 }
 
@@ -97,17 +101,20 @@ bool AjustesCopia::guarda(const QString &fichero, const GuardaSecretos &secretos
     ini.writeString(smtp, QStringLiteral("Usuario"), usuario);
     ini.writeString(smtp, claveIni, *claveSmtp);
     ini.writeInteger(smtp, QStringLiteral("Authentification"), autentificacion);
+    ini.writeBool(smtp, sinTlsIni, sinTls);
     ini.writeString(ftp, QStringLiteral("Host"), hostFtp);
     ini.writeString(ftp, QStringLiteral("Puerto"), puertoFtp);
     ini.writeString(ftp, QStringLiteral("Directorio"), directorioFtp);
     ini.writeString(ftp, QStringLiteral("Usuario"), usuarioFtp);
     ini.writeString(ftp, claveIni, *claveFtpProtegida);
+    ini.writeBool(ftp, sinTlsIni, sinTlsFtp);
     ini.writeString(disquete, QStringLiteral("Carpeta"), carpetaDisquete);
     ini.writeString(disquete, QStringLiteral("Formatear"), formatoDisquete);
     ini.writeString(seccionFtpRestaurar, QStringLiteral("Host"), ftpRestaurar.host);
     ini.writeString(seccionFtpRestaurar, QStringLiteral("Usuario"), ftpRestaurar.usuario);
     ini.writeString(seccionFtpRestaurar, QStringLiteral("Directorio"), ftpRestaurar.directorio);
     ini.writeString(seccionFtpRestaurar, claveIni, *claveRestaurar);
+    ini.writeBool(seccionFtpRestaurar, sinTlsIni, ftpRestaurar.sinTls);
     if (ini.save())
         return true;
     if (error)

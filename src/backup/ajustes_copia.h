@@ -6,7 +6,9 @@
 class GuardaSecretos;
 
 // The mail, FTP and removable-medium settings of "backup.ini". The two passwords are stored protected; a clear value
-// of an older file is read as it is and stored protected at the next save.
+// of an older file is read as it is and stored protected at the next save. A password is only
+// sent over an encrypted connection unless "SinTls" says plainly that the server has none (absent:
+// encryption required).
 struct AjustesCopia {
     // [Smtp]
     QString host;
@@ -17,12 +19,14 @@ struct AjustesCopia {
     QString usuario;
     QString clave;
     int autentificacion = 0; // index into nombresAutentificacion()
+    bool sinTls = false;     // the server plainly has no STARTTLS: the password goes in clear
     // [Ftp]
     QString hostFtp;
     QString directorioFtp;
     QString usuarioFtp;
     QString claveFtp;
     QString puertoFtp;
+    bool sinTlsFtp = false;  // the server plainly has no TLS: the password goes in clear
     // [Disquete]: the removable medium that stands for the floppy
     QString carpetaDisquete; // its mount point; empty: no medium
     QString formatoDisquete; // the program that formats it, with its arguments; empty: never formatted
@@ -32,6 +36,7 @@ struct AjustesCopia {
         QString usuario;
         QString directorio;
         QString clave;
+        bool sinTls = false;
         bool operator==(const FtpRestaurar &) const = default;
     } ftpRestaurar;
 

@@ -1,5 +1,7 @@
 #include "backup/cliente_ftp.h"
 
+#include "backup/errores_biblioteca.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -78,6 +80,7 @@ RespuestaFtp ClienteFtp::conecta(const DatosConexionFtp &datos) {
     const QByteArray clave = datos.clave.toUtf8();
     curl_easy_setopt(curl, CURLOPT_USERNAME, usuario.constData()); // libcurl keeps its own copies
     curl_easy_setopt(curl, CURLOPT_PASSWORD, clave.constData());
+    m_sesion->cifrado(cifradoPara(!clave.isEmpty(), datos.sinTls, SesionCurl::Cifrado::Ninguno));
     curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
 
     m_esperaSaludo = true;
@@ -235,12 +238,14 @@ RespuestaFtp ClienteFtp::ejecuta(PeticionFtp peticion, const QString &ruta, cons
         return alTerminarBien && !alTerminarBien() ? RespuestaFtp{peticion, -1, {}} : RespuestaFtp{peticion, 0, {}};
     if (resultado == CURLE_ABORTED_BY_CALLBACK && m_sesion->parado())
         return {peticion, CURLE_ABORTED_BY_CALLBACK, QStringLiteral("Cancelado por el usuario")};
+    if (resultado == CURLE_USE_SSL_FAILED)
+        return {peticion, resultado, textoFtpSinCifrado(m_datos.host.trimmed())};
     if (m_codigoRespuesta >= 400)
         return {peticion, m_codigoRespuesta, m_lineaRespuesta};
     if (const long sistema = m_sesion->errorSistema())
         return {peticion, static_cast<int>(sistema),
                 QStringLiteral("No se puede conectar con %1: %2").arg(m_datos.host, QString::fromLocal8Bit(std::strerror(static_cast<int>(sistema))))};
-    return {peticion, resultado, QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(resultado)))};
+    return {peticion, resultado, textoErrorCurl(resultado)};
 }
 
 RespuestaFtp ClienteFtp::termina(RespuestaFtp respuesta) {

@@ -15,6 +15,7 @@ struct DatosConexionFtp {
     QString puerto = QStringLiteral("ftp"); // number or service name
     QString usuario;
     QString clave;
+    bool sinTls = false; // the settings say this server has no TLS: the password may go in clear
 };
 
 // How a request ended: its code, 0 or the error (the server's reply code when it refused, else the
@@ -28,7 +29,8 @@ struct RespuestaFtp {
 };
 
 // An FTP session for retrieving files: each call is one request that blocks the calling thread and
-// ends in a request-done report. The session keeps its connection between requests; remote
+// ends in a request-done report. With a password the session is explicit FTPS: a server without
+// TLS is refused before the password is sent, unless the settings say plainly that it has none. The session keeps its connection between requests; remote
 // folders are kept as absolute paths, so that each request names the folder it works in. One
 // thread at a time uses the object; `parar` may be called from any thread.
 class ClienteFtp {

@@ -179,8 +179,8 @@ bool EnvioSmtp::envia(const DatosEnvioSmtp& datos)
             alProgreso(enviados, total);
     });
 
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
     const int metodo = datos.autentificacion;
+    sesion.cifrado(cifradoPara(metodo >= 1 && metodo <= 3, datos.sinTls, SesionCurl::Cifrado::SiLoOfrece));
     const QByteArray usuario = datos.usuario.toUtf8();
     const QByteArray clave = datos.clave.toUtf8();
     if (metodo >= 1 && metodo <= 3) {
@@ -235,6 +235,8 @@ bool EnvioSmtp::envia(const DatosEnvioSmtp& datos)
     if (error == 0)
         error = resultado != CURLE_OK ? resultado : cadena.codigo();
     cadena.termina(error);
+    if (resultado == CURLE_USE_SSL_FAILED)
+        anota(textoSmtpSinCifrado(datos.host.trimmed()));
     anota(QStringLiteral("Error, finalizando proceso"));
     return false;
 }

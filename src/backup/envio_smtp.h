@@ -19,10 +19,13 @@ struct DatosEnvioSmtp {
     QString clave;
     int autentificacion = 0; // 0 smtpAuthNone, 1 smtpAuthPlain, 2 smtpAuthLogin, 3 smtpAuthCramMD5
     QString adjunto;         // path of the archive sent base64-encoded
+    bool sinTls = false;     // the settings say this server has no STARTTLS: the password may go in clear
 };
 
 // Sends one backup archive by SMTP (multipart MIME: an empty plain text part and the archive),
-// authenticating when a method is chosen and switching to TLS when the server offers STARTTLS.
+// authenticating when a method is chosen and switching to TLS when the server offers STARTTLS. With
+// authentication STARTTLS is required: a server that does not offer it is refused before the
+// password is sent, unless the settings say plainly that it has none.
 // The log tells the exchange as the request chain connect (0), HELO (1), MAIL FROM (2),
 // RCPT TO (4), DATA (5), QUIT (6): every server line, then "RequestDone Rq=<request> Error=<code>"
 // as each request ends, and "*** MENSAJE ENVIADO ***" or "Error, finalizando proceso".

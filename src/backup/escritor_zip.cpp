@@ -1,7 +1,9 @@
 #include "backup/escritor_zip.h"
 
-#include "backup/zip_comun.h"
+#include "backup/errores_biblioteca.h"
+#include "backup/restos_copia.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -62,10 +65,21 @@ ResultadoZip escribirZip(const QString& destino, const QList<ArchivoZip>& archiv
             bytes += QFileInfo(a.leido()).size();
         avisos.inicio(static_cast<int>(archivos.size()), bytes);
     }
+    // Written in a temporary folder of this run beside the archive, then renamed over it: a run
+    // killed half way leaves no part of an archive anywhere but in a folder the next start knows
+    // as a leftover, and the leftovers of earlier runs there go now.
+    const QString carpeta = QFileInfo(destino).absolutePath();
+    borraTemporalesHuerfanas(carpeta);
+    const CarpetaTemporal temporal(QStringLiteral("zip"), carpeta);
+    if (!temporal.isValid()) {
+        resultado.error = QStringLiteral("No se puede crear %1: %2").arg(QDir::toNativeSeparators(destino), temporal.errorString());
+        return resultado;
+    }
+    const QString escrito = temporal.filePath(QFileInfo(destino).fileName());
     int codigo = 0;
-    zip_t* zip = zip_open(QFile::encodeName(destino).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
+    zip_t* zip = zip_open(QFile::encodeName(escrito).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
     if (!zip) {
-        resultado.error = QStringLiteral("No se puede crear %1: %2").arg(destino, textoErrorZip(codigo));
+        resultado.error = QStringLiteral("No se puede crear %1: %2").arg(QDir::toNativeSeparators(destino), textoErrorZip(codigo));
         return resultado;
     }
     const auto fallar = [&](const QString& motivo) {
@@ -76,25 +90,25 @@ ResultadoZip escribirZip(const QString& destino, const QList<ArchivoZip>& archiv
     if (!opciones.comentario.isEmpty()) {
         const QByteArray comentario = opciones.comentario.toUtf8();
         if (zip_set_archive_comment(zip, comentario.constData(), static_cast<zip_uint16_t>(comentario.size())) < 0)
-            return fallar(QString::fromUtf8(zip_strerror(zip)));
+            return fallar(textoErrorZip(zip_get_error(zip)));
     }
     const QByteArray contrasena = opciones.contrasena.toUtf8();
     const int nivel = std::clamp(opciones.nivel, 0, 9);
     for (const ArchivoZip& archivo : archivos) {
         zip_source_t* fuente = zip_source_file(zip, QFile::encodeName(archivo.leido()).constData(), 0, -1);
         if (!fuente)
-            return fallar(QStringLiteral("No se puede leer %1: %2").arg(archivo.leido(), QString::fromUtf8(zip_strerror(zip))));
+            return fallar(QStringLiteral("No se puede leer %1: %2").arg(archivo.leido(), textoErrorZip(zip_get_error(zip))));
         const zip_int64_t indice = zip_file_add(zip, archivo.nombre.toUtf8().constData(), fuente, ZIP_FL_ENC_UTF_8);
         if (indice < 0) {
             zip_source_free(fuente);
-            return fallar(QStringLiteral("No se puede añadir %1: %2").arg(archivo.nombre, QString::fromUtf8(zip_strerror(zip))));
+            return fallar(QStringLiteral("No se puede añadir %1: %2").arg(archivo.nombre, textoErrorZip(zip_get_error(zip))));
         }
         const auto i = static_cast<zip_uint64_t>(indice);
         const bool bien = (nivel == 0 ? zip_set_file_compression(zip, i, ZIP_CM_STORE, 0)
                                       : zip_set_file_compression(zip, i, ZIP_CM_DEFLATE, static_cast<zip_uint32_t>(nivel))) == 0
                           && (contrasena.isEmpty() || zip_file_set_encryption(zip, i, ZIP_EM_AES_256, contrasena.constData()) == 0);
         if (!bien)
-            return fallar(QString::fromUtf8(zip_strerror(zip)));
+            return fallar(textoErrorZip(zip_get_error(zip)));
     }
     Seguimiento seguimiento{&archivos, &avisos};
     zip_register_progress_callback_with_state(zip, 0.001, alProgresar, nullptr, &seguimiento);
@@ -103,7 +117,11 @@ ResultadoZip escribirZip(const QString& destino, const QList<ArchivoZip>& archiv
     if (zip_close(zip) < 0) {
         resultado.cancelado = zip_error_code_zip(zip_get_error(zip)) == ZIP_ER_CANCELLED;
         return fallar(resultado.cancelado ? QStringLiteral("Cancelado por el usuario")
-                                          : QString::fromUtf8(zip_strerror(zip)));
+                                          : textoErrorZip(zip_get_error(zip)));
+    }
+    if (std::rename(QFile::encodeName(escrito).constData(), QFile::encodeName(destino).constData()) != 0) {
+        resultado.error = QStringLiteral("No se puede poner en su sitio %1").arg(QDir::toNativeSeparators(destino));
+        return resultado;
     }
     resultado.ok = true;
     resultado.archivos = static_cast<int>(archivos.size());

@@ -33,6 +33,7 @@ struct ResultadoZip {
 };
 
 // Writes `destino` from scratch (a file of that name is replaced only once the new archive is
-// complete; a failure or a cancel leaves no archive behind). With no file nothing is written.
+// complete; a failure or a cancel leaves no archive behind, and a killed run only a temporary folder
+// that the next start or the next archive written there removes). With no file nothing is written.
 ResultadoZip escribirZip(const QString& destino, const QList<ArchivoZip>& archivos, const OpcionesZip& opciones,
                          const AvisosZip& avisos = {});

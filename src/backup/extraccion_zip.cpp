@@ -1,5 +1,7 @@
 #include "backup/extraccion_zip.h"
 
+#include "backup/errores_biblioteca.h"
+#include "backup/restos_copia.h"
 #include "backup/volumenes_zip.h"
 #include "backup/zip_comun.h"
 
@@ -8,7 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QTemporaryDir>
+#include <QStorageInfo>
 
 #include <zip.h>
 
@@ -69,6 +71,20 @@ int modoUnix(zip_t *zip, zip_uint64_t indice) {
     return S_ISREG(modo) ? (modo & 0777) : -1;
 }
 
+// The bytes free on the disk of a folder, found through the nearest folder of its path that exists.
+qint64 espacioLibre(const QString &carpeta) {
+    QFileInfo existente(carpeta);
+    while (!existente.exists() && existente.absolutePath() != existente.absoluteFilePath())
+        existente = QFileInfo(existente.absolutePath());
+    const QStorageInfo disco(existente.absoluteFilePath());
+    return disco.isValid() ? disco.bytesAvailable() : -1;
+}
+
+// What an extraction of `bytes` needs free: the bytes and some room for the file system's own.
+qint64 espacioNecesario(qint64 bytes) { return bytes + bytes / 20 + (qint64(10) << 20); }
+
+QString megas(qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); }
+
 bool reemplaza(const Entrada &entrada, const QFileInfo &existente, const OpcionesExtraccion &opciones,
                const AvisosExtraccion &avisos) {
     if (!existente.exists())
@@ -96,7 +112,7 @@ public:
         int codigo = 0;
         std::unique_ptr<zip_t, Descartar> zip(zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY, &codigo));
         if (!zip)
-            return falla(QStringLiteral("No se puede leer %1: %2").arg(archivo, textoErrorZip(codigo)));
+            return falla(QStringLiteral("No se puede leer %1: %2").arg(QDir::toNativeSeparators(archivo), textoErrorZip(codigo)));
         m_zip = zip.get();
         const QByteArray clave = m_o.contrasena.toUtf8();
         if (!clave.isEmpty())
@@ -106,6 +122,12 @@ public:
         for (const Entrada &e : entradas)
             bytes += e.tamano;
         m_bytesTotales = bytes;
+        // The bytes the archive declares, which no entry may pass, must fit on the disk first.
+        const qint64 libre = m_a.espacioLibre ? m_a.espacioLibre(m_o.destino) : espacioLibre(m_o.destino);
+        if (libre >= 0 && libre < espacioNecesario(bytes))
+            return falla(QStringLiteral("No hay espacio suficiente en %1: hacen falta %2 MB y quedan %3 MB libres")
+                             .arg(QDir::toNativeSeparators(m_o.comparaCon.isEmpty() ? m_o.destino : m_o.comparaCon),
+                                  megas(espacioNecesario(bytes)), megas(libre)));
         if (m_a.inicio)
             m_a.inicio(static_cast<int>(entradas.size()), bytes, QDir::toNativeSeparators(m_o.comparaCon.isEmpty() ? m_o.destino : m_o.comparaCon));
         const QDir destino(m_o.destino);
@@ -190,7 +212,9 @@ private:
     }
 
     // Each file is written under a temporary name and put in place once it read back whole, so
-    // a wrong password, a damaged entry or a cancel never leaves half a file.
+    // a wrong password, a damaged entry, a full disk or a cancel never leaves half a file. Every
+    // write must take all its bytes, the entry must hold exactly the bytes it declares (counted as
+    // they come, so that a lying entry stops at once) and its CRC must match at its end.
     bool escribe(const Entrada &e, const QString &ruta) {
         if (!QDir().mkpath(QFileInfo(ruta).absolutePath())) {
             m_r.error = QStringLiteral("No se puede crear la carpeta %1").arg(QDir::toNativeSeparators(QFileInfo(ruta).absolutePath()));
@@ -198,7 +222,7 @@ private:
         }
         zip_file_t *f = zip_fopen_index(m_zip, e.indice, 0);
         if (!f) {
-            m_r.error = QStringLiteral("%1: %2").arg(e.nombre, QString::fromUtf8(zip_strerror(m_zip)));
+            m_r.error = QStringLiteral("No se puede extraer %1: %2").arg(e.nombre, textoErrorZip(zip_get_error(m_zip)));
             return false;
         }
         QSaveFile salida(ruta);
@@ -207,28 +231,38 @@ private:
             m_r.error = QStringLiteral("No se puede escribir %1: %2").arg(QDir::toNativeSeparators(ruta), salida.errorString());
             return false;
         }
+        const auto abandona = [&](const QString &error) {
+            zip_fclose(f);
+            salida.cancelWriting();
+            m_r.error = error;
+            return false;
+        };
         std::vector<char> bloque(1 << 16);
         zip_int64_t leidos = 0;
         qint64 hechos = 0;
         while ((leidos = zip_fread(f, bloque.data(), bloque.size())) > 0) {
-            if (salida.write(bloque.data(), leidos) != leidos)
-                break;
             hechos += leidos;
+            if (hechos > e.tamano)
+                return abandona(QStringLiteral("No se puede extraer %1: ocupa más de lo que declara la copia (%2 bytes)")
+                                    .arg(e.nombre)
+                                    .arg(e.tamano));
+            if (!escribeTodo(salida, bloque.data(), leidos))
+                return abandona(QStringLiteral("No se puede escribir %1: %2").arg(QDir::toNativeSeparators(ruta), salida.errorString()));
             avisaProgreso(hechos, e.tamano);
             if (cancelado()) {
-                zip_fclose(f);
-                salida.cancelWriting();
+                abandona({});
                 m_r.cancelado = true;
                 return false;
             }
         }
-        const QString motivo = QString::fromUtf8(zip_file_strerror(f));
+        if (leidos < 0)
+            return abandona(QStringLiteral("No se puede extraer %1: %2").arg(e.nombre, textoErrorZip(zip_file_get_error(f))));
+        if (hechos != e.tamano)
+            return abandona(QStringLiteral("No se puede extraer %1: el archivo está dañado, ocupa %2 bytes de los %3 que declara")
+                                .arg(e.nombre)
+                                .arg(hechos)
+                                .arg(e.tamano));
         zip_fclose(f);
-        if (leidos < 0 || salida.error() != QFileDevice::NoError) {
-            salida.cancelWriting();
-            m_r.error = QStringLiteral("%1: %2").arg(e.nombre, leidos < 0 ? motivo : salida.errorString());
-            return false;
-        }
         if (e.modo >= 0)
             salida.setPermissions(permisos(e.modo));
         if (!salida.commit()) {
@@ -239,6 +273,19 @@ private:
         if (escrito.open(QIODevice::ReadWrite))
             escrito.setFileTime(e.fecha, QFileDevice::FileModificationTime);
         m_bytesHechos += e.tamano;
+        return true;
+    }
+
+    // A write the disk takes only in part is tried again for the rest, so that a full disk ends in
+    // the system's own error.
+    static bool escribeTodo(QSaveFile &salida, const char *datos, qint64 bytes) {
+        while (bytes > 0) {
+            const qint64 escritos = salida.write(datos, bytes);
+            if (escritos <= 0)
+                return false;
+            datos += escritos;
+            bytes -= escritos;
+        }
         return true;
     }
 
@@ -275,7 +322,7 @@ ResultadoExtraccion extraerZip(const QString &archivo, const OpcionesExtraccion 
     if (!esUltimoVolumen(archivo))
         return extraccion.ejecuta(archivo);
     // A set of volumes is joined into one plain archive first.
-    QTemporaryDir temporal;
+    const CarpetaTemporal temporal(QStringLiteral("volumenes"));
     const QString unido = temporal.filePath(QStringLiteral("unido.zip"));
     QString error;
     if (!temporal.isValid())

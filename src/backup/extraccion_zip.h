@@ -10,6 +10,9 @@
 
 // Extracts the entries of an archive (a plain one, or the last volume of a set) into a folder, off
 // the window's thread if need be: it reports through callbacks, called on the thread that works.
+// An archive whose declared size does not fit on the destination's disk is refused before a file
+// is written; an entry that is damaged, holds more or fewer bytes than it declares, or that the
+// disk cannot take whole stops the extraction with a Spanish message that names it.
 
 // What to do with an entry whose target file exists: "Preguntar", "Siempre", "Nunca",
 // "Si mas nuevo", "Si mas antiguo", by their numbers 0 to 4.
@@ -39,6 +42,9 @@ struct AvisosExtraccion {
     std::function<void(int porcentajeArchivo, int porcentajeTotal)> progreso;
     // "Preguntar": whether to replace this existing file.
     std::function<bool(const QString &ruta)> preguntarSobreescribir;
+    // The bytes free on the disk of a folder; empty: the system's count. A test may give a disk of
+    // its own size.
+    std::function<qint64(const QString &carpeta)> espacioLibre;
     // A volume of a spanned set that is not beside its last volume `conjunto` (a name): whether
     // the user put in the medium that holds volume `numero`; false stops the extraction.
     std::function<bool(int numero, const QString &conjunto)> pedirVolumen;
@@ -53,7 +59,7 @@ struct ResultadoExtraccion {
     QStringList rechazadas;    // entries whose path leads out of the destination: never written
     QStringList repetidas;     // entries that would land on the name of an earlier one (folders not
                                // recreated): never written, the earlier one stays
-    QString error;             // Spanish, for the log; the files already written stay
+    QString error;             // Spanish, for the log; the files already written whole stay
 };
 
 ResultadoExtraccion extraerZip(const QString &archivo, const OpcionesExtraccion &opciones,

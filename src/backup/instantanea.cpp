@@ -138,16 +138,42 @@ bool InstantaneaCopia::preparar(QList<ArchivoZip>& archivos, const QStringList& 
 
 bool InstantaneaCopia::copiarSqlite(ArchivoZip& archivo)
 {
-    const QString copia = m_temporal.filePath(QString::number(++m_copias) + QLatin1Char('_') + QFileInfo(archivo.origen).fileName());
-    sqlite3* origen = nullptr;
+    const QString nombre = QFileInfo(archivo.origen).fileName();
+    const QString copia = m_temporal.filePath(QString::number(++m_copias) + QLatin1Char('_') + nombre);
+    int codigo = copiaConsistente(archivo.origen, copia);
+    if (codigo != SQLITE_OK) {
+        // A source that cannot be written (a read-only medium) cannot have the journal of a writer
+        // that died rolled back where it is: the database and its logs are copied aside and
+        // recovered there, leaving the source as it is.
+        const QString aparte = m_temporal.filePath(QString::number(++m_copias) + QLatin1Char('_') + nombre);
+        if (copiaConCompaneros(archivo.origen, aparte) && copiaConsistente(aparte, copia) == SQLITE_OK)
+            codigo = SQLITE_OK;
+    }
+    if (codigo != SQLITE_OK) {
+        m_error = QStringLiteral("No se puede copiar la base de datos %1: %2")
+                      .arg(QDir::toNativeSeparators(archivo.origen), QString::fromUtf8(sqlite3_errstr(codigo)));
+        return false;
+    }
+    archivo.copia = copia;
+    return true;
+}
+
+int InstantaneaCopia::copiaConsistente(const QString& origen, const QString& copia)
+{
+    sqlite3* fuente = nullptr;
     sqlite3* destino = nullptr;
-    int codigo = sqlite3_open_v2(QFile::encodeName(archivo.origen).constData(), &origen, SQLITE_OPEN_READONLY, nullptr);
-    if (codigo == SQLITE_OK)
-        codigo = sqlite3_open(QFile::encodeName(copia).constData(), &destino);
+    // Opened for writing, so that SQLite can recover what a writer that died left in the journal or
+    // the -wal (its own recovery, which any later user of the database would run too); closing it
+    // never checkpoints the source's -wal.
+    int codigo = sqlite3_open_v2(QFile::encodeName(origen).constData(), &fuente, SQLITE_OPEN_READWRITE, nullptr);
     if (codigo == SQLITE_OK) {
+        sqlite3_db_config(fuente, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         // A writer of the live database may hold it for a moment: wait for it rather than fail.
-        sqlite3_busy_timeout(origen, kEsperaBloqueoMs);
-        sqlite3_backup* copiaSeguridad = sqlite3_backup_init(destino, "main", origen, "main");
+        sqlite3_busy_timeout(fuente, kEsperaBloqueoMs);
+        codigo = sqlite3_open(QFile::encodeName(copia).constData(), &destino);
+    }
+    if (codigo == SQLITE_OK) {
+        sqlite3_backup* copiaSeguridad = sqlite3_backup_init(destino, "main", fuente, "main");
         if (!copiaSeguridad) {
             codigo = sqlite3_errcode(destino);
         } else {
@@ -156,14 +182,24 @@ bool InstantaneaCopia::copiarSqlite(ArchivoZip& archivo)
             codigo = codigo == SQLITE_DONE ? fin : codigo;
         }
     }
-    if (codigo != SQLITE_OK)
-        m_error = QStringLiteral("No se puede copiar la base de datos %1: %2")
-                      .arg(QDir::toNativeSeparators(archivo.origen), QString::fromUtf8(sqlite3_errstr(codigo)));
-    sqlite3_close(origen);
+    sqlite3_close(fuente);
     sqlite3_close(destino);
     if (codigo != SQLITE_OK)
+        QFile::remove(copia);
+    return codigo;
+}
+
+bool InstantaneaCopia::copiaConCompaneros(const QString& origen, const QString& copia)
+{
+    if (!QFile::copy(origen, copia))
         return false;
-    archivo.copia = copia;
+    for (const QString& sufijo : {QStringLiteral("-journal"), QStringLiteral("-wal")})
+        if (QFileInfo::exists(origen + sufijo) && !QFile::copy(origen + sufijo, copia + sufijo))
+            return false;
+    // Copies of read-only files are read-only too: SQLite must write them to recover.
+    for (const QString& ruta : {copia, copia + QStringLiteral("-journal"), copia + QStringLiteral("-wal")})
+        if (QFileInfo::exists(ruta))
+            QFile(ruta).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }
 

@@ -1,18 +1,22 @@
 #pragma once
 
 #include "backup/archivos_zip.h"
+#include "backup/restos_copia.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 // A consistent copy of the live databases of a selection, taken before it is archived:
 // - an SQLite file is archived from a copy made with SQLite's backup API, which reads one
-//   committed state of the database; its -wal, -shm and -journal files are never archived;
+//   committed state of the database; its -wal, -shm and -journal files are never archived. A
+//   database a writer that died left with a hot journal or -wal is recovered by SQLite first
+//   (where it is, or, when the source cannot be written, in a private copy), so that the backup
+//   holds its last committed state;
 // - a folder whose alias names a PostgreSQL server gets a dump of its schema (pg_dump custom
 //   format, named after the schema, ".dump"), so that a course kept on a server is archived too.
-// The copies live in a temporary folder for as long as the object.
+// The copies live in a temporary folder for as long as the object; a run killed meanwhile leaves it
+// to the next start of divivi.
 class InstantaneaCopia {
 public:
     InstantaneaCopia();
@@ -33,9 +37,13 @@ public:
 
 private:
     bool copiarSqlite(ArchivoZip& archivo);
+    // One committed state of `origen` into `copia` with SQLite's backup API; SQLite's result code.
+    static int copiaConsistente(const QString& origen, const QString& copia);
+    // The database file with its journal and -wal, as they are, beside one another in `copia`.
+    static bool copiaConCompaneros(const QString& origen, const QString& copia);
     bool volcarEsquema(const QStringList& alias, const QString& carpeta, QList<ArchivoZip>& archivos);
 
-    QTemporaryDir m_temporal;
+    CarpetaTemporal m_temporal{QStringLiteral("instantanea")};
     QString m_error;
     int m_copias = 0;
 };

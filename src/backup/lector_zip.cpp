@@ -1,11 +1,12 @@
 #include "backup/lector_zip.h"
 
+#include "backup/errores_biblioteca.h"
+#include "backup/restos_copia.h"
 #include "backup/volumenes_zip.h"
 #include "backup/zip_comun.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <zip.h>
 
@@ -48,7 +49,7 @@ ContenidoZip leerArchivoPlano(const QString& archivo)
         zip_stat_t estado;
         zip_stat_init(&estado);
         if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(i), 0, &estado) < 0) {
-            contenido.error = QString::fromUtf8(zip_strerror(zip.get()));
+            contenido.error = textoErrorZip(zip_get_error(zip.get()));
             return contenido;
         }
         const QString nombre = QString::fromUtf8(estado.name);
@@ -78,7 +79,7 @@ ContenidoZip leerContenidoZip(const QString& archivo)
     // A set is listed from its directory alone, which its last volume holds: the earlier volumes
     // may be on other media. Each entry keeps the volume its directory names.
     ContenidoZip contenido;
-    QTemporaryDir temporal;
+    const CarpetaTemporal temporal(QStringLiteral("directorio"));
     const QString directorio = temporal.filePath(QStringLiteral("directorio.zip"));
     if (!temporal.isValid() || !directorioComoArchivo(archivo, directorio, &contenido.error))
         return contenido;
@@ -118,14 +119,14 @@ ComprobacionZip comprobarZip(const QString& archivo, const QString& contrasena)
         const QString nombre = QString::fromUtf8(zip_get_name(zip.get(), static_cast<zip_uint64_t>(i), 0));
         zip_file_t* f = zip_fopen_index(zip.get(), static_cast<zip_uint64_t>(i), 0);
         if (!f) {
-            comprobacion.error = QStringLiteral("%1: %2").arg(nombre, QString::fromUtf8(zip_strerror(zip.get())));
+            comprobacion.error = QStringLiteral("%1: %2").arg(nombre, textoErrorZip(zip_get_error(zip.get())));
             return comprobacion;
         }
         // libzip checks the CRC when the entry has been read to its end.
         zip_int64_t leidos = 0;
         while ((leidos = zip_fread(f, bloque.data(), bloque.size())) > 0) {
         }
-        const QString motivo = QString::fromUtf8(zip_file_strerror(f));
+        const QString motivo = textoErrorZip(zip_file_get_error(f));
         zip_fclose(f);
         if (leidos < 0) {
             comprobacion.error = QStringLiteral("%1: %2").arg(nombre, motivo);

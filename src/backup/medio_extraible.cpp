@@ -1,12 +1,12 @@
 #include "backup/medio_extraible.h"
 
 #include "backup/lector_zip.h"
+#include "backup/restos_copia.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <sys/statvfs.h>
 
@@ -95,7 +95,7 @@ ResultadoMedio copiarAMedioExtraible(const TrabajoCopia& trabajo, const MedioExt
 
     // The whole archive is written first in the work folder, then cut over the media: the
     // medium's earlier copy is deleted only once there is a new one to put in its place.
-    QTemporaryDir temporal(QDir(trabajo.trabajo).filePath(QStringLiteral("medio-XXXXXX")));
+    const CarpetaTemporal temporal(QStringLiteral("medio"), trabajo.trabajo);
     if (!temporal.isValid()) {
         resultado.error = QStringLiteral("No se puede crear la carpeta de trabajo %1").arg(trabajo.trabajo);
         avisos.avisa(resultado.error);

@@ -1,9 +1,12 @@
 #include "backup/restauracion.h"
 
 #include "backup/instantanea.h"
+#include "backup/restos_copia.h"
+#include "data/diario_colocacion.h"
 #include "engine/backend.h"
 #include "engine/postgres_backend.h"
 #include "engine/record_locks.h"
+#include "engine/sqlite_backend.h"
 #include "shell/arranque.h"
 
 #include <QDir>
@@ -12,8 +15,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
-#include <QTemporaryFile>
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -88,7 +90,25 @@ QString ejecutaSqlite(const QString &base, const char *sql, int modo) {
     return resultado;
 }
 
-QString integridad(const QString &base) { return ejecutaSqlite(base, "PRAGMA integrity_check", SQLITE_OPEN_READONLY); }
+// Whether a restored file takes the place of a database of the data: by the names the engine opens,
+// by its own header, or because the file it replaces is one.
+bool ocupaSitioDeBase(const QString &nuevo, const QString &final) {
+    const QString nombre = QFileInfo(final).fileName();
+    return nombre.compare(engine::SqliteBackend::databaseFileName(), Qt::CaseInsensitive) == 0 ||
+           nombre.compare(engine::RecordLocks::fileName(), Qt::CaseInsensitive) == 0 || esBaseSqlite(nuevo) ||
+           (QFileInfo(final).isFile() && esBaseSqlite(final));
+}
+
+// Why a restored file cannot be the database it stands for, or nothing: it must be one, open and
+// pass SQLite's integrity check.
+std::optional<QString> defectoDeBase(const QString &relativa, const QString &archivo) {
+    if (!esBaseSqlite(archivo))
+        return QStringLiteral("La base de datos %1 de la copia está dañada: no es una base de datos SQLite").arg(relativa);
+    const QString estado = ejecutaSqlite(archivo, "PRAGMA integrity_check", SQLITE_OPEN_READONLY);
+    if (estado == QLatin1String("ok"))
+        return std::nullopt;
+    return QStringLiteral("La base de datos %1 de la copia está dañada. Detalle: %2").arg(relativa, estado);
+}
 
 // The database being replaced gets what its -wal or -journal still holds written into its own
 // file first; only then are they removed, so that a restore stopped before the rename leaves the
@@ -122,7 +142,7 @@ QStringList argumentosPsql(const QStringList &alias, const QString &guion) {
 
 // Whether the server holds the schema now.
 bool existeEsquema(const QStringList &alias, const QString &esquema, bool &existe, QString &error) {
-    QTemporaryDir temporal;
+    const CarpetaTemporal temporal(QStringLiteral("esquema"));
     QFile consulta(temporal.filePath(QStringLiteral("existe.sql")));
     if (!temporal.isValid() || !consulta.open(QIODevice::WriteOnly)) {
         error = QStringLiteral("no se puede preparar la consulta del esquema");
@@ -143,7 +163,7 @@ bool existeEsquema(const QStringList &alias, const QString &esquema, bool &exist
 // server): pg_restore shuts psql's own commands off in its script with a key only this run knows,
 // so the script runs nothing but SQL.
 bool restauraEsquema(const QStringList &alias, const QString &esquema, const QString &volcado, QString &error) {
-    QTemporaryDir temporal;
+    const CarpetaTemporal temporal(QStringLiteral("esquema"));
     if (!temporal.isValid()) {
         error = temporal.errorString();
         return false;
@@ -187,33 +207,6 @@ bool restauraEsquema(const QStringList &alias, const QString &esquema, const QSt
                            kEsperaServidorMs, error);
 }
 
-QString prefijoPreparacion(const QFileInfo &destino) { return QLatin1Char('.') + destino.fileName() + QStringLiteral(".restaurando-"); }
-
-// Held while a restore into `destino` runs (tried once, not waited for); a restore killed half way
-// leaves the lock file of a dead process, which the next restore takes over. The file goes when
-// the lock is let go.
-std::unique_ptr<QLockFile> bloqueoDestino(const QFileInfo &destino) {
-    auto bloqueo = std::make_unique<QLockFile>(QDir(destino.absolutePath()).filePath(QLatin1Char('.') + destino.fileName() +
-                                                                                     QStringLiteral(".restaurando.lock")));
-    bloqueo->setStaleLockTime(0); // a long restore is not stale: only one whose process is gone
-    bloqueo->tryLock(0);
-    return bloqueo;
-}
-
-// The staging folders that restores into `destino` killed half way left beside it. Only called
-// while holding the destination's lock, so none of them belongs to a restore that runs.
-void borraPreparacionesViejas(const QFileInfo &destino) {
-    const QString prefijo = prefijoPreparacion(destino);
-    const QDir carpeta(destino.absolutePath());
-    for (const QString &nombre : carpeta.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
-        const QString resto = nombre.mid(prefijo.size());
-        const bool nuestra = nombre.startsWith(prefijo) && resto.size() == 6 &&
-                             std::all_of(resto.begin(), resto.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; });
-        if (nuestra)
-            QDir(carpeta.filePath(nombre)).removeRecursively();
-    }
-}
-
 // The alias of the server course kept in `carpeta`, if any.
 QStringList aliasDeServidor(const QString &carpeta, const QList<QStringList> &aliases) {
     for (const QStringList &alias : aliases)
@@ -222,80 +215,75 @@ QStringList aliasDeServidor(const QString &carpeta, const QList<QStringList> &al
     return {};
 }
 
-// Puts the restored files in place one by one, each by a rename over the old one, keeping each old
-// file (a hard link, or a copy where the disk has none) until the whole restore is done, so that a
-// failure part way puts every old file back. A file whose real folder lies outside the real
-// destination (a link inside the destination) is not put in place.
-class Colocacion {
+// Makes the placement of the restored files ready without changing what the data holds: each must
+// land inside the real destination (a folder inside it that is a link leading out is refused), its
+// folders are made, a database it replaces gets what its log holds written into its own file, and
+// the file it replaces is kept in the staging folder (a hard link, or a copy where the disk has
+// none) until the whole restore is done.
+class PlanColocacion {
 public:
-    Colocacion(const QDir &staging, const QString &destino)
-        : m_staging(staging), m_destino(destino), m_destinoReal(rutaReal(destino)),
-          m_anteriores(staging.filePath(QStringLiteral(".anteriores-XXXXXX"))) {}
+    enum class Resultado { Anadido, Rechazado, Fallo };
 
-    bool coloca(const QString &relativa) {
-        m_rechazada = false;
-        const QString origen = m_staging.filePath(relativa);
+    PlanColocacion(const DiarioColocacion &diario, const QString &destino)
+        : m_diario(diario), m_destino(destino), m_destinoReal(rutaReal(destino)) {}
+
+    Resultado anade(const QString &relativa) {
         const QString final = QDir(m_destino).filePath(relativa);
         const QString carpeta = QFileInfo(final).absolutePath();
-        if (!m_anteriores.isValid())
-            return falla(QStringLiteral("No se puede crear la carpeta de restauración: %1").arg(m_anteriores.errorString()));
         if (!dentroDelDestino(carpeta))
-            return m_rechazada = true, false;
-        if (!QDir().mkpath(carpeta))
+            return Resultado::Rechazado;
+        if (!creaCarpetas(QFileInfo(relativa).path()))
             return falla(QStringLiteral("No se puede crear la carpeta %1").arg(QDir::toNativeSeparators(carpeta)));
         if (!dentroDelDestino(carpeta))
-            return m_rechazada = true, false;
-        QString error;
-        if (esBaseSqlite(origen) && !preparaReemplazo(final, error))
-            return falla(error);
-        Hecho hecho{final, {}};
+            return Resultado::Rechazado;
         const QFileInfo existente(final);
-        if (existente.exists() || existente.isSymLink()) {
-            hecho.anterior = QDir(m_anteriores.path()).filePath(QString::number(m_hechos.size()));
-            if (!guarda(final, hecho.anterior))
+        if (existente.isDir() && !existente.isSymLink())
+            return falla(QStringLiteral("No se puede poner en su sitio %1: hay una carpeta con ese nombre").arg(QDir::toNativeSeparators(final)));
+        QString error;
+        if (ocupaSitioDeBase(QDir(m_diario.nuevos()).filePath(relativa), final) && !preparaReemplazo(final, error))
+            return falla(error);
+        DiarioColocacion::Archivo archivo{relativa, existente.exists() || existente.isSymLink()};
+        if (archivo.conAnterior) {
+            const QString anterior = QDir(m_diario.anteriores()).filePath(relativa);
+            if (!QDir().mkpath(QFileInfo(anterior).absolutePath()) || !guarda(final, anterior))
                 return falla(QStringLiteral("No se puede guardar el archivo anterior %1").arg(QDir::toNativeSeparators(final)));
         }
-        if (std::rename(QFile::encodeName(origen).constData(), QFile::encodeName(final).constData()) != 0)
-            return falla(QStringLiteral("No se puede poner en su sitio %1").arg(QDir::toNativeSeparators(final)));
-        m_hechos << hecho;
-        return true;
+        m_archivos << archivo;
+        return Resultado::Anadido;
     }
 
-    bool rechazada() const { return m_rechazada; }
-    int colocados() const { return static_cast<int>(m_hechos.size()); }
-
-    // Every file put in place goes back to what it was: the error, and the files that could not.
-    QString deshaz() {
-        QList<Hecho> quedan;
-        QStringList nombres;
-        for (auto hecho = m_hechos.crbegin(); hecho != m_hechos.crend(); ++hecho) {
-            const bool vuelto = hecho->anterior.isEmpty() ? QFile::remove(hecho->final)
-                                                          : std::rename(QFile::encodeName(hecho->anterior).constData(),
-                                                                        QFile::encodeName(hecho->final).constData()) == 0;
-            if (!vuelto) {
-                quedan << *hecho;
-                nombres << QDir::toNativeSeparators(hecho->final);
-            }
-        }
-        m_hechos = quedan;
-        return nombres.isEmpty() ? m_error
-                                 : QStringLiteral("%1. No se pudo devolver su contenido anterior a: %2").arg(m_error, nombres.join(QStringLiteral(", ")));
-    }
-
-    bool falla(const QString &error) {
-        m_error = error;
-        return false;
-    }
+    const QList<DiarioColocacion::Archivo> &archivos() const { return m_archivos; }
+    const QStringList &carpetasCreadas() const { return m_carpetasCreadas; }
+    const QString &error() const { return m_error; }
 
 private:
-    struct Hecho {
-        QString final;
-        QString anterior; // where the old file waits; empty when there was none
-    };
+    Resultado falla(const QString &error) {
+        m_error = error;
+        return Resultado::Fallo;
+    }
 
     bool dentroDelDestino(const QString &carpeta) const {
         const QString real = rutaReal(carpeta);
         return !real.isEmpty() && !m_destinoReal.isEmpty() && dentroDe(real, m_destinoReal);
+    }
+
+    // The folders of a relative folder that are not there yet, made one by one and remembered, so
+    // that a roll back takes them away again.
+    bool creaCarpetas(const QString &relativa) {
+        if (!QDir().mkpath(m_destino))
+            return false;
+        QString hecha;
+        for (const QString &parte : relativa.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            if (parte == QLatin1String("."))
+                continue;
+            hecha = hecha.isEmpty() ? parte : hecha + QLatin1Char('/') + parte;
+            if (QFileInfo(QDir(m_destino).filePath(hecha)).isDir())
+                continue;
+            if (!QDir(m_destino).mkdir(hecha))
+                return false;
+            m_carpetasCreadas << hecha;
+        }
+        return true;
     }
 
     static bool guarda(const QString &final, const QString &anterior) {
@@ -303,16 +291,15 @@ private:
         const QByteArray a = QFile::encodeName(anterior);
         if (::link(de.constData(), a.constData()) == 0)
             return true;
-        return (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK) && QFile::copy(final, anterior);
+        return (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK || errno == EXDEV) && QFile::copy(final, anterior);
     }
 
-    QDir m_staging;
+    const DiarioColocacion &m_diario;
     QString m_destino;
     QString m_destinoReal;
-    QTemporaryDir m_anteriores;
-    QList<Hecho> m_hechos;
+    QList<DiarioColocacion::Archivo> m_archivos;
+    QStringList m_carpetasCreadas;
     QString m_error;
-    bool m_rechazada = false;
 };
 
 } // namespace
@@ -341,13 +328,12 @@ ResultadoRestauracion restaurarCopia(const PeticionRestauracion &peticion, const
         r.enUso = true;
         return r;
     }
-    // Beside the destination, so that every file is put in place by a rename on the same disk.
     const QFileInfo info(destino);
     if (!QDir().mkpath(info.absolutePath())) {
         r.error = QStringLiteral("No se puede crear la carpeta %1").arg(QDir::toNativeSeparators(info.absolutePath()));
         return r;
     }
-    const std::unique_ptr<QLockFile> bloqueo = bloqueoDestino(info);
+    const std::unique_ptr<QLockFile> bloqueo = bloqueoRestauracion(destino);
     if (bloqueo->error() == QLockFile::LockFailedError) {
         r.enUso = true;
         r.error = QStringLiteral("No se puede restaurar en %1: otra restauración está en curso en esa carpeta. Espere a que termine y "
@@ -360,14 +346,21 @@ ResultadoRestauracion restaurarCopia(const PeticionRestauracion &peticion, const
                       .arg(QDir::toNativeSeparators(destino), QDir::toNativeSeparators(info.absolutePath()));
         return r;
     }
-    borraPreparacionesViejas(info);
-    QTemporaryDir preparacion(QDir(info.absolutePath()).filePath(prefijoPreparacion(info) + QStringLiteral("XXXXXX")));
-    if (!preparacion.isValid()) {
-        r.error = QStringLiteral("No se puede crear la carpeta de restauración: %1").arg(preparacion.errorString());
-        return r;
+    // A restore into this folder that a killed process left half placed is finished or undone
+    // before this one starts; its old files are never dropped before.
+    for (const RestauracionPendiente &pendiente : recuperaRestauracionesEn(destino)) {
+        if (pendiente.desenlace == RestauracionPendiente::Desenlace::Fallida) {
+            r.error = pendiente.mensaje();
+            return r;
+        }
+        if (avisos.linea)
+            avisos.linea(pendiente.mensaje());
     }
+    const std::unique_ptr<DiarioColocacion> diario = DiarioColocacion::prepara(destino, &r.error);
+    if (!diario)
+        return r;
     OpcionesExtraccion opciones = peticion.opciones;
-    opciones.destino = preparacion.path();
+    opciones.destino = diario->nuevos();
     opciones.comparaCon = destino;
     const ResultadoExtraccion extraido = extraerZip(peticion.archivo, opciones, avisos.extraccion);
     r.rechazadas = extraido.rechazadas;
@@ -377,14 +370,13 @@ ResultadoRestauracion restaurarCopia(const PeticionRestauracion &peticion, const
         r.error = extraido.error;
         return r;
     }
-    const QDir staging(preparacion.path());
+    const QDir nuevos(diario->nuevos());
     for (const QString &relativa : extraido.escritos) {
-        const QString archivo = staging.filePath(relativa);
-        if (!esBaseSqlite(archivo))
+        const QString archivo = nuevos.filePath(relativa);
+        if (!ocupaSitioDeBase(archivo, QDir(destino).filePath(relativa)))
             continue;
-        const QString estado = integridad(archivo);
-        if (estado != QLatin1String("ok")) {
-            r.error = QStringLiteral("La base de datos %1 de la copia está dañada: %2").arg(relativa, estado);
+        if (const std::optional<QString> defecto = defectoDeBase(relativa, archivo)) {
+            r.error = *defecto;
             return r;
         }
     }
@@ -411,33 +403,36 @@ ResultadoRestauracion restaurarCopia(const PeticionRestauracion &peticion, const
                            (peticion.opciones.sobreescribir == Sobreescribir::Preguntar && avisos.extraccion.preguntarSobreescribir &&
                             avisos.extraccion.preguntarSobreescribir(QDir(destino).filePath(volcado)));
     }
-    Colocacion colocacion(staging, destino);
+    PlanColocacion plan(*diario, destino);
     for (const QString &relativa : std::as_const(colocar)) {
-        if (!colocacion.coloca(relativa)) {
-            if (colocacion.rechazada()) {
-                r.rechazadas << relativa;
-                continue;
-            }
-            r.error = colocacion.deshaz();
-            r.archivos = colocacion.colocados();
+        switch (plan.anade(relativa)) {
+        case PlanColocacion::Resultado::Anadido:
+            break;
+        case PlanColocacion::Resultado::Rechazado:
+            r.rechazadas << relativa;
+            break;
+        case PlanColocacion::Resultado::Fallo:
+            r.error = plan.error();
             return r;
         }
-        if (avisos.colocado)
-            avisos.colocado(QDir(destino).filePath(relativa));
     }
-    r.archivos = colocacion.colocados();
+    if (!diario->coloca(plan.archivos(), plan.carpetasCreadas(), avisos.colocado, &r.error)) {
+        r.archivos = static_cast<int>(diario->sinDevolver().size());
+        return r;
+    }
+    r.archivos = static_cast<int>(plan.archivos().size());
     if (restaurarEsquema) {
         QString error;
-        if (!restauraEsquema(alias, esquema, staging.filePath(volcado), error)) {
-            colocacion.falla(QStringLiteral("No se puede restaurar el esquema %1 en el servidor: %2").arg(esquema, error));
-            r.error = colocacion.deshaz();
-            r.archivos = colocacion.colocados();
+        if (!restauraEsquema(alias, esquema, nuevos.filePath(volcado), error)) {
+            diario->deshaz(QStringLiteral("No se puede restaurar el esquema %1 en el servidor: %2").arg(esquema, error), &r.error);
+            r.archivos = static_cast<int>(diario->sinDevolver().size());
             return r;
         }
         ++r.archivos;
         if (avisos.linea)
             avisos.linea(QStringLiteral("Esquema %1 restaurado en el servidor").arg(esquema));
     }
+    diario->termina();
     r.ok = true;
     return r;
 }

@@ -9,11 +9,13 @@
 #include <functional>
 
 // A restore is all or nothing: the archive is extracted into a staging folder beside the
-// destination; only when every chosen entry extracted and every SQLite database among them passes
-// its integrity check are the files put in place, each by a rename, so that a restore stopped at
-// any moment (even a killed process) leaves each database the old one or the new one; a file that
-// cannot be put in place puts back the old ones already replaced. A file is never written through
-// a link that leads out of the destination. A dump of a server course's schema ("<schema>.dump",
+// destination (refused before it starts when the disk has no room for it); only when every chosen
+// entry extracted whole and every file that takes the place of a database opens and passes its
+// integrity check are the files put in place, each by a rename, through the placement journal of
+// DiarioColocacion: a file that cannot be put in place puts back the old ones already replaced, and
+// a restore killed while placing is finished or undone at the next start of divivi or pumbrel on
+// that data, or by the next restore into that folder. A file is never written through a link that
+// leads out of the destination. A dump of a server course's schema ("<schema>.dump",
 // as the backup writes it) restored into the folder of that course replaces the schema on the
 // server in one transaction, after the files, as the overwrite mode says (the schema has no date:
 // only "Siempre", or a yes to "Preguntar", replaces one that is there).
@@ -26,6 +28,7 @@ struct PeticionRestauracion {
 
 struct AvisosRestauracion {
     AvisosExtraccion extraccion;
+    // A line for the log (an earlier restore finished or undone, a schema restored).
     std::function<void(const QString &linea)> linea;
     // A file has been put in place (its path in the destination).
     std::function<void(const QString &ruta)> colocado;

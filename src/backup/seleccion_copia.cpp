@@ -1,10 +1,10 @@
 #include "backup/seleccion_copia.h"
 
 #include "backup/lector_zip.h"
+#include "backup/restos_copia.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -40,7 +40,7 @@ ResultadoMedio comprimirSeleccionEnVolumenes(const ZipOptions& opciones, const Q
     if (span && !compruebaMedio(medio, avisos, resultado))
         return resultado;
 
-    QTemporaryDir temporal(QDir(trabajo).filePath(QStringLiteral("seleccion-XXXXXX")));
+    const CarpetaTemporal temporal(QStringLiteral("seleccion"), trabajo);
     if (!temporal.isValid()) {
         resultado.error = QStringLiteral("No se puede crear la carpeta de trabajo %1").arg(trabajo);
         avisos.avisa(resultado.error);

@@ -70,6 +70,31 @@ void SesionCurl::mantieneConexion()
     curl_easy_setopt(m_curl, CURLOPT_FORBID_REUSE, 0L);
 }
 
+void SesionCurl::cifrado(Cifrado cifrado)
+{
+    const long nivel = cifrado == Cifrado::Obligatorio ? CURLUSESSL_ALL : cifrado == Cifrado::SiLoOfrece ? CURLUSESSL_TRY : CURLUSESSL_NONE;
+    curl_easy_setopt(m_curl, CURLOPT_USE_SSL, nivel);
+}
+
+SesionCurl::Cifrado cifradoPara(bool conPassword, bool servidorSinTls, SesionCurl::Cifrado sinPassword)
+{
+    return conPassword && !servidorSinTls ? SesionCurl::Cifrado::Obligatorio : sinPassword;
+}
+
+QString textoSmtpSinCifrado(const QString& host)
+{
+    return QStringLiteral("El servidor de correo %1 no ofrece conexión cifrada (STARTTLS): no se le envía la contraseña. Si ese "
+                          "servidor no la tiene, marque \"El servidor no tiene conexión cifrada\" en sus datos.")
+        .arg(host);
+}
+
+QString textoFtpSinCifrado(const QString& host)
+{
+    return QStringLiteral("El servidor ftp %1 no admite conexión cifrada (AUTH TLS): no se le envía la contraseña. Si ese servidor "
+                          "no la tiene, marque \"El servidor no tiene conexión cifrada\" en sus datos.")
+        .arg(host);
+}
+
 int SesionCurl::ejecuta()
 {
     const CURLcode resultado = curl_easy_perform(m_curl);

@@ -31,6 +31,11 @@ public:
     // Keeps the connection open after each transfer, for a session of several requests; it ends
     // with the object.
     void mantieneConexion();
+    // Whether the session must be encrypted (STARTTLS, or explicit FTPS with AUTH TLS) before any
+    // credential goes: required, or taken when the server offers it, or (for a server the settings
+    // say has none) never asked for.
+    enum class Cifrado { Obligatorio, SiLoOfrece, Ninguno };
+    void cifrado(Cifrado cifrado);
 
     // Runs the transfer; the libcurl result code.
     int ejecuta();
@@ -51,6 +56,15 @@ private:
     const std::atomic<bool>& m_parado;
     CURLU* m_direccion = nullptr;
 };
+
+// The encryption a session with a password needs: required unless the settings say plainly that the
+// server has none (then `sinPassword`, as for a session with no password).
+SesionCurl::Cifrado cifradoPara(bool conPassword, bool servidorSinTls, SesionCurl::Cifrado sinPassword);
+
+// Why a session with a password was refused before the password was sent: the server offers no
+// encryption.
+QString textoSmtpSinCifrado(const QString& host);
+QString textoFtpSinCifrado(const QString& host);
 
 // The code of a server's final reply line ("250 OK"), 0 for a continuation line ("250-SIZE").
 int codigoFinal(const QString& linea);

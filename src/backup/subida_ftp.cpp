@@ -110,6 +110,7 @@ ResultadoFtp SubidaFtp::sube(const DatosSubidaFtp& datos)
     const QByteArray clave = datos.clave.toUtf8();
     curl_easy_setopt(curl, CURLOPT_USERNAME, usuario.constData());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, clave.constData());
+    sesion.cifrado(cifradoPara(!clave.isEmpty(), datos.sinTls, SesionCurl::Cifrado::Ninguno));
     curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, &leeFichero);
@@ -119,6 +120,10 @@ ResultadoFtp SubidaFtp::sube(const DatosSubidaFtp& datos)
     const int resultado = sesion.ejecuta();
     if (resultado == CURLE_ABORTED_BY_CALLBACK && sesion.parado())
         return ResultadoFtp::Cancelado;
+    if (resultado == CURLE_USE_SSL_FAILED) {
+        anota(textoFtpSinCifrado(datos.host.trimmed()));
+        return ResultadoFtp::ErrorConexion;
+    }
     if (resultado == CURLE_OK)
         return respuestaCierre / 100 == 2 ? ResultadoFtp::Terminado : ResultadoFtp::ErrorCierre;
     switch (paso) {

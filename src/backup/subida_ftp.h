@@ -16,6 +16,7 @@ struct DatosSubidaFtp {
     QString directorio;   // remote folder; empty keeps the login folder
     QString fichero;      // local file to send
     QString nombreRemoto; // empty: the local file's name
+    bool sinTls = false;  // the settings say this server has no TLS: the password may go in clear
 };
 
 enum class ResultadoFtp { Terminado, ErrorConexion, ErrorBinario, ErrorDirectorio, ErrorEnvio, ErrorCierre, Cancelado };
@@ -26,8 +27,10 @@ QString textoResultado(ResultadoFtp resultado);
 // Uploads one file by FTP in binary mode: connect and log in, change to the remote folder, send,
 // quit. Every command and reply line goes to the log as it happens ("> " for the client's, "< " for
 // the server's), the password's line as "> PASS " and a fixed mask; the outcome line ends the log.
-// A failed step ends the upload there. Runs blocking on the caller's thread; `parar` may be called
-// from any thread.
+// A failed step ends the upload there. With a password the session is explicit FTPS: a server
+// without TLS is refused before the user name and password are sent, unless the settings say
+// plainly that it has none. Runs blocking on the caller's thread; `parar` may be called from any
+// thread.
 class SubidaFtp {
 public:
     std::function<void(const QString&)> alAnotar;

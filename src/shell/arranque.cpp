@@ -2,6 +2,7 @@
 
 #include "core/ini_file.h"
 #include "data/alias_datos.h"
+#include "data/diario_colocacion.h"
 #include "data/database_setup.h"
 #include "data/modules.h"
 #include "data/rutas.h"
@@ -73,6 +74,20 @@ void Arranque::preparaRutas(const QString& carpetaPrograma)
 {
     inicializarrutas(raizDatos(carpetaPrograma));
     preparardirectorios();
+}
+
+QStringList Arranque::terminaRestauraciones() const
+{
+    QStringList avisos;
+    for (const RestauracionPendiente& pendiente : recuperaRestauraciones(rutas().dirprograma)) {
+        if (pendiente.desenlace == RestauracionPendiente::Desenlace::EnCurso ||
+            pendiente.desenlace == RestauracionPendiente::Desenlace::Fallida)
+            throw std::runtime_error((pendiente.mensaje() + QStringLiteral("\nEl programa no se abre sobre unos datos a medio "
+                                                                           "restaurar."))
+                                         .toStdString());
+        avisos << pendiente.mensaje();
+    }
+    return avisos;
 }
 
 namespace {

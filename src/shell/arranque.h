@@ -4,6 +4,7 @@
 
 #include <QLockFile>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -30,6 +31,11 @@ public:
 
     // The folders, from the program's own folder (see raizDatos). Throws std::runtime_error.
     void preparaRutas(const QString& carpetaPrograma);
+    // Before the data is opened: a restore of the backup tool that a killed process left half placed
+    // in the data is finished or undone; what the user must be told of it. Throws
+    // std::runtime_error while a restore runs on the data, or when one can be neither finished nor
+    // undone: the program must not open data that is half one copy, half another.
+    QStringList terminaRestauraciones() const;
     // The engine's session with the shared alias "pumbrel_ini" (saved in its configuration file,
     // keeping the database server it names, if any) and the user's work alias; current for the
     // process.

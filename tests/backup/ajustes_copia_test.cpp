@@ -33,6 +33,8 @@ TEST_F(AjustesFixture, MissingFileGivesThePlaceholders) {
     EXPECT_EQ(a.puertoFtp, QStringLiteral("puerto"));
     EXPECT_TRUE(a.clave.isEmpty());
     EXPECT_TRUE(avisos.isEmpty());
+    // A password goes encrypted until the settings say plainly that the server has no TLS.
+    EXPECT_FALSE(a.sinTls || a.sinTlsFtp || a.ftpRestaurar.sinTls);
 }
 
 TEST_F(AjustesFixture, AuthenticationThatIsNoKnownIndexReadsNone) {
@@ -52,6 +54,7 @@ TEST_F(AjustesFixture, SaveWritesTheKeysInOrderWithProtectedPasswords) {
     a.autentificacion = 2;
     a.carpetaDisquete = QStringLiteral("/media/copias");
     a.formatoDisquete = QStringLiteral("mkfs.vfat -I");
+    a.sinTlsFtp = true;
     QString error;
     ASSERT_TRUE(a.guarda(ini, secretos, &error)) << error.toStdString();
 
@@ -61,10 +64,10 @@ TEST_F(AjustesFixture, SaveWritesTheKeysInOrderWithProtectedPasswords) {
     EXPECT_TRUE(texto.contains("Password=enc1:"));
     EXPECT_TRUE(texto.contains("Authentification=2"));
     EXPECT_EQ(clavesEnOrden(texto),
-              (QStringList{"[Smtp]", "Host", "Port", "De", "Para", "Asunto", "Usuario", "Password", "Authentification",
-                           "[Ftp]", "Host", "Puerto", "Directorio", "Usuario", "Password",
+              (QStringList{"[Smtp]", "Host", "Port", "De", "Para", "Asunto", "Usuario", "Password", "Authentification", "SinTls",
+                           "[Ftp]", "Host", "Puerto", "Directorio", "Usuario", "Password", "SinTls",
                            "[Disquete]", "Carpeta", "Formatear",
-                           "[FtpRestaurar]", "Host", "Usuario", "Directorio", "Password"}));
+                           "[FtpRestaurar]", "Host", "Usuario", "Directorio", "Password", "SinTls"}));
     EXPECT_EQ(AjustesCopia::lee(ini, secretos), a);
 }
 

@@ -1,6 +1,7 @@
 // "Empezar" in the window: the route of the chosen medium runs off the window's thread, its messages
 // and questions come back to the window, and "Parar" stops it.
 #include "backup/ui/controlador_copia.h"
+#include "backup/ui/controlador_restauracion.h"
 #include "backup/ui/lista_zip.h"
 
 #include "herramientas.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,6 +41,15 @@ struct EmpezarCopia : ::testing::Test {
         return f;
     }
 
+    // "Empezar" on the other-medium page: the folder "db" with one file into the folder "destino".
+    void empiezaEnOtroMedio() {
+        escribe("db/alumnos.db", "datos");
+        QDir().mkpath(raiz.filePath("destino"));
+        hijoNombrado<QRadioButton>(ventana, "medio3")->click();
+        pon("origenmedio", raiz.filePath("db"));
+        pon("editcible", raiz.filePath("destino"));
+        boton("copiar")->click();
+    }
     // "Empezar" on the floppy page with its source folder "db", until the route ends.
     void copiaEnDisquete(ControladorCopia &empezar) {
         hijoNombrado<QRadioButton>(ventana, "medio0")->click();
@@ -98,17 +109,31 @@ TEST_F(EmpezarCopia, OtherMediumWithoutDestinationSaysSoBeforeAnyArchive) {
 
 TEST_F(EmpezarCopia, OtherMediumRunsOffTheWindowThreadAndCopiesTheArchive) {
     ControladorCopia empezar(ventana, {});
-    escribe("db/alumnos.db", "datos");
-    QDir().mkpath(raiz.filePath("destino"));
-    hijoNombrado<QRadioButton>(ventana, "medio3")->click();
-    pon("origenmedio", raiz.filePath("db"));
-    pon("editcible", raiz.filePath("destino"));
-    boton("copiar")->click();
+    empiezaEnOtroMedio();
     EXPECT_FALSE(boton("copiar")->isEnabled()) << "Empezar waits while the route runs";
     empezar.espera();
     EXPECT_TRUE(boton("copiar")->isEnabled());
     EXPECT_TRUE(QFile::exists(raiz.filePath("destino/20240131_1.zip")));
     EXPECT_EQ(mensajes.textos(), QStringList{" Proceso finalizado "});
+}
+
+// The restore page's "Otro medio" list shows the work folder: an archive written there by a backup
+// of this session is listed as soon as the backup ends, keeping the archive chosen.
+TEST_F(EmpezarCopia, TheOtherMediumRestoreListShowsAnArchiveJustWritten) {
+    raiz.writeFile("zip/anterior.zip", "x");
+    ControladorCopia empezar(ventana, {});
+    ControladorRestauracion restaurar(ventana, {});
+    auto *lista = hijoNombrado<QListWidget>(ventana, "listaarchivos");
+    ASSERT_EQ(lista->count(), 1);
+    lista->setCurrentRow(0);
+    empiezaEnOtroMedio();
+    empezar.espera();
+    QStringList nombres;
+    for (int i = 0; i < lista->count(); ++i)
+        nombres << lista->item(i)->text();
+    EXPECT_EQ(nombres, (QStringList{"20240131_1.zip", "anterior.zip"}));
+    ASSERT_NE(lista->currentItem(), nullptr);
+    EXPECT_EQ(lista->currentItem()->text(), "anterior.zip");
 }
 
 // "Parar" pressed while the first medium is being filled: no further medium is asked for and

@@ -357,12 +357,10 @@ struct UsuarioEnLaUnidad final : MessageService {
 TEST_F(Restaurar, AMediumWithoutTheLastVolumeAsksForTheLastDisk) {
     QByteArray datos;
     for (int i = 0; i < 20000; ++i)
-        datos += QByteArray::number(i * 7919 % 100003);
+        datos += QByteArray::number(qint64(i) * 7919 % 100003);
     copia.writeFile("grande.txt", datos);
     const QString plano = copia.filePath("plano.zip");
-    OpcionesZip sinComprimir;
-    sinComprimir.nivel = 0;
-    ASSERT_TRUE(escribirZip(plano, {{copia.filePath("grande.txt"), "grande.txt", {}}}, sinComprimir).ok);
+    ASSERT_TRUE(zipSinComprimir(plano, {{copia.filePath("grande.txt"), "grande.txt", {}}}));
     OpcionesVolumenes ov;
     ov.pedirVolumen = volumenesFijos(medio.path(), 40000);
     ov.libreEnPrimero = 0;

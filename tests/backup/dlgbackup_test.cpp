@@ -8,7 +8,9 @@
 #include "support/temp_folder.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QFileSystemModel>
 #include <QTreeView>
 #include <QHeaderView>
@@ -253,6 +255,29 @@ TEST_F(VentanaCopia, TheRemovableMediumIsReadAndSavedOnTheConfigurationPage) {
     EXPECT_EQ(guardados.carpetaDisquete, QStringLiteral("/media/copias"));
     EXPECT_TRUE(guardados.formatoDisquete.isEmpty());
     EXPECT_EQ(texto(*abre(), "confcarpetadisco"), QStringLiteral("/media/copias"));
+}
+
+// Encryption is required unless the configuration page says plainly, with a warning shown, that a
+// server has none; the pages read it at the next start.
+TEST_F(VentanaCopia, TheNoEncryptionChoiceIsOffAtFirstWarnedAndSaved) {
+    auto v = abre();
+    for (const char *casilla : {"confsintls", "confsintlsftp", "sintlsedit", "sintlsftp"}) {
+        EXPECT_FALSE(hijo<QCheckBox>(*v, casilla)->isChecked()) << casilla;
+        EXPECT_TRUE(hijo<QLabel>(*v, (QByteArray(casilla) + "aviso").constData())->isHidden()) << casilla;
+    }
+    hijo<QCheckBox>(*v, "confsintls")->setChecked(true);
+    EXPECT_FALSE(hijo<QLabel>(*v, "confsintlsaviso")->isHidden());
+    EXPECT_TRUE(hijo<QLabel>(*v, "confsintlsaviso")->text().contains(QStringLiteral("sin cifrar")));
+    hijo<QPushButton>(*v, "bgc")->click();
+    const AjustesCopia guardados = AjustesCopia::lee(carpetas.ajustes, GuardaSecretos(carpetas.claveSecretos));
+    EXPECT_TRUE(guardados.sinTls);
+    EXPECT_FALSE(guardados.sinTlsFtp);
+
+    auto otra = abre();
+    EXPECT_TRUE(hijo<QCheckBox>(*otra, "sintlsedit")->isChecked());
+    EXPECT_FALSE(hijo<QLabel>(*otra, "sintlseditaviso")->isHidden());
+    EXPECT_FALSE(hijo<QCheckBox>(*otra, "sintlsftp")->isChecked());
+    EXPECT_TRUE(otra->ajustesPaginas().sinTls);
 }
 
 TEST_F(VentanaCopia, DamagedStoredPasswordGivesANotice) {

@@ -70,6 +70,8 @@ protected:
         datos.para = QStringLiteral("; a@x.es ; b@y.es ;");
         datos.asunto = QStringLiteral("DIVIVI DE SEGURIDAD");
         datos.adjunto = archivo;
+        // The loopback server has no STARTTLS, as the settings say of it (unless a test says otherwise).
+        datos.sinTls = true;
     }
 
     QString recibidos() const { return carpeta.filePath(QStringLiteral("recibidos")); }
@@ -194,6 +196,7 @@ TEST_F(EnvioSmtpServidor, OfferedStartTlsIsTakenAndAnUntrustedCertificateStopsTh
                     &codigo);
     ASSERT_EQ(codigo, 0) << "openssl no pudo crear el certificado";
     arranca({QStringLiteral("--tls"), certificado, llave, QStringLiteral("--auth"), QStringLiteral("ana:s3cr3t")});
+    datos.sinTls = false;
     datos.usuario = QStringLiteral("ana");
     datos.clave = QStringLiteral("s3cr3t");
     datos.autentificacion = 1;
@@ -202,6 +205,28 @@ TEST_F(EnvioSmtpServidor, OfferedStartTlsIsTakenAndAnUntrustedCertificateStopsTh
     EXPECT_EQ(peticiones(registro).last().section(QLatin1Char(':'), 0, 0), QStringLiteral("1"));
     EXPECT_EQ(registro.last(), QStringLiteral("Error, finalizando proceso"));
     EXPECT_TRUE(mensajes().isEmpty());
+}
+
+// With a password, a server that offers no STARTTLS is refused before any credential is sent,
+// unless the settings say plainly that it has none.
+TEST_F(EnvioSmtpServidor, APasswordIsNeverSentToAServerWithoutStartTls) {
+    arranca({QStringLiteral("--auth"), QStringLiteral("ana:s3cr3t")});
+    datos.sinTls = false;
+    datos.usuario = QStringLiteral("ana");
+    datos.clave = QStringLiteral("s3cr3t");
+    for (int metodo : {1, 2, 3}) {
+        registro.clear();
+        datos.autentificacion = metodo;
+        EXPECT_FALSE(envio.enviar(datos)) << metodo;
+        EXPECT_TRUE(registro.contains(textoSmtpSinCifrado(datos.host))) << registro.join('\n').toStdString();
+        EXPECT_EQ(registro.last(), QStringLiteral("Error, finalizando proceso"));
+    }
+    EXPECT_FALSE(QFile::exists(carpeta.filePath(QStringLiteral("recibidos/auth.txt")))) << "no AUTH reached the server";
+    EXPECT_TRUE(mensajes().isEmpty());
+
+    datos.sinTls = true;
+    EXPECT_TRUE(envio.enviar(datos)) << registro.join('\n').toStdString();
+    EXPECT_EQ(mensajes().size(), 1);
 }
 
 TEST_F(EnvioSmtpServidor, NoServerOrNoUsablePortFailsAtTheConnection) {

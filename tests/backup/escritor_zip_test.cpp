@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+
 namespace {
 
 class ArchivoZipEscrito : public testing::Test {
@@ -179,6 +182,31 @@ TEST_F(ArchivoZipEscrito, ACancelLeavesTheEarlierArchiveAsItWas) {
     EXPECT_TRUE(r.cancelado);
     EXPECT_EQ(destino.readFile("copia.zip"), "anterior");
     EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"copia.zip"});
+}
+
+// A backup killed while it writes the archive leaves nothing beside the archive's name but a
+// temporary folder of its run, which the next archive written there removes.
+TEST_F(ArchivoZipEscrito, AWriterKilledHalfWayLeavesOnlyAFolderTheNextWriteRemoves) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    destino.writeFile("copia.zip", "anterior");
+    const auto escribeYMuere = [&] {
+        AvisosZip avisos;
+        int empezados = 0;
+        avisos.archivo = [&](const ArchivoZip&) {
+            if (++empezados == 2)
+                std::raise(SIGKILL);
+        };
+        escribirZip(zip(), archivos, {}, avisos);
+        std::exit(0);
+    };
+    EXPECT_EXIT(escribeYMuere(), testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"copia.zip"});
+    EXPECT_EQ(destino.readFile("copia.zip"), "anterior");
+    ASSERT_EQ(QDir(destino.path()).entryList({"divivi-zip-*"}, QDir::Dirs).size(), 1);
+
+    ASSERT_TRUE(escribirZip(zip(), archivos, {}).ok);
+    EXPECT_EQ(QDir(destino.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"copia.zip"});
+    EXPECT_EQ(ejecutar("unzip", {"-t", zip()}).codigo, 0);
 }
 
 TEST_F(ArchivoZipEscrito, NoFileWritesNothingAndKeepsTheEarlierArchive) {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <sys/stat.h>
 
 namespace {
@@ -259,13 +261,11 @@ TEST(ExtraccionZip, ASpannedSetIsReadJoinedAndOnlyAMissingLastVolumeMakesItIncom
     TempFolder origen;
     QByteArray datos;
     for (int i = 0; i < 30000; ++i)
-        datos += QByteArray::number(i * 7919 % 100003);
+        datos += QByteArray::number(qint64(i) * 7919 % 100003);
     origen.writeFile("alumnos.txt", datos);
     TempFolder zips;
     const QString plano = zips.filePath("plano.zip");
-    OpcionesZip sinComprimir;
-    sinComprimir.nivel = 0;
-    ASSERT_TRUE(escribirZip(plano, {{origen.filePath("alumnos.txt"), "alumnos.txt", {}}}, sinComprimir).ok);
+    ASSERT_TRUE(zipSinComprimir(plano, {{origen.filePath("alumnos.txt"), "alumnos.txt", {}}}));
     TempFolder medio;
     OpcionesVolumenes ov;
     ov.pedirVolumen = volumenesFijos(medio.path(), 60000);
@@ -297,4 +297,92 @@ TEST(ExtraccionZip, ASpannedSetIsReadJoinedAndOnlyAMissingLastVolumeMakesItIncom
     ASSERT_TRUE(QFile::rename(ultimo, zips.filePath("guardado")));
     EXPECT_TRUE(archivoIncompleto(ultimo));
     EXPECT_FALSE(archivoIncompleto(plano));
+}
+
+// A damaged entry or one that holds more than it declares stops the extraction with a Spanish
+// message naming it; the file it would replace stays as it was.
+TEST(ExtraccionZip, ADamagedEntryOrOneLargerThanItDeclaresIsNeverWritten) {
+    struct Caso {
+        const char *nombre;
+        QByteArray contenido;
+        qint64 declarado;
+        bool danarDatos;
+        const char *motivo;
+    };
+    const Caso casos[] = {
+        {"CRC", bytesAlAzar(200000, 7), -1, true, "está dañado. Detalle: CRC error"},
+        {"más de lo declarado", QByteArray(5 << 20, '\0'), 10, false, "ocupa más de lo que declara"},
+        {"menos de lo declarado", QByteArray(1000, 'a'), 5000, false, "está dañado"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TempFolder zips;
+        const QString archivo = zipRetocado(zips.filePath("copia.zip"), "alumnos.db", c.contenido, c.declarado, c.danarDatos);
+        ASSERT_FALSE(archivo.isEmpty());
+        TempFolder destino;
+        destino.writeFile("alumnos.db", "lo de antes");
+        OpcionesExtraccion o;
+        o.destino = destino.path();
+        qint64 avisados = -1;
+        AvisosExtraccion a;
+        a.inicio = [&](int, qint64 bytes, const QString &) { avisados = bytes; };
+        const ResultadoExtraccion r = extraerZip(archivo, o, a);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.archivos, 0);
+        EXPECT_TRUE(r.error.contains("alumnos.db")) << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.motivo))) << r.error.toStdString();
+        EXPECT_EQ(archivosEn(destino.path()), QStringList{"alumnos.db"});
+        EXPECT_EQ(destino.readFile("alumnos.db"), "lo de antes");
+        if (c.declarado >= 0)
+            EXPECT_EQ(avisados, c.declarado);
+    }
+}
+
+// A disk that fills up half way through a file (here a file-size limit in a child process): the
+// write that falls short stops the extraction, and no part of the file is left.
+TEST(ExtraccionZip, AWriteTheDiskCannotTakeStopsTheExtractionNamingTheFile) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    TempFolder origen;
+    origen.writeFile("grande.bin", bytesAlAzar(3 << 20, 11));
+    TempFolder zips;
+    const QString archivo = zips.filePath("copia.zip");
+    ASSERT_TRUE(zipSinComprimir(archivo, {{origen.filePath("grande.bin"), "grande.bin", {}}}));
+    TempFolder destino;
+    const auto extraeConElDiscoLleno = [&] {
+        limitaTamanoDeFicheros(1 << 20);
+        OpcionesExtraccion o;
+        o.destino = destino.path();
+        const ResultadoExtraccion r = extraerZip(archivo, o);
+        std::fputs(r.error.toUtf8().constData(), stderr);
+        std::fflush(stderr);
+        std::_Exit(r.ok ? 0 : 3);
+    };
+    EXPECT_EXIT(extraeConElDiscoLleno(), testing::ExitedWithCode(3), "No se puede escribir .*grande.bin");
+    EXPECT_EQ(archivosEn(destino.path()), QStringList{});
+}
+
+TEST(ExtraccionZip, LibraryErrorsReadInSpanishWithTheLibrarysTextAsDetail) {
+    TempFolder zips;
+    zips.writeFile("texto.zip", "esto no es un zip, aunque se llame así y ocupe lo bastante para tener cabecera");
+    TempFolder destino;
+    OpcionesExtraccion o;
+    o.destino = destino.path();
+    const ResultadoExtraccion r = extraerZip(zips.filePath("texto.zip"), o);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QString::fromUtf8("no es un archivo zip. Detalle: Not a zip archive"))) << r.error.toStdString();
+    EXPECT_FALSE(r.error.startsWith("Not a zip")) << r.error.toStdString();
+    const ContenidoZip contenido = leerContenidoZip(zips.filePath("texto.zip"));
+    EXPECT_TRUE(contenido.error.contains(QString::fromUtf8("no es un archivo zip. Detalle: Not a zip archive")))
+        << contenido.error.toStdString();
+
+    // A password the entries do not open with.
+    TempFolder origen;
+    origen.writeFile("alumnos.txt", "a");
+    OpcionesZip conClave;
+    conClave.contrasena = "secreta";
+    ASSERT_TRUE(escribirZip(zips.filePath("clave.zip"), {{origen.filePath("alumnos.txt"), "alumnos.txt", {}}}, conClave).ok);
+    o.contrasena = "mala";
+    const ResultadoExtraccion mala = extraerZip(zips.filePath("clave.zip"), o);
+    EXPECT_TRUE(mala.error.contains(QString::fromUtf8("la contraseña no es correcta. Detalle: Wrong password provided")))
+        << mala.error.toStdString();
 }

@@ -81,6 +81,95 @@ TEST(InstantaneaCopia, ADatabaseBeingWrittenIsArchivedWholeWithEveryCommittedRow
     EXPECT_GE(leido.value(1).toInt(), antes);
 }
 
+// A desktop killed in the middle of a transaction, whose changed pages already reached the
+// database's file (a small cache spills them): it leaves a hot journal, or uncommitted frames in
+// its -wal, beside 50 committed rows.
+const char* kEscritorMatado = R"(
+import os, sqlite3, sys
+con = sqlite3.connect(sys.argv[1], isolation_level=None)
+con.execute('PRAGMA journal_mode=' + sys.argv[2])
+con.execute('PRAGMA wal_autocheckpoint=0')
+con.execute('CREATE TABLE recibos (id INTEGER PRIMARY KEY, texto TEXT)')
+con.execute('BEGIN')
+for n in range(50):
+    con.execute('INSERT INTO recibos (texto) VALUES (?)', ('recibo %d ' % n + 'x' * 200,))
+con.execute('COMMIT')
+con.execute('PRAGMA cache_size=2')
+con.execute('BEGIN')
+for n in range(3000):
+    con.execute('INSERT INTO recibos (texto) VALUES (?)', ('a medias %d ' % n + 'y' * 200,))
+con.execute('UPDATE recibos SET texto = ? WHERE id <= 50', ('cambiado',))
+os.kill(os.getpid(), 9)
+)";
+
+TEST(InstantaneaCopia, ADatabaseLeftWithAHotJournalIsArchivedAtItsLastCommit) {
+    for (const char* modo : {"delete", "wal"}) {
+        SCOPED_TRACE(modo);
+        TempFolder origen;
+        TempFolder destino;
+        const QString base = origen.filePath("db/datos.sqlite");
+        QDir().mkpath(origen.filePath("db"));
+        ejecutar("python3", {"-c", kEscritorMatado, base, modo});
+        ASSERT_TRUE(QFile::exists(base + (QString(modo) == "wal" ? "-wal" : "-journal")));
+
+        PeticionCompresion peticion;
+        peticion.especificaciones = {origen.filePath("db/*.*")};
+        peticion.destino = destino.filePath("copia.zip");
+        const ResultadoCompresion r = comprimirCopia(peticion, {});
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(entradas(peticion.destino), "datos.sqlite");
+        ASSERT_EQ(ejecutar("unzip", {"-o", "-q", peticion.destino, "-d", destino.filePath("x")}).codigo, 0);
+        EXPECT_EQ(ejecutar("python3", {"-c", kLector, destino.filePath("x/datos.sqlite")}).salida.trimmed(), "ok 50");
+        // The source holds the same committed rows: the backup changed nothing SQLite's own
+        // recovery would not.
+        EXPECT_EQ(ejecutar("python3", {"-c", kLector, base}).salida.trimmed(), "ok 50");
+    }
+}
+
+// A source the backup cannot write (a read-only medium): the database and its journal are
+// recovered in a private copy, and the source is left as it is.
+TEST(InstantaneaCopia, AHotJournalOnAReadOnlySourceIsRecoveredInAPrivateCopy) {
+    TempFolder origen;
+    TempFolder destino;
+    const QString carpeta = origen.filePath("db");
+    const QString base = origen.filePath("db/datos.sqlite");
+    QDir().mkpath(carpeta);
+    ejecutar("python3", {"-c", kEscritorMatado, base, "delete"});
+    ASSERT_TRUE(QFile::exists(base + "-journal"));
+    const auto leeBytes = [](const QString& ruta) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray antes = leeBytes(base);
+    const QByteArray diarioAntes = leeBytes(base + "-journal");
+    // Read-only for whoever runs the tests, root included (chattr), or the case cannot be made here.
+    const QStringList inmutables{base, base + "-journal", carpeta};
+    QFile(carpeta).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    for (const QString& ruta : {base, base + "-journal"})
+        QFile(ruta).setPermissions(QFileDevice::ReadOwner);
+    const bool conChattr = ejecutar("chattr", QStringList{"+i"} + inmutables).codigo == 0;
+    const auto devuelve = qScopeGuard([&] {
+        if (conChattr)
+            ejecutar("chattr", QStringList{"-i"} + inmutables);
+        QFile(carpeta).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+    QFile prueba(carpeta + "/escribible");
+    if (prueba.open(QIODevice::WriteOnly)) {
+        prueba.remove();
+        GTEST_SKIP() << "no se puede dejar una carpeta de solo lectura para quien ejecuta las pruebas";
+    }
+
+    PeticionCompresion peticion;
+    peticion.especificaciones = {origen.filePath("db/*.*")};
+    peticion.destino = destino.filePath("copia.zip");
+    const ResultadoCompresion r = comprimirCopia(peticion, {});
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_EQ(ejecutar("unzip", {"-o", "-q", peticion.destino, "-d", destino.filePath("x")}).codigo, 0);
+    EXPECT_EQ(ejecutar("python3", {"-c", kLector, destino.filePath("x/datos.sqlite")}).salida.trimmed(), "ok 50");
+    EXPECT_EQ(leeBytes(base), antes);
+    EXPECT_EQ(leeBytes(base + "-journal"), diarioAntes);
+}
+
 TEST(InstantaneaCopia, OnlyRealDatabasesAreCopiedAndTheirCompanionsLeftOut) {
     TempFolder origen;
     origen.writeFile("db/alumnos.db-wal", "no es de una base");

@@ -11,8 +11,10 @@
 #include "support/scripted_messages.h"
 #include "support/temp_folder.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -44,6 +46,8 @@ struct PaginaFtpRestaurarTest : ::testing::Test {
         campo("hostnameedit")->setText(QStringLiteral("127.0.0.1:%1").arg(servidor->puerto()));
         campo("usernameeditftp")->setText(QStringLiteral("oficina"));
         campo("initialdiredit")->setText(QStringLiteral("copias"));
+        // The loopback server has no TLS, and the page is told so.
+        hijoNombrado<QCheckBox>(*ventana, "sintlsftpr")->setChecked(true);
     }
 
     void pulsa(const char *boton) {
@@ -154,6 +158,25 @@ TEST_F(PaginaFtpRestaurarTest, AFailedRequestLogsItsLineAndShowsTheErrorBox) {
     ASSERT_EQ(mensajes.textos().size(), 1);
     EXPECT_TRUE(mensajes.textos().first().startsWith(QStringLiteral("Error 550"))) << mensajes.textos().first().toStdString();
     EXPECT_EQ(rejilla()->rowCount(), 1) << "the login folder is empty: one empty row";
+}
+
+// The password goes only over an encrypted connection until the page's box says plainly that the
+// server has none; the box shows its warning while it is checked.
+TEST_F(PaginaFtpRestaurarTest, WithoutTheNoEncryptionBoxAPasswordNeedsAnEncryptedConnection) {
+    arranca();
+    auto *sinCifrado = hijoNombrado<QCheckBox>(*ventana, "sintlsftpr");
+    auto *aviso = hijoNombrado<QLabel>(*ventana, "sintlsftpraviso");
+    EXPECT_FALSE(aviso->isHidden());
+    sinCifrado->setChecked(false);
+    EXPECT_TRUE(aviso->isHidden());
+    pulsa("ConnectBut");
+    EXPECT_EQ(mensajes.textos(), QStringList{QStringLiteral("Error ") + textoFtpSinCifrado(QStringLiteral("127.0.0.1"))});
+    EXPECT_EQ(rejilla()->rowCount(), 0);
+
+    sinCifrado->setChecked(true);
+    pulsa("ConnectBut");
+    EXPECT_EQ(mensajes.textos().size(), 1) << mensajes.textos().join('\n').toStdString();
+    EXPECT_TRUE(lineas("Memo2").contains(QStringLiteral("Done (request=DirAsync  error code=0)")));
 }
 
 TEST_F(PaginaFtpRestaurarTest, TheHourglassGoesEvenWhenTheConnectionFailsAtOnce) {

@@ -26,14 +26,16 @@ protected:
         recuperacion.avisos.listado = [this](const std::optional<QList<EntradaListado>> &f) { filas = f; };
     }
 
-    void arranca() {
+    void arranca(const QStringList &opciones = {}) {
         servidor = std::make_unique<ServidorLocal>(
-            QStringLiteral("ftp.py"), QStringList{carpeta.filePath(QStringLiteral("servidor")), QStringLiteral("restaurador"), clave});
+            QStringLiteral("ftp.py"), QStringList{carpeta.filePath(QStringLiteral("servidor")), QStringLiteral("restaurador"), clave} + opciones);
         ASSERT_TRUE(servidor->enMarcha()) << servidor->error().toStdString();
         datos.host = QStringLiteral("127.0.0.1");
         datos.puerto = QString::number(servidor->puerto());
         datos.usuario = QStringLiteral("restaurador");
         datos.clave = clave;
+        // The loopback server has no TLS, as the settings say of it (unless a test says otherwise).
+        datos.sinTls = true;
     }
 
     QString remoto(const QString &nombre, const QByteArray &bytes) {
@@ -67,7 +69,7 @@ QByteArray bytesDePrueba(int cuantos, int semilla) {
     QByteArray b;
     b.reserve(cuantos);
     for (int i = 0; i < cuantos; ++i)
-        b.append(static_cast<char>((i * 7919 + semilla) % 251));
+        b.append(static_cast<char>((qint64(i) * 7919 + semilla) % 251));
     return b;
 }
 
@@ -116,6 +118,23 @@ TEST_F(RecuperacionFtpServidor, AWrongPasswordEndsTheChainAtTheConnection) {
     EXPECT_TRUE(errores.first().startsWith(QStringLiteral("Error 530"))) << errores.first().toStdString();
     EXPECT_FALSE(recuperacion.conectado());
     EXPECT_EQ(filas, std::nullopt);
+}
+
+// With a password and a server that has no TLS, the connection stops before the user name and the
+// password are sent, and the error box says why in Spanish.
+TEST_F(RecuperacionFtpServidor, APasswordIsNeverSentToAServerWithoutTls) {
+    const QString ordenes = carpeta.filePath(QStringLiteral("ordenes.txt"));
+    arranca({QStringLiteral("--registro"), ordenes});
+    datos.sinTls = false;
+    recuperacion.conectar(datos, QStringLiteral("copias"));
+
+    EXPECT_EQ(registro.last(), QStringLiteral("Done (request=ConnectAsync  error code=64)")) << registro.join('\n').toStdString();
+    EXPECT_EQ(errores, QStringList{QStringLiteral("Error ") + textoFtpSinCifrado(QStringLiteral("127.0.0.1"))});
+    EXPECT_FALSE(recuperacion.conectado());
+    const QStringList lineas = ordenesRecibidas(ordenes);
+    EXPECT_TRUE(lineas.contains(QStringLiteral("AUTH"))) << lineas.join(' ').toStdString();
+    EXPECT_FALSE(lineas.contains(QStringLiteral("USER"))) << lineas.join(' ').toStdString();
+    EXPECT_FALSE(lineas.contains(QStringLiteral("PASS"))) << lineas.join(' ').toStdString();
 }
 
 TEST_F(RecuperacionFtpServidor, NoServerGivesTheSystemErrorOfTheConnection) {

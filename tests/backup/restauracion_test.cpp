@@ -1,6 +1,7 @@
 #include "backup/compresion_copia.h"
 #include "backup/escritor_zip.h"
 #include "backup/restauracion.h"
+#include "data/diario_colocacion.h"
 #include "engine/record_locks.h"
 #include "shell/arranque.h"
 
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -207,14 +210,19 @@ TEST_F(Restauracion, AFilePartWayThatCannotBePutInPlacePutsTheOldOnesBack) {
                              {copia.filePath("db/recibos.db"), "recibos.db", {}}},
                             {})
                     .ok);
-    // The third one's place is taken by a folder with a file of its own: no rename can go there.
-    ASSERT_TRUE(QFile::remove(destino("notas.txt")));
-    datos.writeFile("db/notas.txt/dentro.txt", "notas viejas");
     PeticionRestauracion p = peticion();
     p.archivo = tres;
     QStringList colocados;
     AvisosRestauracion a;
-    a.colocado = [&](const QString &ruta) { colocados << QFileInfo(ruta).fileName(); };
+    a.colocado = [&](const QString &ruta) {
+        colocados << QFileInfo(ruta).fileName();
+        // Once the second is in place, the third one's place is taken by a folder with a file of
+        // its own: no rename can go there.
+        if (colocados.size() == 2) {
+            ASSERT_TRUE(QFile::remove(destino("notas.txt")));
+            datos.writeFile("db/notas.txt/dentro.txt", "notas viejas");
+        }
+    };
     const ResultadoRestauracion r = restaurarCopia(p, a);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(colocados, (QStringList{"alumnos.db", "caja.db"}));
@@ -223,6 +231,15 @@ TEST_F(Restauracion, AFilePartWayThatCannotBePutInPlacePutsTheOldOnesBack) {
     EXPECT_EQ(leeBases(rutas()), QStringList(3, estado(150, "vieja")));
     EXPECT_EQ(datos.readFile("db/notas.txt/dentro.txt"), "notas viejas");
     EXPECT_EQ(QDir(datos.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"db"});
+
+    // A folder in the place of a file is found before anything is put in place.
+    colocados.clear();
+    a.colocado = [&](const QString &ruta) { colocados << QFileInfo(ruta).fileName(); };
+    const ResultadoRestauracion antes = restaurarCopia(p, a);
+    EXPECT_FALSE(antes.ok);
+    EXPECT_TRUE(antes.error.contains("hay una carpeta con ese nombre")) << antes.error.toStdString();
+    EXPECT_TRUE(colocados.isEmpty());
+    EXPECT_EQ(leeBases(rutas()), QStringList(3, estado(150, "vieja")));
 }
 
 TEST_F(Restauracion, AFolderLinkedOutOfTheDestinationIsNeverWrittenThrough) {
@@ -277,6 +294,96 @@ TEST_F(Restauracion, AWrongPasswordOrADamagedDatabaseChangesNothing) {
     esperaViejos();
 }
 
+// Whatever its first bytes, a file that takes the place of one of the data's databases (by the
+// engine's names, by its header, or because the file it replaces is one) must open and pass the
+// integrity check; otherwise nothing is restored and the old database stays.
+TEST_F(Restauracion, AFileThatIsNoSoundDatabaseNeverTakesThePlaceOfOne) {
+    creaBases({destino("datos.sqlite") + "|vieja|50"});
+    TempFolder buenas;
+    creaBases({buenas.filePath("datos.sqlite") + "|nueva|400"});
+    QFile buena(buenas.filePath("datos.sqlite"));
+    ASSERT_TRUE(buena.open(QIODevice::ReadOnly));
+    const QByteArray sana = buena.readAll();
+    QByteArray primerBit = sana;
+    primerBit[0] = char(primerBit[0] ^ 0x01);
+    struct Caso {
+        const char *nombre;
+        const char *entrada;
+        QByteArray contenido;
+    };
+    const Caso casos[] = {
+        {"primer bit cambiado", "datos.sqlite", primerBit},
+        {"vacía", "datos.sqlite", {}},
+        {"cortada", "datos.sqlite", sana.left(sana.size() / 2)},
+        {"texto", "bloqueos.sqlite", "no es una base de datos"},
+        {"en el sitio de otra base", "alumnos.db", primerBit},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TempFolder danada;
+        danada.writeFile(c.entrada, c.contenido);
+        PeticionRestauracion p = peticion();
+        p.archivo = zips.filePath("danada.zip");
+        ASSERT_TRUE(escribirZip(p.archivo, {{danada.filePath(c.entrada), c.entrada, {}}, {copia.filePath("db/notas.txt"), "notas.txt", {}}}, {}).ok);
+        const ResultadoRestauracion r = restaurarCopia(p);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.startsWith(QStringLiteral("La base de datos %1 de la copia está dañada").arg(c.entrada))) << r.error.toStdString();
+        esperaViejos();
+        EXPECT_EQ(leeBases({destino("datos.sqlite")}), QStringList{estado(50, "vieja")});
+    }
+}
+
+// The archive's declared size, with some room to spare, must fit on the destination's disk: a
+// restore that cannot is refused before a file is extracted.
+TEST_F(Restauracion, ARestoreThatCannotFitOnTheDiskIsRefusedBeforeItStarts) {
+    qint64 declarado = 0;
+    for (const QString &nombre : kBases + QStringList{"notas.txt"})
+        declarado += QFileInfo(copia.filePath("db/" + nombre)).size();
+    for (const qint64 libre : {declarado, declarado + (qint64(10) << 20), qint64(0)}) {
+        QStringList preguntados;
+        AvisosRestauracion a;
+        a.extraccion.espacioLibre = [&](const QString &carpeta) {
+            preguntados << carpeta;
+            return libre;
+        };
+        bool empezada = false;
+        a.extraccion.inicio = [&](int, qint64, const QString &) { empezada = true; };
+        const ResultadoRestauracion r = restaurarCopia(peticion(), a);
+        EXPECT_FALSE(r.ok) << libre;
+        EXPECT_FALSE(empezada);
+        EXPECT_TRUE(r.error.startsWith(QStringLiteral("No hay espacio suficiente en %1").arg(QDir::toNativeSeparators(QDir::cleanPath(destino())))))
+            << r.error.toStdString();
+        ASSERT_EQ(preguntados.size(), 1);
+        EXPECT_TRUE(preguntados.first().startsWith(datos.path())) << "the disk of the staging folder, beside the destination";
+        esperaViejos();
+    }
+    AvisosRestauracion holgado;
+    holgado.extraccion.espacioLibre = [&](const QString &) { return declarado * 2 + (qint64(20) << 20); };
+    EXPECT_TRUE(restaurarCopia(peticion(), holgado).ok);
+}
+
+// A disk that fills up during the extraction (a file-size limit in a child process): the restore
+// is refused naming the file, and nothing of the data changes.
+TEST_F(Restauracion, ARestoreOntoADiskThatFillsUpIsRefusedAndChangesNothing) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    TempFolder grandes;
+    grandes.writeFile("fotos.bin", bytesAlAzar(2 << 20, 3));
+    PeticionRestauracion p = peticion();
+    p.archivo = zips.filePath("grande.zip");
+    ASSERT_TRUE(zipSinComprimir(p.archivo, {{copia.filePath("db/notas.txt"), "notas.txt", {}}, {grandes.filePath("fotos.bin"), "fotos.bin", {}}}));
+    const auto restauraConElDiscoLleno = [&] {
+        limitaTamanoDeFicheros(512 << 10);
+        const ResultadoRestauracion r = restaurarCopia(p);
+        std::fputs(r.error.toUtf8().constData(), stderr);
+        std::fflush(stderr);
+        std::_Exit(r.ok ? 0 : 3);
+    };
+    EXPECT_EXIT(restauraConElDiscoLleno(), testing::ExitedWithCode(3), "No se puede escribir .*fotos.bin");
+    esperaViejos();
+    EXPECT_FALSE(QFileInfo::exists(destino("fotos.bin")));
+    EXPECT_EQ(QDir(datos.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"db"});
+}
+
 TEST_F(Restauracion, ARestoreKilledHalfWayLeavesEachDatabaseTheOldOrTheNewOne) {
     GTEST_FLAG_SET(death_test_style, "fast");
     struct Caso {
@@ -313,6 +420,148 @@ TEST_F(Restauracion, ARestoreKilledHalfWayLeavesEachDatabaseTheOldOrTheNewOne) {
         if (c.colocados == 0)
             esperaViejos();
     }
+}
+
+// A restore killed while it puts the files in place (a test hook stops it after k renames, as
+// kill -9 would) is taken to its end by the next program that starts on the data: finished when
+// every new file is still there to put in place, undone when one is missing or a roll back had
+// begun. Each database is then the old one or the new one, all of them alike, the user is told
+// which, and nothing of the restore is left behind. A recovery killed in its turn is taken up again.
+TEST_F(Restauracion, ARestoreKilledWhilePlacingIsFinishedOrUndoneAtTheNextStart) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    using Desenlace = RestauracionPendiente::Desenlace;
+    struct Caso {
+        const char *nombre;
+        int colocados;          // killed once this many files are in place (0: the journal is written)
+        int devueltos;          // a rename fails at the third file; killed once this many are put back (-1: no failure)
+        bool pierdeUnNuevo;     // a new file not yet in place is lost before the next start
+        int recuperacionMuere;  // the first recovery is killed after this many renames (-1: never)
+        bool porRestauracion;   // taken up by the next restore into the folder rather than by a start
+        Desenlace esperado;
+    };
+    const Caso casos[] = {
+        {"diario escrito", 0, -1, false, -1, false, Desenlace::Terminada},
+        {"dos de cuatro", 2, -1, false, -1, false, Desenlace::Terminada},
+        {"todos colocados", 4, -1, false, -1, false, Desenlace::Terminada},
+        {"falta un archivo nuevo", 2, -1, true, -1, false, Desenlace::Deshecha},
+        {"muere deshaciendo", -1, 1, false, -1, false, Desenlace::Deshecha},
+        {"la recuperación también muere", 1, -1, false, 1, false, Desenlace::Terminada},
+        {"la siguiente restauración", 2, -1, false, -1, true, Desenlace::Terminada},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        deNuevo();
+        PeticionRestauracion p = peticion();
+        p.archivo = zips.filePath("ordenada.zip");
+        ASSERT_TRUE(escribirZip(p.archivo,
+                                {{copia.filePath("db/alumnos.db"), "alumnos.db", {}},
+                                 {copia.filePath("db/caja.db"), "caja.db", {}},
+                                 {copia.filePath("db/notas.txt"), "notas.txt", {}},
+                                 {copia.filePath("db/recibos.db"), "recibos.db", {}}},
+                                {})
+                        .ok);
+        const auto restaurarYMorir = [&] {
+            DiarioColocacion::pasoDePrueba = [&](DiarioColocacion::Paso paso, int n) {
+                if ((paso == DiarioColocacion::Paso::Colocado && n == c.colocados) ||
+                    (paso == DiarioColocacion::Paso::Devuelto && n == c.devueltos))
+                    std::raise(SIGKILL);
+            };
+            AvisosRestauracion a;
+            int colocados = 0;
+            a.colocado = [&](const QString &) {
+                if (++colocados == 2 && c.devueltos >= 0) {
+                    QFile::remove(destino("notas.txt"));
+                    datos.writeFile("db/notas.txt/dentro.txt", "notas viejas");
+                }
+            };
+            restaurarCopia(p, a);
+            std::exit(0);
+        };
+        EXPECT_EXIT(restaurarYMorir(), testing::KilledBySignal(SIGKILL), "");
+        const QStringList preparaciones = QDir(datos.path()).entryList({".db.restaurando-*"}, QDir::Dirs | QDir::Hidden);
+        ASSERT_EQ(preparaciones.size(), 1);
+        if (c.pierdeUnNuevo)
+            ASSERT_TRUE(QFile::remove(datos.filePath(preparaciones.first() + "/nuevos/recibos.db")));
+        if (c.recuperacionMuere >= 0) {
+            const auto recuperarYMorir = [&] {
+                DiarioColocacion::pasoDePrueba = [&](DiarioColocacion::Paso, int n) {
+                    if (n == c.recuperacionMuere)
+                        std::raise(SIGKILL);
+                };
+                recuperaRestauraciones(datos.path());
+                std::exit(0);
+            };
+            EXPECT_EXIT(recuperarYMorir(), testing::KilledBySignal(SIGKILL), "");
+        }
+
+        QList<RestauracionPendiente> pendientes;
+        if (c.porRestauracion) {
+            QStringList lineas;
+            AvisosRestauracion a;
+            a.linea = [&](const QString &l) { lineas << l; };
+            PeticionRestauracion soloNotas = p;
+            soloNotas.opciones.cuales = OpcionesExtraccion::Cuales::Mascaras;
+            soloNotas.opciones.mascaras = {"notas.txt"};
+            const ResultadoRestauracion r = restaurarCopia(soloNotas, a);
+            ASSERT_TRUE(r.ok) << r.error.toStdString();
+            ASSERT_EQ(lineas.size(), 1);
+            EXPECT_TRUE(lineas.first().contains("se ha terminado")) << lineas.first().toStdString();
+        } else {
+            pendientes = recuperaRestauraciones(datos.path());
+            ASSERT_EQ(pendientes.size(), 1);
+            EXPECT_EQ(pendientes.first().desenlace, c.esperado) << pendientes.first().mensaje().toStdString();
+            EXPECT_EQ(pendientes.first().destino, QDir::cleanPath(destino()));
+            EXPECT_TRUE(pendientes.first().mensaje().contains(c.esperado == Desenlace::Terminada ? "se ha terminado" : "se ha deshecho"))
+                << pendientes.first().mensaje().toStdString();
+        }
+        if (c.esperado == Desenlace::Terminada) {
+            EXPECT_EQ(leeBases(rutas()), QStringList(3, estado(400, "nueva")));
+            EXPECT_EQ(datos.readFile("db/notas.txt"), "notas nuevas");
+        } else {
+            EXPECT_EQ(leeBases(rutas()), QStringList(3, estado(150, "vieja")));
+            EXPECT_EQ(datos.readFile(c.devueltos >= 0 ? "db/notas.txt/dentro.txt" : "db/notas.txt"), "notas viejas");
+        }
+        EXPECT_EQ(QDir(datos.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"db"});
+        EXPECT_TRUE(recuperaRestauraciones(datos.path()).isEmpty());
+    }
+}
+
+// A restore that runs now is left alone by a start on the same data, which is told to wait; a
+// journal that names paths out of its folders is never followed.
+TEST_F(Restauracion, AStartLeavesARunningRestoreAloneAndNeverFollowsAForeignJournal) {
+    const QString preparacion = datos.filePath(".db.restaurando-Ab12Cd");
+    datos.writeFile(".db.restaurando-Ab12Cd/nuevos/alumnos.db", "nueva");
+    datos.writeFile(".db.restaurando-Ab12Cd/diario.json",
+                    QStringLiteral(R"({"destino": "%1", "estado": "colocando", "archivos": [{"ruta": "alumnos.db", "anterior": false}], "carpetas": []})")
+                        .arg(QDir::cleanPath(destino()))
+                        .toUtf8());
+    {
+        QLockFile enCurso(datos.filePath(".db.restaurando.lock"));
+        ASSERT_TRUE(enCurso.tryLock(0));
+        const QList<RestauracionPendiente> pendientes = recuperaRestauraciones(datos.path());
+        ASSERT_EQ(pendientes.size(), 1);
+        EXPECT_EQ(pendientes.first().desenlace, RestauracionPendiente::Desenlace::EnCurso);
+        EXPECT_TRUE(pendientes.first().mensaje().startsWith("Se está restaurando una copia en")) << pendientes.first().mensaje().toStdString();
+        esperaViejos();
+        EXPECT_TRUE(QFileInfo::exists(preparacion + "/diario.json"));
+    }
+    TempFolder fuera;
+    fuera.writeFile("ajeno.txt", "de otro");
+    datos.writeFile(".db.restaurando-Ab12Cd/diario.json",
+                    QStringLiteral(R"({"destino": "%1", "estado": "deshaciendo", "archivos": [{"ruta": "../../%2/ajeno.txt", "anterior": false}], "carpetas": []})")
+                        .arg(QDir::cleanPath(destino()), QFileInfo(fuera.path()).fileName())
+                        .toUtf8());
+    const QList<RestauracionPendiente> pendientes = recuperaRestauraciones(datos.path());
+    ASSERT_EQ(pendientes.size(), 1);
+    EXPECT_EQ(pendientes.first().desenlace, RestauracionPendiente::Desenlace::Fallida);
+    EXPECT_TRUE(pendientes.first().mensaje().contains("su diario está dañado")) << pendientes.first().mensaje().toStdString();
+    EXPECT_EQ(fuera.readFile("ajeno.txt"), "de otro");
+    esperaViejos();
+    // Nor does a restore into that folder go on over it.
+    const ResultadoRestauracion r = restaurarCopia(peticion());
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains("no se ha podido terminar ni deshacer")) << r.error.toStdString();
+    esperaViejos();
 }
 
 TEST_F(Restauracion, RestoringOverDataInUseIsRefusedAndChangesNothing) {

@@ -146,6 +146,7 @@ TEST_F(RutasCopia, FtpDeliversTheArchiveByteForByteAndNeverLogsThePassword) {
     datos.usuario = "copiador";
     datos.clave = clave;
     datos.directorio = "copias";
+    datos.sinTls = true; // as the settings say of the loopback server
     SubidaFtp subida;
     const ResultadoRuta r = subirPorFtp(hecho.archivo, datos, subida, avisos);
     ASSERT_TRUE(r.ok) << registro.join('\n').toStdString();

@@ -1,5 +1,7 @@
 #include "servidor_local.h"
 
+#include <QFile>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -51,4 +53,12 @@ QByteArray ejecutaPrograma(const QString& programa, const QStringList& argumento
     if (codigo)
         *codigo = terminado && proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1;
     return proceso.readAllStandardOutput();
+}
+
+QStringList ordenesRecibidas(const QString& fichero)
+{
+    QFile registro(fichero);
+    if (!registro.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(registro.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }

@@ -23,6 +23,9 @@ private:
     QString m_error;
 };
 
+// The commands a server started with "--registro FILE" received, one name per line of FILE.
+QStringList ordenesRecibidas(const QString& fichero);
+
 // A port on loopback where nothing listens (taken from the system, then let go).
 int puertoSinServidor();
 

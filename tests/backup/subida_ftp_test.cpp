@@ -23,7 +23,7 @@ protected:
         QDir().mkpath(carpeta.filePath(QStringLiteral("servidor/copias")));
         QByteArray contenido;
         for (int i = 0; i < 300000; ++i)
-            contenido.append(static_cast<char>((i * 7919) % 256));
+            contenido.append(static_cast<char>((qint64(i) * 7919) % 256));
         archivo = carpeta.writeFile(QStringLiteral("zip/20240131_1.zip"), contenido);
         subida.alAnotar = [this](const QString& linea) { registro << linea; };
         subida.alProgreso = [this](qint64 enviados, qint64 total) {
@@ -43,6 +43,8 @@ protected:
         datos.clave = clave;
         datos.directorio = QStringLiteral("copias");
         datos.fichero = archivo;
+        // The loopback server has no TLS, as the settings say of it (unless a test says otherwise).
+        datos.sinTls = true;
     }
 
     QStringList recibidos() const {
@@ -168,3 +170,19 @@ TEST_F(SubidaFtpServidor, AnUploadOnAWorkerThreadStopsWhenAnotherThreadAsks) {
 }
 
 } // namespace
+
+// With a password and a server that has no TLS, the upload stops before the user name and the
+// password are sent (explicit FTPS is asked first), saying why in Spanish.
+TEST_F(SubidaFtpServidor, APasswordIsNeverSentToAServerWithoutTls) {
+    const QString ordenes = carpeta.filePath(QStringLiteral("ordenes.txt"));
+    arranca({QStringLiteral("--registro"), ordenes});
+    datos.sinTls = false;
+    EXPECT_EQ(subida.subir(datos), ResultadoFtp::ErrorConexion);
+    EXPECT_TRUE(registro.contains(textoFtpSinCifrado(datos.host))) << registro.join('\n').toStdString();
+    EXPECT_EQ(registro.last(), QStringLiteral("Error al conectar con ftp"));
+    const QStringList lineas = ordenesRecibidas(ordenes);
+    EXPECT_TRUE(lineas.contains(QStringLiteral("AUTH"))) << lineas.join(' ').toStdString();
+    EXPECT_FALSE(lineas.contains(QStringLiteral("USER"))) << lineas.join(' ').toStdString();
+    EXPECT_FALSE(lineas.contains(QStringLiteral("PASS"))) << lineas.join(' ').toStdString();
+    EXPECT_TRUE(recibidos().isEmpty());
+}

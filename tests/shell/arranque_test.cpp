@@ -9,12 +9,14 @@
 #include "engine/session.h"
 #include "engine/table.h"
 #include "shell/arranque.h"
+#include "support/restauracion_a_medias.h"
 #include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -52,6 +54,37 @@ TEST_F(StartUp, ALockThatCannotBeCheckedCountsAsInUse) {
     const bool enUso = Arranque::instanciaEnUso();
     ASSERT_TRUE(inmutable(false));
     EXPECT_TRUE(enUso);
+}
+
+// A restore the backup tool left half placed in the data is taken to its end before the data is
+// opened, and the user is told; one that runs now, or cannot be taken to its end, stops the start.
+TEST_F(StartUp, ARestoreLeftHalfPlacedIsFinishedBeforeTheDataOpens) {
+    Arranque start;
+    start.preparaRutas(QString());
+    const QString db = folder.filePath("datos/db");
+    folder.writeFile("datos/db/alumnos.txt", "viejo");
+    restauracionMatada(db, {{"alumnos.txt", "nuevo"}, {"notas.txt", "nuevas"}}, 1);
+    const QStringList avisos = start.terminaRestauraciones();
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos.first().startsWith(QStringLiteral("La restauración de la copia en %1 se interrumpió").arg(db)))
+        << avisos.first().toStdString();
+    EXPECT_TRUE(avisos.first().contains("se ha terminado"));
+    EXPECT_EQ(folder.readFile("datos/db/alumnos.txt"), "nuevo");
+    EXPECT_EQ(folder.readFile("datos/db/notas.txt"), "nuevas");
+    EXPECT_TRUE(start.terminaRestauraciones().isEmpty());
+
+    restauracionMatada(db, {{"alumnos.txt", "otro"}}, 0);
+    {
+        QLockFile enCurso(folder.filePath("datos/.db.restaurando.lock"));
+        ASSERT_TRUE(enCurso.tryLock(0));
+        try {
+            start.terminaRestauraciones();
+            ADD_FAILURE() << "the start goes on over a restore that runs";
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("Se está restaurando una copia en")) << e.what();
+        }
+        EXPECT_EQ(folder.readFile("datos/db/alumnos.txt"), "nuevo");
+    }
 }
 
 TEST_F(StartUp, AFirstRunCreatesTheSharedDataWithAdminAndEveryOption) {

@@ -1,6 +1,8 @@
 // The built program: a first run prepares an empty data root and waits at the login; a second
 // start on the same desktop says so and ends.
 
+#include "support/programa_en_consola.h"
+#include "support/restauracion_a_medias.h"
 #include "support/temp_folder.h"
 
 #include <QFileInfo>
@@ -14,13 +16,8 @@ namespace {
 
 TEST(Program, AFirstRunPreparesTheDataAndASecondStartEnds) {
     TempFolder folder;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PUMBREL_DIR", folder.filePath("datos"));
-    env.insert("PUMBREL_CONFIG_DIR", folder.filePath("config"));
-    env.insert("PUMBREL_TEMP_DIR", folder.filePath("usuario"));
-    env.insert("XDG_RUNTIME_DIR", folder.path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("PUMBREL_MENSAJES_CONSOLA", "1");
+    const QProcessEnvironment env =
+        entornoDePrueba(folder.filePath("datos"), folder.filePath("config"), folder.filePath("usuario"), folder.path());
 
     QProcess first;
     first.setProcessEnvironment(env);
@@ -43,6 +40,21 @@ TEST(Program, AFirstRunPreparesTheDataAndASecondStartEnds) {
 
     first.kill();
     first.waitForFinished(10000);
+}
+
+// A restore of the backup tool killed while it placed its files is finished when the program
+// starts, before it opens the data, and the user is told so.
+TEST(Program, StartsByFinishingARestoreLeftHalfPlaced) {
+    TempFolder folder;
+    folder.writeFile("datos/db/notas.txt", "viejas");
+    restauracionMatada(folder.filePath("datos/db"), {{"notas.txt", "nuevas"}, {"otras.txt", "otras"}}, 1);
+    const QString dicho = esperaQueDiga(
+        PUMBREL_BIN, entornoDePrueba(folder.filePath("datos"), folder.filePath("config"), folder.filePath("usuario"), folder.path()),
+        "se ha terminado");
+    EXPECT_TRUE(dicho.contains(QStringLiteral("La restauración de la copia en %1 se interrumpió").arg(folder.filePath("datos/db"))))
+        << dicho.toStdString();
+    EXPECT_EQ(folder.readFile("datos/db/notas.txt"), "nuevas");
+    EXPECT_EQ(folder.readFile("datos/db/otras.txt"), "otras");
 }
 
 } // namespace

@@ -167,8 +167,9 @@ void ControladorCopia::copiarClick(Tdlgbackup::Medio medio) {
     }
     const AjustesCopia ajustes = m_ventana.ajustesPaginas();
     DatosEnvioSmtp correo{ajustes.host, ajustes.puerto, ajustes.de, ajustes.para, ajustes.asunto,
-                          ajustes.usuario, ajustes.clave, ajustes.autentificacion, {}};
-    DatosSubidaFtp ftp{ajustes.hostFtp, ajustes.puertoFtp, ajustes.usuarioFtp, ajustes.claveFtp, ajustes.directorioFtp, {}, {}};
+                          ajustes.usuario, ajustes.clave, ajustes.autentificacion, {}, ajustes.sinTls};
+    DatosSubidaFtp ftp{ajustes.hostFtp, ajustes.puertoFtp, ajustes.usuarioFtp, ajustes.claveFtp, ajustes.directorioFtp, {}, {},
+                       ajustes.sinTlsFtp};
     const QString envios = m_ventana.carpetas().envios;
 
     // The archive's delivery, once it is written.

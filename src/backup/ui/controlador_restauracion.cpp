@@ -49,6 +49,11 @@ ControladorRestauracion::ControladorRestauracion(Tdlgbackup &ventana, const QStr
     connect(m_paginaOtroMedio, &PaginaRestaurarOtroMedio::archivoElegido, this, &ControladorRestauracion::abre);
     connect(&ventana, &Tdlgbackup::empezarRestaurar, this, &ControladorRestauracion::brestaurarClick);
     connect(&ventana, &Tdlgbackup::parar, this, [this] { m_cancelar = true; });
+    // A backup just written in the folder the page shows is listed at once.
+    connect(&ventana, &Tdlgbackup::ocupada, this, [this](bool ocupada) {
+        if (!ocupada)
+            m_paginaOtroMedio->refresca();
+    });
 }
 
 ControladorRestauracion::~ControladorRestauracion() {

@@ -189,13 +189,13 @@ void Tdlgbackup::creaPaginaCopia(QWidget *p1) {
     // e-mail
     auto *servidor = new QGroupBox(QStringLiteral(" configuración servidor  "));
     m_camposPaginas.creaCorreo(servidor,
-                               {"hostedit", "portedit", "fromedit", "toedit", "SubjectEdit", "usernameedit", "passwordedit", "AuthComboBox"},
+                               {"hostedit", "portedit", "fromedit", "toedit", "SubjectEdit", "usernameedit", "passwordedit", "AuthComboBox", "sintlsedit"},
                                {"Servidor", "Puerto", "De", "para", "Asunto", "Usuario", "Contraseña", "Autentificación"});
     m_paginas[Email] = PaginaCopia::crea(sub[1], {"origenemail", "archivoemail", "comentarioemail", "claveemail", "seleccionemail", "directorio1", "fileslist4"}, servidor);
 
     // FTP
     auto *servidorFtp = new QGroupBox(QStringLiteral(" configuración servidor "));
-    m_camposPaginas.creaFtp(servidorFtp, {"host", "usuario", "fdirectorio", "fpassword", "ftpport"},
+    m_camposPaginas.creaFtp(servidorFtp, {"host", "usuario", "fdirectorio", "fpassword", "ftpport", "sintlsftp"},
                             {"Servidor ftp", "Usuario", "Directorio remoto", "Contraseña", "Puerto"});
     auto *ficheros = new QComboBox(servidorFtp);
     ficheros->setObjectName(QStringLiteral("Ficheros"));
@@ -317,10 +317,10 @@ void Tdlgbackup::creaPaginaRestaurar(QWidget *p2) {
 void Tdlgbackup::creaPaginaConfiguracion(QWidget *p3) {
     auto *correo = new QGroupBox(QStringLiteral("e mail "), p3);
     m_camposConfiguracion.creaCorreo(correo,
-                                     {"confhost", "confpuerto", "confde", "confpara", "confasunto", "confusuario", "confclave", "confauto"},
+                                     {"confhost", "confpuerto", "confde", "confpara", "confasunto", "confusuario", "confclave", "confauto", "confsintls"},
                                      {"Host", "Puerto", "De", "para", "Asunto", "Usuario", "Clave", "Autentificación"});
     auto *ftp = new QGroupBox(QStringLiteral(" ftp "), p3);
-    m_camposConfiguracion.creaFtp(ftp, {"confhftp", "confusuaftp", "confdftp", "confpftp", "confpuertoftp"},
+    m_camposConfiguracion.creaFtp(ftp, {"confhftp", "confusuaftp", "confdftp", "confpftp", "confpuertoftp", "confsintlsftp"},
                                   {"Host", "Usuario", "Directorio remoto.", "Clave", "Puerto"});
 
     auto *disquete = new QGroupBox(QStringLiteral(" Disquete "), p3);
@@ -412,6 +412,7 @@ void Tdlgbackup::CamposAjustes::creaCorreo(QWidget *grupo, const QStringList &no
     }
     autentificacion = listaAutentificacion(nombres.at(7), grupo);
     filas->addRow(etiquetas.at(7), autentificacion);
+    sinTls = casillaSinCifrado(nombres.at(8).toLatin1().constData(), grupo, filas);
 }
 
 void Tdlgbackup::CamposAjustes::creaFtp(QWidget *grupo, const QStringList &nombres, const QStringList &etiquetas) {
@@ -421,6 +422,7 @@ void Tdlgbackup::CamposAjustes::creaFtp(QWidget *grupo, const QStringList &nombr
         *campos[i] = edit(nombres.at(i), grupo, campos[i] == &claveFtp);
         filas->addRow(etiquetas.at(i), *campos[i]);
     }
+    sinTlsFtp = casillaSinCifrado(nombres.at(5).toLatin1().constData(), grupo, filas);
 }
 
 // The removable medium: its mount point, chosen with the folder chooser, and its format program.
@@ -452,11 +454,13 @@ void Tdlgbackup::CamposAjustes::pon(const AjustesCopia &a) const {
     usuario->setText(a.usuario);
     clave->setText(a.clave);
     autentificacion->setCurrentIndex(a.autentificacion);
+    sinTls->setChecked(a.sinTls);
     hostFtp->setText(a.hostFtp);
     directorioFtp->setText(a.directorioFtp);
     usuarioFtp->setText(a.usuarioFtp);
     claveFtp->setText(a.claveFtp);
     puertoFtp->setText(a.puertoFtp);
+    sinTlsFtp->setChecked(a.sinTlsFtp);
     if (carpetaDisquete) {
         carpetaDisquete->setText(a.carpetaDisquete);
         formatoDisquete->setText(a.formatoDisquete);
@@ -473,11 +477,13 @@ AjustesCopia Tdlgbackup::CamposAjustes::lee() const {
     a.usuario = usuario->text();
     a.clave = clave->text();
     a.autentificacion = std::max(0, autentificacion->currentIndex());
+    a.sinTls = sinTls->isChecked();
     a.hostFtp = hostFtp->text();
     a.directorioFtp = directorioFtp->text();
     a.usuarioFtp = usuarioFtp->text();
     a.claveFtp = claveFtp->text();
     a.puertoFtp = puertoFtp->text();
+    a.sinTlsFtp = sinTlsFtp->isChecked();
     if (carpetaDisquete) {
         a.carpetaDisquete = carpetaDisquete->text();
         a.formatoDisquete = formatoDisquete->text();

@@ -141,13 +141,16 @@ private:
         QLineEdit *host = nullptr, *puerto = nullptr, *de = nullptr, *para = nullptr, *asunto = nullptr,
                   *usuario = nullptr, *clave = nullptr;
         QComboBox *autentificacion = nullptr;
+        QCheckBox *sinTls = nullptr;
         QLineEdit *hostFtp = nullptr, *directorioFtp = nullptr, *usuarioFtp = nullptr, *claveFtp = nullptr,
                   *puertoFtp = nullptr;
+        QCheckBox *sinTlsFtp = nullptr;
         QLineEdit *carpetaDisquete = nullptr, *formatoDisquete = nullptr; // on the configuration page only
         AjustesCopia lee() const;
         void pon(const AjustesCopia &ajustes) const;
         // Each field of one group as a labelled row: nombres and etiquetas in the order of the
-        // members above (e-mail from host to autentificacion, FTP from hostFtp to puertoFtp).
+        // members above (e-mail from host to autentificacion, FTP from hostFtp to puertoFtp), then
+        // the name of the group's check box "no encrypted connection".
         void creaCorreo(QWidget *grupo, const QStringList &nombres, const QStringList &etiquetas);
         void creaFtp(QWidget *grupo, const QStringList &nombres, const QStringList &etiquetas);
         void creaDisquete(QWidget *grupo);

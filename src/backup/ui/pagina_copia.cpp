@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -20,6 +21,22 @@ QLineEdit *campo(const char *nombre, QWidget *parent) {
     edit->setObjectName(QString::fromLatin1(nombre));
     edit->setMaxLength(255);
     return edit;
+}
+
+QCheckBox *casillaSinCifrado(const char *nombre, QWidget *grupo, QFormLayout *filas) {
+    auto *casilla = new QCheckBox(QStringLiteral("El servidor no tiene conexión cifrada"), grupo);
+    casilla->setObjectName(QString::fromLatin1(nombre));
+    auto *aviso = new QLabel(QStringLiteral("¡Atención! La contraseña viajará sin cifrar."), grupo);
+    aviso->setToolTip(QStringLiteral("Sin conexión cifrada, cualquiera que vea el tráfico de la red puede leer el usuario y la "
+                                     "contraseña. Márquelo solo si el servidor no admite otra cosa."));
+    aviso->setObjectName(QString::fromLatin1(nombre) + QStringLiteral("aviso"));
+    aviso->setWordWrap(true);
+    aviso->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    aviso->setVisible(false);
+    QObject::connect(casilla, &QCheckBox::toggled, aviso, &QWidget::setVisible);
+    filas->addRow(casilla);
+    filas->addRow(aviso);
+    return casilla;
 }
 
 QTreeView *creaListaCarpetas(const QString &nombre, QLineEdit *destino, QWidget *parent) {

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QCheckBox;
+class QFormLayout;
 class QLineEdit;
 class QTreeView;
 class QWidget;
@@ -28,6 +29,10 @@ struct PaginaCopia {
 
 // A text field of the window (at most 255 characters, as the paths it holds).
 QLineEdit *campo(const char *nombre, QWidget *parent);
+
+// The check box of a server group that says plainly the server has no encrypted connection, with
+// the warning shown under it while it is checked (`nombre` + "aviso"); both added as rows of filas.
+QCheckBox *casillaSinCifrado(const char *nombre, QWidget *grupo, QFormLayout *filas);
 
 // A folder list over the file system; a chosen folder is written into destino.
 QTreeView *creaListaCarpetas(const QString &nombre, QLineEdit *destino, QWidget *parent);

@@ -5,6 +5,7 @@
 #include "core/message_service.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -20,15 +21,14 @@
 
 namespace {
 
-QString rutaListado(const QTemporaryDir &temporal) {
+QString rutaListado(const CarpetaTemporal &temporal) {
     return temporal.isValid() ? temporal.filePath(QStringLiteral("ftpdir.txt")) : QString();
 }
 
 } // namespace
 
 PaginaFtpRestaurar::PaginaFtpRestaurar(QString carpetaTrabajo, QWidget *parent)
-    : QWidget(parent), m_temporal(QDir::temp().filePath(QStringLiteral("divivi-XXXXXX"))),
-      m_recuperacion(rutaListado(m_temporal), std::move(carpetaTrabajo)) {
+    : QWidget(parent), m_recuperacion(rutaListado(m_temporal), std::move(carpetaTrabajo)) {
     setObjectName(QStringLiteral("ftpRestaurar"));
 
     auto *servidor = new QGroupBox(QStringLiteral(" configuración servidor "), this);
@@ -44,6 +44,7 @@ PaginaFtpRestaurar::PaginaFtpRestaurar(QString carpetaTrabajo, QWidget *parent)
     filas->addRow(QStringLiteral("Usuario"), m_usuario);
     filas->addRow(QStringLiteral("Directorio remoto"), m_directorio);
     filas->addRow(QStringLiteral("Contraseña"), m_clave);
+    m_sinTls = casillaSinCifrado("sintlsftpr", servidor, filas);
     filas->addRow(QString(), m_conectar);
 
     m_rejilla = new QTableWidget(1, 3, this);
@@ -103,10 +104,11 @@ void PaginaFtpRestaurar::pon(const AjustesCopia::FtpRestaurar &ajustes) {
     m_usuario->setText(ajustes.usuario);
     m_directorio->setText(ajustes.directorio);
     m_clave->setText(ajustes.clave);
+    m_sinTls->setChecked(ajustes.sinTls);
 }
 
 AjustesCopia::FtpRestaurar PaginaFtpRestaurar::ajustes() const {
-    return {m_host->text(), m_usuario->text(), m_directorio->text(), m_clave->text()};
+    return {m_host->text(), m_usuario->text(), m_directorio->text(), m_clave->text(), m_sinTls->isChecked()};
 }
 
 bool PaginaFtpRestaurar::enCurso() const { return m_hilo && !m_hilo->isFinished(); }
@@ -149,7 +151,8 @@ void PaginaFtpRestaurar::ConnectButClick() {
     emit limpiaRegistro();
     emit lineaRestaurar(QStringLiteral("Connectando a ") + m_host->text() + QStringLiteral(" ..."));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const DatosConexionFtp datos = conexionDe(m_host->text(), m_usuario->text(), m_clave->text());
+    DatosConexionFtp datos = conexionDe(m_host->text(), m_usuario->text(), m_clave->text());
+    datos.sinTls = m_sinTls->isChecked();
     const QString carpeta = m_directorio->text();
     lanza([this, datos, carpeta] { m_recuperacion.conectar(datos, carpeta); }, [] { QApplication::restoreOverrideCursor(); });
 }

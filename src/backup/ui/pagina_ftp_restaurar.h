@@ -2,12 +2,13 @@
 
 #include "backup/ajustes_copia.h"
 #include "backup/recuperacion_ftp.h"
+#include "backup/restos_copia.h"
 
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <functional>
 
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -51,12 +52,13 @@ private:
     QLineEdit *m_usuario = nullptr;
     QLineEdit *m_directorio = nullptr;
     QLineEdit *m_clave = nullptr;
+    QCheckBox *m_sinTls = nullptr;
     QLineEdit *m_carpetaRemota = nullptr;
     QTableWidget *m_rejilla = nullptr;
     QPushButton *m_conectar = nullptr;
     QPushButton *m_descargar = nullptr;
     // The listing file's own folder: no other user can put a file or a link in its place.
-    QTemporaryDir m_temporal;
+    CarpetaTemporal m_temporal{QStringLiteral("listado")};
     RecuperacionFtp m_recuperacion;
     QThread *m_hilo = nullptr;
     bool m_ventanaOcupada = false;

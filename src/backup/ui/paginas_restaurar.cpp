@@ -98,10 +98,7 @@ PaginaRestaurarOtroMedio::PaginaRestaurarOtroMedio(const QString &carpetaInicial
     m_clave = claveOculta("contrasena", this);
 
     connect(m_unidad, &QComboBox::textActivated, this, &PaginaRestaurarOtroMedio::muestraCarpeta);
-    connect(m_carpeta, &QLineEdit::textChanged, this, [this](const QString &carpeta) {
-        m_archivos->clear();
-        m_archivos->addItems(QDir(QDir::fromNativeSeparators(carpeta)).entryList({QStringLiteral("*.zip")}, QDir::Files, QDir::Name | QDir::IgnoreCase));
-    });
+    connect(m_carpeta, &QLineEdit::textChanged, this, &PaginaRestaurarOtroMedio::refresca);
     connect(m_archivos, &QListWidget::itemDoubleClicked, this, &PaginaRestaurarOtroMedio::listaarchivosDblClick);
     connect(seleccionar, &QPushButton::clicked, this, &PaginaRestaurarOtroMedio::ButtonParcourirSource1Click);
 
@@ -128,7 +125,21 @@ void PaginaRestaurarOtroMedio::muestraCarpeta(const QString &carpeta) {
         m_carpetas->setCurrentIndex(indice);
         m_carpetas->scrollTo(indice);
     }
-    m_carpeta->setText(QDir::toNativeSeparators(ruta));
+    // The same folder chosen again is listed again.
+    if (m_carpeta->text() == QDir::toNativeSeparators(ruta))
+        refresca();
+    else
+        m_carpeta->setText(QDir::toNativeSeparators(ruta));
+}
+
+void PaginaRestaurarOtroMedio::refresca() {
+    const QString elegido = m_archivos->currentItem() ? m_archivos->currentItem()->text() : QString();
+    m_archivos->clear();
+    m_archivos->addItems(QDir(QDir::fromNativeSeparators(m_carpeta->text()))
+                             .entryList({QStringLiteral("*.zip")}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+    const QList<QListWidgetItem *> mismo = m_archivos->findItems(elegido, Qt::MatchExactly);
+    if (!elegido.isEmpty() && !mismo.isEmpty())
+        m_archivos->setCurrentItem(mismo.first());
 }
 
 void PaginaRestaurarOtroMedio::ButtonParcourirSource1Click() { eligeSeleccionado(); }

@@ -43,6 +43,8 @@ public:
     QString contrasena() const;
     // The folder whose archives the file list shows.
     void muestraCarpeta(const QString &carpeta);
+    // Lists the folder's archives again (a backup may have written one there), keeping the one chosen.
+    void refresca();
     void ButtonParcourirSource1Click();
     void listaarchivosDblClick();
 

@@ -71,6 +71,32 @@ Converter& converterFor(Direction direction, int codePage)
     return *converter;
 }
 
+// The bytes 0x80-0x9F the code page leaves unassigned (bit n for byte 0x80 + n): they read as the
+// C1 control of the same number, as Windows reads them, and that control is written back as the
+// byte, so that a file's text survives being read and written again.
+quint32 holesOf(int codePage)
+{
+    thread_local std::map<int, quint32> known;
+    const auto found = known.find(codePage);
+    if (found != known.end())
+        return found->second;
+    quint32 holes = 0;
+    Converter& converter = converterFor(Direction::Decode, codePage);
+    if (converter.valid()) {
+        for (int n = 0; n < 32; ++n) {
+            const char byte = static_cast<char>(0x80 + n);
+            QByteArray out;
+            qsizetype failedAt = 0;
+            if (!converter.convert(QByteArrayView(&byte, 1), out, &failedAt))
+                holes |= quint32(1) << n;
+        }
+    }
+    known.emplace(codePage, holes);
+    return holes;
+}
+
+bool isHole(quint32 holes, char32_t c) { return c >= 0x80 && c <= 0x9F && (holes >> (c - 0x80)) & 1; }
+
 } // namespace
 
 bool codePageKnown(int codePage)
@@ -91,7 +117,8 @@ QString decodeCodePage(QByteArrayView bytes, int codePage)
         text += QString::fromUtf8(out);
         if (ok)
             break;
-        text += QChar(QChar::ReplacementCharacter);
+        const auto byte = static_cast<unsigned char>(bytes[failedAt]);
+        text += isHole(holesOf(codePage), byte) ? QChar(byte) : QChar(QChar::ReplacementCharacter);
         bytes = bytes.sliced(failedAt + 1);
     }
     return text;
@@ -103,15 +130,27 @@ std::optional<QByteArray> encodeCodePage(QStringView text, int codePage, QString
     if (!converter.valid())
         return std::nullopt;
     const QByteArray utf8 = text.toUtf8();
-    QByteArray out;
-    qsizetype failedAt = 0;
-    if (converter.convert(utf8, out, &failedAt))
-        return out;
-    if (badCharacter) {
-        QByteArrayView rest = QByteArrayView(utf8).sliced(failedAt);
-        *badCharacter = QString::fromUtf8(rest).left(1);
-        if (!badCharacter->isEmpty() && badCharacter->front().isHighSurrogate())
-            *badCharacter = QString::fromUtf8(rest).left(2);
+    QByteArrayView rest(utf8);
+    QByteArray bytes;
+    for (;;) {
+        QByteArray out;
+        qsizetype failedAt = 0;
+        const bool ok = converter.convert(rest, out, &failedAt);
+        bytes += out;
+        if (ok)
+            return bytes;
+        // A C1 control the code page has a hole for goes back as its byte (2 bytes in UTF-8).
+        const QString failed = QString::fromUtf8(rest.sliced(failedAt)).left(1);
+        if (!failed.isEmpty() && isHole(holesOf(codePage), failed.front().unicode())) {
+            bytes += static_cast<char>(failed.front().unicode());
+            rest = rest.sliced(failedAt + 2);
+            continue;
+        }
+        if (badCharacter) {
+            *badCharacter = QString::fromUtf8(rest.sliced(failedAt)).left(1);
+            if (!badCharacter->isEmpty() && badCharacter->front().isHighSurrogate())
+                *badCharacter = QString::fromUtf8(rest.sliced(failedAt)).left(2);
+        }
+        return std::nullopt;
     }
-    return std::nullopt;
 }

@@ -1,7 +1,6 @@
 #include "engine/dbf_file.h"
 
 #include "core/code_page.h"
-#include "core/windows1252.h"
 #include "engine/errors.h"
 
 #include <QDir>
@@ -29,123 +28,31 @@ constexpr int kMaxRecordLength = 4000; // dBase III
 constexpr int kMaxNumericWidth = 19;
 constexpr quint8 kDbase3WithMemo = 0x83;
 
-// Bytes 0x80-0xFF of the two DOS code pages.
-constexpr std::array<char16_t, 128> kDos437 = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
-    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
-    0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
-    0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
-    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514,
-    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
-    0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C,
-    0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
-    0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
-constexpr std::array<char16_t, 128> kDos850 = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
-    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
-    0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
-    0x00BA, 0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
-    0x2524, 0x00C1, 0x00C2, 0x00C0, 0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510, 0x2514,
-    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
-    0x256C, 0x00A4, 0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE, 0x00CF, 0x2518, 0x250C,
-    0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580, 0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE,
-    0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4, 0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6,
-    0x00A7, 0x00F7, 0x00B8, 0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
-};
-
-const std::array<char16_t, 128>* dosTable(quint8 codePage)
-{
-    switch (codePage) {
-    case quint8(DbfCodePage::Dos437):
-        return &kDos437;
-    case quint8(DbfCodePage::Dos850):
-        return &kDos850;
-    default:
-        return nullptr; // Windows ANSI 1252
-    }
-}
-
-// The code pages read through iconv (those without a table here).
-int iconvCodePage(quint8 codePage)
-{
-    const int number = dbfCodePageNumber(codePage);
-    return number == 866 || number == 1251 ? number : 0;
-}
-
-QString decodeText(quint8 codePage, QByteArrayView bytes)
-{
-    if (const int number = iconvCodePage(codePage))
-        return decodeCodePage(bytes, number);
-    const auto* table = dosTable(codePage);
-    if (!table)
-        return decodeWindows1252(bytes);
-    QString text;
-    text.reserve(bytes.size());
-    for (char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
-        text.append(b < 0x80 ? QChar(b) : QChar((*table)[b - 0x80]));
-    }
-    return text;
-}
-
-char dosByte(const std::array<char16_t, 128>& table, char32_t c)
-{
-    if (c < 0x80)
-        return static_cast<char>(c);
-    for (size_t i = 0; i < table.size(); ++i)
-        if (table[i] == c)
-            return static_cast<char>(0x80 + i);
-    return '?';
-}
-
 enum class TextFit { Fits, TooLong, Missing };
 
-// Writes the text in the code page into `width` bytes, one byte per character (a pair of
-// surrogates is one character). A character the code page lacks is written as '?', or stops the
-// writing (Missing, `missing` naming it) when `strict`.
-TextFit encodeTextInto(quint8 codePage, QStringView text, char* out, int width, bool strict, QString* missing,
+// Writes the text in the code page into `width` bytes, one byte per character. A character the
+// code page lacks is written as '?', or stops the writing (Missing, `missing` naming it) when
+// `strict`.
+TextFit encodeTextInto(int codePage, QStringView text, char* out, int width, bool strict, QString* missing,
                        int* length = nullptr)
 {
-    if (const int number = iconvCodePage(codePage)) {
-        std::optional<QByteArray> bytes = encodeCodePage(text, number, missing);
-        if (!bytes) {
-            if (strict)
-                return TextFit::Missing;
-            QByteArray lossy;
-            for (QChar c : text)
-                lossy += encodeCodePage(QStringView(&c, 1), number).value_or(QByteArray(c.isLowSurrogate() ? "" : "?"));
-            bytes = lossy;
-        }
-        if (bytes->size() > width)
-            return TextFit::TooLong;
-        std::memcpy(out, bytes->constData(), static_cast<size_t>(bytes->size()));
-        if (length)
-            *length = int(bytes->size());
-        return TextFit::Fits;
-    }
-    const auto* table = dosTable(codePage);
-    int written = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        const qsizetype start = i;
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        if (written == width)
-            return TextFit::TooLong;
-        const char byte = table ? dosByte(*table, c) : windows1252Byte(c);
-        if (strict && byte == '?' && c != U'?') {
-            if (missing)
-                *missing = text.sliced(start, i - start + 1).toString();
+    std::optional<QByteArray> bytes = encodeCodePage(text, codePage, missing);
+    if (!bytes) {
+        if (strict)
             return TextFit::Missing;
+        QByteArray lossy;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype size = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            lossy += encodeCodePage(text.sliced(i, size), codePage).value_or(QByteArray("?"));
+            i += size - 1;
         }
-        out[written++] = byte;
+        bytes = lossy;
     }
+    if (bytes->size() > width)
+        return TextFit::TooLong;
+    std::memcpy(out, bytes->constData(), static_cast<size_t>(bytes->size()));
     if (length)
-        *length = written;
+        *length = int(bytes->size());
     return TextFit::Fits;
 }
 
@@ -246,6 +153,7 @@ DbfFile::DbfFile(const QString& path) : m_path(path)
     m_headerLength = readU16(head.constData() + 8);
     m_recordLength = readU16(head.constData() + 10);
     m_codePage = static_cast<quint8>(head[29]);
+    m_codePageNumber = dbfCodePageNumber(m_codePage);
     if (m_headerLength < kFileHeaderSize + 1 || m_recordLength < 1)
         fail(QStringLiteral("la cabecera no es válida"));
     const QByteArray descriptors = file.read(m_headerLength - kFileHeaderSize);
@@ -281,6 +189,28 @@ DbfFile::DbfFile(const QString& path) : m_path(path)
         const QFileInfo info(path);
         m_memoPath = findDbaseFile(info.path(), info.completeBaseName() + QStringLiteral(".dbt"));
     }
+}
+
+bool dbfCodePageMarked(quint8 codePageByte)
+{
+    switch (codePageByte) {
+    case quint8(DbfCodePage::Dos437):
+    case quint8(DbfCodePage::Dos850):
+    case quint8(DbfCodePage::Windows1252):
+    case quint8(DbfCodePage::Dos866):
+    case quint8(DbfCodePage::Windows1252Alt):
+    case quint8(DbfCodePage::Dos866Alt):
+    case quint8(DbfCodePage::Windows1251):
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DbfFile::setUnmarkedCodePage(int codePage)
+{
+    if (!dbfCodePageMarked(m_codePage))
+        m_codePageNumber = codePage;
 }
 
 int dbfCodePageNumber(quint8 codePageByte)
@@ -441,7 +371,7 @@ void DbfFile::readMemos(Record& values, MemoFile& memos) const
         if (m_fields[i].type != 'M')
             continue;
         const QByteArray bytes = values[i].isNull() ? QByteArray() : memos.read(values[i].toLongLong());
-        values[i] = bytes.isEmpty() ? QVariant() : QVariant(decodeText(m_codePage, bytes));
+        values[i] = bytes.isEmpty() ? QVariant() : QVariant(decodeCodePage(bytes, m_codePageNumber));
     }
 }
 
@@ -682,7 +612,7 @@ void DbfFile::encodeField(int field, const QVariant& value, char* out, MemoFile*
         throw DbError(ErrorCode::CodePage,
                       QStringLiteral("El carácter «%1» del campo %2 no existe en la página de códigos %3 del archivo")
                           .arg(character, field.name)
-                          .arg(dbfCodePageNumber(m_codePage)));
+                          .arg(m_codePageNumber));
     };
     std::memset(out, ' ', static_cast<size_t>(f.length));
     const bool isText = value.typeId() == QMetaType::QString;
@@ -692,7 +622,7 @@ void DbfFile::encodeField(int field, const QVariant& value, char* out, MemoFile*
     case 'C': {
         const QString text = isText ? value.toString() : variantToText(value);
         QString missing;
-        switch (encodeTextInto(m_codePage, text, out, f.length, m_strictText, &missing)) {
+        switch (encodeTextInto(m_codePageNumber, text, out, f.length, m_strictText, &missing)) {
         case TextFit::Fits:
             return;
         case TextFit::TooLong:
@@ -713,7 +643,7 @@ void DbfFile::encodeField(int field, const QVariant& value, char* out, MemoFile*
         QByteArray bytes(text.size() * 2 + 1, ' ');
         QString missing;
         int length = 0;
-        if (encodeTextInto(m_codePage, text, bytes.data(), int(bytes.size()), m_strictText, &missing, &length) ==
+        if (encodeTextInto(m_codePageNumber, text, bytes.data(), int(bytes.size()), m_strictText, &missing, &length) ==
             TextFit::Missing)
             codePageMissing(f, missing);
         bytes.truncate(length);
@@ -773,7 +703,7 @@ QVariant DbfFile::decodeField(int field, QByteArrayView bytes) const
         const QByteArrayView text = trimmedRight(bytes);
         if (text.isEmpty())
             return {};
-        return decodeText(m_codePage, text);
+        return decodeCodePage(text, m_codePageNumber);
     }
     case 'N': {
         QString text = QString::fromLatin1(trimmed(bytes));

@@ -14,7 +14,8 @@
 namespace engine {
 
 // Code page bytes (offset 29 of the header, the "language driver") that the driver understands.
-// Any other byte, 0 included, reads as Windows ANSI 1252.
+// A file with any other byte, 0 included, carries no code page of its own: it reads as Windows
+// ANSI 1252 unless its reader says otherwise (DbfFile::setUnmarkedCodePage).
 enum class DbfCodePage : quint8 {
     Dos437 = 0x01,
     Dos850 = 0x02,
@@ -27,6 +28,8 @@ enum class DbfCodePage : quint8 {
 
 // The code page number of a language byte: 437, 850, 866, 1251 or 1252.
 int dbfCodePageNumber(quint8 codePageByte);
+// Whether the byte names one of those code pages.
+bool dbfCodePageMarked(quint8 codePageByte);
 
 // One field descriptor of a dBase file.
 struct DbfField {
@@ -76,6 +79,10 @@ public:
     const QString& memoPath() const { return m_memoPath; }
     // Refuse text the code page cannot hold instead of writing '?'.
     void setStrictText(bool strict) { m_strictText = strict; }
+    // The code page of the text when the header names none (its byte marks no code page).
+    void setUnmarkedCodePage(int codePage);
+    // The code page the text is read and written in.
+    int codePage() const { return m_codePageNumber; }
     // The table as the engine sees it: name from the file name, fields from the descriptors
     // (C -> Alpha of the width, N without decimals -> LongInt, N with decimals -> Number,
     // D -> Date, L -> Logical), no primary key (rows in record order), no indexes.
@@ -124,6 +131,7 @@ private:
     QString m_path;
     quint8 m_version = 0x03;
     quint8 m_codePage = 0x03;
+    int m_codePageNumber = 1252;
     int m_headerLength = 0;
     int m_recordLength = 0;
     QVector<DbfField> m_fields;

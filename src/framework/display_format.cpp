@@ -54,6 +54,8 @@ QString formatValue(const QVariant& value, engine::FieldKind kind, const QString
             return formatNumber(engine::variantToDouble(value), format);
         if (kind == FieldKind::Date || kind == FieldKind::Timestamp)
             return engine::variantToDateTime(value).toString(format);
+        if (kind == FieldKind::Time)
+            return engine::variantToTime(value).toString(format);
     }
     switch (kind) {
     case FieldKind::Money:

@@ -130,6 +130,13 @@ QByteArray xlsx(const TablaExportada& tabla, const AvanceExportacion& avance, QS
                 lxw_datetime dt = fechaHora(celda);
                 worksheet_write_datetime(hoja, fila, c, &dt,
                                          libro.formato(celda.tipo == engine::FieldKind::Date ? "dd/mm/yyyy" : "dd/mm/yyyy hh:mm"));
+            } else if (celda.hora()) {
+                // A time of day alone: a day fraction, with its seconds.
+                const QTime t = engine::variantToTime(celda.valor);
+                lxw_datetime dt{0, 0, 0, t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
+                worksheet_write_datetime(hoja, fila, c, &dt, libro.formato("hh:mm:ss"));
+            } else if (celda.logica()) {
+                worksheet_write_boolean(hoja, fila, c, engine::variantToBool(celda.valor) ? 1 : 0, nullptr);
             } else {
                 worksheet_write_string(hoja, fila, c, celda.texto.toUtf8().constData(), nullptr);
             }

@@ -72,6 +72,10 @@ bool CeldaExportada::fecha() const
     return !valor.isNull() && (tipo == engine::FieldKind::Date || tipo == engine::FieldKind::Timestamp);
 }
 
+bool CeldaExportada::hora() const { return !valor.isNull() && tipo == engine::FieldKind::Time; }
+
+bool CeldaExportada::logica() const { return !valor.isNull() && tipo == engine::FieldKind::Logical; }
+
 ExportacionDatos::ExportacionDatos(DatosExportados datos) : m_datos(std::move(datos)) {}
 
 TablaExportada ExportacionDatos::tabla() const

@@ -67,6 +67,8 @@ struct CeldaExportada {
 
     bool numerica() const;
     bool fecha() const;
+    bool hora() const;   // a time of day alone
+    bool logica() const; // yes or no
 };
 
 // What is written: the header (when asked) and the rows, numbered when asked.

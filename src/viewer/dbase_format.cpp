@@ -30,19 +30,32 @@ QString typeName(const engine::DbfField& field)
 
 } // namespace
 
-DbaseFormat::DbaseFormat(const QString& path, const OpenOptions& options) : m_path(path)
+DbaseFormat::DbaseFormat(const QString& path, const OpenOptions& options)
+    : m_path(path), m_unmarkedCodePage(options.oemCodePage)
 {
-    Q_UNUSED(options);
+}
+
+engine::DbfFile DbaseFormat::opened(const QString& path) const
+{
+    engine::DbfFile file(path);
+    file.setUnmarkedCodePage(m_unmarkedCodePage);
+    return file;
 }
 
 ForeignTable DbaseFormat::describe()
 {
-    const engine::DbfFile file(m_path);
-    m_codePage = engine::dbfCodePageNumber(file.codePageByte());
+    const engine::DbfFile file = opened(m_path);
+    m_codePage = file.codePage();
     ForeignTable table;
     table.def = file.definition();
-    for (const engine::DbfField& field : file.fields())
-        table.structure.fields << ViewerField{field.name, typeName(field), field.type == 'C' ? field.length : 0, false};
+    for (const engine::DbfField& field : file.fields()) {
+        ViewerField described{field.name, typeName(field), field.type == 'C' ? field.length : 0, false};
+        if (field.type == 'N' || field.type == 'F') {
+            described.numberWidth = field.length;
+            described.numberDecimals = field.decimals;
+        }
+        table.structure.fields << described;
+    }
     table.structure.indexes = productionIndexes(file);
     // Rewriting the file would leave its production index behind (no .mdx writer here).
     if (!table.structure.indexes.isEmpty())
@@ -52,7 +65,7 @@ ForeignTable DbaseFormat::describe()
 
 void DbaseFormat::readRows(const std::function<void(engine::Record&)>& row)
 {
-    for (engine::DbfRecord& record : engine::DbfFile(m_path).readAll())
+    for (engine::DbfRecord& record : opened(m_path).readAll())
         if (!record.deleted)
             row(record.values);
 }
@@ -68,7 +81,7 @@ std::vector<PendingFile> DbaseFormat::writeTemporary(const std::vector<engine::R
     }
     try {
         engine::createDbaseFile(temporary, original.fields(), original.codePageByte(), QDate::currentDate());
-        engine::DbfFile written(temporary);
+        engine::DbfFile written = opened(temporary);
         written.setStrictText(true);
         written.appendAll(rows);
     } catch (const engine::DbError& error) {

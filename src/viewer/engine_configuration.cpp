@@ -3,10 +3,10 @@
 #include "engine/errors.h"
 #include "engine/record_locks.h"
 #include "engine/session.h"
+#include "viewer/language_switch.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLocale>
 
 namespace viewer {
 
@@ -28,9 +28,10 @@ QString separatorOf(const QString& format)
     return {};
 }
 
+// The run's formats (language_switch.h), whatever the desktop's and the language's.
 QStringList dateEntries()
 {
-    const QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    const QString format = runFormats().shortDate;
     const qsizetype day = format.indexOf(QLatin1Char('d'));
     const qsizetype month = format.indexOf(QLatin1Char('M'));
     const qsizetype year = format.indexOf(QLatin1Char('y'));
@@ -45,19 +46,17 @@ QStringList dateEntries()
 
 QStringList timeEntries()
 {
-    const QLocale locale;
-    const QString format = locale.timeFormat(QLocale::LongFormat);
+    const QString format = runFormats().time;
     return {QStringLiteral("TWELVEHOUR=") + yesNo(format.contains(QStringLiteral("ap"), Qt::CaseInsensitive)),
-            QStringLiteral("AMSTRING=") + locale.amText(), QStringLiteral("PMSTRING=") + locale.pmText(),
+            QStringLiteral("AMSTRING=AM"), QStringLiteral("PMSTRING=PM"),
             QStringLiteral("SECONDS=") + yesNo(format.contains(QStringLiteral("ss"))),
             QStringLiteral("MILSECONDS=") + yesNo(format.contains(QStringLiteral("zzz")))};
 }
 
 QStringList numberEntries()
 {
-    const QLocale locale;
-    return {QStringLiteral("DECIMALSEPARATOR=") + locale.decimalPoint(),
-            QStringLiteral("THOUSANDSEPARATOR=") + locale.groupSeparator(), QStringLiteral("DECIMALDIGITS=2"),
+    return {QStringLiteral("DECIMALSEPARATOR=") + runFormats().decimalSeparator,
+            QStringLiteral("THOUSANDSEPARATOR=") + runFormats().thousandSeparator, QStringLiteral("DECIMALDIGITS=2"),
             QStringLiteral("LEADINGZERO=TRUE")};
 }
 

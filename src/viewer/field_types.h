@@ -25,6 +25,10 @@ struct ViewerField {
     QString typeName; // one of fieldTypeNames(), or "" for a type outside them
     int size = 0;     // characters of a String, bytes of Bytes, digits of a BCD; 0 when none
     bool required = false;
+    // A dBase number's width and decimals (N(10,2): 10 and 2), kept by an export to dBase; 0 when
+    // the field is no dBase number.
+    int numberWidth = 0;
+    int numberDecimals = 0;
 };
 
 // One index of a table: the primary one (name "" when unnamed) and the secondary ones.

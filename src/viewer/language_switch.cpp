@@ -29,6 +29,8 @@ Catalogues &catalogues() {
 bool switchLanguage(Language language) {
     Catalogues &c = catalogues();
     setCurrentLanguage(language);
+    QLocale::setDefault(language == Language::Ukrainian ? QLocale(QLocale::Ukrainian, QLocale::Ukraine)
+                                                        : QLocale(QLocale::English, QLocale::UnitedKingdom));
     if (language == Language::English) {
         QCoreApplication::removeTranslator(&c.qt);
         QCoreApplication::removeTranslator(&c.viewer);
@@ -41,4 +43,7 @@ bool switchLanguage(Language language) {
     return c.viewerLoaded;
 }
 
-void setRunFormats() { QLocale::setDefault(QLocale(QLocale::Ukrainian, QLocale::Ukraine)); }
+const RunFormats &runFormats() {
+    static const RunFormats formats;
+    return formats;
+}

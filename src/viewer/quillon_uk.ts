@@ -1421,6 +1421,18 @@
         <translation>Установки</translation>
     </message>
     <message>
+        <source>Code pages of tables that name none</source>
+        <translation>Кодові сторінки таблиць, які не вказують своєї</translation>
+    </message>
+    <message>
+        <source>&amp;DOS (OEM):</source>
+        <translation>&amp;DOS (OEM):</translation>
+    </message>
+    <message>
+        <source>&amp;Windows (ANSI):</source>
+        <translation>&amp;Windows (ANSI):</translation>
+    </message>
+    <message>
         <source>&amp;OK</source>
         <translation>&amp;ОК</translation>
     </message>

@@ -214,6 +214,11 @@ void writeDbase(const QString& path, const ExportSource& source, const ExportOpt
         } else if (source.kinds[f] == engine::FieldKind::Date) {
             out.type = 'D';
             out.length = 8;
+        } else if (field.numberWidth > 0) {
+            // A dBase number keeps its own width and decimals.
+            out.type = 'N';
+            out.length = field.numberWidth;
+            out.decimals = field.numberDecimals;
         } else if (engine::isWholeNumberKind(source.kinds[f])) {
             out.type = 'N';
             out.length = 11;
@@ -322,7 +327,8 @@ void writeXlsx(const QString& path, const ExportSource& source, std::vector<engi
     printing::DatosExportados data;
     data.titulo = QFileInfo(path).completeBaseName();
     for (int f = 0; f < source.fields.size(); ++f)
-        data.columnas.push_back({source.fields[f].name, source.kinds[f], {}});
+        data.columnas.push_back({source.fields[f].name, source.kinds[f],
+                                 source.kinds[f] == engine::FieldKind::Time ? QStringLiteral("HH:mm:ss") : QString()});
     data.filas.reserve(rows.size());
     for (engine::Record& row : rows) {
         row.resize(source.fields.size());

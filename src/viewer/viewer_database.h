@@ -30,8 +30,8 @@ enum class Isolation { DirtyRead, ReadCommitted, RepeatableRead };
 
 // How foreign files without a code page of their own are read.
 struct OpenOptions {
-    int oemCodePage = 866;   // dBase files whose language byte names no code page we know
-    int ansiCodePage = 1251; // ASCII .txt files without a side file naming one
+    int oemCodePage = 850;   // dBase and Paradox files whose header names no code page we know
+    int ansiCodePage = 1252; // ASCII .txt files without a side file naming one
 };
 
 // Asks the user for ADMIN's password before the first write to pumbrel's shared database;

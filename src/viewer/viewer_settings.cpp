@@ -1,5 +1,7 @@
 #include "viewer/viewer_settings.h"
 
+#include "viewer/code_pages.h"
+
 #include "core/ini_file.h"
 #include "data/helpers_carpetas.h"
 
@@ -41,10 +43,11 @@ struct Number {
     int ViewerSettings::*member;
 };
 
-constexpr Number kNumbers[] = {
+constexpr Number kCodePages[] = {
     {u"OemCodePage", &ViewerSettings::oemCodePage},
     {u"AnsiCodePage", &ViewerSettings::ansiCodePage},
 };
+const QString kCodePagesChosen = QStringLiteral("CodePagesChosen");
 
 int readNumber(const IniFile &ini, const QString &section, const QString &name, int defaultValue) {
     return parseSettingsInteger(ini.readString(section, name)).value_or(defaultValue);
@@ -118,8 +121,11 @@ QString ViewerSettings::defaultPath() {
     return folder.isEmpty() ? QString() : folder + QStringLiteral("/quillon.ini");
 }
 
-ViewerSettings ViewerSettings::read(const QString &path) {
+ViewerSettings ViewerSettings::read(const QString &path, const QLocale &locale) {
     ViewerSettings settings;
+    const viewer::CodePagePair desktop = viewer::codePagesOf(locale);
+    settings.oemCodePage = desktop.oem;
+    settings.ansiCodePage = desktop.ansi;
     if (path.isEmpty())
         return settings;
     const IniFile ini(path);
@@ -128,8 +134,11 @@ ViewerSettings ViewerSettings::read(const QString &path) {
         const QString name = QString::fromUtf16(option.name);
         settings.*option.member = readNumber(ini, kSettings, name, settings.*option.member ? 1 : 0) != 0;
     }
-    for (const Number &number : kNumbers)
-        settings.*number.member = readNumber(ini, kSettings, QString::fromUtf16(number.name), settings.*number.member);
+    // Earlier versions wrote a pair nobody chose: only a chosen one is read.
+    settings.codePagesChosen = readNumber(ini, kSettings, kCodePagesChosen, 0) != 0;
+    if (settings.codePagesChosen)
+        for (const Number &number : kCodePages)
+            settings.*number.member = readNumber(ini, kSettings, QString::fromUtf16(number.name), settings.*number.member);
     settings.legacyCipherStart =
         parseSettingsWord(ini.readString(kSettings, kLegacyCipherStart)).value_or(settings.legacyCipherStart);
     settings.recent = readList(ini, kRecent).mid(0, kRecentMax);
@@ -151,7 +160,8 @@ bool ViewerSettings::write(const QString &path) const {
     ini.writeInteger(kSettings, QStringLiteral("Language"), int(language));
     for (const Option &option : kOptions)
         ini.writeInteger(kSettings, QString::fromUtf16(option.name), this->*option.member ? 1 : 0);
-    for (const Number &number : kNumbers)
+    ini.writeInteger(kSettings, kCodePagesChosen, codePagesChosen ? 1 : 0);
+    for (const Number &number : kCodePages)
         ini.writeInteger(kSettings, QString::fromUtf16(number.name), this->*number.member);
     ini.writeString(kSettings, kLegacyCipherStart,
                     QStringLiteral("0x") + QString::number(legacyCipherStart, 16).toUpper());

@@ -3,6 +3,7 @@
 #include "viewer/file_cipher.h"
 #include "viewer/language.h"
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -30,8 +31,12 @@ struct ViewerSettings {
     bool filterSensitive = false;            // "Filter Sensitive"
     bool filterPartial = false;              // "Filter Partial"
     bool liveQueries = false;                // "Live Queries"
-    int oemCodePage = 866;                   // "OemCodePage": the code page of OEM (DOS) texts
-    int ansiCodePage = 1251;                 // "AnsiCodePage": the code page of ANSI (Windows) texts
+    // "OemCodePage", "AnsiCodePage": the code pages of OEM (DOS) and ANSI (Windows) texts of tables
+    // that name none of their own. Read only when "CodePagesChosen" says the user chose them on
+    // the Configuration page; otherwise the pair of the desktop's locale (codePagesOf).
+    int oemCodePage = 850;
+    int ansiCodePage = 1252;
+    bool codePagesChosen = false;
     // "LegacyCipherStart": the start value of the old file encryption's generator, decimal or
     // "0x" hexadecimal, 32 bits (old encrypted files decrypt only with the value they were made with).
     std::uint32_t legacyCipherStart = viewer::kDefaultLegacyCipherStart;
@@ -48,8 +53,9 @@ struct ViewerSettings {
     // "quillon.ini" in the user's settings folder; empty when that folder cannot be made.
     static QString defaultPath();
 
-    // A missing or unreadable file gives the defaults.
-    static ViewerSettings read(const QString &path);
+    // A missing or unreadable file gives the defaults; the code pages those of `locale` unless the
+    // file holds the user's choice.
+    static ViewerSettings read(const QString &path, const QLocale &locale = QLocale::system());
     // Writes "Settings", "Recent", "RecentSearch" and "RecentReplace" (the lists erased and
     // rewritten), keeping the file's other sections;
     // false when the file cannot be written.

@@ -2,6 +2,7 @@
 // save dialog's proposals, its loop of refusals and questions, the table-name dialog of an engine
 // database, the conversion options dialog, and the message that ends an export.
 
+#include "cyrillic_desktop.h"
 #include "engine/database.h"
 #include "engine/session.h"
 #include "engine/table.h"
@@ -48,7 +49,7 @@ protected:
                                   {{qlonglong(1), QString::fromUtf8("Олена")}, {qlonglong(2), QString("Ana")}});
         viewer::writeParadoxTable(inFolder("empty.db"), {}, {}, {{"Id", pxfLong, 4, 0}}, 0, 1251, {});
         session = std::make_unique<engine::Session>(tmp.filePath("motor.ini"));
-        form = std::make_unique<TForm1>(*session, ViewerSettings{});
+        form = std::make_unique<TForm1>(*session, cyrillicDesktopSettings());
         ASSERT_TRUE(form->OpeningBase(folder()));
         openTable("orders.db");
     }

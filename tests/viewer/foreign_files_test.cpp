@@ -3,6 +3,7 @@
 // go back whole to the file only while it is as it was loaded, and the files are read back with
 // other readers (pxlib itself, python3-dbfread, the raw bytes).
 
+#include "cyrillic_desktop.h"
 #include "core/code_page.h"
 #include "engine/dbf_file.h"
 #include "engine/session.h"
@@ -63,7 +64,7 @@ protected:
         viewer::writeParadoxTable(path("orders.db"), path("orders.MB"), path("orders.PX"), kOrderFields, 1, 866, rows);
     }
 
-    std::unique_ptr<ViewerDatabase> openFolder() { return ViewerDatabase::open(m_session, folder()); }
+    std::unique_ptr<ViewerDatabase> openFolder() { return ViewerDatabase::open(m_session, folder(), kCyrillicDesktop); }
 
     TempFolder m_temp;
     engine::Session m_session{m_temp.filePath("motor.ini")};

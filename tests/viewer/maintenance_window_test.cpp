@@ -6,6 +6,7 @@
 #include "support/scripted_messages.h"
 #include "support/temp_folder.h"
 #include "engine/database.h"
+#include "engine/dbf_file.h"
 #include "engine/session.h"
 #include "engine/table.h"
 #include "framework/data_grid.h"
@@ -19,6 +20,7 @@
 #include "viewer_window_test.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -211,6 +213,33 @@ TEST_F(MaintenanceWindow, TheConfigurationShownTwiceListsEachDriverOnce) {
     special->hide();
 }
 
+// The code pages of the tables that name none are chosen on the configuration page: the tables
+// opened from then on read in them, and the choice is kept.
+TEST_F(MaintenanceWindow, TheConfigurationPageChoosesTheCodePagesOfTablesThatNameNone) {
+    engine::createDbaseFile(path("viejo.dbf"), {{"NOMBRE", 'C', 10, 0, 0}}, 0, QDate(2024, 1, 1));
+    engine::DbfFile viejo(path("viejo.dbf"));
+    viejo.setUnmarkedCodePage(866);
+    viejo.append({QString::fromUtf8("Київ")});
+
+    alAbrirseModal(driver, [](QWidget *modal) {
+        auto *special = qobject_cast<TSpecialForm *>(modal);
+        ASSERT_NE(special, nullptr);
+        EXPECT_EQ(special->codePages(), (viewer::CodePagePair{850, 1252}));
+        special->oemCodePage()->setCurrentText("866");
+        special->ansiCodePage()->setCurrentText("1251");
+        special->okButton()->click();
+    });
+    action("NBDE")->trigger();
+    EXPECT_EQ(form->settings().oemCodePage, 866);
+    EXPECT_EQ(form->settings().ansiCodePage, 1251);
+    EXPECT_TRUE(form->settings().codePagesChosen);
+
+    ASSERT_TRUE(form->OpeningBase(temp.path()));
+    form->setTableName("viejo.dbf");
+    ASSERT_TRUE(form->OpeningTable());
+    EXPECT_EQ(form->table()->field("NOMBRE").asString(), QString::fromUtf8("Київ"));
+}
+
 TEST_F(MaintenanceWindow, AnEngineTableIsRenamedThroughTheEngine) {
     const QString engineFolder = temp.filePath("engine");
     QDir().mkpath(engineFolder);
@@ -245,15 +274,18 @@ TEST_F(MaintenanceWindow, AnEngineTableIsRenamedThroughTheEngine) {
     EXPECT_EQ(form->table()->recordCount(), 2);
 }
 
-TEST(EngineConfiguration, FormatsFollowTheRunLocale) {
+// The run's formats, whatever the language: decimal comma, day-month-year with dots.
+TEST(EngineConfiguration, FormatsAreTheRunsInEitherLanguage) {
     const QLocale before;
-    QLocale::setDefault(QLocale(QLocale::Ukrainian, QLocale::Ukraine));
-    engine::Session session(QString{});
-    const viewer::EngineConfiguration configuration(session);
-    EXPECT_TRUE(configuration.entries("\\SYSTEM\\FORMATS\\DATE").contains("SEPARATOR=."));
-    EXPECT_TRUE(configuration.entries("\\SYSTEM\\FORMATS\\DATE").contains("MODE=1"));
-    EXPECT_TRUE(configuration.entries("\\SYSTEM\\FORMATS\\NUMBER").contains("DECIMALSEPARATOR=,"));
-    EXPECT_THROW(configuration.entries("\\SYSTEM\\OTHER"), engine::DbError);
+    for (const QLocale& locale : {QLocale(QLocale::Ukrainian, QLocale::Ukraine), QLocale(QLocale::English, QLocale::UnitedKingdom)}) {
+        QLocale::setDefault(locale);
+        engine::Session session(QString{});
+        const viewer::EngineConfiguration configuration(session);
+        EXPECT_TRUE(configuration.entries("\\SYSTEM\\FORMATS\\DATE").contains("SEPARATOR=."));
+        EXPECT_TRUE(configuration.entries("\\SYSTEM\\FORMATS\\DATE").contains("MODE=1"));
+        EXPECT_TRUE(configuration.entries("\\SYSTEM\\FORMATS\\NUMBER").contains("DECIMALSEPARATOR=,"));
+        EXPECT_THROW(configuration.entries("\\SYSTEM\\OTHER"), engine::DbError);
+    }
     QLocale::setDefault(before);
 }
 

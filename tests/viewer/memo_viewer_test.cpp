@@ -2,6 +2,7 @@
 // file refusals, one field bound without a choice, load and save, printing, the grid's double
 // click, the viewer following records, the table closing and a query's field.
 
+#include "cyrillic_desktop.h"
 #include "engine/database.h"
 #include "engine/table.h"
 #include "framework/data_grid.h"
@@ -182,7 +183,7 @@ protected:
                 orders.post();
             }
         }
-        makeForm();
+        makeForm(cyrillicDesktopSettings());
         ASSERT_TRUE(form->OpeningBase(folder));
         form->setTableName("orders.db");
         ASSERT_TRUE(form->OpeningTable());

@@ -2,8 +2,10 @@
 // each kind of new table read back by another reader (pxlib, python3-dbfread, openpyxl, unzip, the
 // engine, the raw bytes). A failure leaves nothing new behind and an overwritten table as it was.
 
+#include "cyrillic_desktop.h"
 #include "core/code_page.h"
 #include "engine/database.h"
+#include "engine/dbf_file.h"
 #include "engine/session.h"
 #include "engine/table.h"
 #include "paradox_reader.h"
@@ -138,7 +140,7 @@ protected:
         viewer::writeParadoxTable(inSource("empty.db"), {}, {}, {{"Id", pxfLong, 4, 0}}, 0, 866, {});
         // DOS bytes of "Привіт" in a text file read as Windows text.
         m_temp.writeFile("source/dos.txt", "Name\r\n" + bytes({0x8F, 0xE0, 0xA8, 0xA2, 0xF7, 0xE2}) + "\r\n");
-        m_database = viewer::ViewerDatabase::open(m_session, source());
+        m_database = viewer::ViewerDatabase::open(m_session, source(), kCyrillicDesktop);
     }
 
     QString source() const { return m_temp.filePath("source"); }
@@ -164,6 +166,32 @@ protected:
         target.format = format;
         target.file = inTarget(file);
         viewer::exportTable(read(table), target, options);
+    }
+
+    // The workbook as openpyxl reads it: {"sheets": n, "rows": the first sheet's rows}, dates and
+    // times in ISO text; nothing when no python3 here has openpyxl.
+    static std::optional<QJsonDocument> readWorkbook(const QString& path)
+    {
+        QProcess python;
+        for (const QString candidate : {"/usr/bin/python3", "python3"}) {
+            python.start(candidate, {"-c", R"(
+import datetime, json, sys
+try:
+    import openpyxl
+except ImportError:
+    sys.exit(3)
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets
+cell = lambda v: v.isoformat() if isinstance(v, (datetime.time, datetime.datetime)) else v
+print(json.dumps({'sheets': len(ws), 'rows': [[cell(v) for v in r] for r in ws[0].iter_rows(values_only=True)]}))
+)", path});
+            EXPECT_TRUE(python.waitForFinished(60000));
+            if (python.exitStatus() == QProcess::NormalExit && python.exitCode() != 3)
+                break;
+        }
+        if (python.exitCode() == 3)
+            return std::nullopt;
+        EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        return QJsonDocument::fromJson(python.readAllStandardOutput());
     }
 
     TempFolder m_temp;
@@ -203,7 +231,7 @@ TEST_F(TableExportTest, AParadoxExportIsReadBackByPxlibWithItsKey)
     EXPECT_DOUBLE_EQ(dump.records[1][3].toDouble(), 7.25);
     EXPECT_TRUE(primaryIndexFits(inTarget("orders1.db"), inTarget("orders1.PX")));
     // The viewer reads the memo back too.
-    auto db = viewer::ViewerDatabase::open(m_session, target());
+    auto db = viewer::ViewerDatabase::open(m_session, target(), kCyrillicDesktop);
     auto copy = db->openTable("orders1.db");
     copy->open();
     EXPECT_EQ(copy->field("Notes").asString(), QString::fromUtf8("Перша"));
@@ -253,7 +281,7 @@ TEST_F(TableExportTest, AsciiKeepsTypesInItsSchemaFile)
     const QByteArray schema = m_temp.readFile("target/orders.sch");
     EXPECT_TRUE(schema.contains("Field1=Id,LONG,")) << schema.toStdString();
     EXPECT_TRUE(schema.contains("Field5=Day,DATE,")) << schema.toStdString();
-    auto db = viewer::ViewerDatabase::open(m_session, target());
+    auto db = viewer::ViewerDatabase::open(m_session, target(), kCyrillicDesktop);
     auto copy = db->openTable("orders.txt");
     copy->open();
     EXPECT_EQ(copy->field("Day").asDate(), QDate(2024, 3, 1));
@@ -327,29 +355,11 @@ TEST_F(TableExportTest, TheWorkbookPassesUnzipAndOpenpyxlReadsNumbersDatesAndTex
     ASSERT_TRUE(unzip.waitForFinished(60000));
     EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardOutput().toStdString();
 
-    // The first python3 that has openpyxl reads the workbook.
-    QProcess python;
-    for (const QString candidate : {"python3", "/usr/bin/python3"}) {
-        python.start(candidate, {"-c", R"(
-import datetime, json, sys
-try:
-    import openpyxl
-except ImportError:
-    sys.exit(3)
-ws = openpyxl.load_workbook(sys.argv[1]).worksheets
-rows = [[v.isoformat() if isinstance(v, datetime.datetime) else v for v in r] for r in ws[0].iter_rows(values_only=True)]
-print(json.dumps({'sheets': len(ws), 'rows': rows}))
-)", inTarget("orders.xlsx")});
-        ASSERT_TRUE(python.waitForFinished(60000));
-        if (python.exitStatus() == QProcess::NormalExit && python.exitCode() != 3)
-            break;
-    }
-    if (python.exitCode() == 3)
+    const std::optional<QJsonDocument> read = readWorkbook(inTarget("orders.xlsx"));
+    if (!read)
         GTEST_SKIP() << "python3-openpyxl is not installed";
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    const QJsonObject read = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-    EXPECT_EQ(read["sheets"].toInt(), 1);
-    const QJsonArray rows = read["rows"].toArray();
+    EXPECT_EQ(read->object()["sheets"].toInt(), 1);
+    const QJsonArray rows = read->object()["rows"].toArray();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].toArray(), QJsonArray({"Id", "Name", "Notes", "Amount", "Day"}));
     const QJsonArray first = rows[1].toArray();
@@ -359,6 +369,34 @@ print(json.dumps({'sheets': len(ws), 'rows': rows}))
     EXPECT_DOUBLE_EQ(first[3].toDouble(), 12.5);
     EXPECT_EQ(first[4].toString(), "2024-03-01T00:00:00");
     EXPECT_TRUE(rows[2].toArray()[4].isNull());
+}
+
+// A time keeps its seconds and a logical is a boolean cell: openpyxl reads them as such.
+TEST_F(TableExportTest, AWorkbookKeepsTimesWithTheirSecondsAndLogicalsAsBooleans)
+{
+    viewer::writeParadoxTable(inSource("turnos.db"), {}, {}, {{"Hora", pxfTime, 4, 0}, {"Activo", pxfLogical, 1, 0}}, 0,
+                              866, {{QTime(13, 45, 30), true}, {QTime(8, 0, 5), false}});
+    m_database = viewer::ViewerDatabase::open(m_session, source(), kCyrillicDesktop);
+    exportTo("turnos.db", ExportFormat::Xlsx, "turnos.xlsx");
+    const std::optional<QJsonDocument> read = readWorkbook(inTarget("turnos.xlsx"));
+    if (!read)
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    EXPECT_EQ(read->object()["rows"].toArray(), QJsonArray({QJsonArray({"Hora", "Activo"}), QJsonArray({"13:45:30", true}),
+                                                         QJsonArray({"08:00:05", false})}));
+}
+
+// A dBase number keeps its width and decimals in a new dBase table.
+TEST_F(TableExportTest, ADbaseNumberKeepsItsWidthAndDecimalsInANewDbaseTable)
+{
+    REQUIRE_DBFREAD(python);
+    engine::createDbaseFile(inSource("cuentas.dbf"), {{"IMPORTE", 'N', 10, 2, 0}, {"UNIDADES", 'N', 4, 0, 0}},
+                            quint8(engine::DbfCodePage::Windows1252), QDate(2024, 1, 1));
+    engine::DbfFile(inSource("cuentas.dbf")).append({12.5, qlonglong(3)});
+    m_database = viewer::ViewerDatabase::open(m_session, source(), kCyrillicDesktop);
+    exportTo("cuentas.dbf", ExportFormat::Dbase, "copia.dbf");
+    const QJsonObject read = readWithDbfread(python, inTarget("copia.dbf"));
+    EXPECT_EQ(read["fields"].toArray(), QJsonArray({QJsonArray({"IMPORTE", "N", 10, 2}), QJsonArray({"UNIDADES", "N", 4, 0})}));
+    EXPECT_DOUBLE_EQ(read["records"].toArray().at(0).toArray().at(0).toDouble(), 12.5);
 }
 
 TEST_F(TableExportTest, AnEmptySourceMakesAnEmptyTable)

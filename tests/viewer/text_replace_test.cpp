@@ -163,7 +163,7 @@ TEST_F(TextReplaceTest, ARecordBeingEditedIsKeptWhenTheCommandIsNot) {
 
 TEST_F(TextReplaceTest, ADateKeepsItsCenturyUnderTheRunsShortYears) {
     const QLocale before;
-    setRunFormats();
+    QLocale::setDefault(QLocale(QLocale::Ukrainian, QLocale::Ukraine)); // short years of two digits
     createNotes({{"k1", "x", QDate(1960, 5, 1)}});
     user.service.queueAnswer(MessageButton::Yes);
     ReplaceRequest request = replaceAll("/05/", "/06/");

@@ -182,6 +182,7 @@ const Pair kPairs[] = {
     {"TSpecialForm", "BDE configuration", "Конфігурація BDE"},
     {"TSpecialForm", "Contents", "Склад"},
     {"TSpecialForm", "Definition", "Установки"},
+    {"TSpecialForm", "Code pages of tables that name none", "Кодові сторінки таблиць, які не вказують своєї"},
     {"TForm1", "&Configuration...", "&Конфігурація..."},
     {"TForm1", "Open Table &Separately", "Відкрити таблицю &окремо"},
     {"TableMaintenance", "Table %1 already exists.", "Таблиця %1 вже існує."},
@@ -353,12 +354,19 @@ TEST_F(Translations, AFirstRunStartsInEnglish) {
 }
 
 TEST(RunFormats, DecimalCommaAndDottedShortDates) {
+    EXPECT_EQ(runFormats().decimalSeparator, QLatin1Char(','));
+    EXPECT_EQ(runFormats().shortDate, QLatin1String("dd.MM.yy"));
+    EXPECT_EQ(QDate(2024, 3, 5).toString(runFormats().shortDate), QLatin1String("05.03.24"));
+}
+
+// Qt's own dialogs name months, days and file types in the chosen language: never Ukrainian in
+// the English interface.
+TEST(RunFormats, QtsLocaleFollowsTheChosenLanguage) {
     const QLocale before;
-    setRunFormats();
-    const QLocale run;
-    EXPECT_EQ(run.decimalPoint(), QLatin1String(","));
-    EXPECT_EQ(run.dateFormat(QLocale::ShortFormat), QLatin1String("dd.MM.yy"));
-    EXPECT_EQ(run.toString(QDate(2024, 3, 5), QLocale::ShortFormat), QLatin1String("05.03.24"));
-    EXPECT_EQ(run.toString(2.5), QLatin1String("2,5"));
+    switchLanguage(Language::Ukrainian);
+    EXPECT_EQ(QLocale().language(), QLocale::Ukrainian);
+    switchLanguage(Language::English);
+    EXPECT_EQ(QLocale().language(), QLocale::English);
+    EXPECT_EQ(QLocale().monthName(3), QLatin1String("March"));
     QLocale::setDefault(before);
 }

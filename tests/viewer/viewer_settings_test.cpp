@@ -29,9 +29,28 @@ TEST(ViewerSettings, AnEmptyFileGivesTheFirstRunOptions) {
     EXPECT_FALSE(settings.stretchPrint);
     EXPECT_FALSE(settings.filterSensitive);
     EXPECT_FALSE(settings.filterPartial);
-    EXPECT_EQ(settings.oemCodePage, 866);
-    EXPECT_EQ(settings.ansiCodePage, 1251);
     EXPECT_TRUE(settings.recent.isEmpty());
+}
+
+// Tables that name no code page of their own read in the desktop's pair, until the user chooses
+// another on the Configuration page; the pair an earlier version wrote unasked is not a choice.
+TEST(ViewerSettings, TheCodePagesFollowTheDesktopsLocaleUntilTheUserChoosesThem) {
+    TempFolder folder;
+    const struct {
+        QLocale::Language language;
+        int oem, ansi;
+    } cases[] = {{QLocale::Spanish, 850, 1252}, {QLocale::English, 850, 1252}, {QLocale::German, 850, 1252},
+                 {QLocale::Ukrainian, 866, 1251}, {QLocale::Russian, 866, 1251}, {QLocale::Polish, 852, 1250}};
+    const QString earlier = writeIni(folder, "[Settings]\nOemCodePage=866\nAnsiCodePage=1251\n");
+    for (const auto &c : cases) {
+        const ViewerSettings settings = ViewerSettings::read(earlier, QLocale(c.language));
+        EXPECT_EQ(settings.oemCodePage, c.oem) << QLocale::languageToString(c.language).toStdString();
+        EXPECT_EQ(settings.ansiCodePage, c.ansi) << QLocale::languageToString(c.language).toStdString();
+    }
+    const QString chosen = writeIni(folder, "[Settings]\nCodePagesChosen=1\nOemCodePage=437\nAnsiCodePage=1251\n");
+    const ViewerSettings settings = ViewerSettings::read(chosen, QLocale(QLocale::Spanish));
+    EXPECT_EQ(settings.oemCodePage, 437);
+    EXPECT_EQ(settings.ansiCodePage, 1251);
 }
 
 TEST(ViewerSettings, AMissingFileGivesTheDefaultsAndIsNotCreated) {
@@ -60,7 +79,8 @@ TEST(ViewerSettings, OptionsReadAsNumbersWithUnreadableValuesAtTheirDefault) {
     TempFolder folder;
     const ViewerSettings settings = ViewerSettings::read(writeIni(folder,
         "[Settings]\r\nStatus line=0x1\r\nResizing=0X0\r\nSystem tables=010\r\nAutoOpen tables=maybe\r\n"
-        "Live Queries=2\r\nLanguage=0x1\r\nOemCodePage=437\r\nAnsiCodePage=junk\r\n"));
+        "Live Queries=2\r\nLanguage=0x1\r\nCodePagesChosen=1\r\nOemCodePage=437\r\nAnsiCodePage=junk\r\n"),
+        QLocale(QLocale::Ukrainian));
     EXPECT_TRUE(settings.statusLine);
     EXPECT_FALSE(settings.resizing);
     EXPECT_TRUE(settings.systemTables);
@@ -102,6 +122,7 @@ TEST(ViewerSettings, WritingKeepsTheValuesAndWritesRecentOldestFirstUnderItsNumb
     settings.statusLine = false;
     settings.filterPartial = true;
     settings.oemCodePage = 437;
+    settings.codePagesChosen = true;
     settings.recent = {"/newest", "alias", "/oldest"};
     ASSERT_TRUE(settings.write(path));
 
@@ -110,7 +131,7 @@ TEST(ViewerSettings, WritingKeepsTheValuesAndWritesRecentOldestFirstUnderItsNumb
     EXPECT_FALSE(text.contains("/older"));
     EXPECT_TRUE(text.contains("Status line=0\n"));
     EXPECT_TRUE(text.contains("Language=1\n"));
-    EXPECT_TRUE(text.contains("AnsiCodePage=1251\n"));
+    EXPECT_TRUE(text.contains("OemCodePage=437\n"));
     EXPECT_TRUE(text.contains("kept=yes"));
 
     const ViewerSettings back = ViewerSettings::read(path);

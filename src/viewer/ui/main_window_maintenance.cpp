@@ -205,5 +205,14 @@ void TForm1::openSeparatelyClick()
 
 void TForm1::configurationClick()
 {
-    m_specialForm->exec();
+    m_specialForm->setCodePages({m_settings.oemCodePage, m_settings.ansiCodePage});
+    if (m_specialForm->exec() != QDialog::Accepted)
+        return;
+    const viewer::CodePagePair chosen = m_specialForm->codePages();
+    if (chosen == viewer::CodePagePair{m_settings.oemCodePage, m_settings.ansiCodePage})
+        return;
+    // Tables opened from now on read with the pair chosen.
+    m_settings.oemCodePage = chosen.oem;
+    m_settings.ansiCodePage = chosen.ansi;
+    m_settings.codePagesChosen = true;
 }

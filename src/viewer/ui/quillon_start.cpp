@@ -17,7 +17,6 @@ QuillonStart::QuillonStart(QString settingsPath, QString programFolder)
     // PUMBREL_MENSAJES_CONSOLA sends the messages to the console (runs with nobody at the screen).
     if (!qEnvironmentVariableIsSet("PUMBREL_MENSAJES_CONSOLA"))
         m_installedMessages.emplace(m_messages);
-    setRunFormats();
     m_settings = ViewerSettings::read(m_settingsPath);
 }
 

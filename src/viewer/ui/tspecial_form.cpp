@@ -4,7 +4,9 @@
 #include "viewer/lang_message.h"
 #include "viewer/status_texts.h"
 
+#include <QComboBox>
 #include <QEvent>
+#include <QGroupBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,7 +20,10 @@
 
 TSpecialForm::TSpecialForm(EntryReader reader, QWidget* parent)
     : QDialog(parent), m_read(std::move(reader)), m_contentsLabel(new QLabel(this)), m_definitionLabel(new QLabel(this)),
-      m_tree(new QTreeWidget(this)), m_grid(new QTableWidget(0, 2, this)), m_ok(new QPushButton(this))
+      m_codePagesBox(new QGroupBox(this)), m_oemLabel(new QLabel(m_codePagesBox)),
+      m_ansiLabel(new QLabel(m_codePagesBox)), m_oem(new QComboBox(m_codePagesBox)),
+      m_ansi(new QComboBox(m_codePagesBox)), m_tree(new QTreeWidget(this)), m_grid(new QTableWidget(0, 2, this)),
+      m_ok(new QPushButton(this))
 {
     setObjectName(QStringLiteral("SpecialForm"));
     m_tree->setObjectName(QStringLiteral("TreeView1"));
@@ -52,11 +57,28 @@ TSpecialForm::TSpecialForm(EntryReader reader, QWidget* parent)
     right->addWidget(m_grid, 1);
     panes->addLayout(left, 1);
     panes->addLayout(right, 2);
+    m_oem->setObjectName(QStringLiteral("OemCodePage"));
+    m_ansi->setObjectName(QStringLiteral("AnsiCodePage"));
+    for (int page : viewer::oemCodePages())
+        m_oem->addItem(QString::number(page), page);
+    for (int page : viewer::ansiCodePages())
+        m_ansi->addItem(QString::number(page), page);
+    m_oemLabel->setBuddy(m_oem);
+    m_ansiLabel->setBuddy(m_ansi);
+    auto* pages = new QHBoxLayout(m_codePagesBox);
+    pages->addWidget(m_oemLabel);
+    pages->addWidget(m_oem);
+    pages->addSpacing(16);
+    pages->addWidget(m_ansiLabel);
+    pages->addWidget(m_ansi);
+    pages->addStretch();
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_ok);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(panes, 1);
+    layout->addWidget(m_codePagesBox);
     layout->addLayout(buttons);
     resize(600, 380);
 
@@ -171,5 +193,27 @@ void TSpecialForm::retranslate()
     setWindowTitle(tr("BDE configuration"));
     m_contentsLabel->setText(tr("Contents"));
     m_definitionLabel->setText(tr("Definition"));
+    m_codePagesBox->setTitle(tr("Code pages of tables that name none"));
+    m_oemLabel->setText(tr("&DOS (OEM):"));
+    m_ansiLabel->setText(tr("&Windows (ANSI):"));
     m_ok->setText(tr("&OK"));
+}
+
+void TSpecialForm::setCodePages(const viewer::CodePagePair& pages)
+{
+    const auto choose = [](QComboBox* box, int page) {
+        int at = box->findData(page);
+        if (at < 0) {
+            box->addItem(QString::number(page), page);
+            at = box->count() - 1;
+        }
+        box->setCurrentIndex(at);
+    };
+    choose(m_oem, pages.oem);
+    choose(m_ansi, pages.ansi);
+}
+
+viewer::CodePagePair TSpecialForm::codePages() const
+{
+    return {m_oem->currentData().toInt(), m_ansi->currentData().toInt()};
 }
